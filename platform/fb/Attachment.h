@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace Firebird {
+class IAttachment;
+}
+
+namespace kis::fb {
+
+class Transaction;
+
+struct ConnectionParams
+{
+    // An embedded path, "host:path" or "host/port:path".
+    QString Database;
+    QString User = QStringLiteral("SYSDBA");
+    QString Password;
+    QString Role;
+    // Used when creating a database only.
+    int PageSize = 8192;
+    QString DefaultCharset = QStringLiteral("WIN1250");
+};
+
+// One connection to a database. Text always travels as UTF-8 (lc_ctype UTF8), SQL dialect 3.
+class Attachment
+{
+public:
+    Attachment() = default;
+    ~Attachment();
+    Attachment(const Attachment&) = delete;
+    Attachment& operator=(const Attachment&) = delete;
+
+    // The connection string of a database: the path alone when server is empty (embedded).
+    static QString ConnectionString(const QString& server, int port, const QString& path);
+
+    void Create(const ConnectionParams& params);
+    void Attach(const ConnectionParams& params);
+    void Detach();
+    // Drops the attached database; the attachment is closed afterwards.
+    void Drop();
+
+    bool IsConnected() const { return m_handle != nullptr; }
+    const ConnectionParams& Params() const { return m_params; }
+    // The user names of the attachments to this database that the engine reports.
+    QStringList AttachedUsers() const;
+    // Runs one statement without parameters or results (DDL, SET GENERATOR, ...).
+    void ExecuteImmediate(Transaction& transaction, const QString& sql);
+
+    Firebird::IAttachment* Handle() const { return m_handle; }
+
+private:
+    void Open(const ConnectionParams& params, bool create);
+    Firebird::IAttachment* m_handle = nullptr;
+    ConnectionParams m_params;
+};
+
+} // namespace kis::fb

@@ -1,0 +1,47 @@
+#include "Blob.h"
+
+#include "Attachment.h"
+#include "Status.h"
+#include "Transaction.h"
+
+namespace kis::fb {
+
+namespace {
+
+constexpr unsigned SegmentSize = 32 * 1024;
+
+} // namespace
+
+QByteArray ReadBlob(Attachment& database, Transaction& transaction, ISC_QUAD id)
+{
+    Status status;
+    Ref<Firebird::IBlob> blob(database.Handle()->openBlob(&status, transaction.Handle(), &id, 0, nullptr));
+    QByteArray content;
+    char buffer[SegmentSize];
+    for (;;) {
+        unsigned length = 0;
+        const int result = blob->getSegment(&status, sizeof buffer, buffer, &length);
+        if (result == Firebird::IStatus::RESULT_NO_DATA)
+            break;
+        content.append(buffer, length);
+    }
+    blob->close(&status);
+    blob.release(); // close released it
+    return content;
+}
+
+ISC_QUAD WriteBlob(Attachment& database, Transaction& transaction, QByteArrayView content)
+{
+    Status status;
+    ISC_QUAD id{};
+    Ref<Firebird::IBlob> blob(database.Handle()->createBlob(&status, transaction.Handle(), &id, 0, nullptr));
+    for (qsizetype offset = 0; offset < content.size(); offset += SegmentSize) {
+        const auto length = static_cast<unsigned>(std::min<qsizetype>(SegmentSize, content.size() - offset));
+        blob->putSegment(&status, length, content.data() + offset);
+    }
+    blob->close(&status);
+    blob.release();
+    return id;
+}
+
+} // namespace kis::fb

@@ -1,0 +1,174 @@
+#include "Events.h"
+
+#include "Attachment.h"
+#include "Status.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <atomic>
+#include <mutex>
+
+namespace kis::fb {
+
+namespace {
+
+constexpr int NamesPerBlock = 15; // the engine's limit for one request
+constexpr unsigned char EventBlockVersion = 1;
+
+// The request buffer: version, then per name its length, its bytes and a 4-byte count.
+QByteArray BuildEventBlock(const QStringList& names)
+{
+    QByteArray block(1, static_cast<char>(EventBlockVersion));
+    for (const QString& name : names) {
+        const QByteArray bytes = name.toUtf8().left(255);
+        block.append(static_cast<char>(bytes.size()));
+        block.append(bytes);
+        block.append(4, '\0');
+    }
+    return block;
+}
+
+quint32 CountAt(const QByteArray& block, qsizetype pos)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(block.constData() + pos);
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (quint32(p[3]) << 24);
+}
+
+} // namespace
+
+class EventListener::Callback : public Firebird::IEventCallbackImpl<Callback, Firebird::CheckStatusWrapper>
+{
+public:
+    Callback(EventListener* receiver, int block) : m_receiver(receiver), m_block(block) {}
+
+    void Detach()
+    {
+        std::lock_guard lock(m_mutex);
+        m_receiver = nullptr;
+    }
+
+    // Engine thread.
+    void eventCallbackFunction(unsigned length, const unsigned char* events) override
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_receiver || !events)
+            return;
+        const QByteArray counts(reinterpret_cast<const char*>(events), static_cast<qsizetype>(length));
+        const int block = m_block;
+        EventListener* receiver = m_receiver;
+        QMetaObject::invokeMethod(
+            receiver, [receiver, block, counts] { receiver->Deliver(block, counts); }, Qt::QueuedConnection);
+    }
+
+    void addRef() override { ++m_refs; }
+    int release() override
+    {
+        const int left = --m_refs;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+private:
+    std::mutex m_mutex;
+    EventListener* m_receiver;
+    const int m_block;
+    std::atomic<int> m_refs{1};
+};
+
+struct EventListener::Block
+{
+    QStringList names;
+    QByteArray buffer; // the counts the engine last reported
+    Callback* callback = nullptr;
+    Firebird::IEvents* events = nullptr;
+    bool registered = false; // the registration's own call has arrived
+
+    ~Block()
+    {
+        if (callback) {
+            callback->Detach();
+            callback->release();
+        }
+    }
+};
+
+EventListener::EventListener(Attachment& database, QStringList names, QObject* parent)
+    : QObject(parent), m_database(database), m_names(std::move(names))
+{
+    for (qsizetype first = 0; first < m_names.size(); first += NamesPerBlock) {
+        auto block = std::make_unique<Block>();
+        block->names = m_names.mid(first, NamesPerBlock);
+        block->buffer = BuildEventBlock(block->names);
+        block->callback = new Callback(this, static_cast<int>(m_blocks.size()));
+        m_blocks.push_back(std::move(block));
+    }
+    for (auto& block : m_blocks)
+        Queue(*block);
+}
+
+EventListener::~EventListener() { Cancel(); }
+
+bool EventListener::IsActive() const
+{
+    return std::any_of(m_blocks.begin(), m_blocks.end(), [](const auto& b) { return b->events != nullptr; });
+}
+
+void EventListener::Queue(Block& block)
+{
+    Status status;
+    block.events = m_database.Handle()->queEvents(&status, block.callback, static_cast<unsigned>(block.buffer.size()),
+                                                  reinterpret_cast<const unsigned char*>(block.buffer.constData()));
+}
+
+void EventListener::Cancel()
+{
+    for (auto& block : m_blocks) {
+        block->callback->Detach();
+        if (!block->events)
+            continue;
+        Firebird::IEvents* events = std::exchange(block->events, nullptr);
+        try {
+            Status status;
+            events->cancel(&status); // releases on success
+        } catch (const Error&) {
+            events->release(); // the attachment is gone already
+        }
+    }
+}
+
+void EventListener::Deliver(int index, const QByteArray& counts)
+{
+    if (index < 0 || index >= static_cast<int>(m_blocks.size()))
+        return;
+    Block& block = *m_blocks[index];
+    if (!block.events)
+        return; // cancelled meanwhile
+    block.events->release(); // this request has fired; a new one follows
+    block.events = nullptr;
+
+    QList<QPair<QString, int>> fired;
+    qsizetype pos = 1;
+    for (const QString& name : block.names) {
+        const auto length = static_cast<unsigned char>(block.buffer[pos]);
+        const qsizetype countPos = pos + 1 + length;
+        if (countPos + 4 > counts.size() || countPos + 4 > block.buffer.size())
+            break;
+        const quint32 now = CountAt(counts, countPos);
+        const quint32 before = CountAt(block.buffer, countPos);
+        if (now > before)
+            fired.append({name, static_cast<int>(now - before)});
+        pos = countPos + 4;
+    }
+    block.buffer = counts.left(block.buffer.size());
+    const bool report = block.registered;
+    block.registered = true;
+    Queue(block);
+    if (!report)
+        return;
+    for (const auto& [name, count] : fired)
+        emit EventReceived(name, count);
+}
+
+} // namespace kis::fb

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kis::fb {
+
+struct ServiceParams
+{
+    QString Server; // empty: the embedded engine of this process
+    int Port = 0;
+    QString User = QStringLiteral("SYSDBA");
+    QString Password;
+};
+
+// The engine's services: backup, restore, shutdown, bringing online. Each call runs to its end
+// and throws Error when the engine reports a failure.
+class Services
+{
+public:
+    using LineHandler = std::function<void(const QString&)>;
+
+    enum class ShutdownMethod
+    {
+        Forced,           // attachments are cut off after the wait
+        DenyAttachments,  // fails when attachments remain after the wait
+        DenyTransactions  // fails when transactions remain after the wait
+    };
+
+    explicit Services(ServiceParams params) : m_params(std::move(params)) {}
+
+    // A handler, when given, receives the engine's verbose lines.
+    void Backup(const QString& database, const QString& backupFile, const LineHandler& lines = {}) const;
+    void Restore(const QString& backupFile, const QString& database, bool replace, const LineHandler& lines = {},
+                 int pageSize = 0) const;
+    // Full shutdown (no attachments at all) after at most `waitSeconds`.
+    void Shutdown(const QString& database, ShutdownMethod method, int waitSeconds) const;
+    void BringOnline(const QString& database) const;
+    // The user names of the attachments to the database (one attachment of our own included).
+    QStringList AttachedUsers(const QString& database) const;
+
+private:
+    ServiceParams m_params;
+};
+
+} // namespace kis::fb
