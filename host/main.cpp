@@ -30,8 +30,8 @@ int main(int argc, char* argv[])
     try {
         if (!QFileInfo::exists(params.Database)) {
             out << "Vytvářím databázi nastavení " << params.Database << "..." << Qt::endl;
-            const kis::fb::UpdateArchive archive(QDir(QCoreApplication::applicationDirPath())
-                                                     .filePath(QStringLiteral("UpdateScripts.zip")));
+            const kis::fb::UpdateArchive archive(
+                QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("UpdateScripts.zip")));
             kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Settings).Create(params);
         }
         kis::fb::Attachment database;
@@ -39,7 +39,8 @@ int main(int argc, char* argv[])
         kis::fb::Transaction transaction(database, {QStringLiteral("read"), QStringLiteral("read_committed"),
                                                     QStringLiteral("rec_version"), QStringLiteral("nowait")});
         transaction.Start();
-        kis::fb::Statement version(database, transaction, QStringLiteral("SELECT DBVERSION, DBDATE FROM P_DB_VERSION_READ"));
+        kis::fb::Statement version(database, transaction,
+                                   QStringLiteral("SELECT DBVERSION, DBDATE FROM P_DB_VERSION_READ"));
         version.Execute();
         if (!version.Fetch()) {
             err << "Databáze nastavení nemá uloženou verzi." << Qt::endl;

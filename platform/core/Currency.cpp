@@ -150,7 +150,8 @@ QString Currency::ToString(int decimals, QChar decimalSeparator) const
     QString text = QString::number(static_cast<qulonglong>(magnitude / unit));
     if (decimals > 0) {
         text += decimalSeparator;
-        text += QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % unit), decimals, 10, QLatin1Char('0'));
+        text += QStringLiteral("%1").arg(static_cast<qulonglong>(magnitude % unit), decimals, 10,
+                                         QLatin1Char('0'));
     }
     if (negative)
         text.prepend(u'-');

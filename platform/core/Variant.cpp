@@ -14,8 +14,9 @@ const QString DateTimeFormat = QStringLiteral("d.M.yyyy H:mm:ss");
 
 [[noreturn]] void Fail(VariantType from, const char* to)
 {
-    throw VariantError(
-        QStringLiteral("Hodnotu typu %1 nelze převést na %2.").arg(VariantTypeName(from), QLatin1String(to)).toStdString());
+    throw VariantError(QStringLiteral("Hodnotu typu %1 nelze převést na %2.")
+                           .arg(VariantTypeName(from), QLatin1String(to))
+                           .toStdString());
 }
 
 std::optional<double> ParseDouble(QString text)
@@ -41,8 +42,8 @@ QDate ParseDate(const QString& text)
 QDateTime ParseDateTime(const QString& text)
 {
     const QString t = text.trimmed();
-    for (const auto* format : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss",
-                               "yyyy-MM-dd HH:mm:ss.zzz"}) {
+    for (const auto* format : {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "yyyy-MM-dd HH:mm:ss",
+                               "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz"}) {
         const QDateTime d = QDateTime::fromString(t, QLatin1String(format));
         if (d.isValid())
             return d;
@@ -56,18 +57,30 @@ QDateTime ParseDateTime(const QString& text)
 QString VariantTypeName(VariantType type)
 {
     switch (type) {
-    case VariantType::Empty: return QStringLiteral("Empty");
-    case VariantType::Null: return QStringLiteral("Null");
-    case VariantType::Int: return QStringLiteral("Int64");
-    case VariantType::Double: return QStringLiteral("Double");
-    case VariantType::Currency: return QStringLiteral("Currency");
-    case VariantType::Bool: return QStringLiteral("Boolean");
-    case VariantType::Text: return QStringLiteral("String");
-    case VariantType::Date: return QStringLiteral("Date");
-    case VariantType::DateTime: return QStringLiteral("DateTime");
-    case VariantType::Time: return QStringLiteral("Time");
-    case VariantType::Bytes: return QStringLiteral("Bytes");
-    case VariantType::Array: return QStringLiteral("Array");
+    case VariantType::Empty:
+        return QStringLiteral("Empty");
+    case VariantType::Null:
+        return QStringLiteral("Null");
+    case VariantType::Int:
+        return QStringLiteral("Int64");
+    case VariantType::Double:
+        return QStringLiteral("Double");
+    case VariantType::Currency:
+        return QStringLiteral("Currency");
+    case VariantType::Bool:
+        return QStringLiteral("Boolean");
+    case VariantType::Text:
+        return QStringLiteral("String");
+    case VariantType::Date:
+        return QStringLiteral("Date");
+    case VariantType::DateTime:
+        return QStringLiteral("DateTime");
+    case VariantType::Time:
+        return QStringLiteral("Time");
+    case VariantType::Bytes:
+        return QStringLiteral("Bytes");
+    case VariantType::Array:
+        return QStringLiteral("Array");
     }
     return {};
 }
@@ -88,8 +101,10 @@ bool Variant::IsNumeric() const
 std::int64_t Variant::AsInt64() const
 {
     switch (Type()) {
-    case VariantType::Int: return std::get<std::int64_t>(m_value);
-    case VariantType::Bool: return std::get<bool>(m_value) ? 1 : 0;
+    case VariantType::Int:
+        return std::get<std::int64_t>(m_value);
+    case VariantType::Bool:
+        return std::get<bool>(m_value) ? 1 : 0;
     case VariantType::Double: {
         const double d = std::get<double>(m_value);
         if (!std::isfinite(d) || std::abs(d) >= 9.2e18)
@@ -110,7 +125,8 @@ std::int64_t Variant::AsInt64() const
             return static_cast<std::int64_t>(std::llround(*d));
         Fail(Type(), "Int64");
     }
-    default: Fail(Type(), "Int64");
+    default:
+        Fail(Type(), "Int64");
     }
 }
 
@@ -125,15 +141,20 @@ int Variant::AsInt() const
 double Variant::AsDouble() const
 {
     switch (Type()) {
-    case VariantType::Int: return static_cast<double>(std::get<std::int64_t>(m_value));
-    case VariantType::Double: return std::get<double>(m_value);
-    case VariantType::Currency: return std::get<Currency>(m_value).ToDouble();
-    case VariantType::Bool: return std::get<bool>(m_value) ? 1.0 : 0.0;
+    case VariantType::Int:
+        return static_cast<double>(std::get<std::int64_t>(m_value));
+    case VariantType::Double:
+        return std::get<double>(m_value);
+    case VariantType::Currency:
+        return std::get<Currency>(m_value).ToDouble();
+    case VariantType::Bool:
+        return std::get<bool>(m_value) ? 1.0 : 0.0;
     case VariantType::Text:
         if (const auto d = ParseDouble(std::get<QString>(m_value)))
             return *d;
         Fail(Type(), "Double");
-    default: Fail(Type(), "Double");
+    default:
+        Fail(Type(), "Double");
     }
 }
 
@@ -141,12 +162,21 @@ Currency Variant::AsCurrency() const
 {
     std::optional<Currency> c;
     switch (Type()) {
-    case VariantType::Currency: return std::get<Currency>(m_value);
-    case VariantType::Int: c = Currency::FromScaled(std::get<std::int64_t>(m_value), 0); break;
-    case VariantType::Double: c = Currency::FromDouble(std::get<double>(m_value)); break;
-    case VariantType::Bool: return Currency::FromUnits(std::get<bool>(m_value) ? 1 : 0);
-    case VariantType::Text: c = Currency::FromString(std::get<QString>(m_value)); break;
-    default: break;
+    case VariantType::Currency:
+        return std::get<Currency>(m_value);
+    case VariantType::Int:
+        c = Currency::FromScaled(std::get<std::int64_t>(m_value), 0);
+        break;
+    case VariantType::Double:
+        c = Currency::FromDouble(std::get<double>(m_value));
+        break;
+    case VariantType::Bool:
+        return Currency::FromUnits(std::get<bool>(m_value) ? 1 : 0);
+    case VariantType::Text:
+        c = Currency::FromString(std::get<QString>(m_value));
+        break;
+    default:
+        break;
     }
     if (!c)
         Fail(Type(), "Currency");
@@ -156,10 +186,14 @@ Currency Variant::AsCurrency() const
 bool Variant::AsBool() const
 {
     switch (Type()) {
-    case VariantType::Bool: return std::get<bool>(m_value);
-    case VariantType::Int: return std::get<std::int64_t>(m_value) != 0;
-    case VariantType::Double: return std::get<double>(m_value) != 0.0;
-    case VariantType::Currency: return std::get<Currency>(m_value).Raw() != 0;
+    case VariantType::Bool:
+        return std::get<bool>(m_value);
+    case VariantType::Int:
+        return std::get<std::int64_t>(m_value) != 0;
+    case VariantType::Double:
+        return std::get<double>(m_value) != 0.0;
+    case VariantType::Currency:
+        return std::get<Currency>(m_value).Raw() != 0;
     case VariantType::Text: {
         const QString t = std::get<QString>(m_value).trimmed();
         if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -172,42 +206,52 @@ bool Variant::AsBool() const
             return v != 0;
         Fail(Type(), "Boolean");
     }
-    default: Fail(Type(), "Boolean");
+    default:
+        Fail(Type(), "Boolean");
     }
 }
 
 QDate Variant::AsDate() const
 {
     switch (Type()) {
-    case VariantType::Date: return std::get<QDate>(m_value);
-    case VariantType::DateTime: return std::get<QDateTime>(m_value).date();
+    case VariantType::Date:
+        return std::get<QDate>(m_value);
+    case VariantType::DateTime:
+        return std::get<QDateTime>(m_value).date();
     case VariantType::Text:
         if (const QDate d = ParseDate(std::get<QString>(m_value)); d.isValid())
             return d;
         Fail(Type(), "Date");
-    default: Fail(Type(), "Date");
+    default:
+        Fail(Type(), "Date");
     }
 }
 
 QDateTime Variant::AsDateTime() const
 {
     switch (Type()) {
-    case VariantType::DateTime: return std::get<QDateTime>(m_value);
-    case VariantType::Date: return std::get<QDate>(m_value).startOfDay();
-    case VariantType::Time: return QDateTime(QDate(1899, 12, 30), std::get<QTime>(m_value));
+    case VariantType::DateTime:
+        return std::get<QDateTime>(m_value);
+    case VariantType::Date:
+        return std::get<QDate>(m_value).startOfDay();
+    case VariantType::Time:
+        return QDateTime(QDate(1899, 12, 30), std::get<QTime>(m_value));
     case VariantType::Text:
         if (const QDateTime d = ParseDateTime(std::get<QString>(m_value)); d.isValid())
             return d;
         Fail(Type(), "DateTime");
-    default: Fail(Type(), "DateTime");
+    default:
+        Fail(Type(), "DateTime");
     }
 }
 
 QTime Variant::AsTime() const
 {
     switch (Type()) {
-    case VariantType::Time: return std::get<QTime>(m_value);
-    case VariantType::DateTime: return std::get<QDateTime>(m_value).time();
+    case VariantType::Time:
+        return std::get<QTime>(m_value);
+    case VariantType::DateTime:
+        return std::get<QDateTime>(m_value).time();
     case VariantType::Text: {
         const QString t = std::get<QString>(m_value).trimmed();
         for (const auto* format : {"H:mm:ss", "H:mm", "H:mm:ss.zzz"}) {
@@ -217,16 +261,20 @@ QTime Variant::AsTime() const
         }
         Fail(Type(), "Time");
     }
-    default: Fail(Type(), "Time");
+    default:
+        Fail(Type(), "Time");
     }
 }
 
 QByteArray Variant::AsBytes() const
 {
     switch (Type()) {
-    case VariantType::Bytes: return std::get<QByteArray>(m_value);
-    case VariantType::Text: return std::get<QString>(m_value).toUtf8();
-    default: Fail(Type(), "Bytes");
+    case VariantType::Bytes:
+        return std::get<QByteArray>(m_value);
+    case VariantType::Text:
+        return std::get<QString>(m_value).toUtf8();
+    default:
+        Fail(Type(), "Bytes");
     }
 }
 
@@ -241,20 +289,30 @@ QString Variant::AsString() const
 {
     switch (Type()) {
     case VariantType::Empty:
-    case VariantType::Null: return {};
-    case VariantType::Int: return QString::number(std::get<std::int64_t>(m_value));
-    case VariantType::Double: return QString::number(std::get<double>(m_value), 'g', 15);
-    case VariantType::Currency: return std::get<Currency>(m_value).ToString();
-    case VariantType::Bool: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
-    case VariantType::Text: return std::get<QString>(m_value);
-    case VariantType::Date: return std::get<QDate>(m_value).toString(DateFormat);
+    case VariantType::Null:
+        return {};
+    case VariantType::Int:
+        return QString::number(std::get<std::int64_t>(m_value));
+    case VariantType::Double:
+        return QString::number(std::get<double>(m_value), 'g', 15);
+    case VariantType::Currency:
+        return std::get<Currency>(m_value).ToString();
+    case VariantType::Bool:
+        return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
+    case VariantType::Text:
+        return std::get<QString>(m_value);
+    case VariantType::Date:
+        return std::get<QDate>(m_value).toString(DateFormat);
     case VariantType::DateTime: {
         const QDateTime& dt = std::get<QDateTime>(m_value);
         return dt.time() == QTime(0, 0) ? dt.date().toString(DateFormat) : dt.toString(DateTimeFormat);
     }
-    case VariantType::Time: return std::get<QTime>(m_value).toString(QStringLiteral("H:mm:ss"));
-    case VariantType::Bytes: return QString::fromUtf8(std::get<QByteArray>(m_value));
-    case VariantType::Array: Fail(Type(), "String");
+    case VariantType::Time:
+        return std::get<QTime>(m_value).toString(QStringLiteral("H:mm:ss"));
+    case VariantType::Bytes:
+        return QString::fromUtf8(std::get<QByteArray>(m_value));
+    case VariantType::Array:
+        Fail(Type(), "String");
     }
     return {};
 }
@@ -262,17 +320,28 @@ QString Variant::AsString() const
 QVariant Variant::ToQVariant() const
 {
     switch (Type()) {
-    case VariantType::Empty: return {};
-    case VariantType::Null: return QVariant::fromValue(nullptr);
-    case VariantType::Int: return QVariant::fromValue<qlonglong>(std::get<std::int64_t>(m_value));
-    case VariantType::Double: return std::get<double>(m_value);
-    case VariantType::Currency: return QVariant::fromValue(*this);
-    case VariantType::Bool: return std::get<bool>(m_value);
-    case VariantType::Text: return std::get<QString>(m_value);
-    case VariantType::Date: return std::get<QDate>(m_value);
-    case VariantType::DateTime: return std::get<QDateTime>(m_value);
-    case VariantType::Time: return std::get<QTime>(m_value);
-    case VariantType::Bytes: return std::get<QByteArray>(m_value);
+    case VariantType::Empty:
+        return {};
+    case VariantType::Null:
+        return QVariant::fromValue(nullptr);
+    case VariantType::Int:
+        return QVariant::fromValue<qlonglong>(std::get<std::int64_t>(m_value));
+    case VariantType::Double:
+        return std::get<double>(m_value);
+    case VariantType::Currency:
+        return QVariant::fromValue(*this);
+    case VariantType::Bool:
+        return std::get<bool>(m_value);
+    case VariantType::Text:
+        return std::get<QString>(m_value);
+    case VariantType::Date:
+        return std::get<QDate>(m_value);
+    case VariantType::DateTime:
+        return std::get<QDateTime>(m_value);
+    case VariantType::Time:
+        return std::get<QTime>(m_value);
+    case VariantType::Bytes:
+        return std::get<QByteArray>(m_value);
     case VariantType::Array: {
         QVariantList list;
         for (const Variant& item : AsArray())
@@ -290,7 +359,8 @@ Variant Variant::FromQVariant(const QVariant& value)
     if (value.isNull())
         return Null();
     switch (value.typeId()) {
-    case QMetaType::Bool: return value.toBool();
+    case QMetaType::Bool:
+        return value.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -299,7 +369,8 @@ Variant Variant::FromQVariant(const QVariant& value)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar: return static_cast<long long>(value.toLongLong());
+    case QMetaType::UChar:
+        return static_cast<long long>(value.toLongLong());
     case QMetaType::ULong:
     case QMetaType::ULongLong: {
         const qulonglong v = value.toULongLong();
@@ -308,12 +379,18 @@ Variant Variant::FromQVariant(const QVariant& value)
         return static_cast<long long>(v);
     }
     case QMetaType::Double:
-    case QMetaType::Float: return value.toDouble();
-    case QMetaType::QString: return value.toString();
-    case QMetaType::QDate: return value.toDate();
-    case QMetaType::QDateTime: return value.toDateTime();
-    case QMetaType::QTime: return value.toTime();
-    case QMetaType::QByteArray: return value.toByteArray();
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::QDate:
+        return value.toDate();
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QTime:
+        return value.toTime();
+    case QMetaType::QByteArray:
+        return value.toByteArray();
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         std::vector<Variant> items;
@@ -321,7 +398,8 @@ Variant Variant::FromQVariant(const QVariant& value)
             items.push_back(FromQVariant(item));
         return items;
     }
-    default: break;
+    default:
+        break;
     }
     if (value.canConvert<Variant>() && value.metaType() == QMetaType::fromType<Variant>())
         return value.value<Variant>();

@@ -104,12 +104,15 @@ private:
     {
         bool operator==(const NullTag&) const = default;
     };
-    std::variant<std::monostate, NullTag, std::int64_t, double, Currency, bool, QString, QDate, QDateTime, QTime,
-                 QByteArray, VariantArray>
+    std::variant<std::monostate, NullTag, std::int64_t, double, Currency, bool, QString, QDate, QDateTime,
+                 QTime, QByteArray, VariantArray>
         m_value;
 };
 
-inline bool VariantArray::operator==(const VariantArray& other) const { return Items == other.Items; }
+inline bool VariantArray::operator==(const VariantArray& other) const
+{
+    return Items == other.Items;
+}
 
 // The name of a variant type for error texts.
 QString VariantTypeName(VariantType type);

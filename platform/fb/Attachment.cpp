@@ -38,16 +38,23 @@ QString Attachment::ConnectionString(const QString& server, int port, const QStr
     return QStringLiteral("%1:%2").arg(server.trimmed(), path);
 }
 
-void Attachment::Create(const ConnectionParams& params) { Open(params, true); }
+void Attachment::Create(const ConnectionParams& params)
+{
+    Open(params, true);
+}
 
-void Attachment::Attach(const ConnectionParams& params) { Open(params, false); }
+void Attachment::Attach(const ConnectionParams& params)
+{
+    Open(params, false);
+}
 
 void Attachment::Open(const ConnectionParams& params, bool create)
 {
     if (m_handle)
         throw Error(QStringLiteral("Databáze je již připojena."));
     Status status;
-    Ref<Firebird::IXpbBuilder> dpb(Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
+    Ref<Firebird::IXpbBuilder> dpb(
+        Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));
     if (!params.User.isEmpty())
         dpb->insertString(&status, isc_dpb_user_name, params.User.toUtf8().constData());
     if (!params.Password.isEmpty())
@@ -115,8 +122,8 @@ void Attachment::ExecuteImmediate(Transaction& transaction, const QString& sql)
         throw Error(QStringLiteral("Transakce není spuštěna."));
     Status status;
     const QByteArray text = sql.toUtf8();
-    m_handle->execute(&status, transaction.Handle(), static_cast<unsigned>(text.size()), text.constData(), 3, nullptr,
-                      nullptr, nullptr, nullptr);
+    m_handle->execute(&status, transaction.Handle(), static_cast<unsigned>(text.size()), text.constData(), 3,
+                      nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace kis::fb

@@ -11,7 +11,10 @@ namespace kis::fb {
 
 namespace {
 
-QString Unstable() { return QStringLiteral("unstable"); }
+QString Unstable()
+{
+    return QStringLiteral("unstable");
+}
 
 } // namespace
 
@@ -46,7 +49,8 @@ void DatabaseBuilder::Update(Attachment& database, const QString& fromFolder, co
     const qsizetype from = folders.indexOf(fromFolder, 0);
     const qsizetype to = folders.indexOf(upToFolder, 0);
     if (from < 0 || to < 0 || from >= to)
-        throw Error(QStringLiteral("Archiv skriptů neobsahuje přechod z verze %1 na verzi %2.").arg(fromFolder, upToFolder));
+        throw Error(QStringLiteral("Archiv skriptů neobsahuje přechod z verze %1 na verzi %2.")
+                        .arg(fromFolder, upToFolder));
     for (qsizetype i = from + 1; i <= to; ++i)
         RunFolder(database, folders[i]);
 }

@@ -16,20 +16,20 @@ namespace kis::fb {
 
 // Well-known engine error codes.
 namespace gds {
-constexpr std::intptr_t Arith = 335544321;            // arithmetic exception, numeric overflow, or string truncation
-constexpr std::intptr_t Deadlock = 335544336;         // deadlock (what a no-wait update conflict reports)
-constexpr std::intptr_t LockConflict = 335544345;     // lock conflict on no wait transaction
-constexpr std::intptr_t UpdateConflict = 335544451;   // update conflicts with concurrent update
-constexpr std::intptr_t ForeignKey = 335544466;       // violation of FOREIGN KEY constraint
-constexpr std::intptr_t NoPermission = 335544352;     // no permission for access
-constexpr std::intptr_t UniqueKey = 335544665;        // violation of PRIMARY or UNIQUE KEY constraint
-constexpr std::intptr_t Except = 335544517;           // exception N (a user exception)
+constexpr std::intptr_t Arith = 335544321;    // arithmetic exception, numeric overflow, or string truncation
+constexpr std::intptr_t Deadlock = 335544336; // deadlock (what a no-wait update conflict reports)
+constexpr std::intptr_t LockConflict = 335544345;   // lock conflict on no wait transaction
+constexpr std::intptr_t UpdateConflict = 335544451; // update conflicts with concurrent update
+constexpr std::intptr_t ForeignKey = 335544466;     // violation of FOREIGN KEY constraint
+constexpr std::intptr_t NoPermission = 335544352;   // no permission for access
+constexpr std::intptr_t UniqueKey = 335544665;      // violation of PRIMARY or UNIQUE KEY constraint
+constexpr std::intptr_t Except = 335544517;         // exception N (a user exception)
 constexpr std::intptr_t TransliterationFailed = 335544565;
 constexpr std::intptr_t StringTruncation = 335544914;
-constexpr std::intptr_t DsqlError = 335544569;        // Dynamic SQL Error
+constexpr std::intptr_t DsqlError = 335544569; // Dynamic SQL Error
 constexpr std::intptr_t TableUnknown = 335544580;
 constexpr std::intptr_t ShutdownInProgress = 335544528;
-constexpr std::intptr_t NotNull = 335544347;          // validation error for column
+constexpr std::intptr_t NotNull = 335544347; // validation error for column
 constexpr std::intptr_t CheckConstraint = 335544558;
 } // namespace gds
 

@@ -108,7 +108,10 @@ EventListener::EventListener(Attachment& database, QStringList names, QObject* p
         Queue(*block);
 }
 
-EventListener::~EventListener() { Cancel(); }
+EventListener::~EventListener()
+{
+    Cancel();
+}
 
 bool EventListener::IsActive() const
 {
@@ -118,8 +121,9 @@ bool EventListener::IsActive() const
 void EventListener::Queue(Block& block)
 {
     Status status;
-    block.events = m_database.Handle()->queEvents(&status, block.callback, static_cast<unsigned>(block.buffer.size()),
-                                                  reinterpret_cast<const unsigned char*>(block.buffer.constData()));
+    block.events =
+        m_database.Handle()->queEvents(&status, block.callback, static_cast<unsigned>(block.buffer.size()),
+                                       reinterpret_cast<const unsigned char*>(block.buffer.constData()));
 }
 
 void EventListener::Cancel()
@@ -144,7 +148,7 @@ void EventListener::Deliver(int index, const QByteArray& counts)
         return;
     Block& block = *m_blocks[index];
     if (!block.events)
-        return; // cancelled meanwhile
+        return;              // cancelled meanwhile
     block.events->release(); // this request has fired; a new one follows
     block.events = nullptr;
 

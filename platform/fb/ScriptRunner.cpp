@@ -28,7 +28,10 @@ qsizetype EndOfQuoted(const QString& text, qsizetype i)
     return text.size();
 }
 
-QString Simplified(const QString& text) { return text.simplified().toUpper(); }
+QString Simplified(const QString& text)
+{
+    return text.simplified().toUpper();
+}
 
 struct BlobReference
 {
@@ -52,7 +55,8 @@ QString ExtractBlobReferences(const QString& sql, std::vector<BlobReference>& re
             const auto match = it.next();
             result += QStringView(text).mid(last, match.capturedStart() - last);
             result += u'?';
-            references.push_back({match.captured(1).toLongLong(nullptr, 16), match.captured(2).toLongLong(nullptr, 16)});
+            references.push_back(
+                {match.captured(1).toLongLong(nullptr, 16), match.captured(2).toLongLong(nullptr, 16)});
             last = match.capturedEnd();
         }
         result += QStringView(text).mid(last);
@@ -127,8 +131,7 @@ ScriptError::ScriptError(const Error& cause, ScriptStatement statement)
                 .arg(statement.Line)
                 .arg(cause.Text(), statement.Text.left(2000))),
       m_cause(cause), m_statement(std::move(statement))
-{
-}
+{}
 
 void ScriptRunner::Run(const QString& script)
 {
@@ -140,7 +143,8 @@ void ScriptRunner::Run(const QString& script)
     static const QRegularExpression setBlobFile(QStringLiteral("^SET\\s+BLOBFILE\\s+'(.*)'$"),
                                                 QRegularExpression::CaseInsensitiveOption);
 
-    Transaction transaction(m_database, {QStringLiteral("write"), QStringLiteral("concurrency"), QStringLiteral("wait")});
+    Transaction transaction(m_database,
+                            {QStringLiteral("write"), QStringLiteral("concurrency"), QStringLiteral("wait")});
     bool autoDdl = true;
     QByteArray blobFile;
     for (const ScriptStatement& statement : SplitScript(script)) {

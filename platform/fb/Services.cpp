@@ -23,8 +23,8 @@ public:
             spb->insertString(&status, isc_spb_password, params.Password.toUtf8().constData());
         const QByteArray name =
             Attachment::ConnectionString(params.Server, params.Port, QStringLiteral("service_mgr")).toUtf8();
-        m_service = Client::Provider()->attachServiceManager(&status, name.constData(), spb->getBufferLength(&status),
-                                                             spb->getBuffer(&status));
+        m_service = Client::Provider()->attachServiceManager(
+            &status, name.constData(), spb->getBufferLength(&status), spb->getBuffer(&status));
     }
     ~ServiceConnection()
     {
@@ -54,7 +54,8 @@ public:
             if (length == 0)
                 break;
             if (lines)
-                lines(QString::fromUtf8(reinterpret_cast<const char*>(&buffer[3]), static_cast<qsizetype>(length)));
+                lines(QString::fromUtf8(reinterpret_cast<const char*>(&buffer[3]),
+                                        static_cast<qsizetype>(length)));
         }
     }
 
@@ -64,7 +65,8 @@ private:
 
 Ref<Firebird::IXpbBuilder> StartBlock(Status& status, unsigned char action)
 {
-    Ref<Firebird::IXpbBuilder> spb(Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
+    Ref<Firebird::IXpbBuilder> spb(
+        Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::SPB_START, nullptr, 0));
     spb->insertTag(&status, action);
     return spb;
 }
@@ -82,8 +84,8 @@ void Services::Backup(const QString& database, const QString& backupFile, const 
     ServiceConnection(m_params).Run(spb.get(), lines);
 }
 
-void Services::Restore(const QString& backupFile, const QString& database, bool replace, const LineHandler& lines,
-                       int pageSize) const
+void Services::Restore(const QString& backupFile, const QString& database, bool replace,
+                       const LineHandler& lines, int pageSize) const
 {
     Status status;
     auto spb = StartBlock(status, isc_action_svc_restore);
@@ -103,7 +105,7 @@ void Services::Shutdown(const QString& database, ShutdownMethod method, int wait
     auto spb = StartBlock(status, isc_action_svc_properties);
     spb->insertString(&status, isc_spb_dbname, database.toUtf8().constData());
     spb->insertBytes(&status, isc_spb_prp_shutdown_mode, "\x03", 1); // isc_spb_prp_sm_full
-    const unsigned char tag = method == ShutdownMethod::Forced           ? isc_spb_prp_force_shutdown
+    const unsigned char tag = method == ShutdownMethod::Forced            ? isc_spb_prp_force_shutdown
                               : method == ShutdownMethod::DenyAttachments ? isc_spb_prp_attachments_shutdown
                                                                           : isc_spb_prp_transactions_shutdown;
     spb->insertInt(&status, tag, std::max(0, waitSeconds));

@@ -24,17 +24,17 @@ public:
 
     enum class ShutdownMethod
     {
-        Forced,           // attachments are cut off after the wait
-        DenyAttachments,  // fails when attachments remain after the wait
-        DenyTransactions  // fails when transactions remain after the wait
+        Forced,          // attachments are cut off after the wait
+        DenyAttachments, // fails when attachments remain after the wait
+        DenyTransactions // fails when transactions remain after the wait
     };
 
     explicit Services(ServiceParams params) : m_params(std::move(params)) {}
 
     // A handler, when given, receives the engine's verbose lines.
     void Backup(const QString& database, const QString& backupFile, const LineHandler& lines = {}) const;
-    void Restore(const QString& backupFile, const QString& database, bool replace, const LineHandler& lines = {},
-                 int pageSize = 0) const;
+    void Restore(const QString& backupFile, const QString& database, bool replace,
+                 const LineHandler& lines = {}, int pageSize = 0) const;
     // Full shutdown (no attachments at all) after at most `waitSeconds`.
     void Shutdown(const QString& database, ShutdownMethod method, int waitSeconds) const;
     void BringOnline(const QString& database) const;

@@ -4,7 +4,10 @@ namespace kis::fb {
 
 namespace {
 
-bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+bool IsNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
 
 // End of a literal quoted by q (doubled quotes stay inside); returns the index after the closing quote.
 qsizetype EndOfQuoted(QStringView sql, qsizetype i, QChar q)
@@ -87,7 +90,8 @@ PositionalSql ToPositional(QStringView sql)
                 continue;
             }
             const bool atSegmentEnd = i + 1 == text.size();
-            if (atSegmentEnd && s + 1 < segments.size() && segments[s + 1].kind == SqlSegment::Kind::QuotedIdentifier &&
+            if (atSegmentEnd && s + 1 < segments.size() &&
+                segments[s + 1].kind == SqlSegment::Kind::QuotedIdentifier &&
                 segments[s + 1].start == seg.start + seg.length) {
                 const SqlSegment& quoted = segments[++s];
                 QString name = sql.mid(quoted.start + 1, quoted.length - 2).toString();

@@ -19,16 +19,14 @@ constexpr unsigned CharsetOctets = 1;
 constexpr unsigned CharsetUtf8 = 4;
 constexpr unsigned BlobTextSubType = 1;
 
-template <typename T>
-T Read(const unsigned char* p)
+template <typename T> T Read(const unsigned char* p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <typename T>
-void Write(unsigned char* p, T v)
+template <typename T> void Write(unsigned char* p, T v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -55,8 +53,9 @@ ISC_DATE EncodeDate(QDate date)
 
 ISC_TIME EncodeTime(QTime time)
 {
-    return Client::Util()->encodeTime(static_cast<unsigned>(time.hour()), static_cast<unsigned>(time.minute()),
-                                      static_cast<unsigned>(time.second()), static_cast<unsigned>(time.msec() * 10));
+    return Client::Util()->encodeTime(
+        static_cast<unsigned>(time.hour()), static_cast<unsigned>(time.minute()),
+        static_cast<unsigned>(time.second()), static_cast<unsigned>(time.msec() * 10));
 }
 
 Variant ScaledValue(std::int64_t value, int scale)
@@ -161,8 +160,7 @@ struct Statement::Input
 
 Statement::Statement(Attachment& database, Transaction& transaction)
     : m_database(&database), m_transaction(&transaction), m_handles(std::make_unique<Handles>())
-{
-}
+{}
 
 Statement::Statement(Attachment& database, Transaction& transaction, const QString& sql, Parameters style)
     : Statement(database, transaction)
@@ -184,9 +182,15 @@ void Statement::SetTransaction(Transaction& transaction)
     m_transaction = &transaction;
 }
 
-bool Statement::IsPrepared() const { return static_cast<bool>(m_handles->statement); }
+bool Statement::IsPrepared() const
+{
+    return static_cast<bool>(m_handles->statement);
+}
 
-bool Statement::IsOpen() const { return m_handles->cursor != nullptr; }
+bool Statement::IsOpen() const
+{
+    return m_handles->cursor != nullptr;
+}
 
 void Statement::RequirePrepared() const
 {
@@ -210,9 +214,9 @@ void Statement::Prepare(const QString& sql, Parameters style)
 
     Status status;
     const QByteArray text = positional.Sql.toUtf8();
-    Ref<Firebird::IStatement> statement(m_database->Handle()->prepare(
-        &status, m_transaction->Handle(), static_cast<unsigned>(text.size()), text.constData(), 3,
-        Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    Ref<Firebird::IStatement> statement(
+        m_database->Handle()->prepare(&status, m_transaction->Handle(), static_cast<unsigned>(text.size()),
+                                      text.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
     m_type = static_cast<StatementType>(statement->getType(&status));
 
     Ref<Firebird::IMessageMetadata> input(statement->getInputMetadata(&status));
@@ -270,7 +274,10 @@ void Statement::Unprepare()
     m_type = StatementType::Unknown;
 }
 
-int Statement::ParamIndex(const QString& name) const { return IndexOfName(m_paramNames, name); }
+int Statement::ParamIndex(const QString& name) const
+{
+    return IndexOfName(m_paramNames, name);
+}
 
 const ColumnInfo& Statement::ParamInfo(int index) const
 {
@@ -295,9 +302,15 @@ void Statement::SetParam(int index, const Variant& value)
     m_paramValues[index] = value;
 }
 
-const Variant& Statement::Param(int index) const { return m_paramValues.at(index); }
+const Variant& Statement::Param(int index) const
+{
+    return m_paramValues.at(index);
+}
 
-void Statement::ClearParams() { std::fill(m_paramValues.begin(), m_paramValues.end(), Variant()); }
+void Statement::ClearParams()
+{
+    std::fill(m_paramValues.begin(), m_paramValues.end(), Variant());
+}
 
 void Statement::BuildInputMessage()
 {
@@ -324,10 +337,18 @@ void Statement::BuildInputMessage()
             else
                 slot = {sqltype::Short, 0, 0, 2, 0};
             break;
-        case VariantType::Currency: slot = {sqltype::Int64, 0, -Currency::Decimals, 8, 0}; break;
-        case VariantType::Date: slot = {sqltype::Date, 0, 0, 4, 0}; break;
-        case VariantType::Time: slot = {sqltype::Time, 0, 0, 4, 0}; break;
-        case VariantType::DateTime: slot = {sqltype::Timestamp, 0, 0, 8, 0}; break;
+        case VariantType::Currency:
+            slot = {sqltype::Int64, 0, -Currency::Decimals, 8, 0};
+            break;
+        case VariantType::Date:
+            slot = {sqltype::Date, 0, 0, 4, 0};
+            break;
+        case VariantType::Time:
+            slot = {sqltype::Time, 0, 0, 4, 0};
+            break;
+        case VariantType::DateTime:
+            slot = {sqltype::Timestamp, 0, 0, 8, 0};
+            break;
         case VariantType::Text:
         case VariantType::Bytes: {
             const bool bytes = value.Type() == VariantType::Bytes;
@@ -335,13 +356,16 @@ void Statement::BuildInputMessage()
             if (texts[p].size() > 32765)
                 throw Error(QStringLiteral("Hodnota parametru \"%1\" je příliš dlouhá.")
                                 .arg(m_paramNames[m_positionParam[p]]));
-            const unsigned charset = bytes ? CharsetOctets : (declared.IsText() ? declared.CharSet : CharsetUtf8);
+            const unsigned charset =
+                bytes ? CharsetOctets : (declared.IsText() ? declared.CharSet : CharsetUtf8);
             slot = {sqltype::Varying, 0, 0, static_cast<unsigned>(texts[p].size()), charset};
             break;
         }
         case VariantType::Array:
-            throw Error(QStringLiteral("Parametr \"%1\" nemůže nést pole hodnot.").arg(m_paramNames[m_positionParam[p]]));
-        default: break;
+            throw Error(QStringLiteral("Parametr \"%1\" nemůže nést pole hodnot.")
+                            .arg(m_paramNames[m_positionParam[p]]));
+        default:
+            break;
         }
     }
 
@@ -367,7 +391,8 @@ void Statement::BuildInputMessage()
             input->offsets.push_back(input->meta->getOffset(&status, p));
             input->nullOffsets.push_back(input->meta->getNullOffset(&status, p));
         }
-        input->buffer = std::make_unique<unsigned char[]>(std::max(1u, input->meta->getMessageLength(&status)));
+        input->buffer =
+            std::make_unique<unsigned char[]>(std::max(1u, input->meta->getMessageLength(&status)));
         input->layout = layout;
         m_input = std::move(input);
     }
@@ -385,17 +410,27 @@ void Statement::BuildInputMessage()
         case sqltype::Blob:
             Write(data, WriteBlob(*m_database, *m_transaction, BlobContent(value)));
             break;
-        case sqltype::Boolean: Write<unsigned char>(data, value.AsBool() ? 1 : 0); break;
+        case sqltype::Boolean:
+            Write<unsigned char>(data, value.AsBool() ? 1 : 0);
+            break;
         case sqltype::Int64:
             if (slot.scale == 0)
                 Write<std::int64_t>(data, value.AsInt64());
             else
                 Write<std::int64_t>(data, value.AsCurrency().Raw());
             break;
-        case sqltype::Double: Write<double>(data, value.AsDouble()); break;
-        case sqltype::Short: Write<short>(data, value.AsBool() ? 1 : 0); break;
-        case sqltype::Date: Write(data, EncodeDate(value.AsDate())); break;
-        case sqltype::Time: Write(data, EncodeTime(value.AsTime())); break;
+        case sqltype::Double:
+            Write<double>(data, value.AsDouble());
+            break;
+        case sqltype::Short:
+            Write<short>(data, value.AsBool() ? 1 : 0);
+            break;
+        case sqltype::Date:
+            Write(data, EncodeDate(value.AsDate()));
+            break;
+        case sqltype::Time:
+            Write(data, EncodeTime(value.AsTime()));
+            break;
         case sqltype::Timestamp: {
             const QDateTime dt = value.AsDateTime();
             ISC_TIMESTAMP ts{EncodeDate(dt.date()), EncodeTime(dt.time())};
@@ -430,13 +465,14 @@ void Statement::Execute()
     void* inBuffer = m_input->buffer.get();
     const bool cursor = m_type == StatementType::Select || m_type == StatementType::SelectForUpdate;
     if (cursor) {
-        m_handles->cursor = m_handles->statement->openCursor(&status, m_transaction->Handle(), inMeta, inBuffer,
-                                                             m_handles->output.get(), 0);
+        m_handles->cursor = m_handles->statement->openCursor(&status, m_transaction->Handle(), inMeta,
+                                                             inBuffer, m_handles->output.get(), 0);
         return;
     }
     const bool output = !m_columns.empty();
     m_handles->statement->execute(&status, m_transaction->Handle(), inMeta, inBuffer,
-                                  output ? m_handles->output.get() : nullptr, output ? m_outBuffer.get() : nullptr);
+                                  output ? m_handles->output.get() : nullptr,
+                                  output ? m_outBuffer.get() : nullptr);
     m_hasOutputRow = output;
 }
 
@@ -523,15 +559,23 @@ Variant Statement::Decode(int index) const
             return QByteArray(chars, length);
         return QString::fromUtf8(chars, length);
     }
-    case sqltype::Short: return ScaledValue(Read<short>(data), column.Scale);
-    case sqltype::Long: return ScaledValue(Read<std::int32_t>(data), column.Scale);
-    case sqltype::Int64: return ScaledValue(Read<std::int64_t>(data), column.Scale);
-    case sqltype::Float: return static_cast<double>(Read<float>(data));
+    case sqltype::Short:
+        return ScaledValue(Read<short>(data), column.Scale);
+    case sqltype::Long:
+        return ScaledValue(Read<std::int32_t>(data), column.Scale);
+    case sqltype::Int64:
+        return ScaledValue(Read<std::int64_t>(data), column.Scale);
+    case sqltype::Float:
+        return static_cast<double>(Read<float>(data));
     case sqltype::Double:
-    case sqltype::DFloat: return Read<double>(data);
-    case sqltype::Boolean: return Read<unsigned char>(data) != 0;
-    case sqltype::Date: return DecodeDate(Read<ISC_DATE>(data));
-    case sqltype::Time: return DecodeTime(Read<ISC_TIME>(data));
+    case sqltype::DFloat:
+        return Read<double>(data);
+    case sqltype::Boolean:
+        return Read<unsigned char>(data) != 0;
+    case sqltype::Date:
+        return DecodeDate(Read<ISC_DATE>(data));
+    case sqltype::Time:
+        return DecodeTime(Read<ISC_TIME>(data));
     case sqltype::Timestamp: {
         const auto ts = Read<ISC_TIMESTAMP>(data);
         return QDateTime(DecodeDate(ts.timestamp_date), DecodeTime(ts.timestamp_time));
@@ -542,9 +586,11 @@ Variant Statement::Decode(int index) const
             return QString::fromUtf8(content);
         return content;
     }
-    case sqltype::Null: return Variant::Null();
+    case sqltype::Null:
+        return Variant::Null();
     default:
-        throw Error(QStringLiteral("Sloupec \"%1\" má nepodporovaný typ %2.").arg(column.Alias).arg(column.SqlType));
+        throw Error(
+            QStringLiteral("Sloupec \"%1\" má nepodporovaný typ %2.").arg(column.Alias).arg(column.SqlType));
     }
 }
 

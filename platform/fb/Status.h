@@ -24,8 +24,7 @@ public:
 };
 
 // Releases (or disposes) an engine interface when it goes out of scope.
-template <typename T>
-class Ref
+template <typename T> class Ref
 {
 public:
     Ref() = default;
@@ -46,7 +45,7 @@ public:
     void reset(T* p = nullptr)
     {
         if (m_p) {
-            if constexpr (requires(T* t) { t->release(); })
+            if constexpr (requires(T * t) { t->release(); })
                 m_p->release();
             else
                 m_p->dispose(); // disposable interfaces (parameter block builders)

@@ -42,7 +42,9 @@ void RequireActive(const Transaction& transaction)
 
 } // namespace
 
-Transaction::Transaction(Attachment* database, QStringList params) : m_database(database), m_params(std::move(params)) {}
+Transaction::Transaction(Attachment* database, QStringList params)
+    : m_database(database), m_params(std::move(params))
+{}
 
 Transaction::~Transaction()
 {
@@ -80,7 +82,8 @@ std::vector<unsigned char> Transaction::BuildParameterBlock(const QStringList& p
     }
 
     Status status;
-    Ref<Firebird::IXpbBuilder> tpb(Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::TPB, nullptr, 0));
+    Ref<Firebird::IXpbBuilder> tpb(
+        Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::TPB, nullptr, 0));
     for (const Item& item : items) {
         if (item.name == QLatin1String("read") && hasWrite)
             continue;
@@ -88,13 +91,15 @@ std::vector<unsigned char> Transaction::BuildParameterBlock(const QStringList& p
             bool ok = false;
             const int seconds = item.value.toInt(&ok);
             if (!ok || seconds < 0)
-                throw Error(QStringLiteral("Neplatná hodnota parametru transakce lock_timeout: \"%1\".").arg(item.value));
+                throw Error(QStringLiteral("Neplatná hodnota parametru transakce lock_timeout: \"%1\".")
+                                .arg(item.value));
             tpb->insertInt(&status, isc_tpb_lock_timeout, seconds);
         } else if (item.name == QLatin1String("lock_read") || item.name == QLatin1String("lock_write")) {
             if (item.value.isEmpty())
                 throw Error(QStringLiteral("Parametr transakce %1 nemá jméno tabulky.").arg(item.name));
-            tpb->insertString(&status, item.name == QLatin1String("lock_read") ? isc_tpb_lock_read : isc_tpb_lock_write,
-                              item.value.toUtf8().constData());
+            tpb->insertString(
+                &status, item.name == QLatin1String("lock_read") ? isc_tpb_lock_read : isc_tpb_lock_write,
+                item.value.toUtf8().constData());
         } else if (const auto it = SimpleTags().find(item.name); it != SimpleTags().end()) {
             tpb->insertTag(&status, it->second);
         } else {

@@ -20,7 +20,9 @@ class Transaction
 {
 public:
     explicit Transaction(Attachment* database = nullptr, QStringList params = {});
-    explicit Transaction(Attachment& database, QStringList params = {}) : Transaction(&database, std::move(params)) {}
+    explicit Transaction(Attachment& database, QStringList params = {})
+        : Transaction(&database, std::move(params))
+    {}
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

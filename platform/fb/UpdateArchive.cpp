@@ -8,14 +8,20 @@ namespace kis::fb {
 
 namespace {
 
-bool Ignored(const QString& entry) { return entry.contains(QLatin1String("cvs"), Qt::CaseInsensitive); }
+bool Ignored(const QString& entry)
+{
+    return entry.contains(QLatin1String("cvs"), Qt::CaseInsensitive);
+}
 
 bool IsVersionFolder(const QString& name)
 {
     return name.compare(QLatin1String("unstable"), Qt::CaseInsensitive) == 0 || name.count(u'_') >= 2;
 }
 
-QString KindPrefix(DatabaseKind kind) { return kind == DatabaseKind::Settings ? QStringLiteral("Settings") : QStringLiteral("Base"); }
+QString KindPrefix(DatabaseKind kind)
+{
+    return kind == DatabaseKind::Settings ? QStringLiteral("Settings") : QStringLiteral("Base");
+}
 
 } // namespace
 
@@ -35,13 +41,25 @@ UpdateArchive::UpdateArchive(const QString& path) : m_zip(std::make_unique<zip::
 
 UpdateArchive::~UpdateArchive() = default;
 
-QString UpdateArchive::StructureScript(DatabaseKind kind) { return KindPrefix(kind) + QStringLiteral("Structure.sql"); }
+QString UpdateArchive::StructureScript(DatabaseKind kind)
+{
+    return KindPrefix(kind) + QStringLiteral("Structure.sql");
+}
 
-QString UpdateArchive::DataScript(DatabaseKind kind) { return KindPrefix(kind) + QStringLiteral("Data.sql"); }
+QString UpdateArchive::DataScript(DatabaseKind kind)
+{
+    return KindPrefix(kind) + QStringLiteral("Data.sql");
+}
 
-QString UpdateArchive::BlobFile(DatabaseKind kind) { return KindPrefix(kind) + QStringLiteral("Data.blo"); }
+QString UpdateArchive::BlobFile(DatabaseKind kind)
+{
+    return KindPrefix(kind) + QStringLiteral("Data.blo");
+}
 
-QString UpdateArchive::FolderOfVersion(const QString& version) { return QString(version).replace(u'.', u'_'); }
+QString UpdateArchive::FolderOfVersion(const QString& version)
+{
+    return QString(version).replace(u'.', u'_');
+}
 
 int UpdateArchive::CompareFolders(const QString& a, const QString& b, bool* valid)
 {

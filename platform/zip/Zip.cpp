@@ -10,7 +10,10 @@ namespace kis::zip {
 
 namespace {
 
-QString LastError(zip_t* archive) { return QString::fromUtf8(zip_strerror(archive)); }
+QString LastError(zip_t* archive)
+{
+    return QString::fromUtf8(zip_strerror(archive));
+}
 
 } // namespace
 
@@ -96,7 +99,8 @@ void Writer::Add(const QString& name, const QByteArray& content)
     zip_source_t* source = zip_source_buffer(m_archive->handle, stored.constData(), stored.size(), 0);
     if (!source)
         throw ZipError(LastError(m_archive->handle));
-    if (zip_file_add(m_archive->handle, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    if (zip_file_add(m_archive->handle, name.toUtf8().constData(), source,
+                     ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
         zip_source_free(source);
         throw ZipError(LastError(m_archive->handle));
     }

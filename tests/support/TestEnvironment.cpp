@@ -15,11 +15,20 @@
 
 namespace kis::test {
 
-QString ProgramDir() { return QStringLiteral(KIS_PROGRAM_DIR); }
+QString ProgramDir()
+{
+    return QStringLiteral(KIS_PROGRAM_DIR);
+}
 
-QString UpdateArchivePath() { return QDir(ProgramDir()).filePath(QStringLiteral("UpdateScripts.zip")); }
+QString UpdateArchivePath()
+{
+    return QDir(ProgramDir()).filePath(QStringLiteral("UpdateScripts.zip"));
+}
 
-QString TestBinaryDir() { return QCoreApplication::applicationDirPath(); }
+QString TestBinaryDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -38,11 +47,13 @@ QString TestDatabase::Template(fb::DatabaseKind kind)
     QFile archive(UpdateArchivePath());
     if (!archive.open(QIODevice::ReadOnly))
         throw std::runtime_error("UpdateScripts.zip is missing: build the project first");
-    const QByteArray digest = QCryptographicHash::hash(archive.readAll(), QCryptographicHash::Md5).toHex().left(12);
+    const QByteArray digest =
+        QCryptographicHash::hash(archive.readAll(), QCryptographicHash::Md5).toHex().left(12);
     const QString dir = QStringLiteral(KIS_TEST_TEMPLATE_DIR);
     QDir().mkpath(dir);
-    const QString name = (kind == fb::DatabaseKind::Settings ? QStringLiteral("settings-") : QStringLiteral("base-")) +
-                         QString::fromLatin1(digest) + QStringLiteral(".fdb");
+    const QString name =
+        (kind == fb::DatabaseKind::Settings ? QStringLiteral("settings-") : QStringLiteral("base-")) +
+        QString::fromLatin1(digest) + QStringLiteral(".fdb");
     const QString path = QDir(dir).filePath(name);
     if (QFile::exists(path))
         return path;

@@ -24,11 +24,13 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 class TestDatabase
 {
 public:
-    explicit TestDatabase(fb::DatabaseKind kind = fb::DatabaseKind::Base, const QString& fileName = QStringLiteral("test.fdb"));
+    explicit TestDatabase(fb::DatabaseKind kind = fb::DatabaseKind::Base,
+                          const QString& fileName = QStringLiteral("test.fdb"));
 
     const QString& Path() const { return m_path; }
     QString Dir() const { return m_dir.path(); }
-    fb::ConnectionParams Params(const QString& user = QStringLiteral("SYSDBA"), const QString& role = {}) const;
+    fb::ConnectionParams Params(const QString& user = QStringLiteral("SYSDBA"),
+                                const QString& role = {}) const;
 
     // The template file for a kind of database, built when missing or out of date.
     static QString Template(fb::DatabaseKind kind);

@@ -81,7 +81,8 @@ int main(int argc, char* argv[])
         kis::zip::Writer archive(args[2]);
         const QStringList versions = source.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         for (const QString& version : versions) {
-            if (version.count(u'_') < 2 && version.compare(QLatin1String("unstable"), Qt::CaseInsensitive) != 0)
+            if (version.count(u'_') < 2 &&
+                version.compare(QLatin1String("unstable"), Qt::CaseInsensitive) != 0)
                 continue;
             for (const Kind& kind : Kinds) {
                 const QDir root(source.filePath(version + u'/' + QLatin1String(kind.folder)));

@@ -12,10 +12,20 @@ TEST(Currency, ParsesBothDecimalSeparatorsAndRoundsHalfAwayFromZero)
         std::optional<std::int64_t> raw;
     };
     const Case cases[] = {
-        {"12,5", 125000},        {"12.5", 125000},         {"-0,0001", -1},        {"1 234,56", 12345600},
-        {"0,00005", 1},          {"-0,00005", -1},         {"0,00004", 0},         {"+3", 30000},
-        {"922337203685477,5807", INT64_MAX},               {"922337203685477,5808", std::nullopt},
-        {"", std::nullopt},      {"abc", std::nullopt},    {"1,2,3", std::nullopt}, {",", std::nullopt},
+        {"12,5", 125000},
+        {"12.5", 125000},
+        {"-0,0001", -1},
+        {"1 234,56", 12345600},
+        {"0,00005", 1},
+        {"-0,00005", -1},
+        {"0,00004", 0},
+        {"+3", 30000},
+        {"922337203685477,5807", INT64_MAX},
+        {"922337203685477,5808", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {",", std::nullopt},
     };
     for (const Case& c : cases) {
         const auto parsed = Currency::FromString(QString::fromUtf8(c.text));
@@ -31,7 +41,7 @@ TEST(Currency, ConvertsExactlyToAndFromScaledDatabaseValues)
     // NUMERIC(18,4) arrives as value * 10^-4: taken over unchanged.
     EXPECT_EQ(Currency::FromScaled(123456789012345678, -4)->Raw(), 123456789012345678);
     EXPECT_EQ(Currency::FromScaled(1999, -2)->Raw(), 199900);
-    EXPECT_EQ(Currency::FromScaled(15, -5)->Raw(), 2);  // 0.00015 rounds up
+    EXPECT_EQ(Currency::FromScaled(15, -5)->Raw(), 2); // 0.00015 rounds up
     EXPECT_EQ(Currency::FromScaled(-15, -5)->Raw(), -2);
     EXPECT_FALSE(Currency::FromScaled(INT64_MAX, 0).has_value());
 

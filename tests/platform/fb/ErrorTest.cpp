@@ -16,13 +16,16 @@ TEST(Error, UserExceptionNumberAndNameComeFromTheStatusVector)
     database.Attach(db.Params());
     Transaction transaction(database);
     transaction.Start();
-    for (const char* ddl : {"CREATE EXCEPTION E_FIRST 'první'", "CREATE EXCEPTION E_SECOND 'Chyba 7 na řádku 12'",
-                            "CREATE PROCEDURE P_FAIL AS BEGIN EXCEPTION E_SECOND 'Položka 3 z 5 (kód 99)'; END"}) {
+    for (const char* ddl :
+         {"CREATE EXCEPTION E_FIRST 'první'", "CREATE EXCEPTION E_SECOND 'Chyba 7 na řádku 12'",
+          "CREATE PROCEDURE P_FAIL AS BEGIN EXCEPTION E_SECOND 'Položka 3 z 5 (kód 99)'; END"}) {
         database.ExecuteImmediate(transaction, QString::fromUtf8(ddl));
         transaction.CommitRetaining();
     }
-    Statement number(database, transaction,
-                     QStringLiteral("SELECT RDB$EXCEPTION_NUMBER FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'E_SECOND'"));
+    Statement number(
+        database, transaction,
+        QStringLiteral(
+            "SELECT RDB$EXCEPTION_NUMBER FROM RDB$EXCEPTIONS WHERE RDB$EXCEPTION_NAME = 'E_SECOND'"));
     number.Execute();
     ASSERT_TRUE(number.Fetch());
     const int expected = number.Value(0).AsInt();

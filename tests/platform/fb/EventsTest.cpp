@@ -19,7 +19,8 @@ void Post(Attachment& database, const QString& event)
     Transaction transaction(database);
     transaction.Start();
     Statement post(database, transaction,
-                   QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(event), Statement::Parameters::Positional);
+                   QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(event),
+                   Statement::Parameters::Positional);
     post.Execute();
     transaction.Commit();
 }
@@ -51,7 +52,8 @@ TEST(Events, CommittedEventReachesAnotherAttachment)
     EXPECT_TRUE(received.counts.isEmpty());
 
     Post(posting, QStringLiteral("GLO_FIRMY_I"));
-    ASSERT_TRUE(kis::test::WaitFor([&] { return received.counts.value(QStringLiteral("GLO_FIRMY_I")) == 1; }));
+    ASSERT_TRUE(
+        kis::test::WaitFor([&] { return received.counts.value(QStringLiteral("GLO_FIRMY_I")) == 1; }));
     // Queued again after the delivery: a second event arrives too.
     Post(posting, QStringLiteral("GLO_FIRMY_I"));
     Post(posting, QStringLiteral("GLO_FIRMY_U"));
@@ -64,7 +66,8 @@ TEST(Events, CommittedEventReachesAnotherAttachment)
     {
         Transaction transaction(posting);
         transaction.Start();
-        Statement(posting, transaction, QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'GLO_FIRMY_U'; END"),
+        Statement(posting, transaction,
+                  QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'GLO_FIRMY_U'; END"),
                   Statement::Parameters::Positional)
             .Execute();
         transaction.Rollback();
@@ -93,11 +96,13 @@ TEST(Events, EventFromASecondProcessArrives)
     QProcess process;
     process.start(isql, {QStringLiteral("-q"), QStringLiteral("-u"), QStringLiteral("SYSDBA"), db.Path()});
     ASSERT_TRUE(process.waitForStarted());
-    process.write("SET TERM ^ ;\nEXECUTE BLOCK AS BEGIN POST_EVENT 'TEL_HOVORY_I'; END^\nSET TERM ; ^\nCOMMIT;\nQUIT;\n");
+    process.write("SET TERM ^ ;\nEXECUTE BLOCK AS BEGIN POST_EVENT 'TEL_HOVORY_I'; END^\nSET TERM ; "
+                  "^\nCOMMIT;\nQUIT;\n");
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(kis::test::WaitFor([&] { return received.counts.value(QStringLiteral("TEL_HOVORY_I")) == 1; }));
+    EXPECT_TRUE(
+        kis::test::WaitFor([&] { return received.counts.value(QStringLiteral("TEL_HOVORY_I")) == 1; }));
 }
 
 TEST(Events, MoreNamesThanOneRequestCarries)
@@ -117,6 +122,7 @@ TEST(Events, MoreNamesThanOneRequestCarries)
     Post(posting, QStringLiteral("EVENT_3"));
     Post(posting, QStringLiteral("EVENT_18"));
     EXPECT_TRUE(kis::test::WaitFor([&] {
-        return received.counts.value(QStringLiteral("EVENT_3")) == 1 && received.counts.value(QStringLiteral("EVENT_18")) == 1;
+        return received.counts.value(QStringLiteral("EVENT_3")) == 1 &&
+               received.counts.value(QStringLiteral("EVENT_18")) == 1;
     }));
 }

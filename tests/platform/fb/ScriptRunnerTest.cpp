@@ -33,22 +33,23 @@ TEST(ScriptRunner, RunsAProcedureScriptWithSetTerm)
     ScriptRunner runner(database);
     QStringList seen;
     runner.OnStatement = [&](const ScriptStatement& s) { seen << s.Text; };
-    runner.Run(QStringLiteral(
-        "SET SQL DIALECT 3;\nSET NAMES UTF8;\n"
-        "CREATE TABLE T (ID INTEGER, NAME VARCHAR(20));\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE P_FILL (N INTEGER) AS\n"
-        "DECLARE I INTEGER = 0;\n"
-        "BEGIN\n"
-        "  WHILE (I < N) DO BEGIN INSERT INTO T VALUES (:I, 'řádek; ' || :I); I = I + 1; END\n"
-        "END^\n"
-        "SET TERM ; ^\n"
-        "EXECUTE PROCEDURE P_FILL(5);\n"
-        "COMMIT WORK;\n"
-        "INSERT INTO T VALUES (99, 'odvoláno');\n"
-        "ROLLBACK;\n"));
+    runner.Run(
+        QStringLiteral("SET SQL DIALECT 3;\nSET NAMES UTF8;\n"
+                       "CREATE TABLE T (ID INTEGER, NAME VARCHAR(20));\n"
+                       "SET TERM ^ ;\n"
+                       "CREATE PROCEDURE P_FILL (N INTEGER) AS\n"
+                       "DECLARE I INTEGER = 0;\n"
+                       "BEGIN\n"
+                       "  WHILE (I < N) DO BEGIN INSERT INTO T VALUES (:I, 'řádek; ' || :I); I = I + 1; END\n"
+                       "END^\n"
+                       "SET TERM ; ^\n"
+                       "EXECUTE PROCEDURE P_FILL(5);\n"
+                       "COMMIT WORK;\n"
+                       "INSERT INTO T VALUES (99, 'odvoláno');\n"
+                       "ROLLBACK;\n"));
     EXPECT_EQ(Query(database, QStringLiteral("SELECT COUNT(*) FROM T")).AsInt64(), 5);
-    EXPECT_EQ(Query(database, QStringLiteral("SELECT NAME FROM T WHERE ID = 4")).AsString(), QStringLiteral("řádek; 4"));
+    EXPECT_EQ(Query(database, QStringLiteral("SELECT NAME FROM T WHERE ID = 4")).AsString(),
+              QStringLiteral("řádek; 4"));
     EXPECT_TRUE(seen.contains(QStringLiteral("COMMIT WORK")));
 }
 
@@ -92,7 +93,9 @@ TEST(ScriptRunner, LoadsBlobValuesFromTheBlobFile)
                               "CREATE TABLE T (ID INTEGER, CONTENT BLOB SUB_TYPE TEXT);\n"
                               "INSERT INTO T VALUES (1, :h00000003_00000013);\n"
                               "INSERT INTO T VALUES (2, ':h00000000_00000001');\n"));
-    EXPECT_EQ(Query(database, QStringLiteral("SELECT CONTENT FROM T WHERE ID = 1")).AsString(), QStringLiteral("Žluťoučký kůň"));
-    EXPECT_EQ(Query(database, QStringLiteral("SELECT CONTENT FROM T WHERE ID = 2")).AsString(), QStringLiteral(":h00000000_00000001"));
+    EXPECT_EQ(Query(database, QStringLiteral("SELECT CONTENT FROM T WHERE ID = 1")).AsString(),
+              QStringLiteral("Žluťoučký kůň"));
+    EXPECT_EQ(Query(database, QStringLiteral("SELECT CONTENT FROM T WHERE ID = 2")).AsString(),
+              QStringLiteral(":h00000000_00000001"));
     EXPECT_THROW(runner.Run(QStringLiteral("INSERT INTO T VALUES (3, :h00000000_000000FF);")), Error);
 }

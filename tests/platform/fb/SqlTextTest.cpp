@@ -1,5 +1,5 @@
-#include "fb/ScriptRunner.h"
 #include "fb/SqlText.h"
+#include "fb/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,12 @@ TEST(SqlText, FindsNamedParametersOnlyInCode)
         std::vector<QString> names;
     };
     const Case cases[] = {
-        {"SELECT * FROM T WHERE ID = :ID OR PARENT = :id", "SELECT * FROM T WHERE ID = ? OR PARENT = ?", {"ID", "id"}},
-        {"SELECT ':X' FROM T WHERE A = :A -- :B\n/* :C */", "SELECT ':X' FROM T WHERE A = ? -- :B\n/* :C */", {"A"}},
+        {"SELECT * FROM T WHERE ID = :ID OR PARENT = :id",
+         "SELECT * FROM T WHERE ID = ? OR PARENT = ?",
+         {"ID", "id"}},
+        {"SELECT ':X' FROM T WHERE A = :A -- :B\n/* :C */",
+         "SELECT ':X' FROM T WHERE A = ? -- :B\n/* :C */",
+         {"A"}},
         {"SELECT * FROM \"P_X\"(:\"AID\", :\"A Name\")", "SELECT * FROM \"P_X\"(?, ?)", {"AID", "A Name"}},
         {"UPDATE T SET \"COL:X\" = :Y", "UPDATE T SET \"COL:X\" = ?", {"Y"}},
         {"SELECT 'it''s :x', :a_b$1 FROM T", "SELECT 'it''s :x', ? FROM T", {"a_b$1"}},
@@ -33,19 +37,18 @@ TEST(SqlText, FindsNamedParametersOnlyInCode)
 
 TEST(SqlText, SplitsScriptsFollowingSetTermAndCountsLines)
 {
-    const QString script = QStringLiteral(
-        "/* header; with a terminator */\n"
-        "CREATE TABLE T (A VARCHAR(10));\n"
-        "-- comment; here\n"
-        "INSERT INTO T VALUES ('a;b');\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE P AS\n"
-        "BEGIN\n"
-        "  INSERT INTO T VALUES ('x');\n"
-        "END^\n"
-        "SET TERM ; ^\n"
-        "COMMIT WORK;\n"
-        "SELECT 1 FROM RDB$DATABASE");
+    const QString script = QStringLiteral("/* header; with a terminator */\n"
+                                          "CREATE TABLE T (A VARCHAR(10));\n"
+                                          "-- comment; here\n"
+                                          "INSERT INTO T VALUES ('a;b');\n"
+                                          "SET TERM ^ ;\n"
+                                          "CREATE PROCEDURE P AS\n"
+                                          "BEGIN\n"
+                                          "  INSERT INTO T VALUES ('x');\n"
+                                          "END^\n"
+                                          "SET TERM ; ^\n"
+                                          "COMMIT WORK;\n"
+                                          "SELECT 1 FROM RDB$DATABASE");
     const auto statements = SplitScript(script);
     ASSERT_EQ(statements.size(), 5u);
     EXPECT_EQ(statements[0].Text, QStringLiteral("CREATE TABLE T (A VARCHAR(10))"));

@@ -21,7 +21,8 @@ protected:
         transaction.Start();
         Ddl("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), CODE CHAR(5), "
             "AMOUNT NUMERIC(18,4), PRICE NUMERIC(15,2), RATIO DOUBLE PRECISION, SMALL SMALLINT, "
-            "DAY_DATE DATE, AT_TIME TIME, STAMP TIMESTAMP, FLAG BOOLEAN, NOTE BLOB SUB_TYPE TEXT, DATA BLOB SUB_TYPE BINARY)");
+            "DAY_DATE DATE, AT_TIME TIME, STAMP TIMESTAMP, FLAG BOOLEAN, NOTE BLOB SUB_TYPE TEXT, DATA BLOB "
+            "SUB_TYPE BINARY)");
     }
 
     void Ddl(const char* sql)
@@ -32,7 +33,8 @@ protected:
 
     Variant SelectOne(const QString& column, int id = 1)
     {
-        Statement select(database, transaction, QStringLiteral("SELECT %1 FROM T WHERE ID = :ID").arg(column));
+        Statement select(database, transaction,
+                         QStringLiteral("SELECT %1 FROM T WHERE ID = :ID").arg(column));
         select.SetParam(QStringLiteral("ID"), id);
         select.Execute();
         EXPECT_TRUE(select.Fetch());
@@ -49,15 +51,17 @@ protected:
 TEST_F(StatementTest, CzechTextRoundTripsThroughAWin1250Database)
 {
     const QString czech = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy");
-    Statement insert(database, transaction, QStringLiteral("INSERT INTO T (ID, NAME, NOTE) VALUES (1, :NAME, :NAME)"));
+    Statement insert(database, transaction,
+                     QStringLiteral("INSERT INTO T (ID, NAME, NOTE) VALUES (1, :NAME, :NAME)"));
     insert.SetParam(QStringLiteral("name"), czech);
     insert.Execute();
     EXPECT_EQ(insert.AffectedRows(), 1u);
     EXPECT_EQ(SelectOne(QStringLiteral("NAME")).AsString(), czech);
     EXPECT_EQ(SelectOne(QStringLiteral("NOTE")).AsString(), czech);
     // The text is stored in WIN1250: one byte a character.
-    EXPECT_EQ(SelectOne(QStringLiteral("OCTET_LENGTH(CAST(NAME AS VARCHAR(40) CHARACTER SET WIN1250))")).AsInt64(),
-              czech.size());
+    EXPECT_EQ(
+        SelectOne(QStringLiteral("OCTET_LENGTH(CAST(NAME AS VARCHAR(40) CHARACTER SET WIN1250))")).AsInt64(),
+        czech.size());
 }
 
 TEST_F(StatementTest, CharacterOutsideWin1250FailsClearly)
@@ -76,8 +80,9 @@ TEST_F(StatementTest, CharacterOutsideWin1250FailsClearly)
 
 TEST_F(StatementTest, RepeatedNamedParameterTakesOneValue)
 {
-    Statement select(database, transaction,
-                     QStringLiteral("SELECT CAST(:A AS INTEGER) + CAST(:a AS INTEGER), ':A' FROM RDB$DATABASE -- :B"));
+    Statement select(
+        database, transaction,
+        QStringLiteral("SELECT CAST(:A AS INTEGER) + CAST(:a AS INTEGER), ':A' FROM RDB$DATABASE -- :B"));
     EXPECT_EQ(select.ParamNames(), QStringList{QStringLiteral("A")});
     select.SetParam(QStringLiteral("A"), 21);
     select.Execute();
@@ -93,8 +98,10 @@ TEST_F(StatementTest, NullAndBlobParameters)
     QByteArray binary(200 * 1024, '\0');
     for (int i = 0; i < binary.size(); ++i)
         binary[i] = static_cast<char>(i * 7);
-    Statement insert(database, transaction,
-                     QStringLiteral("INSERT INTO T (ID, NAME, AMOUNT, NOTE, DATA) VALUES (:ID, :NAME, :AMOUNT, :NOTE, :DATA)"));
+    Statement insert(
+        database, transaction,
+        QStringLiteral(
+            "INSERT INTO T (ID, NAME, AMOUNT, NOTE, DATA) VALUES (:ID, :NAME, :AMOUNT, :NOTE, :DATA)"));
     insert.SetParam(QStringLiteral("ID"), 1);
     insert.SetParam(QStringLiteral("NAME"), Variant::Null());
     insert.SetParam(QStringLiteral("AMOUNT"), Variant()); // never assigned: stored as null
@@ -120,9 +127,11 @@ TEST_F(StatementTest, ValuesKeepTheirTypesAndPrecision)
 {
     const Currency amount = Currency::FromRaw(123456789012345678); // 12 345 678 901 234.5678
     const QDateTime stamp(QDate(2024, 2, 29), QTime(23, 59, 58, 123));
-    Statement insert(database, transaction,
-                     QStringLiteral("INSERT INTO T (ID, CODE, AMOUNT, PRICE, RATIO, SMALL, DAY_DATE, AT_TIME, STAMP, FLAG) "
-                                    "VALUES (1, :CODE, :AMOUNT, :PRICE, :RATIO, :SMALL, :DAY_DATE, :AT_TIME, :STAMP, :FLAG)"));
+    Statement insert(
+        database, transaction,
+        QStringLiteral(
+            "INSERT INTO T (ID, CODE, AMOUNT, PRICE, RATIO, SMALL, DAY_DATE, AT_TIME, STAMP, FLAG) "
+            "VALUES (1, :CODE, :AMOUNT, :PRICE, :RATIO, :SMALL, :DAY_DATE, :AT_TIME, :STAMP, :FLAG)"));
     insert.SetParam(QStringLiteral("CODE"), QStringLiteral("ŽÁ"));
     insert.SetParam(QStringLiteral("AMOUNT"), amount);
     insert.SetParam(QStringLiteral("PRICE"), QStringLiteral("19.99"));
@@ -134,8 +143,9 @@ TEST_F(StatementTest, ValuesKeepTheirTypesAndPrecision)
     insert.SetParam(QStringLiteral("FLAG"), 1);
     insert.Execute();
 
-    Statement select(database, transaction,
-                     QStringLiteral("SELECT CODE, AMOUNT, PRICE, RATIO, SMALL, DAY_DATE, AT_TIME, STAMP, FLAG FROM T"));
+    Statement select(
+        database, transaction,
+        QStringLiteral("SELECT CODE, AMOUNT, PRICE, RATIO, SMALL, DAY_DATE, AT_TIME, STAMP, FLAG FROM T"));
     select.Execute();
     ASSERT_TRUE(select.Fetch());
     EXPECT_EQ(select.Value(QStringLiteral("CODE")), Variant(QStringLiteral("ŽÁ   "))); // CHAR keeps its width

@@ -23,7 +23,8 @@ bool Contains(const std::vector<unsigned char>& tpb, unsigned char tag)
 
 TEST(Transaction, ReadTogetherWithWriteMeansWrite)
 {
-    const auto tpb = Transaction::BuildParameterBlock({"read", "write", "nowait", "read_committed", "rec_version"});
+    const auto tpb =
+        Transaction::BuildParameterBlock({"read", "write", "nowait", "read_committed", "rec_version"});
     EXPECT_TRUE(Contains(tpb, TpbWrite));
     EXPECT_FALSE(Contains(tpb, TpbRead));
     EXPECT_TRUE(Contains(Transaction::BuildParameterBlock({"isc_tpb_read"}), TpbRead));
@@ -66,7 +67,8 @@ TEST(Transaction, LockConflictBetweenTwoNoWaitTransactionsIsRecognised)
     {
         Transaction setup(first);
         setup.Start();
-        first.ExecuteImmediate(setup, QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"));
+        first.ExecuteImmediate(setup,
+                               QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, A INTEGER)"));
         setup.Commit();
         setup.Start();
         first.ExecuteImmediate(setup, QStringLiteral("INSERT INTO T VALUES (1, 0)"));

@@ -62,7 +62,8 @@ TEST(DatabaseBuilder, CreatedDatabasesAnswerTheirVersionProcedures)
         DatabaseKind kind;
         const char* procedure;
     };
-    for (const Case c : {Case{DatabaseKind::Settings, "P_DB_VERSION_READ"}, Case{DatabaseKind::Base, "P_SYS$DB_VERSION_READ"}}) {
+    for (const Case c : {Case{DatabaseKind::Settings, "P_DB_VERSION_READ"},
+                         Case{DatabaseKind::Base, "P_SYS$DB_VERSION_READ"}}) {
         const UpdateArchive archive(kis::test::UpdateArchivePath());
         QTemporaryDir dir;
         ConnectionParams params;
@@ -78,7 +79,8 @@ TEST(DatabaseBuilder, CreatedDatabasesAnswerTheirVersionProcedures)
         database.Attach(params);
         Transaction transaction(database);
         transaction.Start();
-        Statement version(database, transaction, QStringLiteral("SELECT DBVERSION, DBDATE FROM %1").arg(c.procedure));
+        Statement version(database, transaction,
+                          QStringLiteral("SELECT DBVERSION, DBDATE FROM %1").arg(c.procedure));
         version.Execute();
         ASSERT_TRUE(version.Fetch()) << c.procedure;
         EXPECT_EQ(version.Value(QStringLiteral("DBVERSION")).AsString(), QStringLiteral(KIS_VERSION));
@@ -92,7 +94,8 @@ TEST(DatabaseBuilder, AFailingScriptLeavesNoDatabaseBehind)
     const QString path = dir.filePath(QStringLiteral("broken.zip"));
     {
         kis::zip::Writer zip(path);
-        zip.Add(QStringLiteral("1_0_0/BaseStructure.sql"), "CREATE TABLE A (ID INTEGER);\nCREATE TABLE A (ID INTEGER);\n");
+        zip.Add(QStringLiteral("1_0_0/BaseStructure.sql"),
+                "CREATE TABLE A (ID INTEGER);\nCREATE TABLE A (ID INTEGER);\n");
         zip.Add(QStringLiteral("1_0_0/BaseData.sql"), "");
         zip.Add(QStringLiteral("1_0_0/BaseData.blo"), "");
         zip.Close();

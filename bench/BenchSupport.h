@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace kis::bench {
+
+// Best of `runs` wall-clock times in milliseconds.
+inline double BestOf(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+inline void PrintComparison(const char* what, double ours, double bare, double target)
+{
+    const double ratio = ours / bare;
+    std::printf("%-40s ours %9.1f ms   bare %9.1f ms   ratio %.3f (target <= %.2f)%s\n", what, ours, bare,
+                ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
+}
+
+} // namespace kis::bench
