@@ -5,6 +5,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <map>
 
 namespace kis::fb {
@@ -128,9 +129,28 @@ void Transaction::Start()
     m_handle = m_database->Handle()->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data());
 }
 
+void Transaction::AddObserver(TransactionObserver* observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void Transaction::RemoveObserver(TransactionObserver* observer)
+{
+    std::erase(m_observers, observer);
+}
+
+void Transaction::NotifyEnding()
+{
+    const auto observers = m_observers; // an observer may remove itself
+    for (TransactionObserver* observer : observers)
+        observer->TransactionEnding(*this);
+}
+
 void Transaction::Commit()
 {
     RequireActive(*this);
+    NotifyEnding();
     Status status;
     m_handle->commit(&status); // releases the handle on success
     m_handle = nullptr;
@@ -146,6 +166,7 @@ void Transaction::CommitRetaining()
 void Transaction::Rollback()
 {
     RequireActive(*this);
+    NotifyEnding();
     Status status;
     m_handle->rollback(&status);
     m_handle = nullptr;

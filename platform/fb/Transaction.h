@@ -11,6 +11,18 @@ class ITransaction;
 namespace kis::fb {
 
 class Attachment;
+class Transaction;
+
+// Told before a transaction ends for good (commit or rollback, not the retaining forms), while
+// its cursors can still be read.
+class TransactionObserver
+{
+public:
+    virtual void TransactionEnding(Transaction& transaction) = 0;
+
+protected:
+    ~TransactionObserver() = default;
+};
 
 // A transaction on one attachment, described by the parameter names the system's forms use:
 // "read", "write", "nowait", "wait", "read_committed", "rec_version", "no_rec_version",
@@ -43,12 +55,18 @@ public:
     void RollbackRetaining();
     bool IsActive() const { return m_handle != nullptr; }
 
+    void AddObserver(TransactionObserver* observer);
+    void RemoveObserver(TransactionObserver* observer);
+
     Firebird::ITransaction* Handle() const { return m_handle; }
 
 private:
     Attachment* m_database = nullptr;
     QStringList m_params;
     Firebird::ITransaction* m_handle = nullptr;
+    std::vector<TransactionObserver*> m_observers;
+
+    void NotifyEnding();
 };
 
 } // namespace kis::fb

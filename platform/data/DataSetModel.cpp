@@ -1,0 +1,163 @@
+#include "DataSetModel.h"
+
+#include "DataSet.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+
+namespace kis::data {
+
+namespace {
+
+bool IsNumeric(FieldType type)
+{
+    switch (type) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+    case FieldType::Float:
+    case FieldType::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent)
+    : QAbstractTableModel(parent), m_dataSet(dataSet)
+{
+    // A view moves its current index along with inserted and removed rows; that is no choice of
+    // the user and must not move the data set.
+    auto quietly = [this](auto step) {
+        const bool syncing = std::exchange(m_syncing, true);
+        step();
+        m_syncing = syncing;
+    };
+    connect(dataSet, &DataSet::ModelAboutToReset, this,
+            [this, quietly] { quietly([this] { beginResetModel(); }); });
+    connect(dataSet, &DataSet::ModelReset, this, [this, quietly] {
+        Rebuild();
+        quietly([this] { endResetModel(); });
+    });
+    connect(dataSet, &DataSet::RowsAboutToBeInserted, this,
+            [this, quietly](int first, int last) { quietly([&] { beginInsertRows({}, first, last); }); });
+    connect(dataSet, &DataSet::RowsInserted, this, [this, quietly] { quietly([this] { endInsertRows(); }); });
+    connect(dataSet, &DataSet::RowsAboutToBeRemoved, this,
+            [this, quietly](int first, int last) { quietly([&] { beginRemoveRows({}, first, last); }); });
+    connect(dataSet, &DataSet::RowsRemoved, this, [this, quietly] { quietly([this] { endRemoveRows(); }); });
+    connect(dataSet, &DataSet::RowChanged, this, [this](int row) {
+        if (row >= 0 && !m_columns.empty())
+            emit dataChanged(index(row, 0), index(row, static_cast<int>(m_columns.size()) - 1));
+    });
+    connect(dataSet, &DataSet::CurrentRowChanged, this, [this](int row) {
+        if (!m_syncing)
+            emit CurrentRowChanged(row);
+    });
+    Rebuild();
+}
+
+void DataSetModel::Rebuild()
+{
+    m_columns.clear();
+    if (!m_dataSet)
+        return;
+    for (int i = 0; i < m_dataSet->FieldCount(); ++i)
+        if (m_dataSet->Fields(i).Visible())
+            m_columns.push_back(i);
+}
+
+Field* DataSetModel::FieldOfColumn(int column) const
+{
+    if (!m_dataSet || column < 0 || column >= static_cast<int>(m_columns.size()))
+        return nullptr;
+    return &m_dataSet->Fields(m_columns[static_cast<std::size_t>(column)]);
+}
+
+int DataSetModel::ColumnOfField(const QString& fieldName) const
+{
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        if (FieldOfColumn(static_cast<int>(c))->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(c);
+    return -1;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !m_dataSet ? 0 : m_dataSet->RecordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    const Field* field = FieldOfColumn(index.column());
+    if (!field || index.row() >= m_dataSet->RecordCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_dataSet->ValueAt(index.row(), field->FieldNo()).AsString();
+    case Qt::EditRole:
+        return m_dataSet->ValueAt(index.row(), field->FieldNo()).ToQVariant();
+    case Qt::TextAlignmentRole:
+        return IsNumeric(field->DataType()) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (const Field* field = FieldOfColumn(section))
+            return field->DisplayLabel();
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_dataSet && m_dataSet->Active() && !m_dataSet->AllFetched();
+}
+
+void DataSetModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        m_dataSet->FetchMore(m_fetchBlock);
+}
+
+void DataSetModel::SetCurrentRow(int row)
+{
+    if (m_syncing || !m_dataSet || !m_dataSet->Active() || row < 0 || row + 1 == m_dataSet->RecNo())
+        return;
+    m_syncing = true;
+    try {
+        m_dataSet->SetRecNo(row + 1);
+    } catch (...) {
+        m_syncing = false;
+        throw;
+    }
+    m_syncing = false;
+}
+
+void DataSetModel::AttachView(QAbstractItemView* view)
+{
+    view->setModel(this);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    SetCurrentRow(current.row());
+            });
+    const QPointer<QAbstractItemView> target(view);
+    connect(this, &DataSetModel::CurrentRowChanged, view, [this, target](int row) {
+        if (!target || row < 0 || row >= rowCount())
+            return;
+        const int column = std::max(0, target->currentIndex().column());
+        target->setCurrentIndex(index(row, column));
+    });
+}
+
+} // namespace kis::data
