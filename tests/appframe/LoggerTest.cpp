@@ -1,0 +1,282 @@
+#include "TestEnvironment.h"
+#include "TestFolders.h"
+#include "appframe/ac_Logger.h"
+#include "zip/Zip.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+using kis::test::ReadFile;
+using kis::test::WriteFile;
+
+namespace {
+
+class LoggerTest : public ::testing::Test
+{
+protected:
+    QString LogPath() const { return m_dir.filePath(QStringLiteral("KestrovanIS.log")); }
+    QString BackupPath(const QString& name) const
+    {
+        return m_dir.filePath(QStringLiteral("LogBackups/") + name);
+    }
+    QString LogText() const { return QString::fromUtf8(ReadFile(LogPath())); }
+
+    // A switched-on logger on this test's log file.
+    std::unique_ptr<TacLogger> MakeLogger(TacLoggerInterval interval = TacLoggerInterval::Manual)
+    {
+        auto logger = std::make_unique<TacLogger>();
+        logger->SetFileName(LogPath());
+        logger->SetLoggingInterval(interval);
+        logger->SetEnabled(true);
+        return logger;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(LoggerTest, RotatesOnlyAFileLargerThanOneMebibyteIntoTheNextFreeArchiveName)
+{
+    const QString base = TacLogger::LogBackupBaseName(QDate::currentDate());
+    WriteFile(BackupPath(base + QStringLiteral(".zip")), "old");
+    WriteFile(BackupPath(base + QStringLiteral("_1.zip")), "old");
+    const QString next = BackupPath(base + QStringLiteral("_2.zip"));
+
+    struct Case
+    {
+        qint64 size;
+        bool rotated;
+    };
+    for (const Case c : {Case{1048576, false}, Case{1048577, true}}) {
+        SCOPED_TRACE(c.size);
+        QByteArray content(c.size, 'x');
+        for (qint64 i = 0; i < c.size; i += 97)
+            content[i] = char('a' + i % 26);
+        WriteFile(LogPath(), content);
+
+        auto logger = MakeLogger();
+        EXPECT_EQ(QFile::exists(LogPath()), !c.rotated);
+        ASSERT_EQ(QFile::exists(next), c.rotated);
+        if (c.rotated) {
+            const kis::zip::Reader archive(next);
+            EXPECT_EQ(archive.Entries(), QStringList{QStringLiteral("KestrovanIS.log")});
+            EXPECT_TRUE(archive.Read(0) == content);
+        }
+    }
+    EXPECT_EQ(ReadFile(BackupPath(base + QStringLiteral(".zip"))), QByteArray("old"));
+}
+
+TEST_F(LoggerTest, ArchiveNameCarriesTheCzechShortDate)
+{
+    EXPECT_EQ(TacLogger::LogBackupBaseName(QDate(2024, 3, 5)), QStringLiteral("AppLog_5.3.2024"));
+}
+
+TEST_F(LoggerTest, LineBreaksAreRemovedAndStampAndUnderlineFollowTheFlags)
+{
+    auto logger = MakeLogger();
+    logger->Writeln(QStringLiteral("a\r\nb"));
+    logger->Writeln(QStringLiteral("Zpráva"), lfTimeStamp | lfUnderLine);
+    logger->SaveLog();
+
+    const QStringList lines = LogText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 4) << LogText().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("ab"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}  \\d{1,2}:\\d{2}:\\d{2}   Zpráva$"))
+            .match(lines[1])
+            .hasMatch())
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[2], QString(lines[1].size(), u'-'));
+    EXPECT_EQ(lines[3], QString());
+}
+
+TEST_F(LoggerTest, GroupsAreFilteredByTheOptionsExceptDatabaseCommands)
+{
+    auto logger = MakeLogger();
+    logger->Options().SetUserLogs(false);
+    logger->Options().SetDBLogs(false);
+    {
+        TacLoggerGroupScope group(TacLoggerGroup::User);
+        logger->Writeln(QStringLiteral("user"));
+    }
+    {
+        TacLoggerGroupScope group(TacLoggerGroup::DBCommands);
+        logger->Writeln(QStringLiteral("db"));
+    }
+    logger->Writeln(QStringLiteral("programmer"));
+    logger->SaveLog();
+    EXPECT_EQ(LogText(), QStringLiteral("db\r\nprogrammer\r\n"));
+}
+
+TEST_F(LoggerTest, TheCurrentGroupBelongsToTheThread)
+{
+    SetLoggerGroup(TacLoggerGroup::User);
+    std::thread worker([] {
+        EXPECT_EQ(GetLoggerGroup(), TacLoggerGroup::Programmer);
+        TacLoggerGroup previous;
+        SwapLoggerGroup(TacLoggerGroup::DBCommands, previous);
+        EXPECT_EQ(previous, TacLoggerGroup::Programmer);
+    });
+    worker.join();
+    EXPECT_EQ(GetLoggerGroup(), TacLoggerGroup::User);
+    SetLoggerGroup(TacLoggerGroup::Programmer);
+}
+
+TEST_F(LoggerTest, ManualIntervalWritesOnlyOnSaveAndOffLoggerIgnoresLines)
+{
+    auto logger = MakeLogger(TacLoggerInterval::Manual);
+    logger->Writeln(QStringLiteral("one"));
+    QTest::qWait(1200);
+    EXPECT_FALSE(QFile::exists(LogPath()));
+    logger->SaveLog();
+    EXPECT_EQ(LogText(), QStringLiteral("one\r\n"));
+
+    logger->SetEnabled(false);
+    logger->Writeln(QStringLiteral("ignored"));
+    logger->SetEnabled(true);
+    logger->SaveLog();
+    EXPECT_EQ(LogText(), QStringLiteral("one\r\n"));
+}
+
+TEST_F(LoggerTest, NormalIntervalSavesByTheTimerAndAlwaysAtOnce)
+{
+    auto logger = MakeLogger(TacLoggerInterval::Normal);
+    logger->Writeln(QStringLiteral("timed"));
+    EXPECT_FALSE(QFile::exists(LogPath()));
+    EXPECT_TRUE(kis::test::WaitFor([&] { return LogText() == QStringLiteral("timed\r\n"); }, 3000));
+
+    logger->SetLoggingInterval(TacLoggerInterval::Always);
+    logger->Writeln(QStringLiteral("now"));
+    EXPECT_EQ(LogText(), QStringLiteral("timed\r\nnow\r\n"));
+}
+
+TEST_F(LoggerTest, WhatWasAcceptedReachesTheFileWhenTheLoggerIsSwitchedOffAndFreed)
+{
+    auto logger = MakeLogger(TacLoggerInterval::Normal);
+    logger->Writeln(QStringLiteral("last words"));
+    logger->SetEnabled(false);
+    logger.reset();
+    EXPECT_EQ(LogText(), QStringLiteral("last words\r\n"));
+}
+
+TEST_F(LoggerTest, AnUnwritableLogKeepsTheTextForTheNextSave)
+{
+    QDir().mkpath(LogPath()); // a folder where the file should be
+    auto logger = MakeLogger();
+    logger->Writeln(QStringLiteral("kept"));
+    logger->SaveLog();
+    ASSERT_TRUE(QDir(LogPath()).removeRecursively());
+    logger->Writeln(QStringLiteral("more"));
+    logger->SaveLog();
+    EXPECT_EQ(LogText(), QStringLiteral("kept\r\nmore\r\n"));
+}
+
+TEST_F(LoggerTest, FourThreadsLoseAndInterleaveNoLine)
+{
+    constexpr int Threads = 4;
+    constexpr int LinesPerThread = 10000;
+    auto logger = MakeLogger(TacLoggerInterval::Normal);
+    std::atomic<int> finished{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < Threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < LinesPerThread; ++i)
+                logger->Writeln(QStringLiteral("vlákno %1 řádek %2 konec").arg(t).arg(i), lfTimeStamp);
+            ++finished;
+        });
+    }
+    // The main thread keeps saving by the timer while the workers write.
+    kis::test::WaitFor([&] { return finished == Threads; }, 60000);
+    for (auto& writer : writers)
+        writer.join();
+    logger->SaveLog();
+
+    const QStringList lines = LogText().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), Threads * LinesPerThread);
+    const QRegularExpression pattern(QStringLiteral("^\\S+  \\S+   vlákno (\\d) řádek (\\d+) konec$"));
+    std::map<int, int> nextLine;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch match = pattern.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const int thread = match.captured(1).toInt();
+        ASSERT_EQ(match.captured(2).toInt(), nextLine[thread]++);
+    }
+    for (int t = 0; t < Threads; ++t)
+        EXPECT_EQ(nextLine[t], LinesPerThread);
+}
+
+namespace {
+
+class FakeForm : public QObject, public TacLoggerProvider
+{
+public:
+    explicit FakeForm(TacLogger* logger) : m_logger(logger) {}
+    TacLogger* Logger() const override { return m_logger; }
+
+private:
+    TacLogger* m_logger;
+};
+
+} // namespace
+
+TEST_F(LoggerTest, ComponentsFindTheLoggerOfTheirOwnerChain)
+{
+    TacLogger defaultLogger;
+    TacLogger formLogger;
+    SetDefaultLogger(&defaultLogger);
+
+    FakeForm form(&formLogger);
+    QObject query(&form);
+    QObject inner(&query);
+    EXPECT_EQ(FindLogger(&inner), &formLogger);
+    EXPECT_EQ(FindLogger(&form), &formLogger);
+
+    FakeForm withoutLogger(nullptr);
+    QObject child(&withoutLogger);
+    EXPECT_EQ(FindLogger(&withoutLogger), nullptr);
+    EXPECT_EQ(FindLogger(&child), &defaultLogger);
+
+    QObject orphan;
+    EXPECT_EQ(FindLogger(&orphan), &defaultLogger);
+    EXPECT_EQ(FindLogger(nullptr), &defaultLogger);
+    SetDefaultLogger(nullptr);
+}
+
+TEST_F(LoggerTest, ComponentNamesJoinOwnerAndComponent)
+{
+    QObject form;
+    form.setObjectName(QStringLiteral("frmMain"));
+    QObject named(&form);
+    named.setObjectName(QStringLiteral("qMain"));
+    TacLogger unnamed(&form);
+    EXPECT_EQ(GetComponentName(&named), QStringLiteral("frmMain.qMain"));
+    EXPECT_EQ(GetComponentName(&unnamed), QStringLiteral("frmMain.(TacLogger)"));
+    EXPECT_EQ(GetComponentName(&form), QStringLiteral(".frmMain"));
+    EXPECT_EQ(GetComponentName(nullptr), QString());
+}
+
+TEST_F(LoggerTest, ListenerAndMirrorGetTheTextOnTheLoggersThread)
+{
+    auto logger = MakeLogger();
+    QStringList heard;
+    logger->OnChangeText = [&](QObject* sender, const QString& text) {
+        EXPECT_EQ(sender, logger.get());
+        EXPECT_EQ(QThread::currentThread(), logger->thread());
+        heard << text;
+    };
+    std::thread worker([&] { logger->Writeln(QStringLiteral("z vlákna")); });
+    worker.join();
+    logger->Writeln(QStringLiteral("z hlavního"));
+    EXPECT_TRUE(kis::test::WaitFor([&] { return heard.size() == 2; }, 3000));
+    EXPECT_TRUE(heard.contains(QStringLiteral("z vlákna\r\n")));
+}

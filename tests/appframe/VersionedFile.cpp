@@ -1,0 +1,5 @@
+// Exists only to carry a version record.
+int VersionedFileAnswer()
+{
+    return 42;
+}
