@@ -35,3 +35,14 @@ TEST(GrantsTest, EveryProcedureOfTheProgramIsExecutableByUsers)
     EXPECT_EQ(ProceduresNotExecutableByUsers(fb::DatabaseKind::Settings), QStringList());
     EXPECT_EQ(ProceduresNotExecutableByUsers(fb::DatabaseKind::Base), QStringList());
 }
+
+TEST(GrantsTest, UsersReadTheTablesTheProgramReadsDirectly)
+{
+    TestDatabase db(fb::DatabaseKind::Base);
+    GrantRoles(db, "NOVAK", {"USERS"});
+    DbSession novak(db, "NOVAK");
+    EXPECT_TRUE(novak.Select("SELECT * FROM SYS$CACHE").empty());
+    EXPECT_TRUE(novak.Select("SELECT * FROM SYS$STATES_OPTIONS").empty());
+    // Everything else only through the procedures.
+    EXPECT_TRUE(ErrorOf([&] { novak.Select("SELECT * FROM SYS$SETTINGS"); }).HasCode(fb::gds::NoPermission));
+}
