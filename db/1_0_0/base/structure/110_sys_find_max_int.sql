@@ -1,0 +1,37 @@
+-- The greatest value of an integer column (the next number of a register is that + 1).
+CREATE EXCEPTION E_SYS$UNKNOWN_COLUMN 'Tabulka "@2" nemá celočíselný sloupec "@1".';
+
+SET TERM ^ ;
+
+-- Table and column are looked up in the catalogue first (as written, or in capitals for unquoted
+-- names) and must name an integer column of a user table or view; only the catalogue's names,
+-- quoted, go into the statement. 0 for an empty table. The statement runs with the caller's rights.
+CREATE PROCEDURE P_SYS$FIND_MAX_INT_VALUE (ACOLUMN VARCHAR(255), ATABLENAME VARCHAR(255))
+RETURNS (INTVALUE BIGINT)
+AS
+DECLARE VARIABLE TABLE_NAME VARCHAR(31);
+DECLARE VARIABLE COLUMN_NAME VARCHAR(31);
+BEGIN
+    SELECT FIRST 1 TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME)
+        FROM RDB$RELATION_FIELDS RF
+        JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME
+        JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+        WHERE RF.RDB$RELATION_NAME IN (:ATABLENAME, UPPER(:ATABLENAME))
+          AND RF.RDB$FIELD_NAME IN (:ACOLUMN, UPPER(:ACOLUMN))
+          AND COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0
+          AND F.RDB$FIELD_TYPE IN (7, 8, 16) AND COALESCE(F.RDB$FIELD_SCALE, 0) = 0
+        ORDER BY IIF(RF.RDB$RELATION_NAME = :ATABLENAME, 0, 1), IIF(RF.RDB$FIELD_NAME = :ACOLUMN, 0, 1)
+        INTO :TABLE_NAME, :COLUMN_NAME;
+    IF (TABLE_NAME IS NULL) THEN
+        EXCEPTION E_SYS$UNKNOWN_COLUMN USING (ACOLUMN, ATABLENAME);
+    EXECUTE STATEMENT 'SELECT MAX("' || REPLACE(COLUMN_NAME, '"', '""') || '") FROM "'
+                      || REPLACE(TABLE_NAME, '"', '""') || '"'
+        INTO :INTVALUE;
+    INTVALUE = COALESCE(INTVALUE, 0);
+    SUSPEND;
+END^
+
+SET TERM ; ^
+
+GRANT USAGE ON EXCEPTION E_SYS$UNKNOWN_COLUMN TO PROCEDURE P_SYS$FIND_MAX_INT_VALUE;
+GRANT EXECUTE ON PROCEDURE P_SYS$FIND_MAX_INT_VALUE TO ROLE USERS;

@@ -1,0 +1,93 @@
+#include "DbSession.h"
+
+#include "fb/Statement.h"
+
+#include <gtest/gtest.h>
+
+namespace kis::test {
+
+namespace {
+
+Row CurrentRow(const fb::Statement& statement)
+{
+    Row row;
+    for (int i = 0; i < statement.ColumnCount(); ++i) {
+        const fb::ColumnInfo& column = statement.Column(i);
+        row.insert((column.Alias.isEmpty() ? column.Name : column.Alias).toUpper(), statement.Value(i));
+    }
+    return row;
+}
+
+void Bind(fb::Statement& statement, const Params& params)
+{
+    for (const auto& [name, value] : params)
+        statement.SetParam(name, value);
+}
+
+} // namespace
+
+DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role)
+    : m_transaction(m_database, {"write", "read_committed", "rec_version", "nowait"})
+{
+    m_database.Attach(db.Params(user, role));
+}
+
+fb::Transaction& DbSession::Running()
+{
+    if (!m_transaction.IsActive())
+        m_transaction.Start();
+    return m_transaction;
+}
+
+std::vector<Row> DbSession::Select(const QString& sql, const Params& params)
+{
+    fb::Statement statement(m_database, Running(), sql);
+    Bind(statement, params);
+    statement.Execute();
+    std::vector<Row> rows;
+    while (statement.Fetch())
+        rows.push_back(CurrentRow(statement));
+    return rows;
+}
+
+Row DbSession::Execute(const QString& sql, const Params& params)
+{
+    fb::Statement statement(m_database, Running(), sql);
+    Bind(statement, params);
+    statement.Execute();
+    // EXECUTE PROCEDURE and INSERT ... RETURNING give one row of output.
+    return statement.Type() == fb::StatementType::Select ? Row{} : CurrentRow(statement);
+}
+
+void DbSession::Commit()
+{
+    if (m_transaction.IsActive())
+        m_transaction.Commit();
+}
+
+void DbSession::Rollback()
+{
+    if (m_transaction.IsActive())
+        m_transaction.Rollback();
+}
+
+void GrantRoles(const TestDatabase& db, const QString& user, const QStringList& roles)
+{
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    for (const QString& role : roles)
+        sysdba.Execute(QStringLiteral("GRANT %1 TO %2").arg(role, user));
+    sysdba.Commit();
+}
+
+fb::Error ErrorOf(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const fb::Error& error) {
+        return error;
+    }
+    ADD_FAILURE() << "the call raised no database error";
+    return fb::Error(QStringLiteral("no error"));
+}
+
+} // namespace kis::test

@@ -1,0 +1,44 @@
+#include "DbSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace kis;
+using namespace kis::test;
+
+TEST(DbSettingsTest, SettingsAreFoundWithoutRegardToCase)
+{
+    TestDatabase db(fb::DatabaseKind::Base);
+    GrantRoles(db, "NOVAK", {"USERS"});
+    DbSession novak(db, "NOVAK");
+    const auto write = [&](const QString& name, const Variant& value) {
+        novak.Execute("EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE(:NAME, :VALUE, :BLOBVALUE)",
+                      {{"NAME", name}, {"VALUE", value}, {"BLOBVALUE", Variant::Null()}});
+    };
+    const auto read = [&](const QString& name) {
+        return novak.Execute("EXECUTE PROCEDURE P_SYS$SETTINGS_READ(:NAME)", {{"NAME", name}})["VALUE"];
+    };
+
+    // The administration stores the key in capitals; the centre asks in the module list's case.
+    write("MODULES.TELEFONY.UTVARY", 1);
+    write("MODULES.O'NEIL.UTVARY", "0");
+    novak.Commit();
+    EXPECT_EQ(read("MODULES.telefony.UTVARY").AsString(), "1");
+    EXPECT_EQ(read("modules.o'neil.utvary").AsString(), "0");
+    EXPECT_TRUE(read("MODULES.vehiclelog.UTVARY").IsNull());
+
+    // Writing in another case replaces the one setting.
+    write("Modules.Telefony.Utvary", "2");
+    const std::vector<Row> all =
+        novak.Select(R"(SELECT "NAME", "VALUE" FROM P_SYS$SETTINGS_READ_DOMAIN(''))");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["NAME"].AsString(), "Modules.Telefony.Utvary");
+    EXPECT_EQ(all[0]["VALUE"].AsString(), "2");
+
+    const std::vector<Row> modules = novak.Select(R"(SELECT "NAME" FROM P_SYS$SETTINGS_READ_DOMAIN(:DOMAIN))",
+                                                  {{"DOMAIN", "modules.telefony"}});
+    ASSERT_EQ(modules.size(), 1u);
+    EXPECT_EQ(modules[0]["NAME"].AsString(), "Utvary");
+
+    novak.Execute("EXECUTE PROCEDURE P_SYS$SETTINGS_DEL(:NAME)", {{"NAME", "modules.telefony.utvary"}});
+    EXPECT_TRUE(read("MODULES.TELEFONY.UTVARY").IsNull());
+}
