@@ -11,7 +11,8 @@ namespace kis::fb {
 
 namespace {
 
-constexpr std::intptr_t Random = 335544382; // isc_random: the argument is free text
+constexpr std::intptr_t Random = 335544382;             // isc_random: the argument is free text
+constexpr std::intptr_t FormattedException = 335545016; // a user exception's message with its parameters filled in
 
 QString FormatStatus(const Firebird::IStatus* status)
 {
@@ -63,7 +64,7 @@ Error::Error(const Firebird::IStatus* status)
                 m_exceptionName = text;
                 expectExceptionName = false;
                 expectExceptionMessage = true;
-            } else if (lastCode == Random && expectExceptionMessage) {
+            } else if ((lastCode == Random || lastCode == FormattedException) && expectExceptionMessage) {
                 m_exceptionMessage = text;
                 expectExceptionMessage = false;
             }
@@ -78,7 +79,7 @@ Error::Error(const Firebird::IStatus* status)
             ++v; // warnings, OS codes: value skipped
             break;
         }
-        if (kind == isc_arg_gds && lastCode != Random && lastCode != gds::Except) {
+        if (kind == isc_arg_gds && lastCode != Random && lastCode != FormattedException && lastCode != gds::Except) {
             expectExceptionName = false;
             expectExceptionMessage = false;
         }

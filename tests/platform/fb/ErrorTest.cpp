@@ -44,6 +44,16 @@ TEST(Error, UserExceptionNumberAndNameComeFromTheStatusVector)
         EXPECT_EQ(e.SqlCode(), -836);
         EXPECT_FALSE(e.IsLockConflict());
     }
+    // An exception with parameters carries its message already filled in.
+    Statement withParameters(database, transaction, QStringLiteral("EXECUTE PROCEDURE P_FAIL_USING"));
+    try {
+        withParameters.Execute();
+        FAIL() << "the exception was not raised";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.ExceptionName(), QStringLiteral("E_THIRD"));
+        EXPECT_EQ(e.ExceptionNumber(), expected + 1);
+        EXPECT_EQ(e.ExceptionMessage(), QStringLiteral("Položka 33 z 5"));
+    }
 }
 
 TEST(Error, EngineErrorsCarryCodesSqlCodeAndArguments)
