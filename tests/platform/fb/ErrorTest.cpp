@@ -18,9 +18,12 @@ TEST(Error, UserExceptionNumberAndNameComeFromTheStatusVector)
     transaction.Start();
     for (const char* ddl :
          {"CREATE EXCEPTION E_FIRST 'první'", "CREATE EXCEPTION E_SECOND 'Chyba 7 na řádku 12'",
-          "CREATE PROCEDURE P_FAIL AS BEGIN EXCEPTION E_SECOND 'Položka 3 z 5 (kód 99)'; END"}) {
+          "CREATE EXCEPTION E_THIRD 'Položka @1 z 5'",
+          "CREATE PROCEDURE P_FAIL AS BEGIN EXCEPTION E_SECOND 'Položka 3 z 5 (kód 99)'; END",
+          "CREATE PROCEDURE P_FAIL_USING AS BEGIN EXCEPTION E_THIRD USING ('33'); END"}) {
         database.ExecuteImmediate(transaction, QString::fromUtf8(ddl));
-        transaction.CommitRetaining();
+        transaction.Commit();
+        transaction.Start();
     }
     Statement number(
         database, transaction,
