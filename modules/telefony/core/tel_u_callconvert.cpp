@@ -2,7 +2,7 @@
 
 #include "tel_u_errors.h"
 
-#include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cctype>
@@ -16,38 +16,55 @@ namespace {
 
 constexpr qsizetype MaxNormalisedLength = 15;
 
+// Room for the texts of one field without going to the heap.
+using Buffer = QVarLengthArray<QChar, 64>;
+
+QStringView ViewOf(const Buffer& buffer)
+{
+    return QStringView(buffer.constData(), buffer.size());
+}
+
 bool IsAsciiDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-QString CleanNumber(const QString& number)
+// Only digits, "#", "*" and "+", with a leading "00" made "+".
+Buffer CleanNumber(QStringView number)
 {
-    const QString trimmed = number.trimmed();
-    QString text;
-    text.reserve(trimmed.size());
-    for (const QChar c : trimmed) {
+    Buffer text;
+    for (const QChar c : number.trimmed()) {
         if (IsAsciiDigit(c) || c == u'#' || c == u'*' || c == u'+')
             text.append(c);
     }
-    if (text.startsWith(QLatin1String("00")))
-        text.replace(0, 2, QStringLiteral("+"));
+    if (text.size() >= 2 && text[0] == u'0' && text[1] == u'0') {
+        text.remove(0);
+        text[0] = u'+';
+    }
     return text;
+}
+
+QString WithPrefix(QStringView prefix, QStringView number)
+{
+    const qsizetype size = std::min(prefix.size() + number.size(), MaxNormalisedLength);
+    QString result(size, Qt::Uninitialized);
+    QChar* out = result.data();
+    for (qsizetype i = 0; i < size; ++i)
+        out[i] = i < prefix.size() ? prefix[i] : number[i - prefix.size()];
+    return result;
 }
 
 // The default pattern's groups without running an expression: the leftmost match is at the first
 // "+", "#" or "*" (group 1), or else at a number made of digits only, classified by its length.
-QString ApplyDefaultPattern(QString text)
+QString ApplyDefaultPattern(QStringView text)
 {
-    for (const QChar c : std::as_const(text)) {
-        if (!IsAsciiDigit(c))
-            return text;
-    }
+    if (!std::all_of(text.begin(), text.end(), IsAsciiDigit))
+        return WithPrefix({}, text);
     if (text.size() == 9)
-        return QStringLiteral("+420") + text;
+        return WithPrefix(u"+420", text);
     if (text.size() >= 10)
-        return QLatin1Char('+') + text;
-    return text;
+        return WithPrefix(u"+", text);
+    return WithPrefix({}, text);
 }
 
 // A separator in a format or text: the first of `chars` at any position but the last, else the
@@ -63,7 +80,7 @@ std::optional<QChar> SeparatorIn(QStringView text, QStringView chars)
     return text.back();
 }
 
-ETelConvertError NotA(const char* what, const QString& text)
+ETelConvertError NotA(const char* what, QStringView text)
 {
     return ETelConvertError(QStringLiteral("„%1“ %2").arg(text, QString::fromUtf8(what)));
 }
@@ -83,35 +100,36 @@ std::string NumberChars(QStringView text)
 
 } // namespace
 
-QString FormatTelephoneNumber(const QString& number, const QString& pattern)
+QString FormatTelephoneNumber(QStringView number, QStringView pattern)
 {
     if (pattern.isEmpty())
-        return ApplyDefaultPattern(CleanNumber(number)).left(MaxNormalisedLength);
-    return FormatTelephoneNumber(number, QRegularExpression(pattern));
+        return ApplyDefaultPattern(ViewOf(CleanNumber(number)));
+    return FormatTelephoneNumber(number, QRegularExpression(pattern.toString()));
 }
 
-QString FormatTelephoneNumber(const QString& number, const QRegularExpression& pattern)
+QString FormatTelephoneNumber(QStringView number, const QRegularExpression& pattern)
 {
     if (!pattern.isValid())
         throw EFormatTelephoneNumberError(pattern.errorString());
-    QString text = CleanNumber(number);
+    const Buffer cleaned = CleanNumber(number);
+    const QStringView text = ViewOf(cleaned);
     const QRegularExpressionMatch match = pattern.match(text);
     if (match.hasMatch() && match.capturedLength(1) == 0) {
         if (match.capturedLength(2) > 0)
-            text.prepend(QStringLiteral("+420"));
-        else if (match.capturedLength(3) > 0)
-            text.prepend(QLatin1Char('+'));
+            return WithPrefix(u"+420", text);
+        if (match.capturedLength(3) > 0)
+            return WithPrefix(u"+", text);
     }
-    return text.left(MaxNormalisedLength);
+    return WithPrefix({}, text);
 }
 
-int idTypeFromString(const QString& text)
+int idTypeFromString(QStringView text)
 {
-    if (text.contains(QLatin1String("TEXT")))
+    if (text.contains(u"TEXT"))
         return ctTextId;
-    if (text.contains(QLatin1String("DATA")))
+    if (text.contains(u"DATA"))
         return ctDataId;
-    if (text.contains(QLatin1String("FAX")))
+    if (text.contains(u"FAX"))
         return ctFaxId;
     return ctTelId;
 }
@@ -130,70 +148,69 @@ QString UnQuoteStr(const QString& text)
     return UnQuoteStr(QStringView(text)).toString();
 }
 
-TTelDateTime CustomFormatStrToDate(const QString& text, const QString& format,
-                                   const TTelFormatSettings& settings)
+TTelDateTime CustomFormatStrToDate(QStringView text, QStringView format, const TTelFormatSettings& settings)
 {
     std::optional<TTelDateTime> date;
     if (!format.isEmpty()) {
         if (const auto separator = SeparatorIn(text, u"./"))
-            date = ParseDate(QStringView(text).trimmed(), DateOrderOf(format), *separator);
+            date = ParseDate(text.trimmed(), DateOrderOf(format), *separator);
     } else {
-        QString normalised = text.trimmed();
-        for (QChar& c : normalised) {
-            if (!IsAsciiDigit(c))
-                c = settings.DateSeparator;
-        }
-        date = ParseDate(normalised, DateOrderOf(settings.ShortDateFormat), settings.DateSeparator);
+        Buffer normalised;
+        for (const QChar c : text.trimmed())
+            normalised.append(IsAsciiDigit(c) ? c : settings.DateSeparator);
+        date = ParseDate(ViewOf(normalised), DateOrderOf(settings.ShortDateFormat), settings.DateSeparator);
     }
     if (!date)
         throw NotA("není platné datum", text);
     return *date;
 }
 
-TTelDateTime CustomFormatStrToTime(const QString& text, const QString& format,
-                                   const TTelFormatSettings& settings)
+TTelDateTime CustomFormatStrToTime(QStringView text, QStringView format, const TTelFormatSettings& settings)
 {
-    QString trimmed = text.trimmed();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0;
-    std::optional<TTelDateTime> time;
+    Buffer normalised;
+    QChar separator = u':';
     if (!format.isEmpty()) {
-        const QChar separator = *SeparatorIn(trimmed, u"\"'./:");
-        for (QChar& c : trimmed) {
-            if (!c.isLetterOrNumber())
-                c = separator;
-        }
-        if (!trimmed.back().isLetterOrNumber())
-            trimmed.chop(1);
-        time = ParseTime(trimmed, separator, settings.DecimalSeparator);
+        separator = *SeparatorIn(trimmed, u"\"'./:");
+        for (const QChar c : trimmed)
+            normalised.append(c.isLetterOrNumber() ? c : separator);
+        if (!normalised.back().isLetterOrNumber())
+            normalised.removeLast();
     } else {
-        // "3:25" is minutes and seconds.
-        QStringList parts = trimmed.split(QLatin1Char(':'));
-        if (parts.size() == 2)
-            parts.prepend(QStringLiteral("00"));
-        for (QString& part : parts) {
+        // "3:25" is minutes and seconds: hours "00" go in front; parts of one character get a "0".
+        qsizetype parts = 1;
+        for (const QChar c : trimmed)
+            parts += c == u':' ? 1 : 0;
+        if (parts == 2)
+            normalised.append(QStringView(u"00:").data(), 3);
+        for (QStringView part : trimmed.tokenize(u':')) {
             part = part.trimmed();
             if (part.size() == 1)
-                part.prepend(QLatin1Char('0'));
+                normalised.append(u'0');
+            normalised.append(part.data(), part.size());
+            normalised.append(u':');
         }
-        time = ParseTime(parts.join(QLatin1Char(':')), u':', settings.DecimalSeparator);
+        normalised.removeLast();
     }
+    const auto time = ParseTime(ViewOf(normalised), separator, settings.DecimalSeparator);
     if (!time)
         throw NotA("není platný čas", text);
     return *time;
 }
 
-TTelDateTime CustomFormatStrToDateTime(const QString& text, const QString& format,
+TTelDateTime CustomFormatStrToDateTime(QStringView text, QStringView format,
                                        const TTelFormatSettings& settings)
 {
-    const QStringView trimmed = QStringView(text).trimmed();
+    const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return 0;
     std::optional<TTelDateTime> value;
     if (!format.isEmpty()) {
-        const QStringList parts = format.split(QLatin1Char(';'));
-        const QString dateFormat = parts.value(0).trimmed();
-        const QString timeFormat = parts.value(1).trimmed();
+        const qsizetype split = format.indexOf(u';');
+        const QStringView dateFormat = (split < 0 ? format : format.first(split)).trimmed();
+        const QStringView timeFormat = split < 0 ? QStringView() : format.sliced(split + 1).trimmed();
         const QChar dateSeparator = SeparatorIn(dateFormat, u"\"'./:").value_or(settings.DateSeparator);
         const QChar timeSeparator = SeparatorIn(timeFormat, u"\"'./:").value_or(settings.TimeSeparator);
         value = ParseDateTime(trimmed, DateOrderOf(dateFormat), dateSeparator, timeSeparator,
@@ -241,7 +258,7 @@ std::optional<kis::Currency> TextToAmount(QStringView text)
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
         negative = text[i++] == u'-';
-    QString digits; // mantissa digits, decimal point removed
+    Buffer digits; // mantissa digits, decimal separator left out
     int fractionDigits = 0;
     bool inFraction = false;
     for (; i < text.size(); ++i) {
@@ -266,18 +283,18 @@ std::optional<kis::Currency> TextToAmount(QStringView text)
     } else if (i < text.size()) {
         return std::nullopt;
     }
-    // value = digits * 10^shift ten-thousandths
+    // The value is digits * 10^shift ten-thousandths.
     const int shift = exponent - fractionDigits + kis::Currency::Decimals;
-    if (shift >= 0)
-        digits.append(QString(shift, u'0'));
-    QStringView kept = QStringView(digits);
+    for (int zero = 0; zero < shift; ++zero)
+        digits.append(u'0');
+    QStringView kept = ViewOf(digits);
     QStringView dropped;
     if (shift < 0) {
         const qsizetype keep = std::max<qsizetype>(0, digits.size() + shift);
-        kept = QStringView(digits).first(keep);
-        dropped = QStringView(digits).sliced(keep);
-        if (-shift > digits.size())
-            dropped = QStringView(); // far below half of the last place
+        kept = kept.first(keep);
+        // Digits that begin below the first dropped place are far less than half of the last kept one.
+        if (-shift <= digits.size())
+            dropped = ViewOf(digits).sliced(keep);
     }
     while (kept.size() > 1 && kept.front() == u'0')
         kept = kept.sliced(1);
@@ -329,12 +346,12 @@ int RemoveLeadStringCallDirection(QString& text, const QRegularExpression& patte
     return RemoveLeadString(text, pattern) ? 1 : 0;
 }
 
-std::optional<double> CallLengthFromText(const QString& text, const QString& callType, const QString& format,
+std::optional<double> CallLengthFromText(QStringView text, QStringView callType, QStringView format,
                                          const TTelFormatSettings& settings)
 {
     if (text.isEmpty())
-        return callType == QLatin1String("TEXT") ? 1.0 : 0.0;
-    if (text.contains(QLatin1Char(':'))) {
+        return callType == u"TEXT" ? 1.0 : 0.0;
+    if (text.contains(u':')) {
         try {
             return double(CustomFormatStrToTime(text, format, settings)) / MsPerMinute;
         } catch (const ETelConvertError&) {
@@ -344,7 +361,7 @@ std::optional<double> CallLengthFromText(const QString& text, const QString& cal
     const auto number = TextToNumber(text);
     if (!number)
         return std::nullopt;
-    return callType == QLatin1String("TEL") ? *number / 60 : *number;
+    return callType == u"TEL" ? *number / 60 : *number;
 }
 
 QRegularExpression CheckedPattern(const QString& pattern)

@@ -21,8 +21,8 @@ namespace telefony {
 // (a national number) gets "+420", group 3 (an international number without its prefix) gets "+".
 // An empty pattern means "(\+.*|\#.*|\*.*|\d{1,8}$)|(\d{9}$)|(\d{10,}$)". Throws
 // EFormatTelephoneNumberError for an invalid pattern.
-QString FormatTelephoneNumber(const QString& number, const QString& pattern = {});
-QString FormatTelephoneNumber(const QString& number, const QRegularExpression& pattern);
+QString FormatTelephoneNumber(QStringView number, QStringView pattern = {});
+QString FormatTelephoneNumber(QStringView number, const QRegularExpression& pattern);
 
 constexpr int ctTextId = 0;
 constexpr int ctDataId = 1;
@@ -30,7 +30,7 @@ constexpr int ctFaxId = 2;
 constexpr int ctTelId = 3;
 
 // The id of a call type text: "TEXT" anywhere gives 0, else "DATA" 1, else "FAX" 2, else 3 (TEL).
-int idTypeFromString(const QString& text);
+int idTypeFromString(QStringView text);
 
 // Drops enclosing pairs of double or single quotes, nested pairs too.
 QStringView UnQuoteStr(QStringView text);
@@ -38,11 +38,9 @@ QString UnQuoteStr(const QString& text);
 
 // Date, time and date-time of a text, with an optional description format. Throw
 // ETelConvertError when the text does not fit. Time and date-time of a blank text are 0.
-TTelDateTime CustomFormatStrToDate(const QString& text, const QString& format,
-                                   const TTelFormatSettings& settings);
-TTelDateTime CustomFormatStrToTime(const QString& text, const QString& format,
-                                   const TTelFormatSettings& settings);
-TTelDateTime CustomFormatStrToDateTime(const QString& text, const QString& format,
+TTelDateTime CustomFormatStrToDate(QStringView text, QStringView format, const TTelFormatSettings& settings);
+TTelDateTime CustomFormatStrToTime(QStringView text, QStringView format, const TTelFormatSettings& settings);
+TTelDateTime CustomFormatStrToDateTime(QStringView text, QStringView format,
                                        const TTelFormatSettings& settings);
 
 // The text with every "," and "." made the workstation's decimal separator.
@@ -65,7 +63,7 @@ int RemoveLeadStringCallDirection(QString& text, const QRegularExpression& patte
 // A call's length in minutes from its text: "m:ss" or a formatted time, else a number that is
 // seconds for "TEL" and a count for other types; an empty text is 1 for "TEXT", else 0.
 // Nullopt when the text does not convert.
-std::optional<double> CallLengthFromText(const QString& text, const QString& callType, const QString& format,
+std::optional<double> CallLengthFromText(QStringView text, QStringView callType, QStringView format,
                                          const TTelFormatSettings& settings);
 
 // A pattern of a description, checked: throws ETelReaderError when it is not a valid expression.

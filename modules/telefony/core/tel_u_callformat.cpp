@@ -69,9 +69,9 @@ TTelColumn::TTelColumn(const TTelXmlElement& element)
         m_callTypes.push_back({CallTypeOfElement(child.Name()), child.AttributeText(u"text")});
 }
 
-QString TTelColumn::CallTypeOf(const QString& value) const
+QString TTelColumn::CallTypeOf(QStringView value) const
 {
-    const QString upper = value.toUpper();
+    const QString upper = value.toString().toUpper();
     for (const TTelCallTypeText& type : m_callTypes) {
         // Texts are compared as written, so one with lower-case letters never matches.
         if (!type.Text.isEmpty() && upper.contains(type.Text))

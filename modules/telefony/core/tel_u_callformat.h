@@ -58,7 +58,7 @@ public:
     const std::vector<TTelCallTypeText>& CallTypes() const { return m_callTypes; }
 
     // The call type that the value shows ("TEL" when no child's text occurs in it).
-    QString CallTypeOf(const QString& value) const;
+    QString CallTypeOf(QStringView value) const;
 
     // The patterns compiled once; invalid ones are reported when they are used.
     const QRegularExpression& NumberPattern() const { return m_numberPattern; }
@@ -131,7 +131,8 @@ private:
     QString m_specialCallDialingCodes;
 };
 
-// A call format description: the XML document of an operator or of a PBX type.
+// A call format description: the XML document of an operator or of a PBX type. Each import
+// parses its own and uses it in one thread.
 class TTelCallFormat
 {
 public:

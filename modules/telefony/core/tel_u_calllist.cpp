@@ -7,10 +7,12 @@
 
 #include <QFileInfo>
 
+#include <QHashFunctions>
+
+#include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace telefony {
 
@@ -23,6 +25,15 @@ QString MessageOf(const std::exception& error)
 
 // What makes two calls identical for FixDoubleCalls.
 using CallKey = std::tuple<TTelDateTime, double, QString, QString, QString, QString, std::int32_t>;
+
+struct CallKeyHash
+{
+    size_t operator()(const CallKey& key) const
+    {
+        return qHashMulti(0, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
+                          std::get<4>(key), std::get<5>(key), std::get<6>(key));
+    }
+};
 
 CallKey KeyOf(const TCall& call)
 {
@@ -61,18 +72,18 @@ void TTelCustomCallList::ReportReadError(const QString& message) const
 
 void TTelCustomCallList::FixDoubleCalls()
 {
-    // The indexes of the calls that share a key, kept current as calls move, so that each
-    // reference call finds its later twins without scanning the whole list.
-    std::map<CallKey, std::set<int>> twins;
+    // The indexes of the calls that share a key, ascending and kept current as calls move, so
+    // that each reference call finds its later twins without scanning the whole list.
+    std::unordered_map<CallKey, std::vector<int>, CallKeyHash> twins;
     for (int i = 0; i < GetCount(); ++i)
-        twins[KeyOf(*m_calls[size_t(i)])].insert(i);
+        twins[KeyOf(*m_calls[size_t(i)])].push_back(i);
 
     for (int i = 0; i < GetCount(); ++i) {
         const TCall& reference = *m_calls[size_t(i)];
         if (SecondOfMinute(reference.DateTime) != 0 || !(reference.Length < 1))
             continue;
-        std::set<int>& group = twins[KeyOf(reference)];
-        const auto later = group.upper_bound(i);
+        std::vector<int>& group = twins[KeyOf(reference)];
+        const auto later = std::upper_bound(group.begin(), group.end(), i);
         if (later == group.end())
             continue;
         const std::vector<int> moving(later, group.end());
@@ -82,7 +93,8 @@ void TTelCustomCallList::FixDoubleCalls()
         for (const int j : moving) {
             TCall& twin = *m_calls[size_t(j)];
             twin.DateTime += shift;
-            twins[KeyOf(twin)].insert(j);
+            std::vector<int>& moved = twins[KeyOf(twin)];
+            moved.insert(std::upper_bound(moved.begin(), moved.end(), j), j);
         }
     }
 }

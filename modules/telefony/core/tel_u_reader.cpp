@@ -15,13 +15,13 @@ const QRegularExpression& Valid(const QRegularExpression& expression)
     return expression;
 }
 
-QString NormalisedNumber(const QString& value, const TTelColumn& column)
+QString NormalisedNumber(QStringView value, const TTelColumn& column)
 {
     return column.Format().isEmpty() ? FormatTelephoneNumber(value)
                                      : FormatTelephoneNumber(value, column.NumberPattern());
 }
 
-kis::Currency Amount(const QString& value)
+kis::Currency Amount(QStringView value)
 {
     if (const auto amount = TextToAmount(value))
         return *amount;
@@ -54,7 +54,7 @@ void TTelReader::SetPrefixes(const QString& text)
     }
 }
 
-void TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, const QString& value) const
+void TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, QStringView value) const
 {
     switch (column.Kind()) {
     case TTelColumnKind::DateTime:
@@ -67,10 +67,13 @@ void TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, const QStrin
         call.DateTime += CustomFormatStrToTime(value, column.Format(), m_settings);
         break;
     case TTelColumnKind::SourceNumber: {
-        QString number = value;
-        if (!column.RemoveLeadString().isEmpty())
+        if (column.RemoveLeadString().isEmpty()) {
+            call.SourceNumber = NormalisedNumber(value, column);
+        } else {
+            QString number = value.toString();
             RemoveLeadString(number, Valid(column.RemoveLeadPattern()));
-        call.SourceNumber = NormalisedNumber(number, column);
+            call.SourceNumber = NormalisedNumber(number, column);
+        }
         break;
     }
     case TTelColumnKind::DestNumber:
@@ -83,7 +86,7 @@ void TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, const QStrin
         call.Charge = Amount(value);
         break;
     case TTelColumnKind::Target:
-        call.Target = value.left(MaxCallTargetLength);
+        call.Target = value.left(MaxCallTargetLength).toString();
         break;
     case TTelColumnKind::CallType:
         call.CallType = column.CallTypeOf(value).left(MaxCallTypeLength);
@@ -94,10 +97,10 @@ void TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, const QStrin
             call.Length = *length;
         break;
     case TTelColumnKind::ExternalLine:
-        call.ExternalLine = value;
+        call.ExternalLine = value.toString();
         break;
     case TTelColumnKind::InternalBranch:
-        call.InternalBranch = value;
+        call.InternalBranch = value.toString();
         break;
     case TTelColumnKind::Impulses:
         call.Impulses = TextToInteger(value).value_or(0);
@@ -111,10 +114,14 @@ void TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, const QStrin
     }
 }
 
-void TTelReader::ApplyDestNumber(TCall& call, const TTelColumn& column, QString value) const
+void TTelReader::ApplyDestNumber(TCall& call, const TTelColumn& column, QStringView value) const
 {
-    if (!column.RemoveLeadString().isEmpty())
-        call.Direction = RemoveLeadStringCallDirection(value, Valid(column.RemoveLeadPattern()));
+    QString changed; // the value once something was taken off it
+    if (!column.RemoveLeadString().isEmpty()) {
+        changed = value.toString();
+        call.Direction = RemoveLeadStringCallDirection(changed, Valid(column.RemoveLeadPattern()));
+        value = changed;
+    }
     if (call.Direction == 1) {
         call.SourceNumber = NormalisedNumber(value, column);
         return;
@@ -125,7 +132,10 @@ void TTelReader::ApplyDestNumber(TCall& call, const TTelColumn& column, QString 
                 continue;
             const QRegularExpressionMatch match = Valid(m_prefixPatterns[size_t(i)]).match(value);
             if (match.hasMatch()) {
-                value.remove(match.capturedStart(), match.capturedLength());
+                QString rest = value.toString();
+                rest.remove(match.capturedStart(), match.capturedLength());
+                changed = std::move(rest);
+                value = changed;
                 call.Prefix = m_prefixes[i];
                 break;
             }

@@ -37,12 +37,12 @@ public:
 
 protected:
     // Applies one column's value to the call being read.
-    void ApplyColumn(TCall& call, const TTelColumn& column, const QString& value) const;
+    void ApplyColumn(TCall& call, const TTelColumn& column, QStringView value) const;
     // Throws ETelReaderError when the node is a "period" that does not hold the call.
     void CheckPeriod(const TCall& call) const;
 
 private:
-    void ApplyDestNumber(TCall& call, const TTelColumn& column, QString value) const;
+    void ApplyDestNumber(TCall& call, const TTelColumn& column, QStringView value) const;
 
     QString m_fileName;
     const TTelFormatNode& m_formatNode;

@@ -18,9 +18,17 @@ QString DecodeText(const QByteArray& bytes)
     return kis::FromCp1250(bytes);
 }
 
-QStringList SplitLines(const QString& text)
+QString ReadTextFile(const QString& fileName)
 {
-    QStringList lines;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ETelReaderError(QStringLiteral("Soubor „%1“ nelze číst: %2").arg(fileName, file.errorString()));
+    return DecodeText(file.readAll());
+}
+
+std::vector<QStringView> SplitLines(QStringView text)
+{
+    std::vector<QStringView> lines;
     const qsizetype size = text.size();
     qsizetype start = 0;
     qsizetype i = 0;
@@ -30,21 +38,22 @@ QStringList SplitLines(const QString& text)
             ++i;
             continue;
         }
-        lines.append(text.sliced(start, i - start));
+        lines.push_back(text.sliced(start, i - start));
         i += (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? 2 : 1;
         start = i;
     }
     if (start < size)
-        lines.append(text.sliced(start));
+        lines.push_back(text.sliced(start));
     return lines;
 }
 
 QStringList ReadTextFileLines(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ETelReaderError(QStringLiteral("Soubor „%1“ nelze číst: %2").arg(fileName, file.errorString()));
-    return SplitLines(DecodeText(file.readAll()));
+    const QString text = ReadTextFile(fileName);
+    QStringList lines;
+    for (const QStringView line : SplitLines(text))
+        lines.append(line.toString());
+    return lines;
 }
 
 } // namespace telefony

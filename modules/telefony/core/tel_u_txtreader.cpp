@@ -15,24 +15,6 @@ bool IsControl(QChar c)
     return c.unicode() < 32;
 }
 
-bool IsBlankLine(const QString& line)
-{
-    return std::all_of(line.begin(), line.end(), IsControl);
-}
-
-QString WithoutControlCharacters(const QString& line)
-{
-    if (std::none_of(line.begin(), line.end(), IsControl))
-        return line;
-    QString result;
-    result.reserve(line.size());
-    for (const QChar c : line) {
-        if (!IsControl(c))
-            result.append(c);
-    }
-    return result;
-}
-
 // Characters `first` to `last` (counted from 1, both included) of the line; what lies beyond its
 // end is left out.
 QStringView Columns(QStringView line, int first, int last)
@@ -44,24 +26,26 @@ QStringView Columns(QStringView line, int first, int last)
     return line.sliced(start, std::min(count, line.size() - start));
 }
 
-int IntegerAttribute(const std::optional<QString>& text)
+QString NotAnInteger(const std::optional<QString>& text)
 {
-    const auto value = TextToInteger(text.value_or(QString()));
-    if (!value)
-        throw ETelConvertError(QStringLiteral("„%1“ není platné celé číslo").arg(text.value_or(QString())));
-    return *value;
+    return QStringLiteral("„%1“ není platné celé číslo").arg(text.value_or(QString()));
 }
 
 } // namespace
 
 TTelTXTReader::TTelTXTReader(const QString& fileName, const TTelFormatNode& formatNode,
                              const TTelFormatSettings& settings)
-    : TTelReader(fileName, formatNode, settings), m_lines(ReadTextFileLines(fileName)),
+    : TTelReader(fileName, formatNode, settings), m_text(ReadTextFile(fileName)), m_lines(SplitLines(m_text)),
       m_separators(formatNode.Separators())
 {
     for (const QString& separator : m_separators) {
         if (separator.size() == 1)
             m_separatorChars.append(separator);
+    }
+    for (const TTelColumn& column : formatNode.Columns()) {
+        const auto first = TextToInteger(column.ColumnStartIndex().value_or(QString()));
+        const auto last = TextToInteger(column.ColumnEndIndex().value_or(QString()));
+        m_columnSpans.push_back(first && last ? ColumnSpan(std::pair(*first, *last)) : std::nullopt);
     }
     SkipLines();
 }
@@ -71,31 +55,45 @@ void TTelTXTReader::SkipLines()
     for (const TTelSkipLine& skip : FormatNode().SkipLines()) {
         if (skip.Number) {
             // "number" is the index of the last header line.
-            const int number = IntegerAttribute(skip.Number);
-            if (number >= 0)
-                m_lines.remove(0, std::min<qsizetype>(qsizetype(number) + 1, m_lines.size()));
+            const auto number = TextToInteger(*skip.Number);
+            if (!number)
+                throw ETelConvertError(NotAnInteger(skip.Number));
+            if (*number >= 0)
+                m_lines.erase(m_lines.begin(),
+                              m_lines.begin() + std::min<qsizetype>(qsizetype(*number) + 1, m_lines.size()));
         }
         if (!skip.LeadString.isEmpty()) {
-            m_lines.removeIf(
-                [&](const QString& line) { return line.startsWith(skip.LeadString, Qt::CaseInsensitive); });
+            std::erase_if(m_lines, [&](QStringView line) {
+                return line.startsWith(skip.LeadString, Qt::CaseInsensitive);
+            });
         }
     }
 }
 
 std::unique_ptr<TCall> TTelTXTReader::GetCall()
 {
-    while (m_lineIndex < m_lines.size() && IsBlankLine(m_lines[m_lineIndex]))
+    const auto blank = [](QStringView line) { return std::all_of(line.begin(), line.end(), IsControl); };
+    while (m_lineIndex < qsizetype(m_lines.size()) && blank(m_lines[size_t(m_lineIndex)]))
         ++m_lineIndex;
-    if (m_lineIndex >= m_lines.size())
+    if (m_lineIndex >= qsizetype(m_lines.size()))
         return nullptr;
     const qsizetype index = m_lineIndex++;
-    const QString line = WithoutControlCharacters(m_lines[index]);
+    QStringView line = m_lines[size_t(index)];
+    if (std::any_of(line.begin(), line.end(), IsControl)) {
+        m_cleanLine.clear();
+        for (const QChar c : line) {
+            if (!IsControl(c))
+                m_cleanLine.append(c);
+        }
+        line = m_cleanLine;
+    }
     auto call = std::make_unique<TCall>();
     if (!m_separators.isEmpty()) {
         ReadSeparated(*call, line);
     } else {
-        for (const TTelColumn& column : FormatNode().Columns())
-            ReadFixedWidth(*call, line, column);
+        const std::vector<TTelColumn>& columns = FormatNode().Columns();
+        for (size_t i = 0; i < columns.size(); ++i)
+            ReadFixedWidth(*call, line, columns[i], m_columnSpans[i]);
     }
     if (index == 0)
         CheckPeriod(*call);
@@ -108,6 +106,7 @@ void TTelTXTReader::ReadSeparated(TCall& call, QStringView line)
     const auto columnCount = FormatNode().Columns().size();
     // b: position (from 1) of the last separator consumed, 0 before the first field. A separator
     // at the very end of the line therefore opens no empty last field.
+    const QStringView separators = m_separatorChars;
     qsizetype b = 0;
     for (int field = 0; (b > 0 && b < length) || (b == 0 && size_t(field) < columnCount); ++field) {
         qsizetype c = length + 1;
@@ -116,7 +115,7 @@ void TTelTXTReader::ReadSeparated(TCall& call, QStringView line)
             const QChar ch = line[p];
             if (ch == u'"') {
                 quoted = !quoted;
-            } else if (!quoted && m_separatorChars.contains(ch)) {
+            } else if (!quoted && separators.contains(ch)) {
                 c = p + 1;
                 break;
             }
@@ -127,16 +126,17 @@ void TTelTXTReader::ReadSeparated(TCall& call, QStringView line)
         if (plan.Error)
             throw ETelConvertError(*plan.Error);
         if (plan.Column)
-            ApplyColumn(call, *plan.Column, value.toString());
+            ApplyColumn(call, *plan.Column, value);
     }
 }
 
-void TTelTXTReader::ReadFixedWidth(TCall& call, QStringView line, const TTelColumn& column)
+void TTelTXTReader::ReadFixedWidth(TCall& call, QStringView line, const TTelColumn& column,
+                                   const ColumnSpan& span)
 {
     try {
-        const int first = IntegerAttribute(column.ColumnStartIndex());
-        const int last = IntegerAttribute(column.ColumnEndIndex());
-        ApplyColumn(call, column, UnQuoteStr(Columns(line, first, last)).toString());
+        if (!span)
+            throw ETelConvertError(NotAnInteger(column.ColumnStartIndex()));
+        ApplyColumn(call, column, UnQuoteStr(Columns(line, span->first, span->second)));
     } catch (const std::exception&) {
         throw ETelReaderError(QStringLiteral("Oddelovac textu v souboru nebyl nalezen!"));
     }
@@ -154,7 +154,7 @@ const TTelTXTReader::FieldPlan& TTelTXTReader::PlanFor(int field)
                 continue;
             const auto id = TextToInteger(*column.ColumnID());
             if (!id) {
-                plan.Error = QStringLiteral("„%1“ není platné celé číslo").arg(*column.ColumnID());
+                plan.Error = NotAnInteger(column.ColumnID());
                 break;
             }
             if (*id == index && column.Kind() != TTelColumnKind::Unknown) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace telefony {
@@ -22,7 +23,8 @@ public:
     std::unique_ptr<TCall> GetCall() override;
 
     qsizetype LineIndex() const { return m_lineIndex; }
-    const QStringList& Lines() const { return m_lines; }
+    // The lines left after "skipLine", as read from the file.
+    const std::vector<QStringView>& Lines() const { return m_lines; }
     const QStringList& Separators() const { return m_separators; }
 
 private:
@@ -32,17 +34,22 @@ private:
         const TTelColumn* Column = nullptr;
         std::optional<QString> Error;
     };
+    // A fixed-width column's first and last character (from 1); nullopt when they are no integers.
+    using ColumnSpan = std::optional<std::pair<int, int>>;
 
     void SkipLines();
     void ReadSeparated(TCall& call, QStringView line);
-    void ReadFixedWidth(TCall& call, QStringView line, const TTelColumn& column);
+    void ReadFixedWidth(TCall& call, QStringView line, const TTelColumn& column, const ColumnSpan& span);
     const FieldPlan& PlanFor(int field);
 
-    QStringList m_lines;
+    QString m_text;
+    std::vector<QStringView> m_lines;
     qsizetype m_lineIndex = 0;
     QStringList m_separators;
     QString m_separatorChars;
     std::vector<FieldPlan> m_fieldPlans;
+    std::vector<ColumnSpan> m_columnSpans;
+    QString m_cleanLine;
 };
 
 } // namespace telefony

@@ -4,7 +4,6 @@
 
 #include "core/Cp1250.h"
 
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 namespace telefony {
@@ -43,10 +42,12 @@ namespace {
 // decode by itself; such text is decoded here and handed over as Unicode.
 bool DeclaresCp1250(const QByteArray& xml)
 {
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["'](windows-1250|cp1250|x-cp1250)["'])"),
-        QRegularExpression::CaseInsensitiveOption);
-    return declaration.match(QString::fromLatin1(xml.left(200))).hasMatch();
+    const QByteArray head = xml.left(200).toLower();
+    const qsizetype end = head.indexOf("?>");
+    if (!head.trimmed().startsWith("<?xml") || end < 0)
+        return false;
+    const QByteArray declaration = head.left(end);
+    return declaration.contains("windows-1250") || declaration.contains("cp1250");
 }
 
 } // namespace
@@ -57,7 +58,7 @@ TTelXmlElement TTelXmlElement::Parse(const QByteArray& xml)
     if (DeclaresCp1250(xml)) {
         QString text = kis::FromCp1250(xml);
         // The declaration would otherwise ask the reader to decode once more.
-        text.replace(QRegularExpression(QStringLiteral(R"(^\s*<\?xml[^>]*\?>)")), QString());
+        text.remove(0, text.indexOf(QLatin1String("?>")) + 2);
         reader.addData(text);
     } else {
         reader.addData(xml);

@@ -3,6 +3,8 @@
 #include "telefony/core/tel_u_calllist.h"
 #include "telefony/core/tel_u_errors.h"
 
+#include "core/Cp1250.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -261,4 +263,20 @@ TEST_F(TelTxtReader, UnusableStatementOrDescription)
     }
     EXPECT_THROW(TTelPbxCallList(QByteArray("<pbx><parser>")), ETelPbxFileReadError);
     EXPECT_TRUE(TTelPbxCallList(QByteArray()).Name().isEmpty());
+}
+
+TEST_F(TelTxtReader, WindowsEncodedDescriptionAndStatement)
+{
+    const QByteArray description = kis::ToCp1250(
+        QStringLiteral(
+            R"(<?xml version="1.0" encoding="windows-1250"?><operator name="Měsíční vyúčtování" extension="*.txt">)"
+            "<f>%1</f></operator>")
+            .arg(Separated(QStringLiteral(R"(<destNumber columnID="0"/><target columnID="1"/>)"))));
+    TTelOperatorCallList list(description);
+    EXPECT_EQ(list.Name(), QStringLiteral("Měsíční vyúčtování"));
+    const QString file = teltest::WriteFile(m_dir, QStringLiteral("cp1250.txt"),
+                                            kis::ToCp1250(u"601111111;Žďár nad Sázavou\r\n"));
+    ASSERT_TRUE(list.ImportFromFile(file));
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetCall(0).Target, QStringLiteral("Žďár nad Sázavou"));
 }
