@@ -6,7 +6,6 @@
 #include "tel_u_xlsreader.h"
 
 #include <QFileInfo>
-
 #include <QHashFunctions>
 
 #include <algorithm>
