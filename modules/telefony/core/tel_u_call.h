@@ -32,7 +32,6 @@ struct TCall
     std::int32_t Direction = 0; // 0 outgoing, 1 incoming
     QString Prefix;             // special dialing code taken off the destination number
 
-    bool operator==(const TCall&) const = default;
 };
 
 } // namespace telefony
