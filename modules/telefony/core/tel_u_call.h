@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tel_u_datetime.h"
+
+#include "core/Currency.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace telefony {
+
+// Longest texts a call keeps. A normalised number has at most 15 characters and keeps them all.
+constexpr qsizetype MaxCallNumberLength = 15;
+constexpr qsizetype MaxCallTargetLength = 100;
+constexpr qsizetype MaxCallTypeLength = 4;
+
+// One call as an import reads it.
+struct TCall
+{
+    TTelDateTime DateTime = 0; // start of the call
+    double Length = 0;         // minutes for voice calls, else the count the statement gives
+    QString SourceNumber;      // calling number, normalised
+    QString DestNumber;        // called number, normalised
+    kis::Currency Price;
+    kis::Currency Charge; // billed price
+    QString Target;       // zone, network or country as the statement words it
+    QString CallType;     // "TEL", "TEXT", "FAX" or "DATA"
+    QString ExternalLine;
+    QString InternalBranch;
+    std::int32_t Impulses = 0;
+    std::int32_t Direction = 0; // 0 outgoing, 1 incoming
+    QString Prefix;             // special dialing code taken off the destination number
+
+};
+
+} // namespace telefony

@@ -1,0 +1,225 @@
+#include "tel_u_calllist.h"
+
+#include "tel_u_errors.h"
+#include "tel_u_readerclasses.h"
+#include "tel_u_txtreader.h"
+#include "tel_u_xlsreader.h"
+
+#include <QFileInfo>
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <unordered_map>
+
+namespace telefony {
+
+namespace {
+
+QString MessageOf(const std::exception& error)
+{
+    return QString::fromUtf8(error.what());
+}
+
+// What makes two calls identical for FixDoubleCalls.
+using CallKey = std::tuple<TTelDateTime, double, QString, QString, QString, QString, std::int32_t>;
+
+struct CallKeyHash
+{
+    size_t operator()(const CallKey& key) const
+    {
+        return qHashMulti(0, std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key),
+                          std::get<4>(key), std::get<5>(key), std::get<6>(key));
+    }
+};
+
+CallKey KeyOf(const TCall& call)
+{
+    return {call.DateTime,   call.Length,       call.InternalBranch, call.ExternalLine,
+            call.DestNumber, call.SourceNumber, call.Direction};
+}
+
+} // namespace
+
+TTelCustomCallList::TTelCustomCallList() = default;
+
+TTelCustomCallList::~TTelCustomCallList() = default;
+
+int TTelCustomCallList::AddCall(std::unique_ptr<TCall> call)
+{
+    m_calls.push_back(std::move(call));
+    return GetCount() - 1;
+}
+
+void TTelCustomCallList::Clear()
+{
+    m_calls.clear();
+}
+
+void TTelCustomCallList::Truncate(int count)
+{
+    if (count < GetCount())
+        m_calls.resize(size_t(count));
+}
+
+void TTelCustomCallList::ReportReadError(const QString& message) const
+{
+    if (OnReadError)
+        OnReadError(message);
+}
+
+void TTelCustomCallList::FixDoubleCalls()
+{
+    // The indexes of the calls that share a key, ascending and kept current as calls move, so
+    // that each reference call finds its later twins without scanning the whole list.
+    std::unordered_map<CallKey, std::vector<int>, CallKeyHash> twins;
+    for (int i = 0; i < GetCount(); ++i)
+        twins[KeyOf(*m_calls[size_t(i)])].push_back(i);
+
+    for (int i = 0; i < GetCount(); ++i) {
+        const TCall& reference = *m_calls[size_t(i)];
+        if (SecondOfMinute(reference.DateTime) != 0 || !(reference.Length < 1))
+            continue;
+        std::vector<int>& group = twins[KeyOf(reference)];
+        const auto later = std::upper_bound(group.begin(), group.end(), i);
+        if (later == group.end())
+            continue;
+        const std::vector<int> moving(later, group.end());
+        group.erase(later, group.end());
+        // Every twin gets the same shift; it is not cumulative.
+        const TTelDateTime shift = (TTelDateTime(std::nearbyint(reference.Length * 60)) + 1) * MsPerSecond;
+        for (const int j : moving) {
+            TCall& twin = *m_calls[size_t(j)];
+            twin.DateTime += shift;
+            std::vector<int>& moved = twins[KeyOf(twin)];
+            moved.insert(std::upper_bound(moved.begin(), moved.end(), j), j);
+        }
+    }
+}
+
+TTelFileCallList::TTelFileCallList(std::shared_ptr<const TTelCallFormat> document,
+                                   const TTelFormatSettings& settings)
+    : m_document(std::move(document)), m_settings(settings), m_pluginFolder(ReaderPluginFolder())
+{}
+
+template <class Error>
+std::shared_ptr<const TTelCallFormat> TTelFileCallList::ParseDocument(const QByteArray& document)
+{
+    if (document.trimmed().isEmpty())
+        return nullptr;
+    try {
+        return TTelCallFormat::Parse(document);
+    } catch (const ETelError&) {
+        throw Error(QStringLiteral("Chybné jméno datového souboru!"));
+    }
+}
+
+template <class Error> void TTelFileCallList::BeginImport(const QString& fileName)
+{
+    m_fileName = fileName;
+    if (!QFileInfo(fileName).isFile())
+        throw Error(QStringLiteral("Soubor neexistuje!"));
+    Clear();
+}
+
+std::unique_ptr<TTelReader> TTelFileCallList::CreateReader(const TTelFormatNode& node, bool spreadsheets)
+{
+    const QString& className = node.ParserClass();
+    if (!node.ParserPackage().isEmpty()) {
+        const auto path = ReaderPackagePath(m_pluginFolder, node.ParserPackage());
+        if (!path) {
+            ReportReadError(QStringLiteral("Balíček čtečky „%1“ není ve složce zásuvných modulů „%2“.")
+                                .arg(node.ParserPackage(), m_pluginFolder));
+            return nullptr;
+        }
+        LoadReaderPackage(*path);
+        const TTelReaderFactory factory = FindReaderClass(className);
+        if (!factory)
+            throw ETelReaderError(QStringLiteral("Třída čtečky „%1“ není v balíčku „%2“ registrována.")
+                                      .arg(className, node.ParserPackage()));
+        return factory(m_fileName, node, m_settings);
+    }
+    if (className.compare(QLatin1String("TTelTXTReader"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<TTelTXTReader>(m_fileName, node, m_settings);
+    if (spreadsheets && className.compare(QLatin1String("TTelXLSReader"), Qt::CaseInsensitive) == 0)
+        return std::make_unique<TTelXLSReader>(m_fileName, node, m_settings);
+    ReportReadError(QStringLiteral("Třída čtečky „%1“ neexistuje.").arg(className));
+    return nullptr;
+}
+
+TTelOperatorCallList::TTelOperatorCallList(const QByteArray& document, const TTelFormatSettings& settings)
+    : TTelFileCallList(ParseDocument<ETelOperatorFileReadError>(document), settings)
+{}
+
+bool TTelOperatorCallList::ImportFromFile(const QString& fileName)
+{
+    BeginImport<ETelOperatorFileReadError>(fileName);
+    if (!Document())
+        return false;
+    bool readToEnd = false;
+    for (const TTelFormatNode& node : Document()->OperatorNodes()) {
+        if (readToEnd && GetCount() > 0)
+            break;
+        if (node.ParserClass().isEmpty())
+            continue;
+        // A node that fails takes back the calls it added, so the list never mixes two readings.
+        const int before = GetCount();
+        try {
+            const std::unique_ptr<TTelReader> reader = CreateReader(node, true);
+            if (!reader)
+                continue;
+            ReadCallList(*reader);
+            readToEnd = true;
+        } catch (const std::exception& error) {
+            Truncate(before);
+            ReportReadError(
+                QStringLiteral("Formát „%1“ soubor nepřečetl: %2").arg(node.ElementName(), MessageOf(error)));
+        }
+    }
+    return readToEnd;
+}
+
+void TTelOperatorCallList::ReadCallList(TTelReader& reader)
+{
+    while (std::unique_ptr<TCall> call = reader.GetCall())
+        AddCall(std::move(call));
+}
+
+TTelPbxCallList::TTelPbxCallList(const QByteArray& document, const TTelFormatSettings& settings)
+    : TTelFileCallList(ParseDocument<ETelPbxFileReadError>(document), settings)
+{}
+
+bool TTelPbxCallList::ImportFromFile(const QString& fileName)
+{
+    BeginImport<ETelPbxFileReadError>(fileName);
+    if (!Document() || Document()->PbxNode().ParserClass().isEmpty())
+        return false;
+    try {
+        const std::unique_ptr<TTelReader> reader = CreateReader(Document()->PbxNode(), false);
+        if (!reader)
+            return false;
+        reader->SetPrefixes(m_prefixes);
+        ReadCallList(*reader);
+        return true;
+    } catch (const std::exception& error) {
+        ReportReadError(QStringLiteral("Soubor „%1“ nelze přečíst: %2").arg(fileName, MessageOf(error)));
+        return false;
+    }
+}
+
+void TTelPbxCallList::ReadCallList(TTelReader& reader)
+{
+    for (;;) {
+        try {
+            std::unique_ptr<TCall> call = reader.GetCall();
+            if (!call)
+                return;
+            AddCall(std::move(call));
+        } catch (const std::exception& error) {
+            ReportReadError(QStringLiteral("Záznam vynechán: %1").arg(MessageOf(error)));
+        }
+    }
+}
+
+} // namespace telefony

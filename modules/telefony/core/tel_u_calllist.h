@@ -1,0 +1,125 @@
+#pragma once
+
+#include "tel_u_call.h"
+#include "tel_u_callformat.h"
+#include "tel_u_formatsettings.h"
+#include "tel_u_reader.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace telefony {
+
+// The calls of one import, in the order they were read; the list owns them.
+class TTelCustomCallList
+{
+public:
+    TTelCustomCallList();
+    virtual ~TTelCustomCallList();
+    TTelCustomCallList(const TTelCustomCallList&) = delete;
+    TTelCustomCallList& operator=(const TTelCustomCallList&) = delete;
+
+    // Appends the call and returns its index.
+    int AddCall(std::unique_ptr<TCall> call);
+    TCall& GetCall(int index) { return *m_calls.at(size_t(index)); }
+    const TCall& GetCall(int index) const { return *m_calls.at(size_t(index)); }
+    int GetCount() const { return int(m_calls.size()); }
+    void Clear();
+
+    // Separates identical short calls: for each call in order that starts at a whole minute and is
+    // shorter than a minute, every later call equal to it in start, length, branch, line, numbers
+    // and direction moves on by its length in whole seconds plus one second.
+    void FixDoubleCalls();
+
+    // Told about every error that an import swallows: a format node that could not read the file,
+    // a PBX line that was dropped.
+    std::function<void(const QString&)> OnReadError;
+
+protected:
+    void ReportReadError(const QString& message) const;
+    // Drops the calls from `count` on.
+    void Truncate(int count);
+
+private:
+    std::vector<std::unique_ptr<TCall>> m_calls;
+};
+
+// A call list read from a data file with a call format description.
+class TTelFileCallList : public TTelCustomCallList
+{
+public:
+    // The description; nullptr when the list was created without one.
+    const std::shared_ptr<const TTelCallFormat>& Document() const { return m_document; }
+    // The data file last imported.
+    const QString& FileName() const { return m_fileName; }
+    // Filter caption and file mask of the open-file dialog (the description's "name" and "extension").
+    QString Name() const { return m_document ? m_document->Name() : QString(); }
+    QString Extension() const { return m_document ? m_document->Extension() : QString(); }
+
+    const TTelFormatSettings& Settings() const { return m_settings; }
+    void SetSettings(const TTelFormatSettings& settings) { m_settings = settings; }
+    // Where reader plug-ins named by the description are looked for (the program's own folder).
+    const QString& PluginFolder() const { return m_pluginFolder; }
+    void SetPluginFolder(const QString& folder) { m_pluginFolder = folder; }
+
+    // Reads the file into the list; true when a format node read it to its end. Throws the list's
+    // file error "Soubor neexistuje!" when the file does not exist.
+    virtual bool ImportFromFile(const QString& fileName) = 0;
+    // Adds every call of the reader to the list.
+    virtual void ReadCallList(TTelReader& reader) = 0;
+
+protected:
+    TTelFileCallList(std::shared_ptr<const TTelCallFormat> document, const TTelFormatSettings& settings);
+
+    // The description of the list's constructor; `Error` carries "Chybné jméno datového souboru!".
+    template <class Error>
+    static std::shared_ptr<const TTelCallFormat> ParseDocument(const QByteArray& document);
+
+    template <class Error> void BeginImport(const QString& fileName);
+    // A reader of the node's class: a built-in one when the node names no package, else one from
+    // the plug-in library the node names. Nullptr when the node names no usable class.
+    std::unique_ptr<TTelReader> CreateReader(const TTelFormatNode& node, bool spreadsheets);
+
+private:
+    std::shared_ptr<const TTelCallFormat> m_document;
+    QString m_fileName;
+    TTelFormatSettings m_settings;
+    QString m_pluginFolder;
+};
+
+// The calls of one operator statement: the format nodes are tried in order until one reads the file.
+class TTelOperatorCallList : public TTelFileCallList
+{
+public:
+    // An empty document leaves the list without a description; a malformed one throws
+    // ETelOperatorFileReadError.
+    explicit TTelOperatorCallList(const QByteArray& document, const TTelFormatSettings& settings = {});
+
+    bool ImportFromFile(const QString& fileName) override;
+    // An error ends the reading and passes on.
+    void ReadCallList(TTelReader& reader) override;
+};
+
+// The calls of one PBX output file, read by the description's only format node.
+class TTelPbxCallList : public TTelFileCallList
+{
+public:
+    explicit TTelPbxCallList(const QByteArray& document, const TTelFormatSettings& settings = {});
+
+    // The PBX's own special dialing codes separated by ";"; they replace the description's.
+    const QString& Prefixes() const { return m_prefixes; }
+    void SetPrefixes(const QString& prefixes) { m_prefixes = prefixes; }
+
+    bool ImportFromFile(const QString& fileName) override;
+    // A line that cannot be read is dropped; the others are kept.
+    void ReadCallList(TTelReader& reader) override;
+
+private:
+    QString m_prefixes;
+};
+
+} // namespace telefony

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tel_u_reader.h"
+#include "tel_u_spreadsheet.h"
+
+#include <set>
+
+namespace telefony {
+
+// Reads the first sheet of a workbook row by row; a column node's "columnID" is the sheet column.
+class TTelXLSReader : public TTelReader
+{
+public:
+    // Throws when the workbook cannot be read.
+    TTelXLSReader(const QString& fileName, const TTelFormatNode& formatNode,
+                  const TTelFormatSettings& settings);
+
+    std::unique_ptr<TCall> GetCall() override;
+
+    int RowIndex() const { return m_rowIndex; }
+    const TTelSheet& Workbook() const { return m_workbook; }
+    const std::set<int>& SkipRows() const { return m_skipRows; }
+
+private:
+    TTelSheet m_workbook;
+    int m_rowIndex = 0;
+    std::set<int> m_skipRows;
+};
+
+} // namespace telefony
