@@ -635,17 +635,35 @@ void DataSet::DisableControls()
 
 void DataSet::EnableControls()
 {
-    if (m_disableCount > 0 && --m_disableCount == 0) {
-        emit ModelAboutToReset();
-        emit ModelReset();
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    // Tell the controls once what they missed.
+    const auto missed = std::exchange(m_missedEvents, 0);
+    if (missed & MissedRecordChange)
+        emit AllRowsChanged();
+    if (missed & MissedUpdateState)
+        emit StateChanged();
+    if (missed & MissedScroll)
         emit CurrentRowChanged(static_cast<int>(m_current));
-    }
 }
 
 void DataSet::DataEvent(kis::data::DataEvent event, int info)
 {
-    if (m_disableCount > 0)
+    if (m_disableCount > 0) {
+        switch (event) {
+        case DataEvent::DataSetChange:
+        case DataEvent::DataSetScroll:
+            m_missedEvents |= MissedScroll;
+            break;
+        case DataEvent::RecordChange:
+            m_missedEvents |= MissedRecordChange;
+            break;
+        case DataEvent::UpdateState:
+            m_missedEvents |= MissedUpdateState;
+            break;
+        }
         return;
+    }
     switch (event) {
     case DataEvent::DataSetChange:
     case DataEvent::DataSetScroll:

@@ -144,6 +144,8 @@ signals:
     void RowsAboutToBeRemoved(int first, int last);
     void RowsRemoved();
     void RowChanged(int row);
+    // Values of any record may have changed (told after the controls were disabled).
+    void AllRowsChanged();
     void CurrentRowChanged(int row);
     void StateChanged();
 
@@ -237,6 +239,13 @@ private:
     bool m_readOnly = false;
     bool m_filtered = false;
     int m_disableCount = 0;
+    enum MissedEvent
+    {
+        MissedScroll = 0x1,
+        MissedRecordChange = 0x2,
+        MissedUpdateState = 0x4
+    };
+    int m_missedEvents = 0;
     QString m_keyFields;
 };
 

@@ -51,6 +51,10 @@ DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent)
         if (row >= 0 && !m_columns.empty())
             emit dataChanged(index(row, 0), index(row, static_cast<int>(m_columns.size()) - 1));
     });
+    connect(dataSet, &DataSet::AllRowsChanged, this, [this] {
+        if (rowCount() > 0 && !m_columns.empty())
+            emit dataChanged(index(0, 0), index(rowCount() - 1, static_cast<int>(m_columns.size()) - 1));
+    });
     connect(dataSet, &DataSet::CurrentRowChanged, this, [this](int row) {
         if (!m_syncing)
             emit CurrentRowChanged(row);

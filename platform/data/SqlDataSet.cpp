@@ -156,11 +156,23 @@ void SqlDataSet::SetStatementParams(fb::Statement& statement)
     }
 }
 
+fb::Statement& SqlDataSet::PreparedStatement()
+{
+    if (!m_statement)
+        throw DataError(QStringLiteral("Datová sada \"%1\" není připravena.").arg(objectName()));
+    return *m_statement;
+}
+
 void SqlDataSet::InternalOpen()
 {
     TakeMasterValues();
     Prepare();
     SetStatementParams(*m_statement);
+    OpenCursor();
+}
+
+void SqlDataSet::OpenCursor()
+{
     m_statement->Execute();
     m_columnField.clear();
     for (int c = 0; c < m_statement->ColumnCount(); ++c) {

@@ -75,6 +75,10 @@ protected:
     virtual void SetStatementParams(fb::Statement& statement);
     // Starts the connection's transaction when it does not run; throws when there is none.
     void ActivateConnection();
+    // The prepared select (Prepare first).
+    fb::Statement& PreparedStatement();
+    // Executes the prepared select and defines the fields from its columns.
+    void OpenCursor();
 
     void InternalOpen() override;
     bool InternalFetch(int count) override;

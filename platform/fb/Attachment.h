@@ -28,7 +28,7 @@ class Attachment
 {
 public:
     Attachment() = default;
-    ~Attachment();
+    virtual ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
 

@@ -35,7 +35,7 @@ public:
     explicit Transaction(Attachment& database, QStringList params = {})
         : Transaction(&database, std::move(params))
     {}
-    ~Transaction();
+    virtual ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

@@ -6,14 +6,10 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "QtPrinters.h"
+
 #include <optional>
 #include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace kis::test {
 

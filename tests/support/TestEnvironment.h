@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fb/Attachment.h"
+#include "QtPrinters.h"
 #include "fb/UpdateArchive.h"
 
 #include <QString>

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "data/SqlDataSet.h"
+#include "data/UpdateSql.h"
+
+#include <QPointer>
+
+#include "ac_Logger.h"
+
+// The query data set of editors and ad-hoc statements: logs its statements, can be made
+// read-only and answers cheaply whether the current record is the first or the last.
+class TacQuery : public kis::data::SqlDataSet
+{
+    Q_OBJECT
+public:
+    explicit TacQuery(QObject* owner = nullptr);
+
+    // The SQL text before the first macro substitution of the report functions.
+    QString MacroSourceSQL;
+
+    TacLogger* Logger() const { return m_logger; }
+    void SetLogger(TacLogger* logger) { m_logger = logger; }
+    bool ReadOnly() const { return ReadOnlyMode(); }
+    void SetReadOnly(bool readOnly) { SetReadOnlyMode(readOnly); }
+
+    bool IsBof();
+    bool IsEof();
+    // 1-based position of the current record, counted by walking from the first one.
+    int GetRecordNumber();
+    // Re-executes an open query in place, without open or close events.
+    void Reopen();
+    // Reopens and returns to the same position.
+    void FullRefresh();
+    void DisableDataEvents() { m_dataEventsDisabled = true; }
+    void EnableDataEvents() { m_dataEventsDisabled = false; }
+
+protected:
+    void DataEvent(kis::data::DataEvent event, int info) override;
+    void DoBeforeEdit() override;
+    bool GetCanModify() const override;
+    void InternalInsert() override;
+    void InternalDelete() override;
+    void InternalOpen() override;
+    void InternalExecQuery() override;
+    void InternalRefreshRow() override;
+
+private:
+    void LogUpdateStatement(const char* step, kis::data::UpdateKind kind);
+    bool CachedEdge(bool first);
+
+    QPointer<TacLogger> m_logger;
+    bool m_dataEventsDisabled = false;
+    bool m_lastAnswer = false;
+    bool m_firstAnswer = false;
+    bool m_lastValid = false;
+    bool m_firstValid = false;
+    bool m_computingFirst = false;
+    bool m_computingLast = false;
+};
