@@ -1,5 +1,7 @@
 #include "ac_DBComponents.h"
 
+#include "ac_DBCache.h"
+#include "ac_ErrorDisplay.h"
 #include "ac_Logger.h"
 #include "ac_Query.h"
 
@@ -68,13 +70,9 @@ QString QuotedIdentifier(const QString& name)
     return u'"' + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
 }
 
-// Catalogue reads report their failures to the user; until a dialog is at hand, to the log.
 void ShowDatabaseRoutineError(const QString& text, const std::exception& error)
 {
-    if (TacLogger* logger = DefaultLogger())
-        logger->Writeln(text.isEmpty() ? QString::fromUtf8(error.what())
-                                       : text + u'\n' + QString::fromUtf8(error.what()),
-                        lfTimeStamp);
+    acShowDatabaseException(error, text);
 }
 
 } // namespace
@@ -212,6 +210,7 @@ TacDatabase::TacDatabase(QObject* owner)
 {
     m_logger = FindLogger(owner);
     m_routines = std::make_unique<TacDBRoutines>(*this);
+    m_cache = std::make_unique<TacDBCache>(*this);
 }
 
 TacDatabase::~TacDatabase()
@@ -220,6 +219,7 @@ TacDatabase::~TacDatabase()
         Close();
     } catch (...) {
     }
+    m_cache.reset();
     m_routines.reset();
 }
 
@@ -280,6 +280,7 @@ void TacDatabase::DoConnect()
 
 void TacDatabase::DoDisconnect()
 {
+    m_cache->SetActive(false);
     // Steps the connection takes on its own are not logged.
     for (const auto& transaction : m_transactions)
         if (transaction && transaction->IsActive())

@@ -17,6 +17,7 @@
 #include <optional>
 
 class TacDatabase;
+class TacDBCache;
 class TacDBRoutines;
 class TacQuery;
 
@@ -114,6 +115,8 @@ public:
     TacLogger* Logger() const { return m_logger; }
     void SetLogger(TacLogger* logger) { m_logger = logger; }
     TacDBRoutines& Routines() const { return *m_routines; }
+    // The in-memory copies of the tables SYS$CACHE lists; switched off when disconnecting.
+    TacDBCache& Cache() const { return *m_cache; }
     // The transaction the components use for catalogue reads.
     kis::fb::Transaction& InternalTransaction() { return m_internalTransaction; }
 
@@ -137,8 +140,9 @@ private:
     QString m_databaseName;
     QStringList m_params;
     QPointer<TacLogger> m_logger;
-    std::unique_ptr<TacDBRoutines> m_routines;
     kis::fb::Transaction m_internalTransaction;
+    std::unique_ptr<TacDBRoutines> m_routines;
+    std::unique_ptr<TacDBCache> m_cache;
     QList<QPointer<TacTransaction>> m_transactions;
 };
 
@@ -161,6 +165,34 @@ private:
     TacDatabase& m_database;
     std::unique_ptr<TacTransaction> m_transaction;
     std::unique_ptr<TacQuery> m_query;
+};
+
+// The user exceptions of a database by name and number, so that modules can branch on the name of
+// the exception a stored procedure raised.
+class TacDBExceptions : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TacDBExceptions(QObject* owner = nullptr);
+
+    TacTransaction* Transaction() const { return m_transaction; }
+    // Setting none is ignored.
+    void SetTransaction(TacTransaction* transaction);
+    bool Active() const { return m_active; }
+    // True reads the catalogue (when the transaction's database is connected), False clears.
+    void SetActive(bool active);
+
+    // The number of the user exception a database error carries (from the engine's status,
+    // never from its text); -1 for any other error.
+    static int GetIndexByException(const std::exception& error);
+    QString GetNameByIndex(int number) const;
+    QString GetNameByException(const std::exception& error) const;
+    int GetIndexByName(const QString& name) const;
+
+private:
+    QPointer<TacTransaction> m_transaction;
+    bool m_active = false;
+    std::vector<std::pair<QString, int>> m_exceptions; // ascending number
 };
 
 // A plain statement whose execution is written to the log.

@@ -2,6 +2,7 @@
 #include "ac_DBComponents.h"
 
 #include "ac_Logger.h"
+#include "appframeStrings.h"
 
 #include "data/DataError.h"
 #include "fb/Attachment.h"
@@ -12,7 +13,7 @@ namespace fb = kis::fb;
 
 namespace {
 
-const QString CannotWorkWithProperty = QStringLiteral("You cannot read from or write into this property!");
+const QString CannotWorkWithProperty = QString::fromUtf8(appframeStrings::strCannotWorkWithProperty);
 
 QString QuotedIdentifier(const QString& name)
 {

@@ -5,5 +5,12 @@ namespace appframeStrings {
 
 inline constexpr char strCannotSaveLogToFile[] = "Nepodařilo se uložit log do souboru!";
 inline constexpr char SDoException[] = "Nastala výjímka!";
+inline constexpr char strCannotWorkWithProperty[] = "You cannot read from or write into this property!";
+inline constexpr char EDBForeignKey[] = "Záznam je využíván v tabulce \"%1\"!";
+inline constexpr char EDBUniqueKey[] = "Hodnota pole v tabulce %1 musí být jedinečná!";
+inline constexpr char EDBFieldUniqueKey[] = "Hodnota pole %1 musí být jedinečná!";
+inline constexpr char EDBUserHasntPrivileg[] = "Přihlášený uživatel nemá právo k databázovému objektu \"%1\"!";
+inline constexpr char ETransactionNotAssigned[] = "Transaction is not assigned!";
+inline constexpr char EDatabaseNotConnected[] = "Database is not connected!";
 
 } // namespace appframeStrings
