@@ -1,15 +1,64 @@
 #include "ac_AppCentre.h"
 
-#include <QCoreApplication>
+#include "ac_ErrorDisplay.h"
+#include "ac_SystemInfo.h"
+#include "ac_Utils.h"
+
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 TacAppCentre* AppCentre = nullptr;
 
-TacAppCentre::TacAppCentre(QObject* owner) : QObject(owner)
+namespace {
+
+const char* const HelpFileName = "KestrovanIS.chm";
+const char* const MessagesFileName = "messages.xml";
+
+// The main window: the top-level window whose centre is the MDI area.
+QMdiArea* MainMDIArea()
 {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<QMainWindow*>(widget))
+            if (auto* area = qobject_cast<QMdiArea*>(window->centralWidget()))
+                return area;
+    return nullptr;
+}
+
+} // namespace
+
+TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject(owner)
+{
+    setObjectName(QStringLiteral("AppCentre"));
     AppCentre = this;
-    m_programPath = QDir(QCoreApplication::applicationDirPath()).absolutePath() + u'/';
-    m_messages.Load(m_programPath + QStringLiteral("messages.xml"));
+    m_programPath =
+        QDir(programPath.isEmpty() ? QCoreApplication::applicationDirPath() : programPath).absolutePath() +
+        u'/';
+    m_developerMode = AppInfo().RunningInIDE();
+    m_noUpdate = AppInfo().NoUpdateSwitch();
+    m_serviceMode = AppInfo().ServiceModeSwitch() || m_developerMode;
+    m_helpFileExists = QFileInfo::exists(m_programPath + QString::fromLatin1(HelpFileName));
+
+    const QString messagesFile = m_programPath + QString::fromLatin1(MessagesFileName);
+    if (!QFileInfo::exists(messagesFile)) {
+        ShowErrorMessage(
+            QStringLiteral("Nebyl nalezen soubor \"%1\"!").arg(QDir::toNativeSeparators(messagesFile)));
+        Terminate();
+    } else if (!m_messages.Load(messagesFile)) {
+        // Without its texts the program would show empty messages everywhere.
+        ShowErrorMessage(
+            QStringLiteral("Soubor \"%1\" nelze načíst!").arg(QDir::toNativeSeparators(messagesFile)));
+        Terminate();
+    }
 }
 
 TacAppCentre::~TacAppCentre()
@@ -27,6 +76,30 @@ void TacAppCentre::SetDefaultLogger(TacLogger* logger)
     ::SetDefaultLogger(logger);
 }
 
+void TacAppCentre::ShowErrorMessage(const QString& text) const
+{
+    acShowDatabaseErrorBox(text);
+}
+
+void TacAppCentre::Terminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    m_messages.Close();
+    OnFormClose = nullptr;
+    OnFormLockChange = nullptr;
+    OnNextFormActivated = nullptr;
+    m_progressManager = nullptr;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QCoreApplication::exit(0);
+    QCoreApplication::processEvents();
+    // A quit before the event loop runs would be lost: the loop that starts later ends at once.
+    QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 void TacAppCentre::SetBaseDatabase(std::unique_ptr<TacDatabase> database)
 {
     m_baseDatabase = std::move(database);
@@ -37,8 +110,190 @@ void TacAppCentre::SetSettingsDatabase(std::unique_ptr<TacDatabase> database)
     m_settingsDatabase = std::move(database);
 }
 
-void TacAppCentre::Terminate()
+bool TacAppCentre::TestAdministrator(TDatabaseType databaseType, const QString& databaseName,
+                                     const QString& user)
 {
-    m_messages.Close();
-    QCoreApplication::exit(0);
+    try {
+        kis::fb::ConnectionParams params;
+        params.Database = databaseName;
+        params.User = SystemAdmin();
+        params.Password = SystemPassword();
+        kis::fb::Attachment database;
+        database.Attach(params);
+        kis::fb::Transaction transaction(database,
+                                         {QStringLiteral("nowait"), QStringLiteral("read_committed")});
+        transaction.Start();
+        kis::fb::Statement test(
+            database, transaction,
+            databaseType == dbtSettings
+                ? QStringLiteral("EXECUTE PROCEDURE P_TEST_ADMINISTRATOR(:AUSER_NAME)")
+                : QStringLiteral("EXECUTE PROCEDURE P_SYS$TEST_ADMINISTRATOR(:AUSER_NAME)"));
+        test.SetParam(QStringLiteral("AUSER_NAME"), user);
+        test.Execute();
+        transaction.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TacAppCentre::TestAdministration() const
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    for (const QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() != QLatin1String("TfrmAdministration"))
+            continue;
+        const QVariant mode = widget->property("Mode");
+        return !mode.isValid() || mode.toInt() > 0;
+    }
+    return false;
+}
+
+bool TacAppCentre::RefusedByAdministration() const
+{
+    if (!TestAdministration())
+        return false;
+    ShowErrorMessage(QStringLiteral("Neoprávněný přístup do aplikačního centra!"));
+    return true;
+}
+
+TacCentreDatabases TacAppCentre::GetDatabases() const
+{
+    if (RefusedByAdministration())
+        return {};
+    return {BaseDatabase(), SettingsDatabase()};
+}
+
+TacBooks* TacAppCentre::GetBooks() const
+{
+    return RefusedByAdministration() ? nullptr : m_books;
+}
+
+TacPeriods* TacAppCentre::GetPeriods() const
+{
+    return RefusedByAdministration() ? nullptr : m_periods;
+}
+
+// The companies and periods models join the framework with their own parts; until the centre holds
+// them no company, database, period or segment ID is known.
+bool TacAppCentre::CompanyExists(int) const
+{
+    return false;
+}
+
+std::optional<QString> TacAppCentre::CompanyDatabaseName(int) const
+{
+    return std::nullopt;
+}
+
+std::optional<int> TacAppCentre::CompanyOfDatabase(int) const
+{
+    return std::nullopt;
+}
+
+bool TacAppCentre::PeriodExists(int) const
+{
+    return false;
+}
+
+std::optional<int> TacAppCentre::PeriodOfSegment(int) const
+{
+    return std::nullopt;
+}
+
+void TacAppCentre::SetCompanyID(int id)
+{
+    if (id == m_companyID || !m_companies)
+        return;
+    if (CompanyExists(id)) {
+        m_companyID = id;
+        if (m_resources)
+            m_resources->SetCompanyID(id);
+    } else if (id == -1) {
+        m_companyID = -1;
+    }
+}
+
+void TacAppCentre::SetCompanyDatabaseID(int id)
+{
+    if (id == m_companyDatabaseID)
+        return;
+    if (const std::optional<QString> name = CompanyDatabaseName(id)) {
+        m_companyDatabaseID = id;
+        m_nameBaseDatabase = *name;
+    } else if (id == -1) {
+        m_companyDatabaseID = -1;
+        m_nameBaseDatabase.clear();
+    }
+}
+
+bool TacAppCentre::IsNewCompany(int companyDatabaseID) const
+{
+    if (companyDatabaseID == m_companyDatabaseID)
+        return false;
+    const std::optional<int> company = CompanyOfDatabase(companyDatabaseID);
+    return company ? *company != m_companyID : m_companyID != -1;
+}
+
+void TacAppCentre::SetDefaultPeriod(int id)
+{
+    if (!GetPeriods() || id == m_defaultPeriod)
+        return;
+    m_defaultPeriod = PeriodExists(id) ? id : -1;
+    m_defaultPeriodSegment = -1;
+}
+
+void TacAppCentre::SetDefaultPeriodSegment(int id)
+{
+    if (id == m_defaultPeriodSegment)
+        return;
+    if (const std::optional<int> period = PeriodOfSegment(id)) {
+        m_defaultPeriodSegment = id;
+        m_defaultPeriod = *period;
+    } else {
+        m_defaultPeriodSegment = -1;
+        m_defaultPeriod = -1;
+    }
+}
+
+bool TacAppCentre::IsMDIMaximized()
+{
+    if (m_firstMDIStateRead) {
+        m_firstMDIStateRead = false;
+        return m_isMDIMaximized;
+    }
+    const QMdiArea* area = MainMDIArea();
+    const QMdiSubWindow* child = area ? area->currentSubWindow() : nullptr;
+    if (!child)
+        return false;
+    m_isMDIMaximized = child->isMaximized();
+    return m_isMDIMaximized;
+}
+
+void TacAppCentre::SetVersionBaseDatabase(const QString& text)
+{
+    m_versionBaseDatabase = text;
+    if (OnSplashScreenVersionBaseDatabase)
+        OnSplashScreenVersionBaseDatabase(text);
+}
+
+void TacAppCentre::SetVersionSettingsDatabase(const QString& text)
+{
+    m_versionSettingsDatabase = text;
+    if (OnSplashScreenVersionSystemDatabase)
+        OnSplashScreenVersionSystemDatabase(text);
+}
+
+void TacAppCentre::SetIniFileName(const QString& value)
+{
+    m_iniFileName = value;
+    m_iniFilePath = m_programPath + value;
+}
+
+void TacAppCentre::SetLoggFileName(const QString& value)
+{
+    m_loggFileName = value;
+    if (m_defaultLogger)
+        m_defaultLogger->SetFileName(value);
 }

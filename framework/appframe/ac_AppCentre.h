@@ -1,15 +1,30 @@
 #pragma once
 
 #include "ac_DBComponents.h"
+#include "ac_DBSettings.h"
 #include "ac_Messages.h"
+#include "ac_Resources.h"
+#include "ac_States.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class TacAppCentre;
+class TacBooks;
+class TacCompanies;
+class TacCompanyInfos;
 class TacDBExceptions;
+class TacModuleCentre;
+class TacPeriods;
+class TacProgressManager;
+class TacReports;
+class TacUnits;
 
 // The one application centre; none before its constructor and after its destructor.
 extern TacAppCentre* AppCentre;
@@ -21,45 +36,249 @@ struct TacCentreDatabases
     TacDatabase* Settings = nullptr;
 };
 
+enum TDatabaseType
+{
+    dbtSettings,
+    dbtBase
+};
+
+enum TUpdateDatabaseResult
+{
+    udrNoUpdate = 0,
+    udrDatabaseUpdated = 1,
+    udrError = 2
+};
+
+using TNotifyEvent = std::function<void(QObject* sender)>;
+using TCloseModuleEvent = std::function<void(TacModuleCentre* module)>;
+using TSplashScreenTextEvent = std::function<void(const QString& text)>;
+using TSplashScreenDBVersionEvent = std::function<void(const QString& text)>;
+
 // The application object: connections to the settings and company databases, message texts by
-// key and the models all agendas share.
+// key and the models all agendas share, with the state other packages read. Models of the
+// company database that are not connected are none.
 class TacAppCentre : public QObject
 {
     Q_OBJECT
 public:
-    explicit TacAppCentre(QObject* owner = nullptr);
+    // `programPath` stands for the program's folder (tests); empty means the folder of the
+    // program file. A missing "messages.xml" there is reported and ends the application.
+    explicit TacAppCentre(QObject* owner = nullptr, const QString& programPath = {});
     ~TacAppCentre() override;
 
     TacLogger* DefaultLogger() const { return m_defaultLogger; }
+    // Also the global default logger.
     void SetDefaultLogger(TacLogger* logger);
     // The program folder with a trailing "/".
     const QString& ProgramPath() const { return m_programPath; }
+    bool HelpFileExists() const { return m_helpFileExists; }
 
     // Message texts of "messages.xml" in the program folder.
     QString GetMessage(const QString& key) const { return m_messages.GetMessage(key); }
     TacMessages& Messages() { return m_messages; }
 
+    // Log line and error box.
+    void ShowErrorMessage(const QString& text) const;
+    // Ends the application once: the message texts close, the form hooks are cleared and the
+    // event loop is told to quit (also one that only starts later).
+    virtual void Terminate();
+    // Whether Terminate has run.
+    bool Terminated() const { return m_terminated; }
+
+    // --- connections ---
     TacDatabase* BaseDatabase() const { return m_baseDatabase.get(); }
     TacDatabase* SettingsDatabase() const { return m_settingsDatabase.get(); }
-    TacCentreDatabases GetDatabases() const { return {BaseDatabase(), SettingsDatabase()}; }
     // Takes over a connection (the connecting steps create them).
     void SetBaseDatabase(std::unique_ptr<TacDatabase> database);
     void SetSettingsDatabase(std::unique_ptr<TacDatabase> database);
+    // Both connections; none of them while the administration window works in its own mode.
+    TacCentreDatabases GetDatabases() const;
+    // Whether the user may bring a shut-down database back online: the database's own test
+    // (P_TEST_ADMINISTRATOR, P_SYS$TEST_ADMINISTRATOR) run as the system administrator, with the
+    // user name as a bound value. False when the test refuses the user or cannot run.
+    static bool TestAdministrator(TDatabaseType databaseType, const QString& databaseName,
+                                  const QString& user);
+    // True while a window named "TfrmAdministration" exists whose "Mode" is above 0 or which has
+    // no such property; the connection steps and the database getters refuse to work meanwhile.
+    bool TestAdministration() const;
 
+    bool ConnectedToSettings() const { return m_connectedToSettings; }
+    void SetConnectedToSettings(bool value) { m_connectedToSettings = value; }
+    bool ConnectedToBase() const { return m_connectedToBase; }
+    void SetConnectedToBase(bool value) { m_connectedToBase = value; }
+    bool Connected() const { return GetConnected(); }
+    bool GetConnected() const { return m_connectedToSettings && m_connectedToBase; }
+
+    const QString& Server() const { return m_server; }
+    int Port() const { return m_port; }
+    const QString& User() const { return m_user; }
+    const QString& Password() const { return m_password; }
+    int UserPersonID() const { return m_userPersonID; }
+    const QString& UserFullName() const { return m_userFullName; }
+    const QStringList& UserRoles() const { return m_userRoles; }
+    // The role at the index; empty outside the list.
+    QString GetUserRoles(int index) const { return m_userRoles.value(index); }
+    int GetUserRolesCount() const { return static_cast<int>(m_userRoles.size()); }
+
+    // --- company and period chosen ---
+    int CompanyID() const { return m_companyID; }
+    // Accepts a company the companies hold, or -1; anything else leaves the value.
+    void SetCompanyID(int id);
+    int CompanyDatabaseID() const { return m_companyDatabaseID; }
+    // Accepts a database the companies hold (its name and company information follow), or -1.
+    void SetCompanyDatabaseID(int id);
+    // Whether the database belongs to another company than the current one.
+    bool IsNewCompany(int companyDatabaseID) const;
+    int DefaultPeriod() const { return m_defaultPeriod; }
+    // A period the periods hold, else -1; clears the segment.
+    void SetDefaultPeriod(int id);
+    int DefaultPeriodSegment() const { return m_defaultPeriodSegment; }
+    // A segment the periods hold, with its period; else both -1.
+    void SetDefaultPeriodSegment(int id);
+
+    // --- shared models ---
+    TacBooks* GetBooks() const;
+    TacPeriods* GetPeriods() const;
+    TacCompanies* Companies() const { return m_companies; }
+    void SetCompanies(TacCompanies* companies) { m_companies = companies; }
+    TacCompanyInfos* CompanyInfos() const { return m_companyInfos; }
+    void SetCompanyInfos(TacCompanyInfos* companyInfos) { m_companyInfos = companyInfos; }
+    TacDBSettings* DBSettings() const { return m_dbSettings; }
+    TacReports* Reports() const { return m_reports; }
+    TacResources* Resources() const { return m_resources; }
+    TacStates* States() const { return m_states; }
+    void SetStates(TacStates* states) { m_states = states; }
+    TacUnits* Units() const { return m_units; }
     TacDBExceptions* DBExceptionsBaseDatabase() const { return m_dbExceptionsBase; }
     void SetDBExceptionsBaseDatabase(TacDBExceptions* exceptions) { m_dbExceptionsBase = exceptions; }
     TacDBExceptions* DBExceptionsSettingsDatabase() const { return m_dbExceptionsSettings; }
     void SetDBExceptionsSettingsDatabase(TacDBExceptions* exceptions) { m_dbExceptionsSettings = exceptions; }
 
-    // Ends the application: the message texts close first.
-    virtual void Terminate();
+    // --- modes and switches ---
+    bool TestModul() const { return m_testModul; }
+    void SetTestModul(bool value) { m_testModul = value; }
+    bool DeveloperMode() const { return m_developerMode; }
+    void SetDeveloperMode(bool value) { m_developerMode = value; }
+    bool NoUpdate() const { return m_noUpdate; }
+    void SetNoUpdate(bool value) { m_noUpdate = value; }
+    bool ServiceMode() const { return m_serviceMode; }
+    void SetServiceMode(bool value) { m_serviceMode = value; }
+    bool RestartAfterSettingsDBUpdate() const { return m_restartAfterSettingsDBUpdate; }
+    void SetRestartAfterSettingsDBUpdate(bool value) { m_restartAfterSettingsDBUpdate = value; }
+    // The first read after start gives the restored flag; later reads ask the main window whether
+    // its current MDI child is maximised.
+    bool IsMDIMaximized();
+    void SetIsMDIMaximized(bool value) { m_isMDIMaximized = value; }
+
+    // --- databases and files ---
+    const QDateTime& LastConnection() const { return m_lastConnection; }
+    void SetLastConnection(const QDateTime& value) { m_lastConnection = value; }
+    const QString& VersionBaseDatabase() const { return m_versionBaseDatabase; }
+    // Also raises OnSplashScreenVersionBaseDatabase.
+    void SetVersionBaseDatabase(const QString& text);
+    const QString& VersionSettingsDatabase() const { return m_versionSettingsDatabase; }
+    // Also raises OnSplashScreenVersionSystemDatabase.
+    void SetVersionSettingsDatabase(const QString& text);
+    const QDateTime& DateBaseDatabase() const { return m_dateBaseDatabase; }
+    void SetDateBaseDatabase(const QDateTime& value) { m_dateBaseDatabase = value; }
+    const QDateTime& DateSettingsDatabase() const { return m_dateSettingsDatabase; }
+    void SetDateSettingsDatabase(const QDateTime& value) { m_dateSettingsDatabase = value; }
+    const QString& NameBaseDatabase() const { return m_nameBaseDatabase; }
+    void SetNameBaseDatabase(const QString& value) { m_nameBaseDatabase = value; }
+    const QString& NameSettingsDatabase() const { return m_nameSettingsDatabase; }
+    void SetNameSettingsDatabase(const QString& value) { m_nameSettingsDatabase = value; }
+    const QString& IniFileName() const { return m_iniFileName; }
+    // Also sets the path: the program folder and the name.
+    void SetIniFileName(const QString& value);
+    const QString& IniFilePath() const { return m_iniFilePath; }
+    void SetIniFilePath(const QString& value) { m_iniFilePath = value; }
+    const QString& LoggFileName() const { return m_loggFileName; }
+    // Also the default logger's file.
+    void SetLoggFileName(const QString& value);
+
+    // --- what a host hands in ---
+    QObject* GlobalImageList() const { return m_globalImageList; }
+    void SetGlobalImageList(QObject* imageList) { m_globalImageList = imageList; }
+    TacProgressManager* ProgressManager() const { return m_progressManager; }
+    void SetProgressManager(TacProgressManager* manager) { m_progressManager = manager; }
+
+    // Raised by the base form's destructor with the form as sender.
+    TNotifyEvent OnFormClose;
+    // Raised by the base form when it is locked or unlocked.
+    TNotifyEvent OnFormLockChange;
+    TCloseModuleEvent OnModuleClose;
+    TNotifyEvent OnNextFormActivated;
+    // Progress texts of connections, version tests, updates and module loading.
+    TSplashScreenTextEvent OnSplashScreenText;
+    TSplashScreenDBVersionEvent OnSplashScreenVersionBaseDatabase;
+    TSplashScreenDBVersionEvent OnSplashScreenVersionSystemDatabase;
 
 private:
+    // The refusal of the getters while the administration works in its own mode.
+    bool RefusedByAdministration() const;
+    // Lookups in the companies and periods models; nothing is found while they are not connected.
+    bool CompanyExists(int id) const;
+    // The name of the company database, none when no company holds it.
+    std::optional<QString> CompanyDatabaseName(int databaseID) const;
+    std::optional<int> CompanyOfDatabase(int databaseID) const;
+    bool PeriodExists(int id) const;
+    std::optional<int> PeriodOfSegment(int segmentID) const;
+
     QPointer<TacLogger> m_defaultLogger;
     QString m_programPath;
+    bool m_helpFileExists = false;
     TacMessages m_messages;
+    bool m_terminated = false;
+
     std::unique_ptr<TacDatabase> m_settingsDatabase;
     std::unique_ptr<TacDatabase> m_baseDatabase;
+    bool m_connectedToSettings = false;
+    bool m_connectedToBase = false;
+    QString m_server;
+    int m_port = 0;
+    QString m_user;
+    QString m_password;
+    int m_userPersonID = 0;
+    QString m_userFullName;
+    QStringList m_userRoles;
+
+    int m_companyID = -1;
+    int m_companyDatabaseID = -1;
+    int m_defaultPeriod = -1;
+    int m_defaultPeriodSegment = -1;
+
+    // The shared models; the centre owns the ones it creates.
+    TacBooks* m_books = nullptr;
+    TacCompanies* m_companies = nullptr;
+    TacCompanyInfos* m_companyInfos = nullptr;
+    QPointer<TacDBSettings> m_dbSettings;
+    TacPeriods* m_periods = nullptr;
+    TacReports* m_reports = nullptr;
+    QPointer<TacResources> m_resources;
+    QPointer<TacStates> m_states;
+    TacUnits* m_units = nullptr;
     QPointer<TacDBExceptions> m_dbExceptionsBase;
     QPointer<TacDBExceptions> m_dbExceptionsSettings;
+
+    bool m_testModul = false;
+    bool m_developerMode = false;
+    bool m_noUpdate = false;
+    bool m_serviceMode = false;
+    bool m_restartAfterSettingsDBUpdate = false;
+    bool m_isMDIMaximized = false;
+    bool m_firstMDIStateRead = true;
+
+    QDateTime m_lastConnection;
+    QString m_versionBaseDatabase;
+    QString m_versionSettingsDatabase;
+    QDateTime m_dateBaseDatabase;
+    QDateTime m_dateSettingsDatabase;
+    QString m_nameBaseDatabase;
+    QString m_nameSettingsDatabase = QStringLiteral("Settings");
+    QString m_iniFileName;
+    QString m_iniFilePath;
+    QString m_loggFileName;
+
+    QPointer<QObject> m_globalImageList;
+    TacProgressManager* m_progressManager = nullptr; // the host's, while it keeps it set
 };
