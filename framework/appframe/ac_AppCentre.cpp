@@ -175,8 +175,8 @@ TacPeriods* TacAppCentre::GetPeriods() const
     return RefusedByAdministration() ? nullptr : m_periods;
 }
 
-// The companies and periods models join the framework with their own parts; until the centre holds
-// them no company, database, period or segment ID is known.
+// Lookups in the companies and periods models, which the framework does not have yet: until the
+// centre holds them no company, database, period or segment ID is known.
 bool TacAppCentre::CompanyExists(int) const
 {
     return false;
