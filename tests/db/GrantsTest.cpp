@@ -56,9 +56,11 @@ TEST(GrantsTest, EveryRoutineHoldsRightsOnTheObjectsItUses)
         DbSession sysdba(db, "SYSDBA", {});
         QStringList missing;
         for (const Row& row : sysdba.Select(
-                 "SELECT DISTINCT TRIM(D.RDB$DEPENDENT_NAME) || ' -> ' || TRIM(D.RDB$DEPENDED_ON_NAME) AS USE "
+                 "SELECT DISTINCT TRIM(D.RDB$DEPENDENT_NAME) || ' -> ' || TRIM(D.RDB$DEPENDED_ON_NAME) AS "
+                 "USE "
                  "FROM RDB$DEPENDENCIES D "
-                 "LEFT JOIN RDB$TRIGGERS T ON D.RDB$DEPENDENT_TYPE = 2 AND T.RDB$TRIGGER_NAME = D.RDB$DEPENDENT_NAME "
+                 "LEFT JOIN RDB$TRIGGERS T ON D.RDB$DEPENDENT_TYPE = 2 AND T.RDB$TRIGGER_NAME = "
+                 "D.RDB$DEPENDENT_NAME "
                  "WHERE D.RDB$DEPENDENT_TYPE IN (2, 5) AND D.RDB$DEPENDED_ON_TYPE IN (0, 1, 5, 7, 14) "
                  "AND D.RDB$DEPENDED_ON_NAME NOT STARTING WITH 'RDB$' "
                  "AND D.RDB$DEPENDED_ON_NAME NOT STARTING WITH 'MON$' "
