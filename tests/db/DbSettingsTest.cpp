@@ -9,6 +9,12 @@ TEST(DbSettingsTest, SettingsAreFoundWithoutRegardToCase)
 {
     TestDatabase db(fb::DatabaseKind::Base);
     GrantRoles(db, "NOVAK", {"USERS"});
+    {
+        // The test works on settings of its own.
+        DbSession sysdba(db, "SYSDBA", {});
+        sysdba.Execute("DELETE FROM SYS$SETTINGS");
+        sysdba.Commit();
+    }
     DbSession novak(db, "NOVAK");
     const auto write = [&](const QString& name, const Variant& value) {
         novak.Execute("EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE(:NAME, :VALUE, :BLOBVALUE)",

@@ -24,6 +24,12 @@ protected:
     {
         GrantRoles(db, "NOVAK", {"USERS"});
         GrantRoles(db, "SPRAVCE", {"USERS", "ADMINISTRATORS"});
+        {
+            // The test works on a tree of its own.
+            DbSession sysdba(db, "SYSDBA", {});
+            sysdba.Execute("DELETE FROM SYS$RESOURCES");
+            sysdba.Commit();
+        }
         DbSession admin(db, "SPRAVCE");
         Write(admin, "modules.telefony", ntModule, {});
         Write(admin, "modules.telefony.telefony", ntMenu, R"(<module caption="Telefony"/>)");

@@ -12,6 +12,8 @@ TEST(StatesTest, CatalogueAndPerTableOptions)
     GrantRoles(db, "SPRAVCE", {"USERS", "ADMINISTRATORS"});
     {
         DbSession sysdba(db, "SYSDBA", {});
+        // The test works on options of its own.
+        sysdba.Execute("DELETE FROM SYS$STATES_OPTIONS");
         sysdba.Execute(
             "INSERT INTO SYS$STATES_OPTIONS (TABLE_NAME, SUP_REGISTERED, SUP_CLOSED, SUP_CONFIRMED, "
             "AUTO_FWD_TO_REGISTERED) VALUES ('vpr_vykaz', 1, 1, 1, 1)");

@@ -1,0 +1,75 @@
+#include "GloSession.h"
+
+namespace kis::test {
+
+namespace {
+
+QString Placeholders(const Params& inputs)
+{
+    QStringList names;
+    for (const auto& input : inputs)
+        names << QLatin1Char(':') + input.first;
+    return names.isEmpty() ? QString() : QStringLiteral("(%1)").arg(names.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+Row Call(DbSession& session, const QString& procedure, const Params& inputs)
+{
+    return session.Execute(QStringLiteral("EXECUTE PROCEDURE %1%2").arg(procedure, Placeholders(inputs)),
+                           inputs);
+}
+
+std::vector<Row> Rows(DbSession& session, const QString& procedure, const Params& inputs)
+{
+    return session.Select(QStringLiteral("SELECT * FROM %1%2").arg(procedure, Placeholders(inputs)), inputs);
+}
+
+void GloTest::SetUp()
+{
+    GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
+}
+
+int GloTest::NewPerson(DbSession& session, const QString& surname, const QString& firstName,
+                       const Params& more)
+{
+    Params values = {{"PRIJMENI", surname},
+                     {"JMENO", firstName.isEmpty() ? Variant::Null() : Variant(firstName)}};
+    values.insert(values.end(), more.begin(), more.end());
+    QStringList columns;
+    for (const auto& value : values)
+        columns << value.first;
+    const int id =
+        session.Select("SELECT NEXT VALUE FOR G_GLO_OSOBY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+    values.insert(values.begin(), {"ID", id});
+    columns.prepend("ID");
+    session.Execute(QStringLiteral("INSERT INTO GLO_OSOBY (%1) VALUES (:%2)")
+                        .arg(columns.join(", "), columns.join(", :")),
+                    values);
+    return id;
+}
+
+int GloTest::NewFirm(DbSession& session, const QString& name, int number)
+{
+    const int id =
+        session.Select("SELECT NEXT VALUE FOR G_GLO_FIRMY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+    session.Execute("INSERT INTO GLO_FIRMY (ID, ID_TYPU_FIRMY, CISLO_FIRMY, NAZEV, ICO, DIC, AKTIVNI) "
+                    "VALUES (:ID, :TYP, :CISLO, :NAZEV, :ICO, :DIC, 1)",
+                    {{"ID", id},
+                     {"TYP", IdOf(session, "GLO_TYPY_FIREM", "NAZEV_TYPU_FIRMY", "s.r.o.")},
+                     {"CISLO", number},
+                     {"NAZEV", name},
+                     {"ICO", "12345678"},
+                     {"DIC", "cz12345678"}});
+    return id;
+}
+
+int GloTest::IdOf(DbSession& session, const QString& table, const QString& column, const QString& value)
+{
+    return session
+        .Select(QStringLiteral("SELECT ID FROM %1 WHERE %2 = :V").arg(table, column), {{"V", value}})
+        .at(0)["ID"]
+        .AsInt();
+}
+
+} // namespace kis::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "DbSession.h"
+
+#include <gtest/gtest.h>
+
+namespace kis::test {
+
+// Calls a procedure with its inputs in the order given (the names only label the values).
+Row Call(DbSession& session, const QString& procedure, const Params& inputs = {});
+std::vector<Row> Rows(DbSession& session, const QString& procedure, const Params& inputs = {});
+
+// A company database with NOVAK, a user of the program (role USERS), who does the work of a test.
+class GloTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // A person inserted as the person editor does; returns its ID.
+    int NewPerson(DbSession& session, const QString& surname, const QString& firstName = {},
+                  const Params& more = {});
+    // A firm inserted as the firm editor does, of the type "s.r.o."; returns its ID.
+    int NewFirm(DbSession& session, const QString& name, int number);
+    // The ID of a code-list row by its name.
+    int IdOf(DbSession& session, const QString& table, const QString& column, const QString& value);
+
+    TestDatabase db{fb::DatabaseKind::Base};
+};
+
+} // namespace kis::test
