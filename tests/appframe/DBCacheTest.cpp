@@ -16,22 +16,23 @@ protected:
     void SetUp() override
     {
         DBTestFixture::SetUp();
+        Execute(QStringLiteral("DELETE FROM SYS$CACHE")); // the seeded objects stay out of the way
         for (const char* sql :
-             {"CREATE TABLE GLO_ZEME (ID INTEGER NOT NULL PRIMARY KEY, ID_KONTINENTU INTEGER, NAZEV "
+             {"CREATE TABLE T_ZEME (ID INTEGER NOT NULL PRIMARY KEY, ID_KONTINENTU INTEGER, NAZEV "
               "VARCHAR(40), "
               "KURZ NUMERIC(18,4))",
-              "CREATE TABLE GLO_KRAJE (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(40))",
-              "CREATE TRIGGER GLO_ZEME_AI FOR GLO_ZEME AFTER INSERT AS BEGIN POST_EVENT 'GLO_ZEME'; END",
-              "INSERT INTO GLO_ZEME VALUES (1, 10, 'Česko', 1)",
-              "INSERT INTO GLO_KRAJE VALUES (1, 'Vysočina')",
-              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('GLO_ZEME', 'SELECT * FROM "
-              "GLO_ZEME')",
-              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('GLO_BROKEN', 'SELECT * FROM "
+              "CREATE TABLE T_KRAJE (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(40))",
+              "CREATE TRIGGER T_ZEME_AI FOR T_ZEME AFTER INSERT AS BEGIN POST_EVENT 'T_ZEME'; END",
+              "INSERT INTO T_ZEME VALUES (1, 10, 'Česko', 1)",
+              "INSERT INTO T_KRAJE VALUES (1, 'Vysočina')",
+              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('T_ZEME', 'SELECT * FROM "
+              "T_ZEME')",
+              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('T_BROKEN', 'SELECT * FROM "
               "NO_TABLE')",
-              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('GLO_DELETE', 'DELETE FROM "
-              "GLO_KRAJE')",
-              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('GLO_KRAJE', 'SELECT * FROM "
-              "GLO_KRAJE')"})
+              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('T_DELETE', 'DELETE FROM "
+              "T_KRAJE')",
+              "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('T_KRAJE', 'SELECT * FROM "
+              "T_KRAJE')"})
             Execute(QString::fromUtf8(sql));
     }
 
@@ -53,33 +54,33 @@ TEST_F(DBCacheTest, LoadsWhatItCanAndReReadsOnEvents)
     TacDBCache& cache = database->Cache();
     cache.SetActive(true);
     EXPECT_EQ(cache.TableCount(), 2);
-    EXPECT_EQ(cache.GetTables(0), QStringLiteral("GLO_ZEME"));
-    EXPECT_EQ(cache.GetTables(1), QStringLiteral("GLO_KRAJE"));
+    EXPECT_EQ(cache.GetTables(0), QStringLiteral("T_ZEME"));
+    EXPECT_EQ(cache.GetTables(1), QStringLiteral("T_KRAJE"));
     EXPECT_EQ(cache.GetTables(-1), QString());
     EXPECT_EQ(cache.GetTables(2), QString());
-    EXPECT_EQ(cache.IndexOfTable(QStringLiteral("glo_kraje")), 1);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT NAZEV FROM GLO_ZEME")), QStringList{QStringLiteral("Česko")});
-    EXPECT_EQ(Rows(QStringLiteral("SELECT KURZ FROM GLO_ZEME")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(cache.IndexOfTable(QStringLiteral("t_kraje")), 1);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NAZEV FROM T_ZEME")), QStringList{QStringLiteral("Česko")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT KURZ FROM T_ZEME")), QStringList{QStringLiteral("1")});
     // The failing object and the statement that is no select were only logged; nothing was deleted.
-    EXPECT_EQ(Rows(QStringLiteral("SELECT NAZEV FROM GLO_KRAJE")), QStringList{QStringLiteral("Vysočina")});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT NAZEV FROM T_KRAJE")), QStringList{QStringLiteral("Vysočina")});
     const QStringList log = lines.filter(QStringLiteral("Can't read object "));
     EXPECT_EQ(log.size(), 2);
     EXPECT_EQ(Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name")),
-              (QStringList{"I_GLO_KRAJE_PK", "I_GLO_ZEMEID_KONTINENTU", "I_GLO_ZEME_PK"}));
+              (QStringList{"I_T_KRAJE_PK", "I_T_ZEMEID_KONTINENTU", "I_T_ZEME_PK"}));
 
     // Another attachment inserts and commits: the table is read again.
     fb::Attachment other;
     other.Attach(db.Params());
     fb::Transaction t(other);
     t.Start();
-    fb::Statement(other, t, QStringLiteral("INSERT INTO GLO_ZEME VALUES (2, 10, 'Slovensko', 2)")).Execute();
+    fb::Statement(other, t, QStringLiteral("INSERT INTO T_ZEME VALUES (2, 10, 'Slovensko', 2)")).Execute();
     t.Commit();
     EXPECT_TRUE(
-        kis::test::WaitFor([&] { return Rows(QStringLiteral("SELECT NAZEV FROM GLO_ZEME")).size() == 2; }));
+        kis::test::WaitFor([&] { return Rows(QStringLiteral("SELECT NAZEV FROM T_ZEME")).size() == 2; }));
 
     cache.SetActive(false);
     EXPECT_EQ(cache.TableCount(), 0);
     EXPECT_THROW(
-        cache.AddDatabaseObject(QStringLiteral("GLO_ZEME"), QStringLiteral("SELECT * FROM GLO_ZEME")),
+        cache.AddDatabaseObject(QStringLiteral("T_ZEME"), QStringLiteral("SELECT * FROM T_ZEME")),
         EDBCache);
 }

@@ -25,6 +25,12 @@ class TacResourcesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        {
+            // The seeded modules of a new database stay out of the way.
+            DbSession seeded(db, QStringLiteral("SYSDBA"), {});
+            seeded.Execute(QStringLiteral("DELETE FROM SYS$RESOURCES WHERE NAME_KEY STARTING WITH 'MODULES'"));
+            seeded.Commit();
+        }
         resources.setObjectName(QStringLiteral("Resources"));
         resources.SetTransaction(&admin.transaction);
         resources.Write(QStringLiteral("modules.Telefony"), QStringLiteral("Telefony"), std::nullopt,
