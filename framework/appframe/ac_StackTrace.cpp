@@ -18,7 +18,11 @@ QString ModuleOf(const void* address)
     Dl_info info{};
     if (::dladdr(address, &info) == 0 || !info.dli_fname)
         return {};
-    return QString::fromLocal8Bit(info.dli_fname);
+    const QFileInfo module(QString::fromLocal8Bit(info.dli_fname));
+    // The program itself is named as it was started.
+    if (module.isRelative() && module.fileName() == QFileInfo(AppInfo().ExeName()).fileName())
+        return AppInfo().ExeName();
+    return module.absoluteFilePath();
 }
 
 const QRegularExpression& ExceptionConstructor()
