@@ -13,7 +13,13 @@ namespace {
 
 std::atomic<TacCentreLink*> centreLink{nullptr};
 
-QMutex classesMutex;
+// Registrars of other units run while static objects are made and destroyed, so both live as
+// long as the first registrar needs them.
+QMutex& ClassesMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
 
 QHash<QString, const QMetaObject*>& Classes()
 {
@@ -59,18 +65,18 @@ void HandleApplicationException(QObject* sender, const std::exception& exception
 
 void RegisterClass(const QMetaObject& metaObject)
 {
-    QMutexLocker lock(&classesMutex);
+    QMutexLocker lock(&ClassesMutex());
     Classes().insert(ClassKey(QLatin1String(metaObject.className())), &metaObject);
 }
 
 void UnRegisterClass(const QMetaObject& metaObject)
 {
-    QMutexLocker lock(&classesMutex);
+    QMutexLocker lock(&ClassesMutex());
     Classes().remove(ClassKey(QLatin1String(metaObject.className())));
 }
 
 const QMetaObject* FindClass(const QString& className)
 {
-    QMutexLocker lock(&classesMutex);
+    QMutexLocker lock(&ClassesMutex());
     return Classes().value(ClassKey(className));
 }

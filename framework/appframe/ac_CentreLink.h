@@ -60,3 +60,19 @@ void HandleApplicationException(QObject* sender, const std::exception& exception
 void RegisterClass(const QMetaObject& metaObject);
 void UnRegisterClass(const QMetaObject& metaObject);
 const QMetaObject* FindClass(const QString& className);
+
+// Registers a class for the life of the unit that holds the registrar.
+class TacClassRegistrar
+{
+public:
+    explicit TacClassRegistrar(const QMetaObject& metaObject) : m_metaObject(metaObject)
+    {
+        RegisterClass(metaObject);
+    }
+    ~TacClassRegistrar() { UnRegisterClass(m_metaObject); }
+    TacClassRegistrar(const TacClassRegistrar&) = delete;
+    TacClassRegistrar& operator=(const TacClassRegistrar&) = delete;
+
+private:
+    const QMetaObject& m_metaObject;
+};

@@ -20,7 +20,7 @@
 
 namespace {
 
-const bool registered = (RegisterClass(TacForm::staticMetaObject), true);
+const TacClassRegistrar registrar(TacForm::staticMetaObject);
 
 // Sets a flag for a scope and puts the previous value back, also when an error passes.
 class FlagScope
@@ -91,7 +91,6 @@ void UnLockForm(QWidget* form)
 TacForm::TacForm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : QWidget(qobject_cast<QWidget*>(owner), Qt::Window), m_owner(owner)
 {
-    Q_UNUSED(registered);
     m_parameters.Assign(parameters);
     m_internalParameters.Assign(internalParameters);
     if (const auto* module = dynamic_cast<const TacModuleCentreLink*>(owner))

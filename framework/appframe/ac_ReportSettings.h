@@ -27,7 +27,7 @@ struct TacReportSettings
     QString SmtpServerPassword;
     int SmtpAuthType = 0;
 
-    QString TrackerEndpoint = QStringLiteral("http://tracker.kestrovan.cz/webservice/mantisconnect.php");
+    QString TrackerEndpoint = QStringLiteral("https://tracker.kestrovan.cz/webservice/mantisconnect.php");
     QString TrackerUser = QStringLiteral("CLIENT_APP");
     QString TrackerPassword = QStringLiteral("480361Tracker");
 

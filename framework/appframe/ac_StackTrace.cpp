@@ -8,6 +8,13 @@
 
 #include <boost/stacktrace.hpp>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include <dlfcn.h>
 #include <link.h>
 
@@ -37,6 +44,95 @@ bool IsCaptureFrame(const QString& function)
            function.startsWith(QLatin1String("TacStackTrace::"));
 }
 
+struct ResolvedFrame
+{
+    quint64 Address = 0;
+    QString Function;
+    QString SourceFile;
+    int SourceLine = 0;
+};
+
+std::vector<ResolvedFrame> ResolveHere(const boost::stacktrace::stacktrace& stack)
+{
+    std::vector<ResolvedFrame> frames;
+    for (const boost::stacktrace::frame& frame : stack)
+        frames.push_back({reinterpret_cast<quint64>(frame.address()), QString::fromStdString(frame.name()),
+                          QString::fromStdString(frame.source_file()),
+                          static_cast<int>(frame.source_line())});
+    return frames;
+}
+
+std::atomic<bool> resolverGone{false};
+
+// Reads the debug information for every thread: libbacktrace keeps one state for each thread
+// that reads it and never frees it, so a thread of its own keeps that to a single state.
+class FrameResolver
+{
+public:
+    static FrameResolver& Instance()
+    {
+        static FrameResolver resolver;
+        return resolver;
+    }
+
+    ~FrameResolver()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        resolverGone = true;
+    }
+
+    std::vector<ResolvedFrame> Resolve(const boost::stacktrace::stacktrace& stack)
+    {
+        std::packaged_task<std::vector<ResolvedFrame>()> task([&stack] { return ResolveHere(stack); });
+        std::future<std::vector<ResolvedFrame>> result = task.get_future();
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_stopping)
+                return ResolveHere(stack);
+            m_tasks.push_back(std::move(task));
+        }
+        m_wake.notify_one();
+        return result.get();
+    }
+
+private:
+    FrameResolver() : m_thread([this] { Run(); }) {}
+
+    void Run()
+    {
+        for (;;) {
+            std::packaged_task<std::vector<ResolvedFrame>()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
+                if (m_tasks.empty())
+                    return;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::packaged_task<std::vector<ResolvedFrame>()>> m_tasks;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+std::vector<ResolvedFrame> Resolve(const boost::stacktrace::stacktrace& stack)
+{
+    if (resolverGone)
+        return ResolveHere(stack);
+    return FrameResolver::Instance().Resolve(stack);
+}
+
 int CollectModule(dl_phdr_info* info, size_t, void* data)
 {
     auto* lines = static_cast<QStringList*>(data);
@@ -61,25 +157,20 @@ std::shared_ptr<const TacStackTrace> TacStackTrace::Capture()
     try {
         const boost::stacktrace::stacktrace stack;
         bool raiseFound = false;
-        for (const boost::stacktrace::frame& frame : stack) {
-            Frame item;
-            item.Address = reinterpret_cast<quint64>(frame.address());
-            item.Function = QString::fromStdString(frame.name());
+        for (const ResolvedFrame& frame : Resolve(stack)) {
             // Frames of the capture and of the exception's constructors are not where it was raised.
             if (!raiseFound) {
-                if (IsCaptureFrame(item.Function))
+                if (IsCaptureFrame(frame.Function))
                     continue;
-                const QRegularExpressionMatch constructor = ExceptionConstructor().match(item.Function);
+                const QRegularExpressionMatch constructor = ExceptionConstructor().match(frame.Function);
                 if (constructor.hasMatch()) {
                     trace->m_constructedClass = constructor.captured(1);
                     continue;
                 }
             }
             raiseFound = true;
-            item.Module = ModuleOf(frame.address());
-            item.SourceFile = QString::fromStdString(frame.source_file());
-            item.SourceLine = static_cast<int>(frame.source_line());
-            trace->m_frames.push_back(std::move(item));
+            trace->m_frames.push_back({frame.Address, ModuleOf(reinterpret_cast<const void*>(frame.Address)),
+                                       frame.Function, frame.SourceFile, frame.SourceLine});
         }
     } catch (...) {
         // Whatever was resolved stays; a report never fails for want of a stack.

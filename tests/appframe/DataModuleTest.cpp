@@ -125,3 +125,16 @@ TEST(DataModuleTest, SynchronizedErrorsComeBackToTheLoadingThread)
     ASSERT_TRUE(WaitFor([&] { return !module->Executing(); }));
     EXPECT_EQ(module->caught, QStringLiteral("Na hlavním vlákně"));
 }
+
+TEST(DataModuleTest, ComponentsOfAModuleLogToTheLoggerOfItsModuleCentre)
+{
+    struct ModuleCentre : QObject, TacModuleCentreLink
+    {
+        TacLogger logger;
+        TacLogger* Logger() const override { return const_cast<TacLogger*>(&logger); }
+    } centre;
+    TacDataModule* module = CreateComponent<TacDataModule>(&centre);
+    EXPECT_EQ(module->Logger(), &centre.logger);
+    EXPECT_EQ(FindLogger(new QObject(module)), &centre.logger);
+    module->WaitForLoading();
+}
