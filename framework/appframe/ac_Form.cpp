@@ -230,6 +230,9 @@ int TacForm::ShowModal()
     m_modalState = ModalState::Modal;
     m_modalResult = 0;
     m_releaseAfterModal = false;
+    // Qt takes a new modality only when the window is shown again.
+    if (isVisible())
+        hide();
     setWindowModality(Qt::ApplicationModal);
     show();
     raise();
