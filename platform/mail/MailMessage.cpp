@@ -100,9 +100,9 @@ QByteArray RfcDate(const QDateTime& date)
 
 QByteArray DomainOf(const QString& address)
 {
-    const QString spec = AddressSpec(address);
-    const qsizetype at = spec.indexOf(u'@');
-    return at >= 0 ? spec.mid(at + 1).toUtf8() : QByteArray("localhost");
+    const QString bare = BareAddress(address);
+    const qsizetype at = bare.indexOf(u'@');
+    return at >= 0 ? bare.mid(at + 1).toUtf8() : QByteArray("localhost");
 }
 
 } // namespace
@@ -133,7 +133,7 @@ QStringList SplitAddresses(const QString& text)
     return result;
 }
 
-QString AddressSpec(const QString& address)
+QString BareAddress(const QString& address)
 {
     const QString trimmed = address.trimmed();
     const qsizetype open = trimmed.lastIndexOf(u'<');

@@ -37,7 +37,7 @@ struct Message
 // Addresses separated by commas or semicolons, trimmed, empty items left out.
 QStringList SplitAddresses(const QString& text);
 // The bare "user@host" of an address, without a display name and angle brackets.
-QString AddressSpec(const QString& address);
+QString BareAddress(const QString& address);
 // The message as sent over SMTP: headers, a UTF-8 text part and base64 attachments, CR LF lines.
 QByteArray ComposeMessage(const Message& message, const QDateTime& date = QDateTime::currentDateTime());
 

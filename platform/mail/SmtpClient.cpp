@@ -26,7 +26,7 @@ size_t ReadChunk(char* buffer, size_t size, size_t count, void* userData)
 
 QByteArray Bracketed(const QString& address)
 {
-    return '<' + AddressSpec(address).toUtf8() + '>';
+    return '<' + BareAddress(address).toUtf8() + '>';
 }
 
 } // namespace
