@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+class QFileInfo;
 class QIODevice;
 
 // Names of columns read by name from result sets.
@@ -196,6 +197,8 @@ inline constexpr char SystemPasswordVariable[] = "KIS_SYSTEM_PASSWORD";
 // Default of the setting: the factory password of a Firebird server's administrator.
 inline constexpr char DefaultSystemPassword[] = "masterkey";
 QString SystemPasswordFileName();
+// A file of secrets is used only when it belongs to this user and nobody else may touch it.
+bool IsOwnerOnlyFile(const QFileInfo& file);
 bool IsSystemUser(const QString& userName);
 bool CheckUserName(const QString& text);
 bool CheckPassword(const QString& text);

@@ -12,15 +12,6 @@
 
 namespace {
 
-// Only the owner may read or write the password file; anything wider is refused.
-bool OwnerOnly(const QFileInfo& file)
-{
-    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
-    return file.ownerId() == ::geteuid() && !(file.permissions() & others);
-}
-
 void LogRefusedFile(const QString& fileName)
 {
     if (TacLogger* logger = DefaultLogger()) {
@@ -33,6 +24,14 @@ void LogRefusedFile(const QString& fileName)
 }
 
 } // namespace
+
+bool IsOwnerOnlyFile(const QFileInfo& file)
+{
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return file.ownerId() == ::geteuid() && !(file.permissions() & others);
+}
 
 QString SystemAdmin()
 {
@@ -57,7 +56,7 @@ QString SystemPassword()
     const QFileInfo info(SystemPasswordFileName());
     if (info.isFile()) {
         QFile file(info.absoluteFilePath());
-        if (!OwnerOnly(info))
+        if (!IsOwnerOnlyFile(info))
             LogRefusedFile(info.absoluteFilePath());
         else if (file.open(QIODevice::ReadOnly)) {
             const QString password = QString::fromUtf8(file.readLine()).trimmed();

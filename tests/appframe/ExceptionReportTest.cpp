@@ -1,0 +1,161 @@
+#include "TestFolders.h"
+#include "appframe/ac_Exception.h"
+#include "appframe/ac_ExceptionInfo.h"
+#include "appframe/ac_Logger.h"
+#include "appframe/ac_SystemInfo.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+int raiseLine = 0;
+
+[[gnu::noinline]] void RaiseTestError()
+{
+    raiseLine = __LINE__ + 1;
+    throw EacException(QStringLiteral("Chyba v testu"));
+}
+
+template <class F> QString ReportOfRaised(F raise, const QObject* sender)
+{
+    try {
+        raise();
+    } catch (const std::exception& e) {
+        return FormatExceptionInfo(sender, &e);
+    }
+    return {};
+}
+
+const QStringList Labels = {
+    QStringLiteral("Message"),
+    QStringLiteral("SenderClass"),
+    QStringLiteral("SenderName"),
+    QStringLiteral("ClassName"),
+    QStringLiteral("ParentClassName"),
+    QStringLiteral("Address"),
+    QStringLiteral("AppName"),
+    QStringLiteral("AppPath"),
+    QStringLiteral("AppVer"),
+    QStringLiteral("Date"),
+    QStringLiteral("User"),
+    QStringLiteral("Computer"),
+    QStringLiteral("OperatingSystem"),
+    QStringLiteral("ModuleName"),
+    QStringLiteral("SourceFile"),
+    QStringLiteral("SourceLine"),
+    QStringLiteral("SourceProc"),
+    QStringLiteral("SourceModule"),
+};
+
+// The values of the eighteen labelled lines, checking that each is "label: value " in order.
+QStringList LabelledValues(const QStringList& lines)
+{
+    QStringList values;
+    for (int i = 0; i < Labels.size(); ++i) {
+        const QString prefix = Labels[i] + QStringLiteral(": ");
+        EXPECT_TRUE(lines.value(i).startsWith(prefix)) << lines.value(i).toStdString();
+        EXPECT_TRUE(lines.value(i).endsWith(u' ')) << lines.value(i).toStdString();
+        values << lines.value(i).mid(prefix.size()).chopped(1);
+    }
+    return values;
+}
+
+} // namespace
+
+TEST(ExceptionReportTest, ReportOfARaisedExceptionHasTheLabelledFactsThenTheStackAndTheModules)
+{
+    QTimer sender;
+    sender.setObjectName(QStringLiteral("qMain"));
+    const QString report = ReportOfRaised(RaiseTestError, &sender);
+
+    ASSERT_TRUE(report.endsWith(QStringLiteral("\r\n")));
+    const QStringList lines = report.split(QStringLiteral("\r\n"));
+    const QStringList values = LabelledValues(lines);
+    ASSERT_EQ(values.size(), 18);
+    EXPECT_EQ(values[0], QStringLiteral("Chyba v testu"));
+    EXPECT_EQ(values[1], QStringLiteral("QTimer"));
+    EXPECT_EQ(values[2], QStringLiteral("qMain"));
+    EXPECT_EQ(values[3], QStringLiteral("EacException"));
+    EXPECT_EQ(values[4], QStringLiteral("QObject"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0x[0-9A-F]{16}$")).match(values[5]).hasMatch())
+        << values[5].toStdString();
+    EXPECT_EQ(values[7], AppInfo().ExeName());
+    EXPECT_EQ(values[10], WindowsInfo().UserName());
+    EXPECT_EQ(values[11], WindowsInfo().ComputerName());
+    EXPECT_EQ(values[12], WindowsInfo().VersionText());
+    EXPECT_EQ(values[13], AppInfo().ExeName());
+    EXPECT_TRUE(values[14].endsWith(QStringLiteral("ExceptionReportTest.cpp"))) << values[14].toStdString();
+    EXPECT_EQ(values[15], QString::number(raiseLine));
+    EXPECT_TRUE(values[16].contains(QStringLiteral("RaiseTestError"))) << values[16].toStdString();
+    EXPECT_EQ(values[17], QString());
+
+    // The call stack starts at the raise and runs out through the test; the module list follows.
+    EXPECT_TRUE(lines.value(18).startsWith(values[5])) << lines.value(18).toStdString();
+    EXPECT_TRUE(lines.value(18).contains(QStringLiteral("RaiseTestError")));
+    const qsizetype testFrame =
+        lines.indexOf(QRegularExpression(QStringLiteral(".*ExceptionReportTest_Report.*")));
+    EXPECT_GT(testFrame, 18);
+    EXPECT_GT(lines.indexOf(QRegularExpression(QStringLiteral("^0x[0-9A-F]{16}  /.*libappframe\\.so$"))),
+              testFrame);
+}
+
+TEST(ExceptionReportTest, WithoutSenderOrFrameworkExceptionThoseFieldsStayEmpty)
+{
+    const QString framework = ReportOfRaised(RaiseTestError, nullptr);
+    QStringList values = LabelledValues(framework.split(QStringLiteral("\r\n")));
+    EXPECT_EQ(values.mid(1, 2), QStringList({QString(), QString()}));
+    EXPECT_EQ(values[4], QString());
+
+    const QString platform = ReportOfRaised([] { throw std::runtime_error("Disk je plný"); }, nullptr);
+    values = LabelledValues(platform.split(QStringLiteral("\r\n")));
+    EXPECT_EQ(values[0], QStringLiteral("Disk je plný"));
+    EXPECT_EQ(values[3], QStringLiteral("std::runtime_error"));
+    for (const int empty : {5, 13, 14, 15, 16})
+        EXPECT_EQ(values[empty], QString()) << Labels[empty].toStdString();
+
+    EXPECT_EQ(FormatExceptionInfo(nullptr, nullptr),
+              QString(Labels.join(QStringLiteral(":  \r\n")) + QStringLiteral(":  \r\n\r\n\r\n")));
+}
+
+TEST(ExceptionReportTest, CreatingAnExceptionWritesTheReportOnOneLogLine)
+{
+    QTemporaryDir dir;
+    TacLogger logger;
+    logger.SetFileName(dir.filePath(QStringLiteral("KestrovanIS.log")));
+    logger.SetLoggingInterval(TacLoggerInterval::Manual);
+    logger.SetEnabled(true);
+    SetDefaultLogger(&logger);
+    try {
+        RaiseTestError();
+    } catch (const EacException&) {
+    }
+    SetDefaultLogger(nullptr);
+    logger.SaveLog();
+
+    const QString text = QString::fromUtf8(kis::test::ReadFile(logger.FileName()));
+    ASSERT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1);
+    EXPECT_FALSE(text.chopped(2).contains(u'\n'));
+    const QRegularExpression line(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}  \\d{1,2}:\\d\\d:\\d\\d   "
+                                                 "Nastala výjímka!: Chyba v testu \\(Message: Chyba v testu "
+                                                 "SenderClass: .* SourceProc: .*RaiseTestError.*\\)\r\n$"));
+    EXPECT_TRUE(line.match(text).hasMatch()) << text.left(300).toStdString();
+}
+
+TEST(ExceptionReportTest, TitleNamesApplicationVersionComputerAndUser)
+{
+    const EacException e(QStringLiteral("X"));
+    const TacExceptionInfo info = GetExceptionInfo(nullptr, &e);
+    EXPECT_EQ(FormatExceptionTitle(nullptr, &e),
+              QStringLiteral("AppName: %1;  AppVer: %2;  Computer: %3;  User: %4")
+                  .arg(info.AppName, info.AppVer, info.Computer, info.User));
+    EXPECT_FALSE(info.Computer.isEmpty());
+    EXPECT_FALSE(info.User.isEmpty());
+}
