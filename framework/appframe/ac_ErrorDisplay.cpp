@@ -1,9 +1,9 @@
 #include "ac_ErrorDisplay.h"
 
+#include "ac_Dialogs.h"
 #include "ac_Logger.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace {
 
@@ -13,14 +13,9 @@ TacErrorDisplay& Replacement()
     return display;
 }
 
-void Show(const QString& text)
+bool HasWindows()
 {
-    if (TacLogger* logger = DefaultLogger())
-        logger->Writeln(text, lfTimeStamp);
-    if (Replacement())
-        Replacement()(text);
-    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, QStringLiteral("Chyba"), text);
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
 } // namespace
@@ -32,10 +27,25 @@ void SetErrorDisplay(TacErrorDisplay display)
 
 void acShowDatabaseErrorBox(const QString& text)
 {
-    Show(text);
+    if (Replacement()) {
+        Replacement()(text);
+        return;
+    }
+    if (TacLogger* logger = DefaultLogger())
+        logger->Writeln(text, lfTimeStamp);
+    if (HasWindows())
+        acMessageDlg(text, mtError, {mbOK}, 0);
 }
 
-void acShowDatabaseException(const std::exception& error, const QString& text, QObject*)
+void acShowDatabaseException(const std::exception& error, const QString& text, QObject* sender)
 {
-    Show(text.isEmpty() ? QString::fromUtf8(error.what()) : text + u'\n' + QString::fromUtf8(error.what()));
+    if (Replacement()) {
+        Replacement()(text.isEmpty() ? QString::fromUtf8(error.what())
+                                     : text + u'\n' + QString::fromUtf8(error.what()));
+        return;
+    }
+    if (HasWindows())
+        acExceptionDlg(&error, text, sender, true, true);
+    else if (TacLogger* logger = DefaultLogger())
+        logger->Writeln(text + u' ' + QString::fromUtf8(error.what()), lfTimeStamp);
 }

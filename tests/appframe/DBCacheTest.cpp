@@ -1,12 +1,32 @@
 #include "DBTestFixture.h"
 
+#include "appframe/ac_Component.h"
 #include "appframe/ac_DBCache.h"
+#include "appframe/ac_Form.h"
+#include "appframe/ac_WindowMessages.h"
 
 #include "fb/Statement.h"
 
 #include <QSqlQuery>
 
 namespace fb = kis::fb;
+
+// A window that notes the cache refreshes it is told of.
+class CacheListeningForm : public TacForm
+{
+    Q_OBJECT
+public:
+    using TacForm::TacForm;
+    QList<std::intptr_t> refreshes;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == WM_DBCACHE_REFRESH)
+            refreshes << static_cast<TacWindowMessage*>(event)->WParam;
+        return TacForm::event(event);
+    }
+};
 
 namespace {
 
@@ -23,8 +43,7 @@ protected:
               "KURZ NUMERIC(18,4))",
               "CREATE TABLE T_KRAJE (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(40))",
               "CREATE TRIGGER T_ZEME_AI FOR T_ZEME AFTER INSERT AS BEGIN POST_EVENT 'T_ZEME'; END",
-              "INSERT INTO T_ZEME VALUES (1, 10, 'Česko', 1)",
-              "INSERT INTO T_KRAJE VALUES (1, 'Vysočina')",
+              "INSERT INTO T_ZEME VALUES (1, 10, 'Česko', 1)", "INSERT INTO T_KRAJE VALUES (1, 'Vysočina')",
               "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('T_ZEME', 'SELECT * FROM "
               "T_ZEME')",
               "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('T_BROKEN', 'SELECT * FROM "
@@ -80,7 +99,38 @@ TEST_F(DBCacheTest, LoadsWhatItCanAndReReadsOnEvents)
 
     cache.SetActive(false);
     EXPECT_EQ(cache.TableCount(), 0);
-    EXPECT_THROW(
-        cache.AddDatabaseObject(QStringLiteral("T_ZEME"), QStringLiteral("SELECT * FROM T_ZEME")),
-        EDBCache);
+    EXPECT_THROW(cache.AddDatabaseObject(QStringLiteral("T_ZEME"), QStringLiteral("SELECT * FROM T_ZEME")),
+                 EDBCache);
 }
+
+TEST_F(DBCacheTest, EachRefreshRequestIsAnsweredOnce)
+{
+    TacDBCache& cache = database->Cache();
+    cache.SetActive(true);
+    auto* first = CreateComponent<CacheListeningForm>(&owner);
+    auto* second = CreateComponent<CacheListeningForm>(&owner);
+    cache.RegisterRefreshRequest(QStringLiteral("T_ZEME"));
+    cache.RegisterRefreshRequest(QStringLiteral("t_zeme"));
+
+    fb::Attachment other;
+    other.Attach(db.Params());
+    auto insert = [&](int id) {
+        fb::Transaction t(other);
+        t.Start();
+        fb::Statement(other, t, QStringLiteral("INSERT INTO T_ZEME (ID, NAZEV) VALUES (%1, 'Země')").arg(id))
+            .Execute();
+        t.Commit();
+    };
+    insert(2);
+    // Two requests: every window hears of the refresh twice, with the table's index.
+    ASSERT_TRUE(kis::test::WaitFor([&] { return second->refreshes.size() == 2; }));
+    EXPECT_EQ(first->refreshes, (QList<std::intptr_t>{0, 0}));
+    insert(3);
+    EXPECT_TRUE(
+        kis::test::WaitFor([&] { return Rows(QStringLiteral("SELECT ID FROM T_ZEME")).size() == 3; }));
+    kis::test::WaitFor([] { return false; }, 200);
+    EXPECT_EQ(first->refreshes.size(), 2); // the requests were used up
+    cache.SetActive(false);
+}
+
+#include "DBCacheTest.moc"
