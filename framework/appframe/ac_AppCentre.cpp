@@ -48,6 +48,14 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject
     m_serviceMode = AppInfo().ServiceModeSwitch() || m_developerMode;
     m_helpFileExists = QFileInfo::exists(m_programPath + QString::fromLatin1(HelpFileName));
 
+    m_ownLogger = new TacLogger(this);
+    m_ownLogger->setObjectName(QStringLiteral("DefaultLogger"));
+    const QString logFile = m_programPath + QStringLiteral("KestrovanIS.log");
+    m_ownLogger->SetFileName(QFileInfo(m_programPath).isWritable() ? logFile : DefaultLogFileName());
+    m_ownLogger->SetEnabled(true);
+    SetDefaultLogger(m_ownLogger);
+    SetCentreLink(this);
+
     const QString messagesFile = m_programPath + QString::fromLatin1(MessagesFileName);
     if (!QFileInfo::exists(messagesFile)) {
         ShowErrorMessage(
@@ -63,9 +71,34 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject
 
 TacAppCentre::~TacAppCentre()
 {
+    OnFormClose = nullptr;
+    OnFormLockChange = nullptr;
+    OnNextFormActivated = nullptr;
+    OnSplashScreenText = nullptr;
+    OnSplashScreenVersionBaseDatabase = nullptr;
+    OnSplashScreenVersionSystemDatabase = nullptr;
+    m_progressManager = nullptr;
+    if (m_connectedToSettings)
+        SaveSettings();
+    ClearModules();
+    // The models go before the connections they read through.
+    for (QObject* model : std::initializer_list<QObject*>{m_userSettings, m_dbSettings, m_settings, m_states,
+                                                          m_resources, m_dbExceptionsBase, m_dbExceptionsSettings})
+        delete model;
+    FreeCompanies();
+    for (TacTransaction* transaction : findChildren<TacTransaction*>(Qt::FindDirectChildrenOnly))
+        delete transaction;
     m_baseDatabase.reset();
     m_settingsDatabase.reset();
     m_messages.Close();
+    if (CentreLink() == this)
+        SetCentreLink(nullptr);
+    if (m_defaultLogger && ::DefaultLogger() == m_defaultLogger)
+        ::SetDefaultLogger(nullptr);
+    if (m_ownLogger) {
+        m_ownLogger->SetEnabled(false);
+        delete m_ownLogger.data();
+    }
     if (AppCentre == this)
         AppCentre = nullptr;
 }
@@ -76,7 +109,7 @@ void TacAppCentre::SetDefaultLogger(TacLogger* logger)
     ::SetDefaultLogger(logger);
 }
 
-void TacAppCentre::ShowErrorMessage(const QString& text) const
+void TacAppCentre::ShowErrorMessage(const QString& text)
 {
     acShowDatabaseErrorBox(text);
 }
@@ -154,7 +187,7 @@ bool TacAppCentre::RefusedByAdministration() const
 {
     if (!TestAdministration())
         return false;
-    ShowErrorMessage(QStringLiteral("Neoprávněný přístup do aplikačního centra!"));
+    acShowDatabaseErrorBox(QStringLiteral("Neoprávněný přístup do aplikačního centra!"));
     return true;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "ac_CentreLink.h"
 #include "ac_DBComponents.h"
 #include "ac_DBSettings.h"
 #include "ac_Messages.h"
 #include "ac_Resources.h"
+#include "ac_Settings.h"
 #include "ac_States.h"
+#include "ac_UserSettings.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -15,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class TacAppCentre;
 class TacBooks;
 class TacCompanies;
@@ -22,6 +27,7 @@ class TacCompanyInfos;
 class TacDBExceptions;
 class TacModuleCentre;
 class TacPeriods;
+class TacProgressAction;
 class TacProgressManager;
 class TacReports;
 class TacUnits;
@@ -57,7 +63,7 @@ using TSplashScreenDBVersionEvent = std::function<void(const QString& text)>;
 // The application object: connections to the settings and company databases, message texts by
 // key and the models all agendas share, with the state other packages read. Models of the
 // company database that are not connected are none.
-class TacAppCentre : public QObject
+class TacAppCentre : public QObject, public TacCentreLink
 {
     Q_OBJECT
 public:
@@ -74,16 +80,100 @@ public:
     bool HelpFileExists() const { return m_helpFileExists; }
 
     // Message texts of "messages.xml" in the program folder.
-    QString GetMessage(const QString& key) const { return m_messages.GetMessage(key); }
+    QString GetMessage(const QString& key) override { return m_messages.GetMessage(key); }
     TacMessages& Messages() { return m_messages; }
 
     // Log line and error box.
-    void ShowErrorMessage(const QString& text) const;
+    void ShowErrorMessage(const QString& text) override;
     // Ends the application once: the message texts close, the form hooks are cleared and the
     // event loop is told to quit (also one that only starts later).
     virtual void Terminate();
     // Whether Terminate has run.
     bool Terminated() const { return m_terminated; }
+
+    // --- start-up, connections and shutdown ---
+    bool ConnectSettings(const QString& server, const QString& user, const QString& password, int port,
+                         bool reconnect);
+    bool ConnectBase(const QString& server, int companyDatabaseID, const QString& user, const QString& password,
+                     int port, bool reconnect);
+    bool Reconnect(int companyDatabaseID, bool connectSettingsFirst);
+    bool ChangeCompanyDatabase(int companyDatabaseID, bool reconnectSettings);
+    bool DisconnectSettings(bool keep);
+    bool DisconnectBase(bool keep);
+    bool Logout();
+    void LoadUserRoles();
+    void TestUsersRole();
+    bool UserIsAdministrator() const { return m_userIsAdministrator; }
+    bool CheckConnectedUser(const QString& user);
+    void SetUser(const QString& user);
+    // Makes the roles and memberships of a company database those of the settings database.
+    bool SynchronizeDBRoles(const QString& baseDatabaseName);
+    void SaveSettings();
+    void LoadSettingsBelongsToSettings();
+    void LoadSettingsBelongsToBase();
+    // The company database's name, a "." and the name; the name alone without a company database.
+    QString SettingDependOnDatabase(const QString& name) const;
+    // The connection string of a database on the centre's server: "server/port:name", or for the
+    // embedded engine (no server) the file of that name in the data folder.
+    QString DatabaseConnectionString(const QString& server, int port, const QString& name) const;
+    // Where the embedded engine's databases live: the user's data folder unless set.
+    QString DataFolder() const;
+    void SetDataFolder(const QString& folder) { m_dataFolder = folder; }
+    TacSettings* Settings() const { return m_settings; }
+    TacUserSettings* UserSettings() const { return m_userSettings; }
+
+    // Starts the updater in restart mode (the program's path and "-r") and ends the application.
+    virtual void Restart(bool restart);
+    // The program files against the settings database's: 0 current, 1 updated (the program must
+    // end), -1 the check failed.
+    int CheckProgramVersion();
+    // Until the module list is built: no modules to load or close, classes as registered.
+    const QMetaObject* GetClass(const QString& className, bool checkRights) override;
+    bool LoadModules();
+    bool CloseAllModules();
+    void ClearModules();
+    // Shows a progress text in the centre's progress action while a company changes.
+    void InfoTextToProgressAction(const QString& text);
+
+    // --- database version ---
+    TUpdateDatabaseResult TestAndUpdateDatabaseVersion(TDatabaseType databaseType);
+    // True when the versions are equal; result 0 equal, 1 the database is older, -1 newer,
+    // 2 not comparable.
+    static bool CompareVersions(const QString& programVersion, const QString& dbVersion, int& result);
+    bool GetSettingsDBVesion(QString& version, QDateTime& date);
+    bool GetBaseDBVesion(QString& version, QDateTime& date);
+    // The backup folder the database names, with a trailing "/"; empty on failure.
+    QString GetBackupDir(TDatabaseType databaseType);
+    // True when no update of the database was left unfinished; otherwise offers the backup for
+    // restoring and answers False (the application ends).
+    bool UpdateFlagTest(const QString& server, const QString& databaseName, TDatabaseType databaseType, int port);
+    bool UpdateFlagSet(TDatabaseType databaseType, const QString& backupFileName);
+    bool UpdateFlagClear(TDatabaseType databaseType);
+    // Runs the scripts of every version after the database's up to the program's.
+    bool UpdateDatabase(TDatabaseType databaseType, const QString& programVersion, const QString& dbVersion,
+                        const QString& dbName);
+    bool RemoveBackup(const QString& fileName);
+    // The program's own version ("1.0.0"); tests may set another.
+    QString ProgramVersion() const;
+    void SetProgramVersion(const QString& version) { m_programVersion = version; }
+
+    // --- services for windows and the host ---
+    void AppException(QObject* sender, const std::exception& exception) override;
+    void ShowHelp(int helpContext) override;
+    void FormCloseNotification(TacForm* form) override;
+    void FormLockChanged(TacForm* form) override;
+    void FormClosed(const QObject* sender) override;
+    void NextFormActivated(TacForm* form) override;
+    // Sends (synchronously) or posts the message to every open form of the class (letter case
+    // ignored); True when at least one form received it.
+    bool SendMessageToFormClass(const QString& className, QEvent::Type message, std::intptr_t wParam,
+                                std::intptr_t lParam);
+    bool PostMessageToFormClass(const QString& className, QEvent::Type message, std::intptr_t wParam,
+                                std::intptr_t lParam);
+    // A window other than the main window, the splash screen and windows tagged 1000 is open.
+    bool GetFormsRunnig() const;
+    // Logs an action the user started.
+    void AppOnActionExecute(const QAction* action) const;
 
     // --- connections ---
     TacDatabase* BaseDatabase() const { return m_baseDatabase.get(); }
@@ -214,6 +304,36 @@ public:
     TSplashScreenDBVersionEvent OnSplashScreenVersionSystemDatabase;
 
 private:
+    // The settings connection's or a company connection's parameter lines.
+    static QStringList ConnectionParams(const QString& user, const QString& password);
+    // A new transaction of the centre on a connection ("nowait", "read_committed").
+    TacTransaction* NewModelTransaction(const QString& name, TacDatabase* database);
+    // Frees a model and the centre's transaction of that name.
+    void FreeModel(QObject* model, const QString& transactionName);
+    void Announce(const QString& text) const;
+    // Opens a database that the server may have shut down for an update.
+    bool OpenConnection(TacDatabase& database, TDatabaseType type, const QString& server, const QString& name,
+                        int port, const QString& user);
+    bool ConnectBaseSteps(const QString& server, int companyDatabaseID, const QString& user, const QString& password,
+                          int port, bool reconnect);
+    // The update of an older database: exclusive use, backup proven by a test restore, restore over
+    // the database, scripts, and back online in every case.
+    TUpdateDatabaseResult UpdateDatabaseInPlace(TDatabaseType databaseType, const QString& programVersion,
+                                                const QString& dbVersion);
+    // The name under which the services reach a database: its file for the embedded engine.
+    QString ServiceDatabaseName(TDatabaseType databaseType) const;
+    // The logical name of a database ("Settings" or the company database's name).
+    QString LogicalDatabaseName(TDatabaseType databaseType) const;
+    // A connection as the system administrator to one of the centre's databases.
+    std::unique_ptr<kis::fb::Attachment> AdministratorAttachment(TDatabaseType databaseType) const;
+    void BeginProgressAction(const QString& caption);
+    void EndProgressAction();
+    // The companies model of the settings database.
+    void CreateCompanies(TacTransaction* transaction);
+    void ActivateCompanies(bool active);
+    void FreeCompanies();
+    // The period that contains the date, else the last period; -1 without periods.
+    int PeriodOfDate(QDate date) const;
     // The refusal of the getters while the administration works in its own mode.
     bool RefusedByAdministration() const;
     // Lookups in the companies and periods models; nothing is found while they are not connected.
@@ -225,6 +345,7 @@ private:
     std::optional<int> PeriodOfSegment(int segmentID) const;
 
     QPointer<TacLogger> m_defaultLogger;
+    QPointer<TacLogger> m_ownLogger; // the one the constructor made
     QString m_programPath;
     bool m_helpFileExists = false;
     TacMessages m_messages;
@@ -280,5 +401,11 @@ private:
     QString m_loggFileName;
 
     QPointer<QObject> m_globalImageList;
+    QPointer<TacSettings> m_settings;
+    QPointer<TacUserSettings> m_userSettings;
+    bool m_userIsAdministrator = false;
+    QString m_dataFolder;
+    QString m_programVersion;
+    QPointer<TacProgressAction> m_progressAction;
     TacProgressManager* m_progressManager = nullptr; // the host's, while it keeps it set
 };

@@ -119,6 +119,9 @@ public:
     TacDBCache& Cache() const { return *m_cache; }
     // The transaction the components use for catalogue reads.
     kis::fb::Transaction& InternalTransaction() { return m_internalTransaction; }
+    // The transaction the owner of the connection works in by default.
+    TacTransaction* DefaultTransaction() const { return m_defaultTransaction; }
+    void SetDefaultTransaction(TacTransaction* transaction) { m_defaultTransaction = transaction; }
 
     bool Connected() const { return IsConnected(); }
     void SetConnected(bool connected);
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<TacDBRoutines> m_routines;
     std::unique_ptr<TacDBCache> m_cache;
     QList<QPointer<TacTransaction>> m_transactions;
+    QPointer<TacTransaction> m_defaultTransaction;
 };
 
 // Catalogue reads on one database: generators, table existence, table descriptions.

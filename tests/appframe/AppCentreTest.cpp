@@ -62,6 +62,7 @@ TEST_F(TacAppCentreTest, MessagesFileThatCannotBeReadEndsTheApplication)
         shown.texts.clear();
         {
             TacAppCentre centre(nullptr, folder.path());
+            centre.SetDefaultLogger(&log.Logger());
             const QString file =
                 QDir::toNativeSeparators(QDir(folder.path()).filePath(QStringLiteral("messages.xml")));
             EXPECT_EQ(shown.texts, QStringList{QString::fromUtf8(c.message).arg(file)});

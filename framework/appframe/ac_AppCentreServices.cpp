@@ -1,0 +1,185 @@
+// Services of the application centre for windows and the host: messages to the forms of a
+// class, the application's exception and action hooks, help, progress of a company change,
+// the running-windows test, and the restart through the updater.
+#include "ac_AppCentre.h"
+
+#include "ac_DBUtils.h"
+#include "ac_Dialogs.h"
+#include "ac_Form.h"
+#include "ac_Logger.h"
+#include "ac_ProgressManager.h"
+#include "ac_WindowMessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+constexpr int SystemWindowTag = 1000;
+
+// Every base form on the screen, in the screen's order.
+QList<QPointer<TacForm>> ScreenForms()
+{
+    QList<QPointer<TacForm>> forms;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return forms;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* form = qobject_cast<TacForm*>(widget))
+            forms.append(form);
+    return forms;
+}
+
+bool IsHostWindow(const QWidget* widget)
+{
+    const QString className = QString::fromLatin1(widget->metaObject()->className());
+    return className == QLatin1String("TfrmMain") || className == QLatin1String("TfrmSplashScreen") ||
+           widget->objectName() == QLatin1String("TfrmMain") || widget->property("tag").toInt() == SystemWindowTag;
+}
+
+QString WithoutHotKey(QString caption) { return caption.remove(u'&'); }
+
+} // namespace
+
+bool TacAppCentre::SendMessageToFormClass(const QString& className, QEvent::Type message, std::intptr_t wParam,
+                                          std::intptr_t lParam)
+{
+    bool sent = false;
+    for (const QPointer<TacForm>& form : ScreenForms()) {
+        if (!form || QString::fromLatin1(form->metaObject()->className()).compare(className, Qt::CaseInsensitive) != 0)
+            continue;
+        TacWindowMessage event(message, wParam, lParam);
+        QCoreApplication::sendEvent(form, &event);
+        sent = true;
+    }
+    return sent;
+}
+
+bool TacAppCentre::PostMessageToFormClass(const QString& className, QEvent::Type message, std::intptr_t wParam,
+                                          std::intptr_t lParam)
+{
+    bool posted = false;
+    for (const QPointer<TacForm>& form : ScreenForms()) {
+        if (!form || QString::fromLatin1(form->metaObject()->className()).compare(className, Qt::CaseInsensitive) != 0)
+            continue;
+        QCoreApplication::postEvent(form, new TacWindowMessage(message, wParam, lParam));
+        posted = true;
+    }
+    return posted;
+}
+
+void TacAppCentre::AppException(QObject* sender, const std::exception& exception)
+{
+    if (m_terminated || !QCoreApplication::instance())
+        return;
+    if (!HandleDatabaseError(exception, {}))
+        acExceptionDlg(&exception, {}, sender ? sender : this, true, true);
+}
+
+void TacAppCentre::AppOnActionExecute(const QAction* action) const
+{
+    if (!action || !m_defaultLogger || action->objectName().isEmpty() || !m_defaultLogger->Options().ProgrammerLogs())
+        return;
+    const QString line = action->text().isEmpty()
+                             ? QStringLiteral("Byla spuštěna akce \"%1\".").arg(action->objectName())
+                             : QStringLiteral("Byla spuštěna akce \"%1\" [%2].")
+                                   .arg(WithoutHotKey(action->text()), action->objectName());
+    m_defaultLogger->Writeln(line, lfTimeStamp);
+}
+
+void TacAppCentre::ShowHelp(int helpContext)
+{
+    // Help context n is the page "n.html" of the help beside the program.
+    const QString page = QDir(m_programPath + QStringLiteral("help")).filePath(QStringLiteral("%1.html").arg(helpContext));
+    if (!QFileInfo::exists(page))
+        return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        throw EacException(QStringLiteral("Nepodařilo se otevřít soubor nápovědy %1!").arg(page));
+}
+
+void TacAppCentre::FormCloseNotification(TacForm* form)
+{
+    for (const QPointer<TacForm>& open : ScreenForms())
+        if (open)
+            open->FormCloseNotification(form);
+}
+
+void TacAppCentre::FormLockChanged(TacForm* form)
+{
+    if (OnFormLockChange)
+        OnFormLockChange(form);
+}
+
+void TacAppCentre::FormClosed(const QObject* sender)
+{
+    if (OnFormClose)
+        OnFormClose(const_cast<QObject*>(sender));
+}
+
+void TacAppCentre::NextFormActivated(TacForm* form)
+{
+    if (OnNextFormActivated)
+        OnNextFormActivated(form);
+}
+
+bool TacAppCentre::GetFormsRunnig() const
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        const QWidget* window = *it;
+        if (window->isVisible() && !IsHostWindow(window))
+            return true;
+    }
+    // MDI children live inside the main window.
+    for (const QPointer<TacForm>& form : ScreenForms())
+        if (form && form->IsMDIChild() && form->isVisible() && !IsHostWindow(form))
+            return true;
+    return false;
+}
+
+void TacAppCentre::BeginProgressAction(const QString& caption)
+{
+    if (!m_progressManager)
+        return;
+    m_progressAction = m_progressManager->AddAction(nullptr);
+    m_progressAction->SetCaption(caption);
+    m_progressAction->SetAnimate(aviCopyFiles);
+    m_progressAction->SetProgressMode(pmText | pmAnimate);
+    m_progressAction->Show();
+}
+
+void TacAppCentre::EndProgressAction() { delete m_progressAction.data(); }
+
+void TacAppCentre::InfoTextToProgressAction(const QString& text)
+{
+    if (!m_progressManager || !m_progressAction)
+        return;
+    m_progressAction->SetProgressText(text);
+    QCoreApplication::processEvents();
+}
+
+int TacAppCentre::CheckProgramVersion()
+{
+    // Program files are not taken from the settings database yet: the installed ones stand.
+    return 0;
+}
+
+void TacAppCentre::Restart(bool restart)
+{
+    const QString updater = m_programPath + QStringLiteral("Update");
+    const QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments{program};
+    if (restart)
+        arguments << QStringLiteral("-r");
+    if (!QFileInfo::exists(updater) || !QProcess::startDetached(updater, arguments, m_programPath))
+        ShowErrorMessage(QStringLiteral("Nepodařilo se spustit program %1!").arg(updater));
+    Terminate();
+}
