@@ -268,7 +268,11 @@ bool ShutDownDatabase(const QString& server, const QString& user, const QString&
 {
     const fb::Services services = ServicesFor(server, user, password, port);
     return ChangeDatabaseState(
-        [&] { services.Shutdown(databaseFile, fb::Services::ShutdownMethod::Forced, 1); }, raise);
+        [&] {
+            // Maintenance: the system administrator keeps access for backup, restore and scripts.
+            services.Shutdown(databaseFile, fb::Services::ShutdownMethod::Forced, 1, fb::Services::ShutdownMode::Multi);
+        },
+        raise);
 }
 
 bool BringDatabaseOnline(const QString& server, const QString& user, const QString& password,

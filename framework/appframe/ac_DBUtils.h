@@ -59,7 +59,8 @@ bool BackupDatabase(const QString& server, const QString& user, const QString& p
 // Never replaces a database that this program has open.
 bool RestoreDatabase(const QString& server, const QString& user, const QString& password,
                      const QString& databaseFile, const QString& backupFile, int port);
-// Forced full shutdown after one second; a failure gives False, or passes on with `raise`.
+// Forced shutdown into maintenance after one second (only the owner and the system administrator
+// may attach); a failure gives False, or passes on with `raise`.
 bool ShutDownDatabase(const QString& server, const QString& user, const QString& password,
                       const QString& databaseFile, int port, bool raise);
 bool BringDatabaseOnline(const QString& server, const QString& user, const QString& password,

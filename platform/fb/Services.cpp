@@ -99,12 +99,15 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     ServiceConnection(m_params).Run(spb.get(), lines);
 }
 
-void Services::Shutdown(const QString& database, ShutdownMethod method, int waitSeconds) const
+void Services::Shutdown(const QString& database, ShutdownMethod method, int waitSeconds, ShutdownMode mode) const
 {
     Status status;
     auto spb = StartBlock(status, isc_action_svc_properties);
     spb->insertString(&status, isc_spb_dbname, database.toUtf8().constData());
-    spb->insertBytes(&status, isc_spb_prp_shutdown_mode, "\x03", 1); // isc_spb_prp_sm_full
+    const char modeByte = mode == ShutdownMode::Multi    ? isc_spb_prp_sm_multi
+                          : mode == ShutdownMode::Single ? isc_spb_prp_sm_single
+                                                         : isc_spb_prp_sm_full;
+    spb->insertBytes(&status, isc_spb_prp_shutdown_mode, &modeByte, 1);
     const unsigned char tag = method == ShutdownMethod::Forced            ? isc_spb_prp_force_shutdown
                               : method == ShutdownMethod::DenyAttachments ? isc_spb_prp_attachments_shutdown
                                                                           : isc_spb_prp_transactions_shutdown;

@@ -29,14 +29,22 @@ public:
         DenyTransactions // fails when transactions remain after the wait
     };
 
+    enum class ShutdownMode
+    {
+        Multi,  // the owner and the system administrator may still attach (maintenance)
+        Single, // one attachment of the owner or the system administrator
+        Full    // no attachments at all
+    };
+
     explicit Services(ServiceParams params) : m_params(std::move(params)) {}
 
     // A handler, when given, receives the engine's verbose lines.
     void Backup(const QString& database, const QString& backupFile, const LineHandler& lines = {}) const;
     void Restore(const QString& backupFile, const QString& database, bool replace,
                  const LineHandler& lines = {}, int pageSize = 0) const;
-    // Full shutdown (no attachments at all) after at most `waitSeconds`.
-    void Shutdown(const QString& database, ShutdownMethod method, int waitSeconds) const;
+    // Shuts the database down after at most `waitSeconds`.
+    void Shutdown(const QString& database, ShutdownMethod method, int waitSeconds,
+                  ShutdownMode mode = ShutdownMode::Full) const;
     void BringOnline(const QString& database) const;
     // The user names of the attachments to the database (one attachment of our own included).
     QStringList AttachedUsers(const QString& database) const;

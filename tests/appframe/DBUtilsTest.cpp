@@ -254,14 +254,20 @@ TEST_F(DBUtilsTest, BackupRestoreAndShutdown)
     EXPECT_FALSE(RestoreDatabase({}, QStringLiteral("SYSDBA"), {}, db.Path(), backup, 0));
     EXPECT_EQ(shown.size(), 1);
 
-    // Shutdown with a second attachment open, then back online.
+    // Shutdown with a second attachment open: a user is kept out, the administrator is not.
     fb::Attachment second;
     fb::ConnectionParams params;
     params.Database = copy;
+    params.User = QStringLiteral("NOVAK");
     second.Attach(params);
     EXPECT_TRUE(ShutDownDatabase({}, QStringLiteral("SYSDBA"), {}, copy, 0, false));
     fb::Attachment late;
     EXPECT_THROW(late.Attach(params), fb::Error);
+    fb::ConnectionParams administrator = params;
+    administrator.User = QStringLiteral("SYSDBA");
+    fb::Attachment maintenance;
+    maintenance.Attach(administrator);
+    maintenance.Detach();
     EXPECT_TRUE(BringDatabaseOnline({}, QStringLiteral("SYSDBA"), {}, copy, 0, false));
     late.Attach(params);
     // A failure is a failure also without raising.
