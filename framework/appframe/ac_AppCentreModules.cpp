@@ -4,6 +4,7 @@
 #include "ac_ErrorDisplay.h"
 #include "ac_Exception.h"
 #include "ac_Form.h"
+#include "ac_WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,27 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// The hour-glass for the life of the object (nothing without a window system).
-class HourGlassCursor
-{
-public:
-    HourGlassCursor()
-    {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~HourGlassCursor()
-    {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    HourGlassCursor(const HourGlassCursor&) = delete;
-    HourGlassCursor& operator=(const HourGlassCursor&) = delete;
-
-private:
-    const bool m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-};
 
 // An XML document of a resource node; a text that is not XML fails the module list.
 QDomDocument ParseNodeXml(const TacResource& node)
@@ -285,7 +265,7 @@ bool TacAppCentre::LoadModules()
 
 bool TacAppCentre::LoadModulesFrom(TacResources* resources, TacDBSettings* dbSettings)
 {
-    const HourGlassCursor cursor;
+    const TacHourGlassCursor cursor;
     if (!resources)
         return false;
     const auto announce = [this](const QString& text) {

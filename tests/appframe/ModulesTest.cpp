@@ -34,6 +34,7 @@ const QByteArray PokusDescriptor = R"(<?xml version="1.0" encoding="UTF-8"?>
     <TPokGridZaznamy picture="zaznamy.bmp"/>
     <tpokeditzakazane picture="chybi.bmp"/>
     <TPokEditStrankami picture="vadny.bmp"/>
+    <TPokEditCizi picture="../../../messages.xml"/>
   </pictures>
 </module>)";
 
@@ -172,7 +173,7 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     ASSERT_TRUE(Load());
     EXPECT_EQ(announced,
               (QStringList{QStringLiteral("Načítám moduly.."), QStringLiteral("Inicializuji práva..")}));
-    // Only the unreadable picture is reported; the missing one is skipped silently.
+    // Only the unreadable picture is reported; a missing one is skipped silently.
     ASSERT_EQ(shown.texts.size(), 1);
     EXPECT_TRUE(shown.texts[0].startsWith(QStringLiteral("Nepodařilo se načíst moduly!\n")))
         << shown.texts[0].toStdString();
@@ -217,6 +218,8 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokGridZaznamy"))->ImageIndex(), 0);
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokEditZakazane"))->ImageIndex(), -1);
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokEditStrankami"))->ImageIndex(), -1);
+    // A picture outside the picture folder is never read.
+    EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokEditCizi"))->ImageIndex(), -1);
 
     // Rights: the module tag's; a page tag is not the main tag; a tag of an unknown module has none;
     // a form without a main tag grants everything.
