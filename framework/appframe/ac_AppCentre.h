@@ -3,7 +3,9 @@
 #include "ac_CentreLink.h"
 #include "ac_DBComponents.h"
 #include "ac_DBSettings.h"
+#include "ac_ImageList.h"
 #include "ac_Messages.h"
+#include "ac_ModuleCentre.h"
 #include "ac_Resources.h"
 #include "ac_Settings.h"
 #include "ac_States.h"
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QAction;
 class TacAppCentre;
@@ -127,11 +130,6 @@ public:
     // The program files against the settings database's: 0 current, 1 updated (the program must
     // end), -1 the check failed.
     int CheckProgramVersion();
-    // Until the module list is built: no modules to load or close, classes as registered.
-    const QMetaObject* GetClass(const QString& className, bool checkRights) override;
-    bool LoadModules();
-    bool CloseAllModules();
-    void ClearModules();
     // Shows a progress text in the centre's progress action while a company changes.
     void InfoTextToProgressAction(const QString& text);
 
@@ -303,6 +301,45 @@ public:
     TSplashScreenDBVersionEvent OnSplashScreenVersionBaseDatabase;
     TSplashScreenDBVersionEvent OnSplashScreenVersionSystemDatabase;
 
+    // --- modules and form classes ---
+    // Builds the module list from the company database's resource domain "modules"; an existing
+    // list is extended (CloseAllModules or ClearModules empty it). False without a company
+    // database's resources or when the domain could not be read, which the user is shown.
+    virtual bool LoadModules();
+    // The same over a resource reader and company-database settings (none: no unit modes).
+    bool LoadModulesFrom(TacResources* resources, TacDBSettings* dbSettings);
+    // The form class registered under the name; a class not registered yet is looked for in the
+    // modules and its package loaded once. With checkRights (and not TestModul) a class comes only
+    // when its form information grants bit 0.
+    const QMetaObject* GetClass(const QString& className, bool checkRights) override;
+    // Modules in list order, their form classes in order; names compare without regard to case.
+    TacFormInfo* FindFormInfo(const QString& formClassName) const;
+    TacModuleCentre* FindModuleCentre(const QString& formClassName) const;
+    TacPackageInfo* FindPackageInfo(const QString& formClassName) const;
+    // None outside the list or without one.
+    TacModuleCentre* GetModule(int index) const;
+    TacModuleCentre* GetModuleByName(const QString& name) const;
+    // -1 when none.
+    int IndexOfModule(const QString& name) const;
+    int IndexOfModule(const TacModuleCentre* module) const;
+    int IndexOfModuleByCaption(const QString& caption) const;
+    // The number of modules: 0, or -1 from GetModulesCount, before the first LoadModules.
+    int GetCount() const;
+    int GetModulesCount() const;
+    // Closes the module's windows and frees it; False for an index or name not in the list.
+    bool CloseModule(int index);
+    bool CloseModule(const QString& name);
+    // Frees every module with its windows and empties the list and the image lists, then closes
+    // every other visible window but the main window, the splash screen and the host's windows
+    // (acHostWindowTag). An error is shown and gives False.
+    bool CloseAllModules();
+    // Frees every module and the list itself and empties the image lists.
+    void ClearModules();
+    // Module pictures (32 by 32 and small) and form pictures (small).
+    const TacImageList& ModuleLargeImages() const { return m_moduleLargeImages; }
+    const TacImageList& ModuleSmallImages() const { return m_moduleSmallImages; }
+    const TacImageList& FormSmallImages() const { return m_formSmallImages; }
+
 private:
     // The settings connection's or a company connection's parameter lines.
     static QStringList ConnectionParams(const QString& user, const QString& password);
@@ -408,4 +445,16 @@ private:
     QString m_programVersion;
     QPointer<TacProgressAction> m_progressAction;
     TacProgressManager* m_progressManager = nullptr; // the host's, while it keeps it set
+
+    friend class TacModuleCentre;
+    // Frees a module and takes it off the list.
+    void ReleaseModule(TacModuleCentre* module);
+    // Frees the modules, the last first; the list stays.
+    void FreeModules();
+    void ClearImageLists();
+    // None until the first LoadModules.
+    std::optional<std::vector<std::unique_ptr<TacModuleCentre>>> m_moduleList;
+    TacImageList m_moduleLargeImages{32, 32};
+    TacImageList m_moduleSmallImages{16, 16};
+    TacImageList m_formSmallImages{16, 16};
 };

@@ -3,23 +3,28 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-// The SQL-wait cursor for the life of the object (nothing without a window system).
-class TacSQLWaitCursor
+// A cursor shape for the life of the object (nothing without a window system).
+template <Qt::CursorShape Shape> class TacOverrideCursor
 {
 public:
-    TacSQLWaitCursor()
+    TacOverrideCursor()
     {
         if (m_shown)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+            QGuiApplication::setOverrideCursor(QCursor(Shape));
     }
-    ~TacSQLWaitCursor()
+    ~TacOverrideCursor()
     {
         if (m_shown)
             QGuiApplication::restoreOverrideCursor();
     }
-    TacSQLWaitCursor(const TacSQLWaitCursor&) = delete;
-    TacSQLWaitCursor& operator=(const TacSQLWaitCursor&) = delete;
+    TacOverrideCursor(const TacOverrideCursor&) = delete;
+    TacOverrideCursor& operator=(const TacOverrideCursor&) = delete;
 
 private:
     const bool m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 };
+
+// While the database works.
+using TacSQLWaitCursor = TacOverrideCursor<Qt::BusyCursor>;
+// While the program works on its own.
+using TacHourGlassCursor = TacOverrideCursor<Qt::WaitCursor>;
