@@ -3,6 +3,7 @@
 #include "../db/DbSession.h"
 
 #include "appframe/ac_Companies.h"
+#include "appframe/ac_CompanyDatabaseFile.h"
 
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -383,7 +384,8 @@ TEST_F(TacCompaniesTest, OwnWriteIsNotToldAgainByItsEvent)
     ASSERT_NE(model->NewCompany(QStringLiteral("Vlastní"), QString()), nullptr);
     // A later change of another client, under another event name, proves that the event of the
     // own insert has been handled by then.
-    other.Execute(QStringLiteral("EXECUTE PROCEDURE PCOMPANY_UPDATE(:ID, 'Cizí a syn', NULL)"), {{"ID", cizi}});
+    other.Execute(QStringLiteral("EXECUTE PROCEDURE PCOMPANY_UPDATE(:ID, 'Cizí a syn', NULL)"),
+                  {{"ID", cizi}});
     other.Commit();
     ASSERT_TRUE(WaitFor([&] { return model->GetCompany(0)->Name() == QStringLiteral("Cizí a syn"); }));
     Settle();
@@ -392,3 +394,23 @@ TEST_F(TacCompaniesTest, OwnWriteIsNotToldAgainByItsEvent)
 }
 
 } // namespace
+
+TEST(CompanyDatabaseConnectionString, NewDatabasesGoToTheServerOfTheSettingsDatabase)
+{
+    struct Case
+    {
+        const char* settings;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"server/3051:/srv/kis/settings.fdb", "server/3051:/srv/kis/nova.fdb"},
+        {"server:/srv/kis/settings.fdb", "server:/srv/kis/nova.fdb"},
+        {"/home/kis/settings.fdb", "/srv/kis/nova.fdb"},
+        {"C:\\KIS\\settings.fdb", "/srv/kis/nova.fdb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CompanyDatabaseConnectionString(QString::fromUtf8(c.settings),
+                                                  QStringLiteral("/srv/kis/nova.fdb")),
+                  QString::fromUtf8(c.expected))
+            << c.settings;
+}
