@@ -28,6 +28,48 @@ inline constexpr char EStatesErrorReading[] = "Chyba při načítání stavů do
 inline constexpr char EStatesOptionsNotSet[] = "Nejsou nastaveny parametry stavů dokladů k tabulce %1!";
 inline constexpr char csRecordState[] = "Stav záznamu";
 
+// Companies and company databases
+inline constexpr char ECompanyReadError[] = "Chyba při načítání seznamu firem!";
+inline constexpr char ECompanyActivateError[] = "Chyba při aktivaci seznamu firem!";
+inline constexpr char ECompanyInsertError[] = "Chyba při ukládání firmy!";
+inline constexpr char ECompanyUpdateError[] = "Chyba při ukládání změny firmy!";
+inline constexpr char ECompanyDeleteError[] = "Chyba při mazání firmy!";
+inline constexpr char ECompanyNotFoundError[] = "Firma nenalezena!";
+inline constexpr char ECompanyDatabaseInsertError[] = "Chyba při ukládání databáze!";
+inline constexpr char ECompanyDatabaseUpdateError[] = "Chyba při ukládání změny databáze!";
+inline constexpr char ECompanyDatabaseDeleteError[] = "Chyba při mazání databáze!";
+inline constexpr char ECompanyDatabaseNotFoundError[] = "Databáze nenalezena!";
+
+// Company information, contacts and logos
+inline constexpr char ECompanyInfoActivateError[] = "Chyba při aktivaci infa firmy!";
+inline constexpr char ECompanyInfoInsertError[] = "Chyba při ukládání kontaktu!";
+inline constexpr char ECompanyInfoUpdateError[] = "Chyba při ukládání změny infa firmy!";
+inline constexpr char ECompanyInfoDeleteError[] = "Chyba při mazání kinfa firmy!";
+inline constexpr char ECompanyInfoPhoneInsertError[] = "Chyba při ukládání telefonu!";
+inline constexpr char ECompanyInfoPhoneUpdateError[] = "Chyba při ukládání změny telefonu!";
+inline constexpr char ECompanyInfoPhoneDeleteError[] = "Chyba při mazání telefonu!";
+inline constexpr char ECompanyInfoPhoneExistError[] = "Telefon nenalezen!";
+inline constexpr char ECompanyInfoPhoneNotFoundError[] = "Telefon nenalezen!";
+inline constexpr char ECompanyInfoMailInsertError[] = "Chyba při ukládání mailu!";
+inline constexpr char ECompanyInfoMailUpdateError[] = "Chyba při ukládání změny mailu!";
+inline constexpr char ECompanyInfoMailDeleteError[] = "Chyba při mazání mailu!";
+inline constexpr char ECompanyInfoMailExistError[] = "Mail nenalezen!";
+inline constexpr char ECompanyInfoMailNotFoundError[] = "Mail nenalezen!";
+inline constexpr char ECompanyInfoFaxInsertError[] = "Chyba při ukládání faxu!";
+inline constexpr char ECompanyInfoFaxUpdateError[] = "Chyba při ukládání změny faxu!";
+inline constexpr char ECompanyInfoFaxDeleteError[] = "Chyba při mazání faxu!";
+inline constexpr char ECompanyInfoFaxExistError[] = "Fax nenalezen!";
+inline constexpr char ECompanyInfoFaxNotFoundError[] = "Fax nenalezen!";
+inline constexpr char ECompanyInfoLogoAddError[] = "Chyba při přidání loga!";
+inline constexpr char ECompanyInfoLogoInsertError[] = "Chyba při ukládání loga!";
+inline constexpr char ECompanyInfoLogoUpdateError[] = "Chyba při ukládání změny loga!";
+inline constexpr char ECompanyInfoLogoDeleteError[] = "Chyba při mazání loga!";
+inline constexpr char ECompanyInfoLogoNameExists[] = "Název loga již existuje!";
+inline constexpr char EContactTypeActivateError[] = "Chyba při aktivaci typu kontaktu";
+inline constexpr char EContactTypeInsertError[] = "Chyba při ukládání typu kontaktu!";
+inline constexpr char EContactTypeUpdateError[] = "Chyba při ukládání změny typu kontaktu!";
+inline constexpr char EContactTypeDeleteError[] = "Chyba při mazání typu kontaktu!";
+
 inline constexpr char EMailSendError[] = "Chyba při odesílání e-mailu!";
 inline constexpr char EMailSendAttachmentError[] = "Chyba při odesílání e-mailu!";
 

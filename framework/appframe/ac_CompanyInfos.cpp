@@ -1,0 +1,298 @@
+#include "ac_CompanyInfos.h"
+
+#include "ac_DBComponents.h"
+#include "ac_ModelProc.h"
+#include "ac_SelectProc.h"
+#include "appframeStrings.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+using kis::Variant;
+
+namespace {
+
+QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The database keeps the day only.
+QDateTime DayOf(const QDateTime& moment)
+{
+    return moment.isValid() ? QDateTime(moment.date(), QTime(0, 0)) : QDateTime();
+}
+
+TacProcParams InfoParams(const TacCompanyInfoRec& values)
+{
+    const QDate validFrom = values.ValidFrom.date();
+    return {{QStringLiteral("ABUSINESS_NAME"), values.BusinessName},
+            {QStringLiteral("ABUSINESS_NAME_2"), values.BusinessName2},
+            {QStringLiteral("AADDRESS"), values.Address},
+            {QStringLiteral("APOSTCODE"), values.PostCode},
+            {QStringLiteral("ACITY"), values.City},
+            {QStringLiteral("AICO"), values.ICO},
+            {QStringLiteral("ADIC"), values.DIC},
+            {QStringLiteral("AWWW"), values.WWW},
+            {QStringLiteral("ACOMMENT"), values.Comment},
+            {QStringLiteral("APRINT_TEXT"), values.PrintText},
+            {QStringLiteral("AVALID_FROM"), validFrom.isValid() ? Variant(validFrom) : Variant::Null()}};
+}
+
+TacCompanyInfoRec StoredValues(TacCompanyInfoRec values)
+{
+    values.ValidFrom = DayOf(values.ValidFrom);
+    return values;
+}
+
+QString Column(const TacSelectProc& reader, const char* name)
+{
+    return reader.FieldByName(QString::fromLatin1(name)).AsString();
+}
+
+bool IsNull(const TacSelectProc& reader, const char* name)
+{
+    return reader.FieldByName(QString::fromLatin1(name)).IsNull();
+}
+
+int IntColumn(const TacSelectProc& reader, const char* name)
+{
+    return reader.FieldByName(QString::fromLatin1(name)).AsInteger();
+}
+
+// Opens one of the readers of an activation on the infos of the company database.
+void OpenReader(TacSelectProc& reader, TacTransaction* transaction, const QString& procName, int databaseID)
+{
+    reader.SetTransaction(transaction);
+    reader.SetDatabase(transaction->DefaultDatabase());
+    reader.SetProcName(procName);
+    reader.ParamByName(QStringLiteral("AID")).SetValue(Variant::Null());
+    reader.ParamByName(QStringLiteral("AID_DATABASE")).SetValue(databaseID);
+    reader.Open();
+}
+
+} // namespace
+
+// --- TacCompanyInfo ---
+
+TacCompanyInfo::TacCompanyInfo(TacCompanyInfos* owner, int id, const TacCompanyInfoRec& values)
+    : m_owner(owner), m_id(id), m_values(StoredValues(values)),
+      m_contacts(std::make_unique<TacCompanyInfoContacts>(this)),
+      m_logos(std::make_unique<TacCompanyInfoLogos>(this))
+{}
+
+TacCompanyInfo::~TacCompanyInfo() = default;
+
+bool TacCompanyInfo::Update(const TacCompanyInfoRec& values)
+{
+    const QString failure = Text(appframeStrings::ECompanyInfoUpdateError);
+    if (!CanWrite(m_owner, failure))
+        return false;
+    TacProcParams params = InfoParams(values);
+    params.emplace(params.begin(), QStringLiteral("AID"), m_id);
+    RaiseAs<ECompanyInfoException>(failure, [&] {
+        ExecuteModelProc(m_owner, m_owner->Transaction(), QStringLiteral("PCOMPANY_INFO_UPDATE"), params);
+    });
+    m_values = StoredValues(values);
+    return true;
+}
+
+// --- TacCompanyInfos ---
+
+TacCompanyInfos::TacCompanyInfos(QObject* owner, int databaseID)
+    : QObject(owner), m_contactTypes(new TacContactTypes(this)), m_databaseID(databaseID)
+{
+    m_contactTypes->setObjectName(QStringLiteral("ContactTypes"));
+}
+
+TacCompanyInfos::~TacCompanyInfos()
+{
+    Clear();
+}
+
+void TacCompanyInfos::SetTransaction(TacTransaction* transaction)
+{
+    m_transaction = transaction;
+    m_contactTypes->SetTransaction(transaction);
+}
+
+void TacCompanyInfos::SetDatabaseID(int id)
+{
+    if (id == m_databaseID)
+        return;
+    const bool wasActive = m_active;
+    SetActive(false);
+    m_databaseID = id;
+    SetActive(wasActive);
+}
+
+void TacCompanyInfos::SetActive(bool active)
+{
+    if (active == m_active)
+        return;
+    if (!active) {
+        Clear();
+        m_active = false;
+        return;
+    }
+    const QString failure = Text(appframeStrings::ECompanyInfoActivateError);
+    if (!CanWrite(this, failure))
+        return;
+    m_contactTypes->SetActive(true);
+    TacLoggerGroupScope group(TacLoggerGroup::Framework);
+    TacSQLWaitCursor cursor;
+    try {
+        if (!m_transaction->InTransaction())
+            m_transaction->StartTransaction();
+        Load();
+        m_transaction->Commit();
+        m_active = true;
+    } catch (const std::exception& error) {
+        try {
+            if (m_transaction->InTransaction())
+                m_transaction->Rollback();
+        } catch (...) {
+        }
+        Clear();
+        // Not shown: the informations only serve printing. Logged when created.
+        ECompanyInfoException(FailureMessage(failure, error));
+    }
+}
+
+void TacCompanyInfos::Load()
+{
+    std::vector<std::unique_ptr<TacCompanyInfo>> infos;
+    std::map<int, TacCompanyInfo*> byID;
+
+    TacSelectProc infoReader(this);
+    infoReader.setObjectName(QStringLiteral("spCompanyInfoRead"));
+    OpenReader(infoReader, m_transaction, QStringLiteral("PCOMPANY_INFO_READ"), m_databaseID);
+    for (; !infoReader.Eof(); infoReader.Next()) {
+        TacCompanyInfoRec values;
+        values.Address = Column(infoReader, "ADDRESS");
+        values.BusinessName = Column(infoReader, "BUSINESS_NAME");
+        values.BusinessName2 = Column(infoReader, "BUSINESS_NAME_2");
+        values.City = Column(infoReader, "CITY");
+        values.Comment = Column(infoReader, "COMMENT");
+        values.DIC = Column(infoReader, "DIC");
+        values.ICO = Column(infoReader, "ICO");
+        values.PostCode = Column(infoReader, "POSTCODE");
+        values.PrintText = Column(infoReader, "PRINT_TEXT");
+        values.ValidFrom = infoReader.FieldByName(QStringLiteral("VALID_FROM")).AsDateTime();
+        values.WWW = Column(infoReader, "WWW");
+        infos.push_back(std::make_unique<TacCompanyInfo>(this, IntColumn(infoReader, "ID"), values));
+        byID.emplace(infos.back()->ID(), infos.back().get());
+    }
+    infoReader.Close();
+
+    TacSelectProc contactReader(this);
+    contactReader.setObjectName(QStringLiteral("spCompanyInfoContactsRead"));
+    OpenReader(contactReader, m_transaction, QStringLiteral("PCOMPANY_INFO_CONTACTS_READ"), m_databaseID);
+    for (; !contactReader.Eof(); contactReader.Next()) {
+        const auto info = byID.find(IntColumn(contactReader, "ID_COMPANY_INFO"));
+        if (info == byID.end())
+            continue;
+        TacContactType* type =
+            m_contactTypes->ContactTypeByID(IntColumn(contactReader, "CONTACT_ID_CONTACT_TYPE"));
+        TacCompanyInfoContacts& contacts = info->second->Contacts();
+        auto contact =
+            std::make_unique<TacCompanyInfoContact>(&contacts, type ? type->shared_from_this() : nullptr);
+        if (!IsNull(contactReader, "PHONE_ID"))
+            contact->AddPhone(std::make_unique<TacCompanyInfoPhone>(
+                contact.get(), IntColumn(contactReader, "PHONE_ID"), Column(contactReader, "PHONE_NUMBER"),
+                Column(contactReader, "PHONE_NATIONAL_NUMBER")));
+        if (!IsNull(contactReader, "MAIL_ID"))
+            contact->AddMail(std::make_unique<TacCompanyInfoMail>(
+                contact.get(), IntColumn(contactReader, "MAIL_ID"), Column(contactReader, "MAIL_ADDRESS")));
+        if (!IsNull(contactReader, "FAX_ID"))
+            contact->AddFax(std::make_unique<TacCompanyInfoFax>(
+                contact.get(), IntColumn(contactReader, "FAX_ID"), Column(contactReader, "FAX_NUMBER"),
+                Column(contactReader, "FAX_NATIONAL_NUMBER")));
+        contacts.AddContact(std::move(contact));
+    }
+    contactReader.Close();
+
+    TacSelectProc logoReader(this);
+    logoReader.setObjectName(QStringLiteral("spCompanyInfoLogosRead"));
+    OpenReader(logoReader, m_transaction, QStringLiteral("PCOMPANY_INFO_LOGOS_READ"), m_databaseID);
+    for (; !logoReader.Eof(); logoReader.Next()) {
+        const auto info = byID.find(IntColumn(logoReader, "ID_COMPANY_INFO"));
+        // A logo without a picture is not loaded.
+        if (info == byID.end() || IsNull(logoReader, "VALUE"))
+            continue;
+        TacCompanyInfoLogos& logos = info->second->Logos();
+        logos.AddLogo(std::make_unique<TacCompanyInfoLogo>(
+            &logos, IntColumn(logoReader, "ID"), Column(logoReader, "NAME"),
+            logoReader.FieldByName(QStringLiteral("VALUE")).Value().AsBytes()));
+    }
+    logoReader.Close();
+
+    Clear();
+    m_infos = std::move(infos);
+}
+
+TacCompanyInfo* TacCompanyInfos::GetInfo(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        throw std::out_of_range(QStringLiteral("List index out of bounds (%1)").arg(index).toStdString());
+    return m_infos[index].get();
+}
+
+TacCompanyInfo* TacCompanyInfos::CompanyInfoByID(int id) const
+{
+    const auto found =
+        std::find_if(m_infos.begin(), m_infos.end(), [id](const auto& info) { return info->ID() == id; });
+    return found == m_infos.end() ? nullptr : found->get();
+}
+
+TacCompanyInfo* TacCompanyInfos::CompanyInfoByDate(const QDateTime& moment) const
+{
+    TacCompanyInfo* valid = nullptr;
+    for (const auto& info : m_infos)
+        if (info->ValidFrom() <= moment && (!valid || info->ValidFrom() > valid->ValidFrom()))
+            valid = info.get();
+    return valid;
+}
+
+TacCompanyInfo* TacCompanyInfos::NewInfo(const TacCompanyInfoRec& values)
+{
+    const QString failure = Text(appframeStrings::ECompanyInfoInsertError);
+    if (!CanWrite(this, failure))
+        return nullptr;
+    TacProcParams params = InfoParams(values);
+    params.emplace(params.begin(), QStringLiteral("AID_DATABASE"), m_databaseID);
+    const int id = RaiseAs<ECompanyInfoException>(failure, [&] {
+        return ExecuteModelProc(this, m_transaction, QStringLiteral("PCOMPANY_INFO_INSERT"), params).AsInt();
+    });
+    AddInfo(std::make_unique<TacCompanyInfo>(this, id, values));
+    return m_infos.back().get();
+}
+
+bool TacCompanyInfos::DeleteInfo(int id)
+{
+    const QString failure = Text(appframeStrings::ECompanyInfoDeleteError);
+    if (!CanWrite(this, failure))
+        return false;
+    RaiseAs<ECompanyInfoException>(failure, [&] {
+        ExecuteModelProc(this, m_transaction, QStringLiteral("PCOMPANY_INFO_DELETE"),
+                         {{QStringLiteral("AID"), id}});
+    });
+    const auto found =
+        std::find_if(m_infos.begin(), m_infos.end(), [id](const auto& info) { return info->ID() == id; });
+    if (found != m_infos.end())
+        m_infos.erase(found);
+    return true;
+}
+
+int TacCompanyInfos::AddInfo(std::unique_ptr<TacCompanyInfo> info)
+{
+    info->m_owner = this;
+    m_infos.push_back(std::move(info));
+    return GetCount() - 1;
+}
+
+void TacCompanyInfos::Clear()
+{
+    m_infos.clear();
+}
