@@ -1,5 +1,8 @@
 #include "ac_AppCentre.h"
 
+#include "ac_Companies.h"
+#include "ac_CompanyInfos.h"
+
 #include "ac_ErrorDisplay.h"
 #include "ac_SystemInfo.h"
 #include "ac_Utils.h"
@@ -82,8 +85,9 @@ TacAppCentre::~TacAppCentre()
         SaveSettings();
     ClearModules();
     // The models go before the connections they read through.
-    for (QObject* model : std::initializer_list<QObject*>{m_userSettings, m_dbSettings, m_settings, m_states,
-                                                          m_resources, m_dbExceptionsBase, m_dbExceptionsSettings})
+    for (QObject* model :
+         std::initializer_list<QObject*>{m_userSettings, m_dbSettings, m_settings, m_states, m_resources,
+                                         m_dbExceptionsBase, m_dbExceptionsSettings})
         delete model;
     FreeCompanies();
     for (TacTransaction* transaction : findChildren<TacTransaction*>(Qt::FindDirectChildrenOnly))
@@ -210,19 +214,26 @@ TacPeriods* TacAppCentre::GetPeriods() const
 
 // Lookups in the companies and periods models, which the framework does not have yet: until the
 // centre holds them no company, database, period or segment ID is known.
-bool TacAppCentre::CompanyExists(int) const
+bool TacAppCentre::CompanyExists(int id) const
 {
-    return false;
+    return m_companies && m_companies->CompanyByID(id);
 }
 
-std::optional<QString> TacAppCentre::CompanyDatabaseName(int) const
+std::optional<QString> TacAppCentre::CompanyDatabaseName(int databaseID) const
 {
+    if (!m_companies)
+        return std::nullopt;
+    if (const TacCompanyDatabase* database = m_companies->DatabaseByID(databaseID))
+        return database->Name();
     return std::nullopt;
 }
 
-std::optional<int> TacAppCentre::CompanyOfDatabase(int) const
+std::optional<int> TacAppCentre::CompanyOfDatabase(int databaseID) const
 {
-    return std::nullopt;
+    if (!m_companies)
+        return std::nullopt;
+    const int company = m_companies->CompanyIDByDatabaseID(databaseID);
+    return company == -1 ? std::nullopt : std::optional(company);
 }
 
 bool TacAppCentre::PeriodExists(int) const
@@ -255,7 +266,15 @@ void TacAppCentre::SetCompanyDatabaseID(int id)
     if (const std::optional<QString> name = CompanyDatabaseName(id)) {
         m_companyDatabaseID = id;
         m_nameBaseDatabase = *name;
+        FreeModel(m_companyInfos, QStringLiteral("traCompanyInfos"));
+        auto* infos = new TacCompanyInfos(this, id);
+        infos->setObjectName(QStringLiteral("CompanyInfos"));
+        infos->SetTransaction(
+            NewModelTransaction(QStringLiteral("traCompanyInfos"), m_settingsDatabase.get()));
+        m_companyInfos = infos;
+        infos->SetActive(true);
     } else if (id == -1) {
+        FreeModel(m_companyInfos, QStringLiteral("traCompanyInfos"));
         m_companyDatabaseID = -1;
         m_nameBaseDatabase.clear();
     }

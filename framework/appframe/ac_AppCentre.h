@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ac_CentreLink.h"
+#include "ac_Companies.h"
+#include "ac_CompanyInfos.h"
 #include "ac_DBComponents.h"
 #include "ac_DBSettings.h"
 #include "ac_ImageList.h"
@@ -97,8 +99,8 @@ public:
     // --- start-up, connections and shutdown ---
     bool ConnectSettings(const QString& server, const QString& user, const QString& password, int port,
                          bool reconnect);
-    bool ConnectBase(const QString& server, int companyDatabaseID, const QString& user, const QString& password,
-                     int port, bool reconnect);
+    bool ConnectBase(const QString& server, int companyDatabaseID, const QString& user,
+                     const QString& password, int port, bool reconnect);
     bool Reconnect(int companyDatabaseID, bool connectSettingsFirst);
     bool ChangeCompanyDatabase(int companyDatabaseID, bool reconnectSettings);
     bool DisconnectSettings(bool keep);
@@ -144,7 +146,8 @@ public:
     QString GetBackupDir(TDatabaseType databaseType);
     // True when no update of the database was left unfinished; otherwise offers the backup for
     // restoring and answers False (the application ends).
-    bool UpdateFlagTest(const QString& server, const QString& databaseName, TDatabaseType databaseType, int port);
+    bool UpdateFlagTest(const QString& server, const QString& databaseName, TDatabaseType databaseType,
+                        int port);
     bool UpdateFlagSet(TDatabaseType databaseType, const QString& backupFileName);
     bool UpdateFlagClear(TDatabaseType databaseType);
     // Runs the scripts of every version after the database's up to the program's.
@@ -351,8 +354,8 @@ private:
     // Opens a database that the server may have shut down for an update.
     bool OpenConnection(TacDatabase& database, TDatabaseType type, const QString& server, const QString& name,
                         int port, const QString& user);
-    bool ConnectBaseSteps(const QString& server, int companyDatabaseID, const QString& user, const QString& password,
-                          int port, bool reconnect);
+    bool ConnectBaseSteps(const QString& server, int companyDatabaseID, const QString& user,
+                          const QString& password, int port, bool reconnect);
     // The update of an older database: exclusive use, backup proven by a test restore, restore over
     // the database, scripts, and back online in every case.
     TUpdateDatabaseResult UpdateDatabaseInPlace(TDatabaseType databaseType, const QString& programVersion,
@@ -407,8 +410,8 @@ private:
 
     // The shared models; the centre owns the ones it creates.
     TacBooks* m_books = nullptr;
-    TacCompanies* m_companies = nullptr;
-    TacCompanyInfos* m_companyInfos = nullptr;
+    QPointer<TacCompanies> m_companies;
+    QPointer<TacCompanyInfos> m_companyInfos;
     QPointer<TacDBSettings> m_dbSettings;
     TacPeriods* m_periods = nullptr;
     TacReports* m_reports = nullptr;

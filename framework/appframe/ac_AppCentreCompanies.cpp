@@ -1,10 +1,34 @@
 // The centre's companies model of the settings database.
 #include "ac_AppCentre.h"
 
-void TacAppCentre::CreateCompanies(TacTransaction*) {}
+#include "ac_Companies.h"
+#include "ac_CompanyInfos.h"
 
-void TacAppCentre::ActivateCompanies(bool) {}
+void TacAppCentre::CreateCompanies(TacTransaction* transaction)
+{
+    auto* companies = new TacCompanies(this);
+    companies->setObjectName(QStringLiteral("Companies"));
+    companies->SetTransaction(transaction);
+    m_companies = companies;
+    companies->SetActive(true);
+}
 
-void TacAppCentre::FreeCompanies() {}
+void TacAppCentre::ActivateCompanies(bool active)
+{
+    if (!active && m_companyInfos)
+        m_companyInfos->SetActive(false);
+    if (m_companies)
+        m_companies->SetActive(active);
+}
 
-int TacAppCentre::PeriodOfDate(QDate) const { return -1; }
+void TacAppCentre::FreeCompanies()
+{
+    // Their event listeners go before the connection does.
+    FreeModel(m_companyInfos, QStringLiteral("traCompanyInfos"));
+    FreeModel(m_companies, QStringLiteral("traCompanies"));
+}
+
+int TacAppCentre::PeriodOfDate(QDate) const
+{
+    return -1;
+}

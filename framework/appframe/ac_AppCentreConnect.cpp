@@ -29,9 +29,10 @@ const QString AdministrationRefused = QStringLiteral("Neoprávněný přístup d
 const QString CannotConnectSettings = QStringLiteral("Nepodařilo se připojit k databázi nastavení!");
 const QString CannotConnectBase = QStringLiteral("Nepodařilo se připojit k datové databázi!");
 const QString ApplicationEnds = QStringLiteral("Aplikace bude nyní ukončena.");
-const QString ExclusiveUse = QStringLiteral(
-    "%1 databáze je připojena pro výhradní připojení. To může být způsobeno tím, že převod databáze na novou verzi "
-    "právě probíhá, nebo naposledy prováděný převod neproběhl úspěšně do konce.");
+const QString ExclusiveUse =
+    QStringLiteral("%1 databáze je připojena pro výhradní připojení. To může být způsobeno tím, že převod "
+                   "databáze na novou verzi "
+                   "právě probíhá, nebo naposledy prováděný převod neproběhl úspěšně do konce.");
 
 // A translated error, or the exception dialog with the operation's text.
 void ReportError(const std::exception& error, const QString& text)
@@ -128,13 +129,15 @@ bool TacAppCentre::OpenConnection(TacDatabase& database, TDatabaseType type, con
             ReportError(error, settings ? CannotConnectSettings : CannotConnectBase);
             return false;
         }
-        const QString first = ExclusiveUse.arg(settings ? QStringLiteral("Systémová") : QStringLiteral("Datová"));
+        const QString first =
+            ExclusiveUse.arg(settings ? QStringLiteral("Systémová") : QStringLiteral("Datová"));
         // Only a user whom the database's own test admits may bring it back online.
         if (!TestAdministrator(type, database.DatabaseName(), user)) {
             if (settings)
                 ReportError(error, CannotConnectSettings);
             else
-                acMessageDlg(first + u'\r' + QStringLiteral("Kontaktujte svého administrátora."), mtError, {mbOK}, 0);
+                acMessageDlg(first + u'\r' + QStringLiteral("Kontaktujte svého administrátora."), mtError,
+                             {mbOK}, 0);
             return false;
         }
         if (acMessageDlg(first + u'\r' + QStringLiteral("Chcete databázi připojit pro standartní použití?"),
@@ -144,8 +147,8 @@ bool TacAppCentre::OpenConnection(TacDatabase& database, TDatabaseType type, con
         }
         Announce(settings ? QStringLiteral("Ruším výhradní přístup k systémové databázi..")
                           : QStringLiteral("Ruším výhradní přístup k datové databázi.."));
-        if (!BringDatabaseOnline(server, SystemAdmin(), SystemPassword(), DatabaseConnectionString({}, 0, name), port,
-                                 false)) {
+        if (!BringDatabaseOnline(server, SystemAdmin(), SystemPassword(),
+                                 DatabaseConnectionString({}, 0, name), port, false)) {
             ShowErrorMessage(QStringLiteral("Nepodařilo se zrušit výhradní připojení k databázi!"));
             return false;
         }
@@ -154,8 +157,8 @@ bool TacAppCentre::OpenConnection(TacDatabase& database, TDatabaseType type, con
     }
 }
 
-bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, const QString& password, int port,
-                                   bool reconnect)
+bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, const QString& password,
+                                   int port, bool reconnect)
 {
     if (TestAdministration()) {
         ShowErrorMessage(AdministrationRefused);
@@ -198,21 +201,23 @@ bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, c
             acMessageDlg(ApplicationEnds, mtInformation, {mbOK}, 0);
             Terminate();
             return false;
-        case udrNoUpdate: break;
+        case udrNoUpdate:
+            break;
         }
         if (!reconnect || !m_settings) {
             Announce(QStringLiteral("Inicializuji nastavení.."));
             m_settings = new TacSettings(this);
             m_settings->setObjectName(QStringLiteral("Settings"));
-            m_settings->SetTransaction(NewModelTransaction(QStringLiteral("traSettings"), m_settingsDatabase.get()));
+            m_settings->SetTransaction(
+                NewModelTransaction(QStringLiteral("traSettings"), m_settingsDatabase.get()));
             m_settings->SetDomain(QStringLiteral("AppCentre"));
             m_settings->SetActive(true);
 
             Announce(QStringLiteral("Inicializuji databázové výjjimky.."));
             auto* exceptions = new TacDBExceptions(this);
             exceptions->setObjectName(QStringLiteral("dbExceptionsSettingsDatabase"));
-            exceptions->SetTransaction(
-                NewModelTransaction(QStringLiteral("traDBExceptionsSettingsDatabse"), m_settingsDatabase.get()));
+            exceptions->SetTransaction(NewModelTransaction(QStringLiteral("traDBExceptionsSettingsDatabse"),
+                                                           m_settingsDatabase.get()));
             exceptions->SetActive(true);
             m_dbExceptionsSettings = exceptions;
 
@@ -284,6 +289,9 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     SetCompanyID(CompanyOfDatabase(companyDatabaseID).value_or(-1));
     Announce(QStringLiteral("Připojuji se k datové databázi \"%1\"..").arg(*databaseName));
 
+    const QString connection = DatabaseConnectionString(server, port, *databaseName);
+    if (m_baseDatabase && m_baseDatabase->Connected() && m_baseDatabase->DatabaseName() != connection)
+        m_baseDatabase->Close(); // another company database
     if (!reconnect || !m_baseDatabase) {
         m_baseDatabase = std::make_unique<TacDatabase>(this);
         m_baseDatabase->setObjectName(QStringLiteral("dbBase"));
@@ -293,7 +301,7 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
         transaction->SetDefaultDatabase(m_baseDatabase.get());
         m_baseDatabase->SetDefaultTransaction(transaction);
     }
-    m_baseDatabase->SetDatabaseName(DatabaseConnectionString(server, port, *databaseName));
+    m_baseDatabase->SetDatabaseName(connection);
     m_baseDatabase->SetParams(ConnectionParams(user, password));
 
     Announce(QStringLiteral("Synchronizuji databázové role.."));
@@ -312,7 +320,8 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
         acMessageDlg(ApplicationEnds, mtInformation, {mbOK}, 0);
         Terminate();
         return false;
-    case udrNoUpdate: break;
+    case udrNoUpdate:
+        break;
     }
     if (m_restartAfterSettingsDBUpdate) {
         Announce(QStringLiteral("Aplikace bude nyní restartována.."));
@@ -337,14 +346,16 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
             Announce(QStringLiteral("Inicializuji zdroje.."));
             m_resources = new TacResources(this);
             m_resources->setObjectName(QStringLiteral("Resources"));
-            m_resources->SetTransaction(NewModelTransaction(QStringLiteral("traResources"), m_baseDatabase.get()));
+            m_resources->SetTransaction(
+                NewModelTransaction(QStringLiteral("traResources"), m_baseDatabase.get()));
             m_resources->SetReadValues(false);
             m_resources->SetReadSubnodes(false);
         }
         Announce(QStringLiteral("Inicializuji databázová nastavení.."));
         m_dbSettings = new TacDBSettings(this);
         m_dbSettings->setObjectName(QStringLiteral("DBSettings"));
-        m_dbSettings->SetTransaction(NewModelTransaction(QStringLiteral("traDBSettings"), m_baseDatabase.get()));
+        m_dbSettings->SetTransaction(
+            NewModelTransaction(QStringLiteral("traDBSettings"), m_baseDatabase.get()));
         m_dbSettings->SetActive(true);
 
         // Periods, books, units and reports join here as their models are built.
@@ -358,7 +369,8 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
         Announce(QStringLiteral("Inicializuji databázové výjjimky.."));
         auto* exceptions = new TacDBExceptions(this);
         exceptions->setObjectName(QStringLiteral("dbExceptionsBaseDatabase"));
-        exceptions->SetTransaction(NewModelTransaction(QStringLiteral("traDBExceptionsBaseDatabse"), m_baseDatabase.get()));
+        exceptions->SetTransaction(
+            NewModelTransaction(QStringLiteral("traDBExceptionsBaseDatabse"), m_baseDatabase.get()));
         exceptions->SetActive(true);
         m_dbExceptionsBase = exceptions;
     }
@@ -377,18 +389,30 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
 
 bool TacAppCentre::Reconnect(int companyDatabaseID, bool connectSettingsFirst)
 {
-    if (connectSettingsFirst && !m_connectedToSettings && !ConnectSettings(m_server, m_user, m_password, m_port, true)) {
+    if (connectSettingsFirst && !m_connectedToSettings &&
+        !ConnectSettings(m_server, m_user, m_password, m_port, true)) {
         ShowErrorMessage(CannotConnectSettings);
         return false;
     }
     try {
         SetCompanyDatabaseID(companyDatabaseID);
         SetCompanyID(CompanyOfDatabase(companyDatabaseID).value_or(-1));
+        // The modules are read from the resources of the database chosen, before its models connect.
+        if (m_baseDatabase && !m_baseDatabase->Connected()) {
+            if (const std::optional<QString> name = CompanyDatabaseName(companyDatabaseID)) {
+                m_baseDatabase->SetDatabaseName(DatabaseConnectionString(m_server, m_port, *name));
+                m_baseDatabase->Open();
+            }
+        }
         if (!m_testModul) {
             switch (CheckProgramVersion()) {
-            case -1: ShowErrorMessage(QStringLiteral("Nepodařilo se zkontrolovat verzi programu!")); return false;
-            case 1: return false;
-            default: break;
+            case -1:
+                ShowErrorMessage(QStringLiteral("Nepodařilo se zkontrolovat verzi programu!"));
+                return false;
+            case 1:
+                return false;
+            default:
+                break;
             }
             if (!LoadModules()) {
                 ShowErrorMessage(QStringLiteral("Nepodařilo se načíst moduly!"));
@@ -432,7 +456,8 @@ bool TacAppCentre::DisconnectSettings(bool keep)
     }
     try {
         if (keep) {
-            for (TacCustomSettings* model : std::initializer_list<TacCustomSettings*>{m_userSettings, m_settings})
+            for (TacCustomSettings* model :
+                 std::initializer_list<TacCustomSettings*>{m_userSettings, m_settings})
                 if (model)
                     model->SetActive(false);
             if (m_dbExceptionsSettings)
@@ -640,8 +665,10 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
             base.ExecuteImmediate(work, sql);
             work.Commit();
         };
-        const QList<QStringList> settingsRoles = read(settingsRead, QStringLiteral("SELECT ROLE_NAME FROM P_ROLES_READ"), 1);
-        const QList<QStringList> baseRoles = read(baseRead, QStringLiteral("SELECT ROLE_NAME FROM P_SYS$ROLES_READ"), 1);
+        const QList<QStringList> settingsRoles =
+            read(settingsRead, QStringLiteral("SELECT ROLE_NAME FROM P_ROLES_READ"), 1);
+        const QList<QStringList> baseRoles =
+            read(baseRead, QStringLiteral("SELECT ROLE_NAME FROM P_SYS$ROLES_READ"), 1);
         for (const QStringList& role : settingsRoles)
             if (!contains(baseRoles, role) && IsPlainIdentifier(role[0]))
                 execute(QStringLiteral("CREATE ROLE ") + QuotedIdentifier(role[0]));
@@ -655,16 +682,20 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
         const QList<QStringList> settingsMembers = read(settingsRead, members, 3);
         const QList<QStringList> baseMembers = read(baseRead, members, 3);
         for (const QStringList& member : settingsMembers) {
-            if (contains(baseMembers, member) || !IsPlainIdentifier(member[0]) || !IsPlainIdentifier(member[1]))
+            if (contains(baseMembers, member) || !IsPlainIdentifier(member[0]) ||
+                !IsPlainIdentifier(member[1]))
                 continue;
-            QString grant = QStringLiteral("GRANT %1 TO %2").arg(QuotedIdentifier(member[0]), QuotedIdentifier(member[1]));
+            QString grant = QStringLiteral("GRANT %1 TO %2")
+                                .arg(QuotedIdentifier(member[0]), QuotedIdentifier(member[1]));
             if (member.value(2) == QLatin1String("2"))
                 grant += QStringLiteral("\nWITH ADMIN OPTION");
             execute(grant);
         }
         for (const QStringList& member : baseMembers)
-            if (!contains(settingsMembers, member) && IsPlainIdentifier(member[0]) && IsPlainIdentifier(member[1]))
-                execute(QStringLiteral("REVOKE %1 FROM %2").arg(QuotedIdentifier(member[0]), QuotedIdentifier(member[1])));
+            if (!contains(settingsMembers, member) && IsPlainIdentifier(member[0]) &&
+                IsPlainIdentifier(member[1]))
+                execute(QStringLiteral("REVOKE %1 FROM %2")
+                            .arg(QuotedIdentifier(member[0]), QuotedIdentifier(member[1])));
         return true;
     } catch (const std::exception&) {
         if (work.InTransaction())
@@ -680,7 +711,8 @@ void TacAppCentre::SaveSettings()
     m_userSettings->SetValue(QStringLiteral("LastCompanyID"), m_companyID);
     m_userSettings->SetValue(QStringLiteral("LastCompanyDatabaseID"), m_companyDatabaseID);
     m_userSettings->SetValue(SettingDependOnDatabase(QStringLiteral("LastPeriodID")), m_defaultPeriod);
-    m_userSettings->SetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")), m_defaultPeriodSegment);
+    m_userSettings->SetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")),
+                             m_defaultPeriodSegment);
     m_userSettings->SetValue(QStringLiteral("LastMDIState"), m_isMDIMaximized);
 }
 
@@ -714,7 +746,8 @@ void TacAppCentre::LoadSettingsBelongsToBase()
             SetDefaultPeriod(PeriodOfDate(QDate::currentDate()));
         else if (!period.IsEmptyOrNull() && PeriodExists(period.AsInt()))
             SetDefaultPeriod(period.AsInt());
-        const kis::Variant segment = m_userSettings->GetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")));
+        const kis::Variant segment =
+            m_userSettings->GetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")));
         if (!segment.IsEmptyOrNull())
             SetDefaultPeriodSegment(segment.AsInt());
     } catch (const std::exception& error) {

@@ -40,19 +40,24 @@ bool IsHostWindow(const QWidget* widget)
 {
     const QString className = QString::fromLatin1(widget->metaObject()->className());
     return className == QLatin1String("TfrmMain") || className == QLatin1String("TfrmSplashScreen") ||
-           widget->objectName() == QLatin1String("TfrmMain") || widget->property("tag").toInt() == SystemWindowTag;
+           widget->objectName() == QLatin1String("TfrmMain") ||
+           widget->property("tag").toInt() == SystemWindowTag;
 }
 
-QString WithoutHotKey(QString caption) { return caption.remove(u'&'); }
+QString WithoutHotKey(QString caption)
+{
+    return caption.remove(u'&');
+}
 
 } // namespace
 
-bool TacAppCentre::SendMessageToFormClass(const QString& className, QEvent::Type message, std::intptr_t wParam,
-                                          std::intptr_t lParam)
+bool TacAppCentre::SendMessageToFormClass(const QString& className, QEvent::Type message,
+                                          std::intptr_t wParam, std::intptr_t lParam)
 {
     bool sent = false;
     for (const QPointer<TacForm>& form : ScreenForms()) {
-        if (!form || QString::fromLatin1(form->metaObject()->className()).compare(className, Qt::CaseInsensitive) != 0)
+        if (!form ||
+            QString::fromLatin1(form->metaObject()->className()).compare(className, Qt::CaseInsensitive) != 0)
             continue;
         TacWindowMessage event(message, wParam, lParam);
         QCoreApplication::sendEvent(form, &event);
@@ -61,12 +66,13 @@ bool TacAppCentre::SendMessageToFormClass(const QString& className, QEvent::Type
     return sent;
 }
 
-bool TacAppCentre::PostMessageToFormClass(const QString& className, QEvent::Type message, std::intptr_t wParam,
-                                          std::intptr_t lParam)
+bool TacAppCentre::PostMessageToFormClass(const QString& className, QEvent::Type message,
+                                          std::intptr_t wParam, std::intptr_t lParam)
 {
     bool posted = false;
     for (const QPointer<TacForm>& form : ScreenForms()) {
-        if (!form || QString::fromLatin1(form->metaObject()->className()).compare(className, Qt::CaseInsensitive) != 0)
+        if (!form ||
+            QString::fromLatin1(form->metaObject()->className()).compare(className, Qt::CaseInsensitive) != 0)
             continue;
         QCoreApplication::postEvent(form, new TacWindowMessage(message, wParam, lParam));
         posted = true;
@@ -84,7 +90,8 @@ void TacAppCentre::AppException(QObject* sender, const std::exception& exception
 
 void TacAppCentre::AppOnActionExecute(const QAction* action) const
 {
-    if (!action || !m_defaultLogger || action->objectName().isEmpty() || !m_defaultLogger->Options().ProgrammerLogs())
+    if (!action || !m_defaultLogger || action->objectName().isEmpty() ||
+        !m_defaultLogger->Options().ProgrammerLogs())
         return;
     const QString line = action->text().isEmpty()
                              ? QStringLiteral("Byla spuštěna akce \"%1\".").arg(action->objectName())
@@ -96,7 +103,8 @@ void TacAppCentre::AppOnActionExecute(const QAction* action) const
 void TacAppCentre::ShowHelp(int helpContext)
 {
     // Help context n is the page "n.html" of the help beside the program.
-    const QString page = QDir(m_programPath + QStringLiteral("help")).filePath(QStringLiteral("%1.html").arg(helpContext));
+    const QString page =
+        QDir(m_programPath + QStringLiteral("help")).filePath(QStringLiteral("%1.html").arg(helpContext));
     if (!QFileInfo::exists(page))
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
@@ -156,7 +164,10 @@ void TacAppCentre::BeginProgressAction(const QString& caption)
     m_progressAction->Show();
 }
 
-void TacAppCentre::EndProgressAction() { delete m_progressAction.data(); }
+void TacAppCentre::EndProgressAction()
+{
+    delete m_progressAction.data();
+}
 
 void TacAppCentre::InfoTextToProgressAction(const QString& text)
 {

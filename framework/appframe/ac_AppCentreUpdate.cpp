@@ -63,7 +63,8 @@ QString TacAppCentre::GetBackupDir(TDatabaseType type)
         reader.SetTransaction(database->DefaultTransaction());
         reader.SetProcName(Of(type, "P_GET_BACKUP_PATH", "P_SYS$BACKUP_PATH_READ"));
         reader.Open();
-        QString folder = reader.IsEmpty() ? QString() : reader.FieldByName(QStringLiteral("AVALUE")).AsString().trimmed();
+        QString folder =
+            reader.IsEmpty() ? QString() : reader.FieldByName(QStringLiteral("AVALUE")).AsString().trimmed();
         reader.Close();
         if (!folder.isEmpty() && !folder.endsWith(u'/'))
             folder += u'/';
@@ -105,7 +106,8 @@ bool TacAppCentre::UpdateFlagClear(TDatabaseType type)
         fb::Transaction transaction(*database);
         transaction.Start();
         fb::Statement(*database, transaction,
-                      QStringLiteral("EXECUTE PROCEDURE %1").arg(Of(type, "P_UPDATE_FLAGS_DELETE", "P_SYS$UPDATE_FALGS_DELETE")))
+                      QStringLiteral("EXECUTE PROCEDURE %1")
+                          .arg(Of(type, "P_UPDATE_FLAGS_DELETE", "P_SYS$UPDATE_FALGS_DELETE")))
             .Execute();
         transaction.Commit();
         return true;
@@ -116,7 +118,8 @@ bool TacAppCentre::UpdateFlagClear(TDatabaseType type)
     }
 }
 
-bool TacAppCentre::UpdateFlagTest(const QString& server, const QString& databaseName, TDatabaseType type, int port)
+bool TacAppCentre::UpdateFlagTest(const QString& server, const QString& databaseName, TDatabaseType type,
+                                  int port)
 {
     try {
         TacDatabase* database = type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get();
@@ -130,14 +133,17 @@ bool TacAppCentre::UpdateFlagTest(const QString& server, const QString& database
         const QString backup = reader.FieldByName(QStringLiteral("BACKUP_COMPLETED")).AsString().trimmed();
         reader.Close();
         const QString question =
-            QStringLiteral("Program nalezl informaci o tom, že naposledy prováděná aktualizace %1 neproběhla do konce!\r"
-                           "Chcete aby se aplikace pokusila vrátit databázi do výchozího stavu obnovou ze zálohy?")
+            QStringLiteral(
+                "Program nalezl informaci o tom, že naposledy prováděná aktualizace %1 neproběhla do konce!\r"
+                "Chcete aby se aplikace pokusila vrátit databázi do výchozího stavu obnovou ze zálohy?")
                 .arg(Of(type, "systémové databáze", "datové databáze"));
         if (acMessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes) {
             const QString folder = GetBackupDir(type);
-            const QString file = m_server.trimmed().isEmpty() ? DatabaseConnectionString({}, 0, databaseName) : databaseName;
+            const QString file =
+                m_server.trimmed().isEmpty() ? DatabaseConnectionString({}, 0, databaseName) : databaseName;
             type == dbtSettings ? DisconnectSettings(false) : DisconnectBase(false);
-            Announce(Of(type, "Obnovuji systémovou databázi ze zálohy..", "Obnovuji datovou databázi ze zálohy.."));
+            Announce(Of(type, "Obnovuji systémovou databázi ze zálohy..",
+                        "Obnovuji datovou databázi ze zálohy.."));
             if (!RestoreDatabase(server, SystemAdmin(), SystemPassword(), file, folder + backup, port))
                 ShowErrorMessage(Of(type, "Nepodařilo se obnovit ze zálohy systémovou databázi!",
                                     "Nepodařilo se obnovit ze zálohy datovou databázi!"));
@@ -163,7 +169,8 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
 {
     const QString archivePath = m_programPath + QStringLiteral("UpdateScripts.zip");
     if (!QFileInfo::exists(archivePath)) {
-        ShowErrorMessage(QStringLiteral("Soubor s aktualizačními skripty nebyl nalezen! Databáze nemohla být zaktualizována!"));
+        ShowErrorMessage(QStringLiteral(
+            "Soubor s aktualizačními skripty nebyl nalezen! Databáze nemohla být zaktualizována!"));
         return false;
     }
     try {
@@ -173,7 +180,8 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
         const qsizetype to = folders.indexOf(fb::UpdateArchive::FolderOfVersion(programVersion));
         if (from < 0 || to < 0 || from >= to)
             return false;
-        const fb::DatabaseKind kind = type == dbtSettings ? fb::DatabaseKind::Settings : fb::DatabaseKind::Base;
+        const fb::DatabaseKind kind =
+            type == dbtSettings ? fb::DatabaseKind::Settings : fb::DatabaseKind::Base;
         const auto database = AdministratorAttachment(type);
         for (qsizetype i = from + 1; i <= to; ++i) {
             const QString& folder = folders[i];
@@ -182,13 +190,18 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
                 const auto content = archive.File(folder, file);
                 if (!content)
                     acShowDatabaseException(
-                        EacException(QStringLiteral("Nepodařilo se načíst skript %1, který slouží pro aktualizaci databáze!").arg(file)),
+                        EacException(
+                            QStringLiteral(
+                                "Nepodařilo se načíst skript %1, který slouží pro aktualizaci databáze!")
+                                .arg(file)),
                         {});
                 return content;
             };
-            Announce(type == dbtSettings ? QStringLiteral("Aktualizuji strukturu systémové databáze na verzi %1..").arg(folder)
-                                         : QStringLiteral("Aktualizuji strukturu datové databáze \"%1\" na verzi %2..")
-                                               .arg(dbName, folder));
+            Announce(
+                type == dbtSettings
+                    ? QStringLiteral("Aktualizuji strukturu systémové databáze na verzi %1..").arg(folder)
+                    : QStringLiteral("Aktualizuji strukturu datové databáze \"%1\" na verzi %2..")
+                          .arg(dbName, folder));
             const auto structure = script(fb::UpdateArchive::StructureScript(kind));
             if (!structure)
                 return false;
@@ -196,34 +209,44 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
             try {
                 runner.Run(QString::fromUtf8(*structure));
             } catch (const fb::Error& error) {
-                acShowDatabaseException(error, type == dbtSettings
-                                                   ? QStringLiteral("Nepodařilo se aktualizovat  strukturu systémové databáze z verze %1 na vezi %2!")
-                                                         .arg(previous, folder)
-                                                   : QStringLiteral("Nepodařilo se aktualizovat strukturu databáze \"%1\" z verze %2 na vezi %3!")
-                                                         .arg(dbName, previous, folder));
+                acShowDatabaseException(
+                    error,
+                    type == dbtSettings
+                        ? QStringLiteral("Nepodařilo se aktualizovat  strukturu systémové databáze z verze "
+                                         "%1 na vezi %2!")
+                              .arg(previous, folder)
+                        : QStringLiteral(
+                              "Nepodařilo se aktualizovat strukturu databáze \"%1\" z verze %2 na vezi %3!")
+                              .arg(dbName, previous, folder));
                 return false;
             }
-            Announce(type == dbtSettings ? QStringLiteral("Aktualizuji obsah systémové databáze na verzi %1..").arg(folder)
-                                         : QStringLiteral("Aktualizuji obsah datové databáze \"%1\" na verzi %2..")
-                                               .arg(dbName, folder));
+            Announce(type == dbtSettings
+                         ? QStringLiteral("Aktualizuji obsah systémové databáze na verzi %1..").arg(folder)
+                         : QStringLiteral("Aktualizuji obsah datové databáze \"%1\" na verzi %2..")
+                               .arg(dbName, folder));
             const auto data = script(fb::UpdateArchive::DataScript(kind));
             const auto blobs = script(fb::UpdateArchive::BlobFile(kind));
             if (!data || !blobs)
                 return false;
             QTemporaryDir workDir;
             QFile blobFile(workDir.filePath(fb::UpdateArchive::BlobFile(kind)));
-            if (!workDir.isValid() || !blobFile.open(QIODevice::WriteOnly) || blobFile.write(*blobs) != blobs->size())
+            if (!workDir.isValid() || !blobFile.open(QIODevice::WriteOnly) ||
+                blobFile.write(*blobs) != blobs->size())
                 return false;
             blobFile.close();
             runner.SetWorkDir(workDir.path());
             try {
                 runner.Run(QString::fromUtf8(*data));
             } catch (const fb::Error& error) {
-                acShowDatabaseException(error, type == dbtSettings
-                                                   ? QStringLiteral("Nepodařilo se aktualizovat data systémové databáze z verze %1 na vezi %2!")
-                                                         .arg(previous, folder)
-                                                   : QStringLiteral("Nepodařilo se aktualizovat data databáze \"%1\" z verze %2 na vezi %3!")
-                                                         .arg(dbName, previous, folder));
+                acShowDatabaseException(
+                    error,
+                    type == dbtSettings
+                        ? QStringLiteral(
+                              "Nepodařilo se aktualizovat data systémové databáze z verze %1 na vezi %2!")
+                              .arg(previous, folder)
+                        : QStringLiteral(
+                              "Nepodařilo se aktualizovat data databáze \"%1\" z verze %2 na vezi %3!")
+                              .arg(dbName, previous, folder));
                 return false;
             }
         }
@@ -246,40 +269,52 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
     const QString name = ServiceDatabaseName(type);
 
     Announce(QStringLiteral("Ověřuji počet přihlášených uživatelů.."));
-    const int users = CheckDatabaseUsers(type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get());
-    if (users > 1 &&
-        acMessageDlg(QStringLiteral("K databázi je připojeno %1 uživatelů. Chcete přihlášené uživatele odpojit a pokračovat v aktualizaci?")
-                         .arg(users),
-                     mtInformation, {mbYes, mbNo}, -1) != mrYes)
+    const int users =
+        CheckDatabaseUsers(type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get());
+    if (users > 1 && acMessageDlg(QStringLiteral("K databázi je připojeno %1 uživatelů. Chcete přihlášené "
+                                                 "uživatele odpojit a pokračovat v aktualizaci?")
+                                      .arg(users),
+                                  mtInformation, {mbYes, mbNo}, -1) != mrYes)
         return udrError;
 
     type == dbtSettings ? DisconnectSettings(false) : DisconnectBase(false);
-    Announce(Of(type, "Nastavuji systémovou databázi pro výhradní přístup..", "Nastavuji datovou databázi pro výhradní přístup.."));
+    Announce(Of(type, "Nastavuji systémovou databázi pro výhradní přístup..",
+                "Nastavuji datovou databázi pro výhradní přístup.."));
     const QString admin = SystemAdmin();
     const QString password = SystemPassword();
     if (!ShutDownDatabase(server, admin, password, name, port, false)) {
         ShowErrorMessage(QStringLiteral("Nepodařilo se odpojit databázi pro výhradní přístup!"));
         return udrError;
     }
+    // A restored database comes back online; it stays in maintenance until the update is over.
+    auto restoreOver = [&](const QString& backupPath) {
+        return RestoreDatabase(server, admin, password, name, backupPath, port) &&
+               ShutDownDatabase(server, admin, password, name, port, false);
+    };
     TUpdateDatabaseResult result = udrError;
     [&] {
         Announce(Of(type, "Zálohuji systémovou databázi..", "Zálohuji datovou databázi.."));
         const QString backupFile = QStringLiteral("%1_%2.fbk").arg(logicalName, dbVersion);
         const QString backupPath = folder + backupFile;
-        const QString testDatabase = QStringLiteral("%1%2(%3_%4).fdb").arg(folder, QStringLiteral("TestDB"), logicalName, dbVersion);
+        const QString testDatabase =
+            QStringLiteral("%1%2(%3_%4).fdb").arg(folder, QStringLiteral("TestDB"), logicalName, dbVersion);
         if (!BackupDatabase(server, admin, password, name, backupPath, port) ||
             !RestoreDatabase(server, admin, password, testDatabase, backupPath, port)) {
-            ShowErrorMessage(QStringLiteral("Nepodařilo se zazálohovat databázi, nebude provedena restrukturalizace a program bude ukončen!"));
+            ShowErrorMessage(QStringLiteral("Nepodařilo se zazálohovat databázi, nebude provedena "
+                                            "restrukturalizace a program bude ukončen!"));
             return;
         }
         RemoveBackup(testDatabase);
         Announce(Of(type, "Optimalizuji systémovou databázi..", "Optimalizuji datovou databázi.."));
-        if (!RestoreDatabase(server, admin, password, name, backupPath, port)) {
-            ShowErrorMessage(Of(type, "Nepodařilo se optimalizovat systémovou databázi!", "Nepodařilo se optimalizovat datovou databázi!"));
+        if (!restoreOver(backupPath)) {
+            ShowErrorMessage(Of(type, "Nepodařilo se optimalizovat systémovou databázi!",
+                                "Nepodařilo se optimalizovat datovou databázi!"));
             return;
         }
         if (!UpdateFlagSet(type, backupFile)) {
-            ShowErrorMessage(QStringLiteral("Nepodařilo se nastavit aktualizační příznak do databáze: \"%1\"!").arg(logicalName));
+            ShowErrorMessage(
+                QStringLiteral("Nepodařilo se nastavit aktualizační příznak do databáze: \"%1\"!")
+                    .arg(logicalName));
             return;
         }
         if (UpdateDatabase(type, programVersion, dbVersion, logicalName)) {
@@ -289,25 +324,34 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
                              mtInformation, {mbOK}, -1);
                 result = udrDatabaseUpdated;
             } else {
-                ShowErrorMessage(QStringLiteral("Nepodařilo se smazat aktualizační příznak do databáze: \"%1\"!").arg(logicalName));
+                ShowErrorMessage(
+                    QStringLiteral("Nepodařilo se smazat aktualizační příznak do databáze: \"%1\"!")
+                        .arg(logicalName));
             }
             return;
         }
-        acMessageDlg(QStringLiteral("Při aktualizaci %1 nastaly chyby!\rNyní se aplikace pokusí vrátit databázi do výchozího stavu "
-                                    "obnovou ze zálohy!\rPoté se můžete pokusit provést aktualizaci znovu, nebo zavolejte na "
-                                    "linku podpory.")
-                         .arg(Of(type, "systémové databáze", "datové databáze")),
-                     mtInformation, {mbOK}, -1);
-        Announce(Of(type, "Obnovuji systémovou databázi ze zálohy..", "Obnovuji datovou databázi ze zálohy.."));
-        if (RestoreDatabase(server, admin, password, name, backupPath, port)) {
+        acMessageDlg(
+            QStringLiteral(
+                "Při aktualizaci %1 nastaly chyby!\rNyní se aplikace pokusí vrátit databázi do výchozího "
+                "stavu "
+                "obnovou ze zálohy!\rPoté se můžete pokusit provést aktualizaci znovu, nebo zavolejte na "
+                "linku podpory.")
+                .arg(Of(type, "systémové databáze", "datové databáze")),
+            mtInformation, {mbOK}, -1);
+        Announce(
+            Of(type, "Obnovuji systémovou databázi ze zálohy..", "Obnovuji datovou databázi ze zálohy.."));
+        if (restoreOver(backupPath)) {
             if (!UpdateFlagClear(type))
-                ShowErrorMessage(QStringLiteral("Nepodařilo se smazat aktualizační příznak do databáze: \"%1\"!").arg(logicalName));
+                ShowErrorMessage(
+                    QStringLiteral("Nepodařilo se smazat aktualizační příznak do databáze: \"%1\"!")
+                        .arg(logicalName));
         } else {
             ShowErrorMessage(Of(type, "Nepodařilo se obnovit ze zálohy systémovou databázi!",
                                 "Nepodařilo se obnovit ze zálohy datovou databázi!"));
         }
     }();
-    Announce(Of(type, "Ruším výhradní přístup k systémové databázi..", "Ruším výhradní přístup k datové databázi.."));
+    Announce(Of(type, "Ruším výhradní přístup k systémové databázi..",
+                "Ruším výhradní přístup k datové databázi.."));
     if (!BringDatabaseOnline(server, admin, password, name, port, false)) {
         ShowErrorMessage(QStringLiteral("Nepodařilo se zrušit výhradní připojení k databázi!"));
         result = udrError;

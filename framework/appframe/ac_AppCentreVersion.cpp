@@ -21,9 +21,10 @@ DatabaseTexts TextsOf(TDatabaseType type)
 {
     if (type == dbtSettings)
         return {QStringLiteral("Kontroluji verzi systémové databáze.."),
-                QStringLiteral("Nepodařilo se ověřit verzi systémové databáze!"), QStringLiteral("systémové databáze")};
-    return {QStringLiteral("Kontroluji verzi datové databáze.."), QStringLiteral("Nepodařilo se ověřit verzi datové databáze!"),
-            QStringLiteral("datové databáze")};
+                QStringLiteral("Nepodařilo se ověřit verzi systémové databáze!"),
+                QStringLiteral("systémové databáze")};
+    return {QStringLiteral("Kontroluji verzi datové databáze.."),
+            QStringLiteral("Nepodařilo se ověřit verzi datové databáze!"), QStringLiteral("datové databáze")};
 }
 
 } // namespace
@@ -96,7 +97,8 @@ TUpdateDatabaseResult TacAppCentre::TestAndUpdateDatabaseVersion(TDatabaseType t
     QString version;
     QDateTime date;
     try {
-        const bool read = type == dbtSettings ? GetSettingsDBVesion(version, date) : GetBaseDBVesion(version, date);
+        const bool read =
+            type == dbtSettings ? GetSettingsDBVesion(version, date) : GetBaseDBVesion(version, date);
         if (!read)
             throw EacException(texts.cannotCheck);
     } catch (const std::exception& error) {
@@ -118,21 +120,26 @@ TUpdateDatabaseResult TacAppCentre::TestAndUpdateDatabaseVersion(TDatabaseType t
         }
         return udrNoUpdate;
     case -1:
-        ShowErrorMessage(type == dbtSettings ? QStringLiteral("Systémová databáze má vyyšší verzi než program!")
-                                             : QStringLiteral("Databáze %1 má vyyšší verzi než program!").arg(version));
+        ShowErrorMessage(type == dbtSettings
+                             ? QStringLiteral("Systémová databáze má vyyšší verzi než program!")
+                             : QStringLiteral("Databáze %1 má vyyšší verzi než program!").arg(version));
         return m_testModul ? udrNoUpdate : udrError;
-    case 2: return udrNoUpdate;
-    default: break;
+    case 2:
+        return udrNoUpdate;
+    default:
+        break;
     }
     if (!m_userIsAdministrator) {
-        acMessageDlg(QStringLiteral("Verze programu %1 neodpovídá verzi databáze %2!\rKontaktujte svého administrátora.")
+        acMessageDlg(QStringLiteral(
+                         "Verze programu %1 neodpovídá verzi databáze %2!\rKontaktujte svého administrátora.")
                          .arg(program, version),
                      mtConfirmation, {mbOK}, 0);
         return udrError;
     }
-    if (acMessageDlg(QStringLiteral("Verze programu %1 neodpovídá verzi %2 %3! Chcete provést aktualizaci databáze?")
-                         .arg(program, texts.kind, version),
-                     mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+    if (acMessageDlg(
+            QStringLiteral("Verze programu %1 neodpovídá verzi %2 %3! Chcete provést aktualizaci databáze?")
+                .arg(program, texts.kind, version),
+            mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
         return m_testModul ? udrNoUpdate : udrError;
     return UpdateDatabaseInPlace(type, program, version);
 }

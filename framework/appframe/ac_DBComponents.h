@@ -259,7 +259,7 @@ public:
     kis::data::Param& ParamByName(const QString& name);
     void Prepare();
     void UnPrepare();
-    bool Prepared() const { return m_statement != nullptr; }
+    bool Prepared() const { return m_statement && m_statement->IsPrepared(); }
     void ExecProc();
     // The statement the component generated for the procedure.
     const QString& SelectSQL() const { return m_selectSql; }

@@ -270,7 +270,8 @@ bool ShutDownDatabase(const QString& server, const QString& user, const QString&
     return ChangeDatabaseState(
         [&] {
             // Maintenance: the system administrator keeps access for backup, restore and scripts.
-            services.Shutdown(databaseFile, fb::Services::ShutdownMethod::Forced, 1, fb::Services::ShutdownMode::Multi);
+            services.Shutdown(databaseFile, fb::Services::ShutdownMethod::Forced, 1,
+                              fb::Services::ShutdownMode::Multi);
         },
         raise);
 }

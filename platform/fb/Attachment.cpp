@@ -5,6 +5,8 @@
 
 #include <ibase.h>
 
+#include <atomic>
+
 namespace kis::fb {
 
 namespace {
@@ -76,6 +78,8 @@ void Attachment::Open(const ConnectionParams& params, bool create)
     m_handle = create ? provider->createDatabase(&status, name.constData(), length, buffer)
                       : provider->attachDatabase(&status, name.constData(), length, buffer);
     m_params = params;
+    static std::atomic<std::uint64_t> connections{0};
+    m_serial = ++connections;
 }
 
 void Attachment::Detach()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 namespace Firebird {
 class IAttachment;
 }
@@ -42,6 +44,8 @@ public:
     void Drop();
 
     bool IsConnected() const { return m_handle != nullptr; }
+    // Tells one connection from the next: a statement prepared on an earlier one is stale.
+    std::uint64_t Serial() const { return m_serial; }
     const ConnectionParams& Params() const { return m_params; }
     // The user names of the attachments to this database that the engine reports.
     QStringList AttachedUsers() const;
@@ -54,6 +58,7 @@ private:
     void Open(const ConnectionParams& params, bool create);
     Firebird::IAttachment* m_handle = nullptr;
     ConnectionParams m_params;
+    std::uint64_t m_serial = 0;
 };
 
 } // namespace kis::fb

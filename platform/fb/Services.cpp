@@ -99,7 +99,8 @@ void Services::Restore(const QString& backupFile, const QString& database, bool 
     ServiceConnection(m_params).Run(spb.get(), lines);
 }
 
-void Services::Shutdown(const QString& database, ShutdownMethod method, int waitSeconds, ShutdownMode mode) const
+void Services::Shutdown(const QString& database, ShutdownMethod method, int waitSeconds,
+                        ShutdownMode mode) const
 {
     Status status;
     auto spb = StartBlock(status, isc_action_svc_properties);

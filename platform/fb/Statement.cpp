@@ -184,7 +184,7 @@ void Statement::SetTransaction(Transaction& transaction)
 
 bool Statement::IsPrepared() const
 {
-    return static_cast<bool>(m_handles->statement);
+    return m_handles->statement && m_database->IsConnected() && m_serial == m_database->Serial();
 }
 
 bool Statement::IsOpen() const
@@ -247,6 +247,7 @@ void Statement::Prepare(const QString& sql, Parameters style)
     m_outBuffer = std::make_unique<unsigned char[]>(std::max(1u, output->getMessageLength(&status)));
 
     m_handles->statement = std::move(statement);
+    m_serial = m_database->Serial();
     m_handles->inputDeclared = std::move(input);
     m_handles->output = std::move(output);
     m_input.reset();
@@ -256,12 +257,17 @@ void Statement::Prepare(const QString& sql, Parameters style)
 
 void Statement::Unprepare()
 {
-    Close();
-    if (m_handles->statement) {
+    const bool live = IsPrepared();
+    if (live)
+        Close();
+    else if (m_handles->cursor)
+        std::exchange(m_handles->cursor, nullptr)->release(); // its connection is gone
+    if (m_handles->statement && live) {
         Status status;
         m_handles->statement->free(&status); // releases on success
         m_handles->statement.release();
     }
+    m_handles->statement.reset();
     m_handles->inputDeclared.reset();
     m_handles->output.reset();
     m_input.reset();

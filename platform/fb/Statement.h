@@ -91,6 +91,7 @@ public:
 
     void Prepare(const QString& sql, Parameters style = Parameters::Named);
     void Unprepare();
+    // False also when its connection was closed or replaced since it was prepared.
     bool IsPrepared() const;
     const QString& Sql() const { return m_sql; }
     StatementType Type() const { return m_type; }
@@ -145,6 +146,7 @@ private:
     struct Handles;
     std::unique_ptr<Handles> m_handles;
     bool m_hasOutputRow = false;
+    std::uint64_t m_serial = 0; // the connection it was prepared on
 };
 
 } // namespace kis::fb
