@@ -3,6 +3,8 @@
 #include "ac_Exception.h"
 #include "ac_NotifyEvent.h"
 
+#include "ac_DBComponents.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -1,0 +1,180 @@
+#include "Host.h"
+
+#include "CompanyDatabaseDialog.h"
+#include "DemoDatabases.h"
+#include "LoginDialog.h"
+#include "MainWindow.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Dialogs.h"
+#include "appframe/ac_NamedLock.h"
+#include "appframe/ac_Utils.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QPainter>
+#include <QSettings>
+#include <QSplashScreen>
+
+namespace kestrovan {
+
+namespace {
+
+QPixmap SplashPicture()
+{
+    QPixmap picture(420, 180);
+    picture.fill(QColor(36, 72, 112));
+    QPainter painter(&picture);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(22);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(picture.rect().adjusted(0, -30, 0, 0), Qt::AlignCenter, QStringLiteral("Kestrovan IS"));
+    return picture;
+}
+
+} // namespace
+
+TKestrovanHost::TKestrovanHost(Options options) : m_options(std::move(options)) {}
+
+TKestrovanHost::~TKestrovanHost()
+{
+    m_mainWindow.reset();
+    m_centre.reset();
+}
+
+void TKestrovanHost::Announce(const QString& text)
+{
+    if (m_splash && m_splash->isVisible())
+        m_splash->showMessage(text, Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
+}
+
+bool TKestrovanHost::Start()
+{
+    m_lock = AcquireNamedLock(QString::fromLatin1(ApplicationLockName));
+    if (!m_lock) {
+        acMessageDlg(QStringLiteral("Program Kestrovan IS je už spuštěn."), mtInformation, {mbOK}, 0);
+        return false;
+    }
+    m_centre = std::make_unique<TacAppCentre>(nullptr, m_options.ProgramPath);
+    if (m_centre->Terminated())
+        return false;
+    m_centre->SetDataFolder(m_options.DataFolder);
+    m_centre->SetIniFileName(QStringLiteral("KestrovanIS.ini"));
+    const QSettings ini(m_centre->IniFilePath(), QSettings::IniFormat);
+    m_server = ini.value(QStringLiteral("Connection/Server")).toString().trimmed();
+    m_port = ini.value(QStringLiteral("Connection/Port"), 0).toInt();
+
+    m_splash = std::make_unique<QSplashScreen>(SplashPicture());
+    m_centre->OnSplashScreenText = [this](const QString& text) { Announce(text); };
+    if (m_server.isEmpty()) {
+        try {
+            m_splash->show();
+            Announce(QStringLiteral("Připravuji databáze.."));
+            EnsureDemoDatabases({m_options.DataFolder,
+                                 m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip"),
+                                 SystemAdmin()});
+        } catch (const std::exception& error) {
+            m_splash->hide();
+            m_centre->ShowErrorMessage(
+                QStringLiteral("Nepodařilo se připravit databáze v %1:\n%2")
+                    .arg(QDir::toNativeSeparators(m_options.DataFolder), QString::fromUtf8(error.what())));
+            return false;
+        }
+    }
+    if (!Login() || !ConnectCompany())
+        return false;
+    m_splash->finish(nullptr);
+    m_centre->OnSplashScreenText = nullptr;
+
+    m_mainWindow = std::make_unique<TfrmMain>(*m_centre);
+    connect(m_mainWindow.get(), &TfrmMain::ChangeDatabaseRequested, this, &TKestrovanHost::ChangeDatabase);
+    connect(m_mainWindow.get(), &TfrmMain::LogoutRequested, this, &TKestrovanHost::Logout);
+    m_mainWindow->BuildModuleMenus();
+    m_mainWindow->show();
+    return true;
+}
+
+bool TKestrovanHost::Login()
+{
+    TfrmLogin login;
+    login.SetServer(m_server, m_port);
+    login.SetUser(m_server.isEmpty() ? SystemAdmin() : QString());
+    for (;;) {
+        m_splash->hide();
+        if (login.exec() != QDialog::Accepted)
+            return false;
+        m_server = login.Server();
+        m_port = login.Port();
+        m_splash->show();
+        if (m_centre->ConnectSettings(m_server, login.User(), login.Password(), m_port, false))
+            return true;
+        if (m_centre->Terminated())
+            return false;
+    }
+}
+
+int TKestrovanHost::ChooseCompanyDatabase()
+{
+    if (!m_centre->Companies())
+        return -1;
+    TfrmCompanyDatabase choice(*m_centre->Companies(), m_centre->CompanyDatabaseID());
+    if (choice.Count() == 1)
+        return choice.DatabaseID();
+    if (choice.Count() == 0) {
+        m_centre->ShowErrorMessage(QStringLiteral("Není zaregistrována žádná databáze firmy."));
+        return -1;
+    }
+    const bool splash = m_splash && m_splash->isVisible();
+    if (splash)
+        m_splash->hide();
+    const int id = choice.exec() == QDialog::Accepted ? choice.DatabaseID() : -1;
+    if (splash && id != -1)
+        m_splash->show();
+    return id;
+}
+
+bool TKestrovanHost::ConnectCompany()
+{
+    for (;;) {
+        const int id = ChooseCompanyDatabase();
+        if (id == -1)
+            return false;
+        if (m_centre->CheckProgramVersion() == 1) {
+            m_centre->Restart(false);
+            return false;
+        }
+        if (m_centre->ConnectBase(m_server, id, m_centre->User(), m_centre->Password(), m_port, false) &&
+            m_centre->LoadModules())
+            return true;
+        if (m_centre->Terminated() || m_centre->Companies()->GetCount() <= 1)
+            return false;
+    }
+}
+
+void TKestrovanHost::ChangeDatabase()
+{
+    const int id = ChooseCompanyDatabase();
+    if (id == -1 || id == m_centre->CompanyDatabaseID())
+        return;
+    if (!m_centre->ChangeCompanyDatabase(id, m_centre->IsNewCompany(id)) && m_centre->Terminated()) {
+        m_mainWindow->close();
+        return;
+    }
+    m_mainWindow->BuildModuleMenus();
+}
+
+void TKestrovanHost::Logout()
+{
+    m_mainWindow->hide();
+    if (!m_centre->Logout() || !Login() || !ConnectCompany()) {
+        QApplication::quit();
+        return;
+    }
+    m_mainWindow->BuildModuleMenus();
+    m_mainWindow->show();
+}
+
+} // namespace kestrovan

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+class QSplashScreen;
+class TacAppCentre;
+class TfrmMain;
+
+namespace kestrovan {
+
+// The desktop program's start: one running instance, the application centre, the databases of a
+// new installation, the login, the choice of company database, the modules and the main window.
+class TKestrovanHost : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        QString ProgramPath; // the program folder
+        QString DataFolder;  // where the embedded engine's databases live
+    };
+
+    explicit TKestrovanHost(Options options);
+    ~TKestrovanHost() override;
+
+    // Up to the main window; False when the user gave up or the start failed (the reason was
+    // shown).
+    bool Start();
+    TacAppCentre* Centre() const { return m_centre.get(); }
+    TfrmMain* MainWindow() const { return m_mainWindow.get(); }
+
+private:
+    bool Login();
+    // Asks for a company database (unless there is only one) and connects it.
+    bool ConnectCompany();
+    int ChooseCompanyDatabase();
+    void ChangeDatabase();
+    void Logout();
+    void Announce(const QString& text);
+
+    Options m_options;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<TacAppCentre> m_centre;
+    std::unique_ptr<TfrmMain> m_mainWindow;
+    std::unique_ptr<QSplashScreen> m_splash;
+    QString m_server;
+    int m_port = 0;
+};
+
+} // namespace kestrovan

@@ -1,0 +1,96 @@
+#include "ModalDriver.h"
+#include "TestEnvironment.h"
+
+#include "Host.h"
+#include "MainWindow.h"
+
+#include "appframe/ac_AppCentre.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList MenuTitles(QMenuBar* bar)
+{
+    QStringList titles;
+    for (QAction* action : bar->actions())
+        titles << action->text().remove(u'&');
+    return titles;
+}
+
+// Logs in with the user the login window suggests.
+void AcceptLogin()
+{
+    kis::test::WhenModal([](QWidget* login) {
+        ASSERT_EQ(login->objectName(), QStringLiteral("frmLogin"));
+        EXPECT_EQ(login->findChild<QLineEdit*>(QStringLiteral("edUser"))->text(), QStringLiteral("SYSDBA"));
+        login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
+    });
+}
+
+} // namespace
+
+TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
+{
+    QTemporaryDir data;
+    {
+        kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+        AcceptLogin();
+        ASSERT_TRUE(host.Start());
+        EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("Settings.fdb"))));
+        EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("Demo.fdb"))));
+        TacAppCentre* centre = host.Centre();
+        EXPECT_TRUE(centre->Connected());
+        EXPECT_EQ(centre->NameBaseDatabase(), QStringLiteral("Demo"));
+        EXPECT_EQ(centre->UserFullName(), QStringLiteral("Správce Jan"));
+
+        TfrmMain* window = host.MainWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrovan IS - Demo"));
+        EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblStatus"))
+                        ->text()
+                        .startsWith(QStringLiteral("Uživatel: Správce Jan   Databáze: Demo")));
+        EXPECT_EQ(MenuTitles(window->menuBar()),
+                  (QStringList{"Soubor", "Společné registry", "Okna", "Nápověda"}));
+        auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
+        ASSERT_NE(registers, nullptr);
+        QStringList items;
+        for (QAction* action : registers->actions())
+            items << action->text();
+        EXPECT_TRUE(items.contains(QStringLiteral("Kontakty"))) << items.join(u',').toStdString();
+        EXPECT_TRUE(items.contains(QStringLiteral("Osoby")));
+
+        window->resize(1024, 700);
+        const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
+        QDir().mkpath(artifacts);
+        EXPECT_TRUE(
+            window->grab().save(QDir(artifacts).filePath(QStringLiteral("kestrovan-main-window.png"))));
+    }
+    // The next start finds the databases and asks only for the login.
+    kestrovan::TKestrovanHost again({kis::test::ProgramDir(), data.path()});
+    AcceptLogin();
+    ASSERT_TRUE(again.Start());
+    EXPECT_TRUE(again.Centre()->Connected());
+}
+
+TEST(Host, CancelledLoginEndsTheStart)
+{
+    QTemporaryDir data;
+    kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+    kis::test::WhenModal([](QWidget* login) {
+        for (QAbstractButton* button : login->findChildren<QAbstractButton*>())
+            if (button->text() == QStringLiteral("Zrušit"))
+                button->click();
+    });
+    EXPECT_FALSE(host.Start());
+    EXPECT_FALSE(host.Centre()->ConnectedToSettings());
+}
