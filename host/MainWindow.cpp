@@ -51,6 +51,9 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent) : QMainWindow(parent),
             this, QStringLiteral("O programu"),
             QStringLiteral("Kestrovan IS\nVerze programu %1").arg(QStringLiteral(KIS_VERSION)));
     });
+    // Every action the user starts is written to the log.
+    connect(menuBar(), &QMenuBar::triggered, this,
+            [this](QAction* action) { m_centre.AppOnActionExecute(action); });
     resize(1024, 700);
 }
 

@@ -1,5 +1,6 @@
 // The desktop program Kestrovan IS.
 #include "Host.h"
+#include "KestrovanApplication.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "fb/Client.h"
@@ -10,7 +11,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    TKestrovanApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrovan"));
     QApplication::setApplicationName(QStringLiteral("KestrovanIS"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrovan IS"));

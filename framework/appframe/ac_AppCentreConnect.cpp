@@ -384,7 +384,8 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     }
     ShowErrorMessage(QStringLiteral("Uživatel \"%1\" není členem číselníku osob!").arg(user));
     CloseAllModules();
-    return !DisconnectBase(true);
+    DisconnectBase(true);
+    return false; // the user was not let in, whatever the disconnection did
 }
 
 bool TacAppCentre::Reconnect(int companyDatabaseID, bool connectSettingsFirst)

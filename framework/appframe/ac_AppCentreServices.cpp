@@ -5,6 +5,7 @@
 
 #include "ac_DBUtils.h"
 #include "ac_Dialogs.h"
+#include "ac_ErrorDisplay.h"
 #include "ac_Form.h"
 #include "ac_Logger.h"
 #include "ac_ProgressManager.h"
@@ -85,7 +86,7 @@ void TacAppCentre::AppException(QObject* sender, const std::exception& exception
     if (m_terminated || !QCoreApplication::instance())
         return;
     if (!HandleDatabaseError(exception, {}))
-        acExceptionDlg(&exception, {}, sender ? sender : this, true, true);
+        acShowDatabaseException(exception, {}, sender ? sender : this);
 }
 
 void TacAppCentre::AppOnActionExecute(const QAction* action) const

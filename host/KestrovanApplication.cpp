@@ -1,0 +1,14 @@
+#include "KestrovanApplication.h"
+
+#include "appframe/ac_AppCentre.h"
+
+bool TKestrovanApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        if (AppCentre)
+            AppCentre->AppException(receiver, error);
+        return false;
+    }
+}

@@ -1,0 +1,120 @@
+#include "CentreTestSupport.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Component.h"
+#include "appframe/ac_Form.h"
+#include "appframe/ac_WindowMessages.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QEvent::Type WM_TEST = static_cast<QEvent::Type>(1900);
+
+} // namespace
+
+// A form that counts the test message.
+class TMessageCountingForm : public TacForm
+{
+    Q_OBJECT
+public:
+    using TacForm::TacForm;
+    int received = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == WM_TEST)
+            ++received;
+        return TacForm::event(event);
+    }
+};
+
+namespace {
+
+class CentreServicesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QFile::copy(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("messages.xml")),
+                    QDir(program.path()).filePath(QStringLiteral("messages.xml")));
+        centre = std::make_unique<TacAppCentre>(nullptr, program.path());
+        centre->SetDefaultLogger(&log.Logger());
+    }
+
+    QTemporaryDir program;
+    LoggedLines log;
+    ShownErrors shown;
+    std::unique_ptr<TacAppCentre> centre;
+};
+
+} // namespace
+
+TEST_F(CentreServicesTest, MessagesReachEveryOpenFormOfTheClass)
+{
+    QObject owner;
+    auto* first = CreateComponent<TMessageCountingForm>(&owner);
+    auto* second = CreateComponent<TMessageCountingForm>(&owner);
+    auto* other = CreateComponent<TacForm>(&owner);
+    Q_UNUSED(other);
+    EXPECT_TRUE(centre->SendMessageToFormClass(QStringLiteral("tmessagecountingform"), WM_TEST, 1, 0));
+    EXPECT_EQ(first->received, 1);
+    EXPECT_EQ(second->received, 1);
+    EXPECT_TRUE(centre->PostMessageToFormClass(QStringLiteral("TMessageCountingForm"), WM_TEST, 1, 0));
+    EXPECT_EQ(first->received, 1); // posted: handled by the event loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->received, 2);
+    EXPECT_FALSE(centre->SendMessageToFormClass(QStringLiteral("TNoSuchForm"), WM_TEST, 1, 0));
+}
+
+TEST_F(CentreServicesTest, ActionsAreLoggedByNameAndCaption)
+{
+    QAction named(QStringLiteral("&Kontakty"));
+    named.setObjectName(QStringLiteral("actKontakty"));
+    QAction bare;
+    bare.setObjectName(QStringLiteral("actRefresh"));
+    QAction nameless(QStringLiteral("Bez jména"));
+    for (const QAction* action : {&named, &bare, &nameless})
+        centre->AppOnActionExecute(action);
+    EXPECT_EQ(log.lines, (QStringList{QStringLiteral("Byla spuštěna akce \"Kontakty\" [actKontakty]."),
+                                      QStringLiteral("Byla spuštěna akce \"actRefresh\".")}));
+    log.lines.clear();
+    log.Logger().Options().SetProgrammerLogs(false);
+    centre->AppOnActionExecute(&named);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(CentreServicesTest, RunningWindowsLeaveOutTheMainWindowAndHiddenOnes)
+{
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("TfrmMain"));
+    main.setCentralWidget(new QMdiArea);
+    main.show();
+    QWidget hidden;
+    EXPECT_FALSE(centre->GetFormsRunnig());
+    QWidget system;
+    system.setProperty("tag", 1000);
+    system.show();
+    EXPECT_FALSE(centre->GetFormsRunnig());
+    QWidget dialog;
+    dialog.show();
+    EXPECT_TRUE(centre->GetFormsRunnig());
+}
+
+TEST_F(CentreServicesTest, ApplicationErrorsAreTranslatedOrShown)
+{
+    centre->AppException(nullptr, std::runtime_error("Nečekaná chyba"));
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("Nečekaná chyba")));
+}
+
+#include "CentreServicesTest.moc"
