@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,6 +70,21 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject
         ShowErrorMessage(
             QStringLiteral("Soubor \"%1\" nelze načíst!").arg(QDir::toNativeSeparators(messagesFile)));
         Terminate();
+    }
+    // The packages of the form framework and the administration, once installed beside the modules.
+    for (const char* package : {"repository", "administrace"}) {
+        if (m_terminated)
+            break;
+        const QString file = m_programPath + QStringLiteral("modules/%1.so").arg(QLatin1String(package));
+        if (!QFileInfo::exists(file))
+            continue;
+        QLibrary library(file);
+        library.setLoadHints(QLibrary::PreventUnloadHint);
+        if (!library.load()) {
+            ShowErrorMessage(QStringLiteral("Nepodařilo se načíst balíček %1! Program bude ukončen!")
+                                 .arg(QLatin1String(package)));
+            Terminate();
+        }
     }
 }
 
