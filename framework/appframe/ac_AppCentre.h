@@ -346,6 +346,8 @@ public:
 private:
     // The settings connection's or a company connection's parameter lines.
     static QStringList ConnectionParams(const QString& user, const QString& password);
+    // A connection of the centre with its default transaction ("nowait").
+    std::unique_ptr<TacDatabase> NewConnection(const QString& name);
     // A new transaction of the centre on a connection ("nowait", "read_committed").
     TacTransaction* NewModelTransaction(const QString& name, TacDatabase* database);
     // Frees a model and the centre's transaction of that name.

@@ -2,6 +2,8 @@
 // created on them, the user's identity and last choices, disconnection and logout.
 #include "ac_AppCentre.h"
 
+#include "fb/SqlText.h"
+
 #include "ac_DBCache.h"
 #include "ac_DBUtils.h"
 #include "ac_Dialogs.h"
@@ -47,11 +49,6 @@ bool IsShutDown(const std::exception& error)
     const auto* engine = dynamic_cast<const kis::fb::Error*>(&error);
     return engine && (engine->HasCode(kis::fb::gds::ShutdownInProgress) || engine->HasCode(335544856) ||
                       engine->Text().contains(QLatin1String("shutdown"), Qt::CaseInsensitive));
-}
-
-QString QuotedIdentifier(const QString& name)
-{
-    return u'"' + QString(name).trimmed().replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 // A role or user name as the catalogue spells it: the statement quotes it, so nothing else
@@ -100,6 +97,18 @@ void TacAppCentre::Announce(const QString& text) const
 {
     if (OnSplashScreenText)
         OnSplashScreenText(text);
+}
+
+std::unique_ptr<TacDatabase> TacAppCentre::NewConnection(const QString& name)
+{
+    auto database = std::make_unique<TacDatabase>(this);
+    database->setObjectName(name);
+    database->SetLogger(m_defaultLogger);
+    auto* transaction = new TacTransaction(database.get());
+    transaction->SetParams({QStringLiteral("nowait")});
+    transaction->SetDefaultDatabase(database.get());
+    database->SetDefaultTransaction(transaction);
+    return database;
 }
 
 TacTransaction* TacAppCentre::NewModelTransaction(const QString& name, TacDatabase* database)
@@ -168,13 +177,7 @@ bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, c
     try {
         Announce(QStringLiteral("Připojuji se k systémové databázi.."));
         if (!reconnect || !m_settingsDatabase) {
-            m_settingsDatabase = std::make_unique<TacDatabase>(this);
-            m_settingsDatabase->setObjectName(QStringLiteral("DatabaseSettings"));
-            m_settingsDatabase->SetLogger(m_defaultLogger);
-            auto* transaction = new TacTransaction(m_settingsDatabase.get());
-            transaction->SetParams({QStringLiteral("nowait")});
-            transaction->SetDefaultDatabase(m_settingsDatabase.get());
-            m_settingsDatabase->SetDefaultTransaction(transaction);
+            m_settingsDatabase = NewConnection(QStringLiteral("DatabaseSettings"));
         }
         m_settingsDatabase->SetDatabaseName(DatabaseConnectionString(server, port, m_nameSettingsDatabase));
         m_settingsDatabase->SetParams(ConnectionParams(user, password));
@@ -293,13 +296,7 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     if (m_baseDatabase && m_baseDatabase->Connected() && m_baseDatabase->DatabaseName() != connection)
         m_baseDatabase->Close(); // another company database
     if (!reconnect || !m_baseDatabase) {
-        m_baseDatabase = std::make_unique<TacDatabase>(this);
-        m_baseDatabase->setObjectName(QStringLiteral("dbBase"));
-        m_baseDatabase->SetLogger(m_defaultLogger);
-        auto* transaction = new TacTransaction(m_baseDatabase.get());
-        transaction->SetParams({QStringLiteral("nowait")});
-        transaction->SetDefaultDatabase(m_baseDatabase.get());
-        m_baseDatabase->SetDefaultTransaction(transaction);
+        m_baseDatabase = NewConnection(QStringLiteral("dbBase"));
     }
     m_baseDatabase->SetDatabaseName(connection);
     m_baseDatabase->SetParams(ConnectionParams(user, password));
@@ -672,10 +669,10 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
             read(baseRead, QStringLiteral("SELECT ROLE_NAME FROM P_SYS$ROLES_READ"), 1);
         for (const QStringList& role : settingsRoles)
             if (!contains(baseRoles, role) && IsPlainIdentifier(role[0]))
-                execute(QStringLiteral("CREATE ROLE ") + QuotedIdentifier(role[0]));
+                execute(QStringLiteral("CREATE ROLE ") + kis::fb::QuoteIdentifier(role[0]));
         for (const QStringList& role : baseRoles)
             if (!contains(settingsRoles, role) && IsPlainIdentifier(role[0]))
-                execute(QStringLiteral("DROP ROLE ") + QuotedIdentifier(role[0]));
+                execute(QStringLiteral("DROP ROLE ") + kis::fb::QuoteIdentifier(role[0]));
 
         const QString members = QStringLiteral(
             "SELECT RDB$RELATION_NAME AS ROLE_NAME, RDB$USER AS USER_NAME, RDB$GRANT_OPTION AS GRANT_OPTION "
@@ -686,8 +683,9 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
             if (contains(baseMembers, member) || !IsPlainIdentifier(member[0]) ||
                 !IsPlainIdentifier(member[1]))
                 continue;
-            QString grant = QStringLiteral("GRANT %1 TO %2")
-                                .arg(QuotedIdentifier(member[0]), QuotedIdentifier(member[1]));
+            QString grant =
+                QStringLiteral("GRANT %1 TO %2")
+                    .arg(kis::fb::QuoteIdentifier(member[0]), kis::fb::QuoteIdentifier(member[1]));
             if (member.value(2) == QLatin1String("2"))
                 grant += QStringLiteral("\nWITH ADMIN OPTION");
             execute(grant);
@@ -696,7 +694,7 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
             if (!contains(settingsMembers, member) && IsPlainIdentifier(member[0]) &&
                 IsPlainIdentifier(member[1]))
                 execute(QStringLiteral("REVOKE %1 FROM %2")
-                            .arg(QuotedIdentifier(member[0]), QuotedIdentifier(member[1])));
+                            .arg(kis::fb::QuoteIdentifier(member[0]), kis::fb::QuoteIdentifier(member[1])));
         return true;
     } catch (const std::exception&) {
         if (work.InTransaction())

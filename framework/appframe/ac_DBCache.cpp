@@ -1,5 +1,7 @@
 #include "ac_DBCache.h"
 
+#include "fb/SqlText.h"
+
 #include "ac_DBComponents.h"
 #include "ac_Logger.h"
 #include "ac_Query.h"
@@ -17,11 +19,6 @@
 namespace data = kis::data;
 
 namespace {
-
-QString SqliteName(const QString& name)
-{
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
 
 QString SqliteType(data::FieldType type)
 {
@@ -235,13 +232,13 @@ void TacDBCache::DatasetToMemTable(TacQuery& source, const QString& table)
 {
     QSqlDatabase memory = MemoryDatabase();
     QSqlQuery sql(memory);
-    const QString name = SqliteName(table);
+    const QString name = kis::fb::QuoteIdentifier(table);
     sql.exec(QStringLiteral("DROP TABLE IF EXISTS ") + name);
     QStringList columns;
     QStringList markers;
     for (int i = 0; i < source.FieldCount(); ++i) {
         const data::Field& field = source.Fields(i);
-        columns << SqliteName(field.FieldName()) + u' ' + SqliteType(field.DataType());
+        columns << kis::fb::QuoteIdentifier(field.FieldName()) + u' ' + SqliteType(field.DataType());
         markers << QStringLiteral("?");
     }
     if (!sql.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", ")))))
@@ -265,11 +262,12 @@ void TacDBCache::DatasetToMemTable(TacQuery& source, const QString& table)
         const QString column = field.FieldName();
         if (column.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             sql.exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-                         .arg(SqliteName(QStringLiteral("I_%1_PK").arg(table)), name, SqliteName(column)));
+                         .arg(kis::fb::QuoteIdentifier(QStringLiteral("I_%1_PK").arg(table)), name,
+                              kis::fb::QuoteIdentifier(column)));
         else if (column.startsWith(QLatin1String("ID_"), Qt::CaseInsensitive))
-            sql.exec(
-                QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                    .arg(SqliteName(QStringLiteral("I_%1%2").arg(table, column)), name, SqliteName(column)));
+            sql.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                         .arg(kis::fb::QuoteIdentifier(QStringLiteral("I_%1%2").arg(table, column)), name,
+                              kis::fb::QuoteIdentifier(column)));
     }
     source.First();
 }
@@ -310,7 +308,7 @@ void TacDBCache::FreeCache()
     m_eventNames.clear();
     QSqlQuery sql(MemoryDatabase());
     for (qsizetype i = m_tables.size() - 1; i >= 0; --i)
-        sql.exec(QStringLiteral("DROP TABLE IF EXISTS ") + SqliteName(m_tables[i]));
+        sql.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kis::fb::QuoteIdentifier(m_tables[i]));
     m_tables.clear();
     m_objects.clear();
 }

@@ -1,5 +1,7 @@
 #include "ac_DBComponents.h"
 
+#include "fb/SqlText.h"
+
 #include "ac_DBCache.h"
 #include "ac_ErrorDisplay.h"
 #include "ac_Logger.h"
@@ -63,11 +65,6 @@ qsizetype BlobSize(const Variant& value)
     default:
         return 0;
     }
-}
-
-QString QuotedIdentifier(const QString& name)
-{
-    return u'"' + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
 }
 
 void ShowDatabaseRoutineError(const QString& text, const std::exception& error)
@@ -337,7 +334,7 @@ qint64 TacDBRoutines::GetGenerator(const QString& generatorName, int increment)
         if (!exists)
             throw EDBGeneratorNotExists(failure);
         m_query->SetSQL(QStringLiteral("SELECT GEN_ID(%1,%2) FROM RDB$DATABASE")
-                            .arg(QuotedIdentifier(generatorName.trimmed()))
+                            .arg(kis::fb::QuoteIdentifier(generatorName.trimmed()))
                             .arg(increment));
         m_query->Open();
         if (m_query->IsEmpty())

@@ -1,6 +1,8 @@
 // The statement components of ac_DBComponents: TacSQL, TacStoredProc and TacUpdateSQL.
 #include "ac_DBComponents.h"
 
+#include "fb/SqlText.h"
+
 #include "ac_Logger.h"
 
 #include "data/DataError.h"
@@ -10,11 +12,6 @@ namespace fb = kis::fb;
 namespace data = kis::data;
 
 namespace {
-
-QString QuotedIdentifier(const QString& name)
-{
-    return u'"' + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
-}
 
 void RequireConnection(const QObject* component, TacDatabase* database, TacTransaction* transaction)
 {
@@ -190,9 +187,9 @@ void TacStoredProc::Prepare()
     QStringList inputs;
     for (const Declared& p : declared)
         if (!p.output)
-            inputs << u':' + QuotedIdentifier(p.name);
+            inputs << u':' + kis::fb::QuoteIdentifier(p.name);
     m_selectSql = QStringLiteral("Execute Procedure %1 %2")
-                      .arg(QuotedIdentifier(m_procName), inputs.join(QLatin1String(", ")));
+                      .arg(kis::fb::QuoteIdentifier(m_procName), inputs.join(QLatin1String(", ")));
 
     auto statement = std::make_unique<fb::Statement>(*m_database, *m_transaction);
     statement->Prepare(m_selectSql);

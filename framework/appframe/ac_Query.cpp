@@ -71,20 +71,6 @@ int TacQuery::GetRecordNumber()
     return count;
 }
 
-void TacQuery::Reopen()
-{
-    if (!Active())
-        return;
-    DisableControls();
-    try {
-        ResetRecords();
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
-}
-
 void TacQuery::FullRefresh()
 {
     const data::Bookmark bookmark = GetBookmark();

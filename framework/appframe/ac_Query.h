@@ -27,8 +27,6 @@ public:
     bool IsEof();
     // 1-based position of the current record, counted by walking from the first one.
     int GetRecordNumber();
-    // Re-executes an open query in place, without open or close events.
-    void Reopen();
     // Reopens and returns to the same position.
     void FullRefresh();
     void DisableDataEvents() { m_dataEventsDisabled = true; }

@@ -1,5 +1,7 @@
 #include "ac_SelectProc.h"
 
+#include "fb/SqlText.h"
+
 #include "ac_DBComponents.h"
 #include "ac_Logger.h"
 
@@ -13,11 +15,6 @@ namespace fb = kis::fb;
 using kis::Variant;
 
 namespace {
-
-QString QuotedIdentifier(const QString& name)
-{
-    return u'"' + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
-}
 
 // The parameter type for an input of the engine's description.
 data::FieldType ParamTypeOf(const fb::ColumnInfo& info)
@@ -154,7 +151,7 @@ void TacSelectProc::GenerateSQL()
         catalogue.Execute();
         while (catalogue.Fetch())
             if (catalogue.Value(1).AsInt() == 0)
-                inputs << u':' + QuotedIdentifier(catalogue.Value(0).AsString().trimmed());
+                inputs << u':' + kis::fb::QuoteIdentifier(catalogue.Value(0).AsString().trimmed());
         catalogue.Close();
     } catch (...) {
         if (started)
@@ -163,7 +160,7 @@ void TacSelectProc::GenerateSQL()
     }
     if (started)
         catalogueTransaction.Commit();
-    QString sql = QStringLiteral("SELECT * FROM ") + QuotedIdentifier(m_procName);
+    QString sql = QStringLiteral("SELECT * FROM ") + kis::fb::QuoteIdentifier(m_procName);
     if (!inputs.isEmpty())
         sql += u'(' + inputs.join(QLatin1String(", ")) + u')';
     if (Filtered() && !m_filter.isEmpty())
@@ -300,18 +297,4 @@ void TacSelectProc::InternalRefresh()
 {
     // Records of a procedure carry no record key: a refresh starts again at the first record.
     Reopen();
-}
-
-void TacSelectProc::Reopen()
-{
-    if (!Active())
-        return;
-    DisableControls();
-    try {
-        ResetRecords();
-    } catch (...) {
-        EnableControls();
-        throw;
-    }
-    EnableControls();
 }

@@ -42,7 +42,6 @@ public:
     // The names of the database's stored procedures.
     const QStringList& GetStoredProcedureNames();
     void Disconnect();
-    void Reopen();
     // The generated statement.
     const QString& GeneratedSQL() const { return m_generatedSql; }
 

@@ -1,6 +1,8 @@
 // TacTable of ac_DBComponents: a table data set with generated statements and logged steps.
 #include "ac_DBComponents.h"
 
+#include "fb/SqlText.h"
+
 #include "ac_Logger.h"
 #include "appframeStrings.h"
 
@@ -14,11 +16,6 @@ namespace fb = kis::fb;
 namespace {
 
 const QString CannotWorkWithProperty = QString::fromUtf8(appframeStrings::strCannotWorkWithProperty);
-
-QString QuotedIdentifier(const QString& name)
-{
-    return u'"' + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
-}
 
 } // namespace
 
@@ -53,7 +50,7 @@ QString TacTable::MasterSource() const
 
 QString TacTable::SelectSQL() const
 {
-    QString sql = QStringLiteral("SELECT * FROM ") + QuotedIdentifier(m_tableName);
+    QString sql = QStringLiteral("SELECT * FROM ") + kis::fb::QuoteIdentifier(m_tableName);
     if (Filtered() && !m_filter.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_filter;
     return sql;
@@ -108,15 +105,16 @@ void TacTable::BuildStatements()
     QStringList values;
     QStringList assignments;
     for (const QString& field : fields) {
-        columns << QuotedIdentifier(field);
-        values << u':' + QuotedIdentifier(field);
-        assignments << QuotedIdentifier(field) + QStringLiteral(" = :") + QuotedIdentifier(field);
+        columns << kis::fb::QuoteIdentifier(field);
+        values << u':' + kis::fb::QuoteIdentifier(field);
+        assignments << kis::fb::QuoteIdentifier(field) + QStringLiteral(" = :") +
+                           kis::fb::QuoteIdentifier(field);
     }
     QStringList where;
     for (const QString& key : m_keyColumns)
-        where << QuotedIdentifier(key) + QStringLiteral(" = :") +
-                     QuotedIdentifier(QStringLiteral("OLD_") + key);
-    const QString table = QuotedIdentifier(m_tableName);
+        where << kis::fb::QuoteIdentifier(key) + QStringLiteral(" = :") +
+                     kis::fb::QuoteIdentifier(QStringLiteral("OLD_") + key);
+    const QString table = kis::fb::QuoteIdentifier(m_tableName);
     m_update->InsertSQL =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
             .arg(table, columns.join(QLatin1String(", ")), values.join(QLatin1String(", ")));

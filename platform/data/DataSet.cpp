@@ -140,6 +140,20 @@ void DataSet::Refresh()
     DoAfterRefresh();
 }
 
+void DataSet::Reopen()
+{
+    if (!Active())
+        return;
+    DisableControls();
+    try {
+        ResetRecords();
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+}
+
 void DataSet::InternalRefresh()
 {
     std::vector<Variant> key;

@@ -65,6 +65,9 @@ public:
     void Close();
     // Reads the records again, staying on the current record when it is still there.
     void Refresh();
+    // Re-executes an open data set in place, without open or close events; the controls see
+    // only the result.
+    void Reopen();
     DataSetState State() const { return m_state; }
 
     // Fields: persistent ones are defined before opening and bound to the source's columns by

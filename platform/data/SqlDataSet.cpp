@@ -9,14 +9,7 @@
 
 namespace kis::data {
 
-namespace {
-
-QString QuotedIdentifier(const QString& name)
-{
-    return u'"' + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + u'"';
-}
-
-} // namespace
+namespace {} // namespace
 
 SqlDataSet::SqlDataSet(QObject* owner) : DataSet(owner) {}
 
@@ -235,7 +228,7 @@ void SqlDataSet::InternalInsert()
     ActivateConnection();
     fb::Statement generator(*m_database, *m_transaction,
                             QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
-                                .arg(QuotedIdentifier(m_generatorName))
+                                .arg(kis::fb::QuoteIdentifier(m_generatorName))
                                 .arg(m_generatorIncrement));
     generator.Execute();
     if (generator.Fetch())

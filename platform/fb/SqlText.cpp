@@ -66,6 +66,11 @@ std::vector<SqlSegment> ScanSql(QStringView sql)
     return segments;
 }
 
+QString QuoteIdentifier(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
 PositionalSql ToPositional(QStringView sql)
 {
     PositionalSql result;

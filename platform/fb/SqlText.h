@@ -27,6 +27,10 @@ struct SqlSegment
 // Splits SQL text into segments; an unterminated literal or comment runs to the end.
 std::vector<SqlSegment> ScanSql(QStringView sql);
 
+// An identifier in double quotes, inner double quotes doubled: the name stays a name whatever
+// it holds.
+QString QuoteIdentifier(const QString& name);
+
 // A statement whose named parameters (:NAME, :"NAME") were replaced by "?" markers.
 struct PositionalSql
 {
