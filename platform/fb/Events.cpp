@@ -168,6 +168,8 @@ void EventListener::Deliver(int index, const QByteArray& counts)
     block.buffer = counts.left(block.buffer.size());
     const bool report = block.registered;
     block.registered = true;
+    if (!m_database.IsConnected())
+        return; // the attachment went away while this delivery waited
     Queue(block);
     if (!report)
         return;

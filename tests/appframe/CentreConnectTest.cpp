@@ -8,6 +8,7 @@
 #include "zip/Zip.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -38,7 +39,14 @@ protected:
         centre->SetDataFolder(data.path());
     }
 
-    void TearDown() override { centre.reset(); }
+    void TearDown() override
+    {
+        const bool terminated = centre && centre->Terminated();
+        centre.reset();
+        // A terminated centre told the event loop to quit; that loop runs here, not in the next test.
+        if (terminated)
+            QCoreApplication::exec();
+    }
 
     QString SettingsFile() const { return QDir(data.path()).filePath(QStringLiteral("Settings.fdb")); }
 
