@@ -20,12 +20,9 @@
 
 using kis::Variant;
 
-namespace {
+using appframeStrings::Text;
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 const QString CompanyTable = QStringLiteral("COMPANY");
 const QString DatabaseTable = QStringLiteral("COMPANY_DATABASE");

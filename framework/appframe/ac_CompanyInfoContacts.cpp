@@ -24,12 +24,9 @@ struct TacContactItemKind
     const char* NotFoundError;
 };
 
-namespace {
+using appframeStrings::Text;
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 const TacContactItemKind PhoneKind{QStringLiteral("PPHONES_INSERT"),
                                    QStringLiteral("PPHONES_UPDATE"),

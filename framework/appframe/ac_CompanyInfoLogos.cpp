@@ -7,12 +7,9 @@
 
 #include <algorithm>
 
-namespace {
+using appframeStrings::Text;
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 TacCompanyInfos* ModelOf(const TacCompanyInfoLogos* logos)
 {

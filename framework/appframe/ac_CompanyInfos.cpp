@@ -11,12 +11,9 @@
 
 using kis::Variant;
 
-namespace {
+using appframeStrings::Text;
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 // The database keeps the day only.
 QDateTime DayOf(const QDateTime& moment)

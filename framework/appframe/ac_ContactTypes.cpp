@@ -8,14 +8,7 @@
 
 #include <algorithm>
 
-namespace {
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-} // namespace
+using appframeStrings::Text;
 
 // --- TacContactType ---
 

@@ -7,19 +7,12 @@
 
 using kis::Variant;
 
-namespace {
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using appframeStrings::Text;
 
 Variant BlobParam(const std::optional<QByteArray>& blob)
 {
     return blob ? Variant(*blob) : Variant::Null();
 }
-
-} // namespace
 
 void ParsePath(const QString& fullName, QString& name, QString& path)
 {

@@ -15,6 +15,9 @@
 
 // Splits a dotted full name at its last ".": `name` becomes the last segment and the part before
 // it is appended to `path` (callers pass an empty one). A name without "." is the name itself.
+// A blob parameter's value: the bytes, or null without them.
+kis::Variant BlobParam(const std::optional<QByteArray>& blob);
+
 void ParsePath(const QString& fullName, QString& name, QString& path);
 
 // One named item of a settings store: a value (text after a load), an optional blob and the mark

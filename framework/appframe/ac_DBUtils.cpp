@@ -20,14 +20,11 @@
 namespace fb = kis::fb;
 using kis::Variant;
 
+using appframeStrings::Text;
+
 namespace {
 
 constexpr char CR = '\r';
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 QString Message(const QString& key)
 {

@@ -15,12 +15,9 @@
 
 using kis::Variant;
 
-namespace {
+using appframeStrings::Text;
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+namespace {
 
 // The options in their order, each with the column it is read from.
 using OptionField = bool TTableStatesOptions::*;

@@ -10,19 +10,7 @@
 
 using kis::Variant;
 
-namespace {
-
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-Variant BlobParam(const std::optional<QByteArray>& blob)
-{
-    return blob ? Variant(*blob) : Variant::Null();
-}
-
-} // namespace
+using appframeStrings::Text;
 
 void TacUserSetting::SetDescription(const std::optional<QByteArray>& description)
 {

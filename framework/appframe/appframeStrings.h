@@ -1,7 +1,15 @@
 #pragma once
 
 // Texts of the framework that are compiled in (the rest come from messages.xml by key).
+#include <QString>
+
 namespace appframeStrings {
+
+// A compiled-in text as a string.
+inline QString Text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 inline constexpr char strCannotSaveLogToFile[] = "Nepodařilo se uložit log do souboru!";
 
