@@ -46,6 +46,11 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent) : QMainWindow(parent),
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Nápověda"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* contents = help->addAction(QStringLiteral("&Obsah nápovědy"), this,
+                                        [this] { m_centre.HTMLHelp_Topic(QString()); });
+    contents->setObjectName(QStringLiteral("actHelpContents"));
+    contents->setShortcut(QKeySequence::HelpContents);
+    contents->setEnabled(m_centre.HelpFileExists());
     help->addAction(QStringLiteral("&O programu"), this, [this] {
         QMessageBox::about(
             this, QStringLiteral("O programu"),

@@ -20,10 +20,10 @@
 #include <QMdiSubWindow>
 
 TacAppCentre* AppCentre = nullptr;
+bool UseFocusHighLighting = true;
 
 namespace {
 
-const char* const HelpFileName = "KestrovanIS.chm";
 const char* const MessagesFileName = "messages.xml";
 
 // The main window: the top-level window whose centre is the MDI area.
@@ -50,7 +50,7 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject
     m_developerMode = AppInfo().RunningInIDE();
     m_noUpdate = AppInfo().NoUpdateSwitch();
     m_serviceMode = AppInfo().ServiceModeSwitch() || m_developerMode;
-    m_helpFileExists = QFileInfo::exists(m_programPath + QString::fromLatin1(HelpFileName));
+    m_helpFileExists = QFileInfo::exists(HelpFolder() + QStringLiteral("index.html"));
 
     m_ownLogger = new TacLogger(this);
     m_ownLogger->setObjectName(QStringLiteral("DefaultLogger"));
@@ -86,10 +86,14 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject
             Terminate();
         }
     }
+    if (UseFocusHighLighting && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_focusHook =
+            connect(qApp, &QApplication::focusChanged, this, [this] { ScreenActiveControlChanged(); });
 }
 
 TacAppCentre::~TacAppCentre()
 {
+    disconnect(m_focusHook);
     OnFormClose = nullptr;
     OnFormLockChange = nullptr;
     OnNextFormActivated = nullptr;

@@ -36,9 +36,12 @@ class TacProgressAction;
 class TacProgressManager;
 class TacReports;
 class TacUnits;
+class TFocusHighLighter;
 
 // The one application centre; none before its constructor and after its destructor.
 extern TacAppCentre* AppCentre;
+// Whether a centre made from now on highlights the focused edit field (on by default).
+extern bool UseFocusHighLighting;
 
 // The centre's two connections.
 struct TacCentreDatabases
@@ -82,6 +85,10 @@ public:
     void SetDefaultLogger(TacLogger* logger);
     // The program folder with a trailing "/".
     const QString& ProgramPath() const { return m_programPath; }
+    // The help pages beside the program: "<context>.html" for each help context and the contents
+    // "index.html"; with a trailing "/".
+    QString HelpFolder() const { return m_programPath + QStringLiteral("help/"); }
+    // Whether the help's contents page was there at the start.
     bool HelpFileExists() const { return m_helpFileExists; }
 
     // Message texts of "messages.xml" in the program folder.
@@ -160,7 +167,17 @@ public:
 
     // --- services for windows and the host ---
     void AppException(QObject* sender, const std::exception& exception) override;
+    // Opens the page of the help context; nothing when there is none, EacException when the
+    // viewer cannot be started.
     void ShowHelp(int helpContext) override;
+    // Opens a page of the help folder, the contents for an empty topic; False when the page is
+    // missing or the viewer cannot be started.
+    bool HTMLHelp_Topic(const QString& topic);
+    // The class of the focus highlighter, made when first needed.
+    virtual const QMetaObject& GetFocusHighLighterClass() const;
+    TFocusHighLighter* FocusHighLighter();
+    // Highlights the control that has just got the focus.
+    virtual void ScreenActiveControlChanged();
     void FormCloseNotification(TacForm* form) override;
     void FormLockChanged(TacForm* form) override;
     void FormClosed(const QObject* sender) override;
@@ -390,6 +407,8 @@ private:
     QPointer<TacLogger> m_ownLogger; // the one the constructor made
     QString m_programPath;
     bool m_helpFileExists = false;
+    QPointer<TFocusHighLighter> m_focusHighLighter;
+    QMetaObject::Connection m_focusHook;
     TacMessages m_messages;
     bool m_terminated = false;
 

@@ -6,6 +6,7 @@
 #include "ac_DBUtils.h"
 #include "ac_Dialogs.h"
 #include "ac_ErrorDisplay.h"
+#include "ac_FocusHighLighter.h"
 #include "ac_Form.h"
 #include "ac_Logger.h"
 #include "ac_ProgressManager.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -103,13 +103,43 @@ void TacAppCentre::AppOnActionExecute(const QAction* action) const
 
 void TacAppCentre::ShowHelp(int helpContext)
 {
-    // Help context n is the page "n.html" of the help beside the program.
-    const QString page =
-        QDir(m_programPath + QStringLiteral("help")).filePath(QStringLiteral("%1.html").arg(helpContext));
+    const QString page = HelpFolder() + QStringLiteral("%1.html").arg(helpContext);
     if (!QFileInfo::exists(page))
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
         throw EacException(QStringLiteral("Nepodařilo se otevřít soubor nápovědy %1!").arg(page));
+}
+
+bool TacAppCentre::HTMLHelp_Topic(const QString& topic)
+{
+    const QString page = HelpFolder() + (topic.isEmpty() ? QStringLiteral("index.html") : topic);
+    return QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+}
+
+const QMetaObject& TacAppCentre::GetFocusHighLighterClass() const
+{
+    return TFocusHighLighter::staticMetaObject;
+}
+
+TFocusHighLighter* TacAppCentre::FocusHighLighter()
+{
+    // Made on first use: the class is a virtual choice, which the constructor cannot make.
+    if (!m_focusHighLighter) {
+        QObject* made = GetFocusHighLighterClass().newInstance(Q_ARG(QObject*, this));
+        m_focusHighLighter = qobject_cast<TFocusHighLighter*>(made);
+        if (!m_focusHighLighter)
+            delete made; // not a highlighter: no highlighting
+    }
+    return m_focusHighLighter;
+}
+
+void TacAppCentre::ScreenActiveControlChanged()
+{
+    QWidget* control = QApplication::focusWidget();
+    if (!control)
+        return;
+    if (TFocusHighLighter* highLighter = FocusHighLighter())
+        highLighter->DoFocusColor(control);
 }
 
 void TacAppCentre::FormCloseNotification(TacForm* form)

@@ -1,12 +1,12 @@
 #include "ac_CompanyInfos.h"
 
 #include "ac_DBComponents.h"
+#include "ac_ErrorDisplay.h"
 #include "ac_ModelProc.h"
 #include "ac_SelectProc.h"
 #include "appframeStrings.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 
 using kis::Variant;
@@ -58,15 +58,88 @@ int IntColumn(const TacSelectProc& reader, const char* name)
     return reader.FieldByName(QString::fromLatin1(name)).AsInteger();
 }
 
-// Opens one of the readers of an activation on the infos of the company database.
-void OpenReader(TacSelectProc& reader, TacTransaction* transaction, const QString& procName, int databaseID)
+// Rows are fetched as they are read, so that a row the database cannot give fails where it
+// stands and the rows before it are kept.
+void OpenReader(TacSelectProc& reader, const char* name, TacTransaction* transaction, const QString& procName,
+                int databaseID)
 {
+    reader.setObjectName(QString::fromLatin1(name));
+    reader.SetBufferChunks(1);
     reader.SetTransaction(transaction);
     reader.SetDatabase(transaction->DefaultDatabase());
     reader.SetProcName(procName);
     reader.ParamByName(QStringLiteral("AID")).SetValue(Variant::Null());
     reader.ParamByName(QStringLiteral("AID_DATABASE")).SetValue(databaseID);
     reader.Open();
+}
+
+TacCompanyInfoRec InfoValues(const TacSelectProc& reader)
+{
+    TacCompanyInfoRec values;
+    values.Address = Column(reader, "ADDRESS");
+    values.BusinessName = Column(reader, "BUSINESS_NAME");
+    values.BusinessName2 = Column(reader, "BUSINESS_NAME_2");
+    values.City = Column(reader, "CITY");
+    values.Comment = Column(reader, "COMMENT");
+    values.DIC = Column(reader, "DIC");
+    values.ICO = Column(reader, "ICO");
+    values.PostCode = Column(reader, "POSTCODE");
+    values.PrintText = Column(reader, "PRINT_TEXT");
+    values.ValidFrom = reader.FieldByName(QStringLiteral("VALID_FROM")).AsDateTime();
+    values.WWW = Column(reader, "WWW");
+    return values;
+}
+
+// Whether the reader stands on a row of the information; false at the end.
+bool OnRowOf(TacSelectProc& reader, const TacCompanyInfo& info)
+{
+    for (; !reader.Eof(); reader.Next())
+        if (IntColumn(reader, "ID_COMPANY_INFO") == info.ID())
+            return true;
+    return false;
+}
+
+// A contact that cannot be read is shown; the information keeps the contacts read before it.
+void ReadContacts(TacSelectProc& reader, TacCompanyInfo& info, TacContactTypes& types, QObject* sender)
+{
+    try {
+        TacCompanyInfoContacts& contacts = info.Contacts();
+        for (reader.First(); OnRowOf(reader, info); reader.Next()) {
+            TacContactType* type = types.ContactTypeByID(IntColumn(reader, "CONTACT_ID_CONTACT_TYPE"));
+            auto contact =
+                std::make_unique<TacCompanyInfoContact>(&contacts, type ? type->shared_from_this() : nullptr);
+            if (!IsNull(reader, "PHONE_ID"))
+                contact->AddPhone(std::make_unique<TacCompanyInfoPhone>(
+                    contact.get(), IntColumn(reader, "PHONE_ID"), Column(reader, "PHONE_NUMBER"),
+                    Column(reader, "PHONE_NATIONAL_NUMBER")));
+            if (!IsNull(reader, "MAIL_ID"))
+                contact->AddMail(std::make_unique<TacCompanyInfoMail>(
+                    contact.get(), IntColumn(reader, "MAIL_ID"), Column(reader, "MAIL_ADDRESS")));
+            if (!IsNull(reader, "FAX_ID"))
+                contact->AddFax(std::make_unique<TacCompanyInfoFax>(
+                    contact.get(), IntColumn(reader, "FAX_ID"), Column(reader, "FAX_NUMBER"),
+                    Column(reader, "FAX_NATIONAL_NUMBER")));
+            contacts.AddContact(std::move(contact));
+        }
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), sender);
+    }
+}
+
+// A logo that cannot be read ends the loading (ECompanyInfoException).
+void ReadLogos(TacSelectProc& reader, TacCompanyInfo& info)
+{
+    RaiseAs<ECompanyInfoException>(Text(appframeStrings::ECompanyInfoLogoAddError), [&] {
+        TacCompanyInfoLogos& logos = info.Logos();
+        for (reader.First(); OnRowOf(reader, info); reader.Next()) {
+            // A logo without a picture is not loaded.
+            if (IsNull(reader, "VALUE"))
+                continue;
+            logos.AddLogo(std::make_unique<TacCompanyInfoLogo>(
+                &logos, IntColumn(reader, "ID"), Column(reader, "NAME"),
+                reader.FieldByName(QStringLiteral("VALUE")).Value().AsBytes()));
+        }
+    });
 }
 
 } // namespace
@@ -139,6 +212,8 @@ void TacCompanyInfos::SetActive(bool active)
     m_contactTypes->SetActive(true);
     TacLoggerGroupScope group(TacLoggerGroup::Framework);
     TacSQLWaitCursor cursor;
+    // What an earlier failed activation left goes first.
+    Clear();
     try {
         if (!m_transaction->InTransaction())
             m_transaction->StartTransaction();
@@ -151,82 +226,30 @@ void TacCompanyInfos::SetActive(bool active)
                 m_transaction->Rollback();
         } catch (...) {
         }
-        Clear();
-        // Not shown: the informations only serve printing. Logged when created.
-        ECompanyInfoException(FailureMessage(failure, error));
+        // Not shown: the informations only serve printing; those read so far stay. A framework
+        // exception was logged when created, anything else is logged here.
+        if (!dynamic_cast<const EacException*>(&error))
+            ECompanyInfoException(FailureMessage(failure, error));
     }
 }
 
 void TacCompanyInfos::Load()
 {
-    std::vector<std::unique_ptr<TacCompanyInfo>> infos;
-    std::map<int, TacCompanyInfo*> byID;
-
     TacSelectProc infoReader(this);
-    infoReader.setObjectName(QStringLiteral("spCompanyInfoRead"));
-    OpenReader(infoReader, m_transaction, QStringLiteral("PCOMPANY_INFO_READ"), m_databaseID);
-    for (; !infoReader.Eof(); infoReader.Next()) {
-        TacCompanyInfoRec values;
-        values.Address = Column(infoReader, "ADDRESS");
-        values.BusinessName = Column(infoReader, "BUSINESS_NAME");
-        values.BusinessName2 = Column(infoReader, "BUSINESS_NAME_2");
-        values.City = Column(infoReader, "CITY");
-        values.Comment = Column(infoReader, "COMMENT");
-        values.DIC = Column(infoReader, "DIC");
-        values.ICO = Column(infoReader, "ICO");
-        values.PostCode = Column(infoReader, "POSTCODE");
-        values.PrintText = Column(infoReader, "PRINT_TEXT");
-        values.ValidFrom = infoReader.FieldByName(QStringLiteral("VALID_FROM")).AsDateTime();
-        values.WWW = Column(infoReader, "WWW");
-        infos.push_back(std::make_unique<TacCompanyInfo>(this, IntColumn(infoReader, "ID"), values));
-        byID.emplace(infos.back()->ID(), infos.back().get());
-    }
-    infoReader.Close();
-
     TacSelectProc contactReader(this);
-    contactReader.setObjectName(QStringLiteral("spCompanyInfoContactsRead"));
-    OpenReader(contactReader, m_transaction, QStringLiteral("PCOMPANY_INFO_CONTACTS_READ"), m_databaseID);
-    for (; !contactReader.Eof(); contactReader.Next()) {
-        const auto info = byID.find(IntColumn(contactReader, "ID_COMPANY_INFO"));
-        if (info == byID.end())
-            continue;
-        TacContactType* type =
-            m_contactTypes->ContactTypeByID(IntColumn(contactReader, "CONTACT_ID_CONTACT_TYPE"));
-        TacCompanyInfoContacts& contacts = info->second->Contacts();
-        auto contact =
-            std::make_unique<TacCompanyInfoContact>(&contacts, type ? type->shared_from_this() : nullptr);
-        if (!IsNull(contactReader, "PHONE_ID"))
-            contact->AddPhone(std::make_unique<TacCompanyInfoPhone>(
-                contact.get(), IntColumn(contactReader, "PHONE_ID"), Column(contactReader, "PHONE_NUMBER"),
-                Column(contactReader, "PHONE_NATIONAL_NUMBER")));
-        if (!IsNull(contactReader, "MAIL_ID"))
-            contact->AddMail(std::make_unique<TacCompanyInfoMail>(
-                contact.get(), IntColumn(contactReader, "MAIL_ID"), Column(contactReader, "MAIL_ADDRESS")));
-        if (!IsNull(contactReader, "FAX_ID"))
-            contact->AddFax(std::make_unique<TacCompanyInfoFax>(
-                contact.get(), IntColumn(contactReader, "FAX_ID"), Column(contactReader, "FAX_NUMBER"),
-                Column(contactReader, "FAX_NATIONAL_NUMBER")));
-        contacts.AddContact(std::move(contact));
-    }
-    contactReader.Close();
-
     TacSelectProc logoReader(this);
-    logoReader.setObjectName(QStringLiteral("spCompanyInfoLogosRead"));
-    OpenReader(logoReader, m_transaction, QStringLiteral("PCOMPANY_INFO_LOGOS_READ"), m_databaseID);
-    for (; !logoReader.Eof(); logoReader.Next()) {
-        const auto info = byID.find(IntColumn(logoReader, "ID_COMPANY_INFO"));
-        // A logo without a picture is not loaded.
-        if (info == byID.end() || IsNull(logoReader, "VALUE"))
-            continue;
-        TacCompanyInfoLogos& logos = info->second->Logos();
-        logos.AddLogo(std::make_unique<TacCompanyInfoLogo>(
-            &logos, IntColumn(logoReader, "ID"), Column(logoReader, "NAME"),
-            logoReader.FieldByName(QStringLiteral("VALUE")).Value().AsBytes()));
+    OpenReader(infoReader, "spCompanyInfoRead", m_transaction, QStringLiteral("PCOMPANY_INFO_READ"),
+               m_databaseID);
+    OpenReader(contactReader, "spCompanyInfoContactsRead", m_transaction,
+               QStringLiteral("PCOMPANY_INFO_CONTACTS_READ"), m_databaseID);
+    OpenReader(logoReader, "spCompanyInfoLogosRead", m_transaction,
+               QStringLiteral("PCOMPANY_INFO_LOGOS_READ"), m_databaseID);
+    for (; !infoReader.Eof(); infoReader.Next()) {
+        AddInfo(std::make_unique<TacCompanyInfo>(this, IntColumn(infoReader, "ID"), InfoValues(infoReader)));
+        TacCompanyInfo& info = *m_infos.back();
+        ReadContacts(contactReader, info, *m_contactTypes, this);
+        ReadLogos(logoReader, info);
     }
-    logoReader.Close();
-
-    Clear();
-    m_infos = std::move(infos);
 }
 
 TacCompanyInfo* TacCompanyInfos::GetInfo(int index) const

@@ -280,8 +280,9 @@ public:
 
     bool Active() const { return m_active; }
     // True loads the contact types (EContactTypeException when that fails) and the
-    // informations (a failure leaves the model inactive and empty, logged but not shown);
-    // nothing but the error dialog when the transaction is not usable. False empties the
+    // informations. A contact that cannot be read is shown and loading goes on; any other
+    // failure leaves the model inactive with the informations read before it, logged but not
+    // shown. Nothing but the error dialog when the transaction is not usable. False empties the
     // informations; the contact types stay.
     void SetActive(bool active);
     TacContactTypes& ContactTypes() const { return *m_contactTypes; }

@@ -29,11 +29,14 @@ QString SqliteType(data::FieldType type)
     case data::FieldType::Boolean:
         return QStringLiteral("INTEGER");
     case data::FieldType::Float:
+    // SQL over the cache compares and sorts amounts; a double carries a ten-thousandth exactly up
+    // to hundreds of billions, so rounding to it gives the amount back.
+    case data::FieldType::Currency:
         return QStringLiteral("REAL");
     case data::FieldType::Blob:
         return QStringLiteral("BLOB");
     default:
-        return QStringLiteral("TEXT"); // texts, exact amounts and dates keep their text
+        return QStringLiteral("TEXT"); // texts, and dates as ISO texts, which sort by time
     }
 }
 
@@ -50,7 +53,7 @@ QVariant SqliteValue(const kis::Variant& value)
     case kis::VariantType::Null:
         return {};
     case kis::VariantType::Currency:
-        return value.AsCurrency().ToString();
+        return value.AsCurrency().ToDouble();
     case kis::VariantType::Bool:
         return value.AsBool() ? 1 : 0;
     case kis::VariantType::Date:

@@ -2,7 +2,6 @@
 
 #include "ac_Exception.h"
 #include "ac_ExceptionForm.h"
-#include "ac_ExceptionInfo.h"
 #include "ac_InputForm.h"
 #include "ac_MessageForm.h"
 
@@ -139,8 +138,7 @@ void acExceptionDlg(const std::exception* exception, const QString& text, QObjec
             if (!shown->SenderObject())
                 const_cast<EacException*>(shown)->SetSenderObject(sender);
         } else {
-            wrapper =
-                std::make_unique<EacException>(exception ? ExceptionMessage(*exception) : QString(), sender);
+            wrapper = EacException::Wrapping(exception, sender);
             shown = wrapper.get();
         }
         TacExceptionForm form(*shown, text.isEmpty() ? shown->Message() : text);

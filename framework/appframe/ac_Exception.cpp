@@ -19,7 +19,20 @@ EacException::EacException(const QString& message, int helpContext)
     WriteMessageToLog();
 }
 
+EacException::EacException(UnknownSource, const QString& message, QObject* sender)
+    : m_message(message), m_what(message.toUtf8()), m_sender(sender),
+      m_stack(std::make_shared<const TacStackTrace>())
+{
+    WriteMessageToLog();
+}
+
 EacException::~EacException() = default;
+
+std::unique_ptr<EacException> EacException::Wrapping(const std::exception* foreign, QObject* sender)
+{
+    return std::unique_ptr<EacException>(
+        new EacException(UnknownSource{}, foreign ? ExceptionMessage(*foreign) : QString(), sender));
+}
 
 QString EacException::ClassName() const
 {

@@ -21,6 +21,10 @@ public:
     EacException(const QString& message, int helpContext);
     ~EacException() override;
 
+    // A framework exception standing for a foreign one (standard library, Qt, a data set). Where
+    // that was raised is not known here, so its report names no source location.
+    static std::unique_ptr<EacException> Wrapping(const std::exception* foreign, QObject* sender);
+
     const QString& Message() const { return m_message; }
     const char* what() const noexcept override { return m_what.constData(); }
     int HelpContext() const { return m_helpContext; }
@@ -41,6 +45,10 @@ public:
     bool PostProblemToMantisBugTracker() const;
 
 private:
+    struct UnknownSource
+    {};
+    EacException(UnknownSource, const QString& message, QObject* sender);
+
     QString m_message;
     QByteArray m_what;
     QPointer<QObject> m_sender;

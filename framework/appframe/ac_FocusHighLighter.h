@@ -12,7 +12,7 @@ class TFocusHighLighter : public QObject
     Q_OBJECT
 
 public:
-    explicit TFocusHighLighter(QObject* parent = nullptr);
+    Q_INVOKABLE explicit TFocusHighLighter(QObject* parent = nullptr);
 
     // Follows the application's focus from now on.
     void ConnectToFocusChanges();

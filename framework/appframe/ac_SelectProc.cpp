@@ -108,11 +108,23 @@ void TacSelectProc::SetProcName(const QString& name)
     RequireClosed();
     if (name == m_procName)
         return;
+    const QString oldName = m_procName;
+    const data::ParamList oldParams = Params();
     m_procName = name;
     UnPrepare();
     Params().Clear();
-    if (!name.isEmpty() && Database())
+    if (name.isEmpty() || !Database())
+        return;
+    try {
         Prepare();
+    } catch (...) {
+        // A name that cannot be prepared changes nothing; the old statement is prepared again
+        // when needed.
+        UnPrepare();
+        m_procName = oldName;
+        Params() = oldParams;
+        throw;
+    }
 }
 
 void TacSelectProc::SetFiltered(bool filtered)

@@ -78,7 +78,8 @@ TEST_F(TacAppCentreTest, MessagesFileThatCannotBeReadEndsTheApplication)
 TEST_F(TacAppCentreTest, StartsWithNothingChosen)
 {
     WriteMessages();
-    WriteFile(QStringLiteral("KestrovanIS.chm"), "help");
+    QDir(folder.path()).mkdir(QStringLiteral("help"));
+    WriteFile(QStringLiteral("help/index.html"), "<html></html>");
     {
         TacAppCentre centre(nullptr, folder.path());
         EXPECT_EQ(AppCentre, &centre);

@@ -2,24 +2,46 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Component.h"
+#include "appframe/ac_FocusHighLighter.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_WindowMessages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
 constexpr QEvent::Type WM_TEST = static_cast<QEvent::Type>(1900);
 
 } // namespace
+
+// Takes the files the program would open in their viewer.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> urls;
+
+public slots:
+    void Open(const QUrl& url) { urls << url; }
+};
 
 // A form that counts the test message.
 class TMessageCountingForm : public TacForm
@@ -91,6 +113,56 @@ TEST_F(CentreServicesTest, ActionsAreLoggedByNameAndCaption)
     log.Logger().Options().SetProgrammerLogs(false);
     centre->AppOnActionExecute(&named);
     EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(CentreServicesTest, TheFocusedEditFieldIsHighlightedWhenTheProgramWantsIt)
+{
+    for (const bool use : {true, false}) {
+        centre.reset();
+        const bool wanted = std::exchange(UseFocusHighLighting, use);
+        centre = std::make_unique<TacAppCentre>(nullptr, program.path());
+        UseFocusHighLighting = wanted;
+
+        QWidget window;
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const QColor plain = QApplication::palette(first).color(QPalette::Base);
+        const QColor highlight = QApplication::palette().color(QPalette::ToolTipBase);
+        ASSERT_NE(plain, highlight);
+
+        first->setFocus();
+        EXPECT_EQ(TFocusHighLighter::ControlColor(first), use ? highlight : plain) << use;
+        second->setFocus();
+        EXPECT_EQ(TFocusHighLighter::ControlColor(first), plain) << use;
+        EXPECT_EQ(TFocusHighLighter::ControlColor(second), use ? highlight : plain) << use;
+    }
+}
+
+TEST_F(CentreServicesTest, HelpOpensThePageOfItsContextInTheHelpFolder)
+{
+    // What the build puts beside the program.
+    EXPECT_TRUE(QFileInfo::exists(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("help/index.html"))));
+    EXPECT_FALSE(centre->HelpFileExists());
+
+    QDir(program.path()).mkpath(QStringLiteral("help"));
+    for (const char* page : {"help/index.html", "help/1200.html"}) {
+        QFile file(QDir(program.path()).filePath(QString::fromLatin1(page)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    centre.reset();
+    centre = std::make_unique<TacAppCentre>(nullptr, program.path());
+    EXPECT_TRUE(centre->HelpFileExists());
+    OpenedUrls opened;
+    centre->ShowHelp(1200);
+    centre->ShowHelp(1300); // no such page
+    EXPECT_TRUE(centre->HTMLHelp_Topic(QString()));
+    EXPECT_FALSE(centre->HTMLHelp_Topic(QStringLiteral("chybi.html")));
+    const QString help = QDir(program.path()).filePath(QStringLiteral("help/"));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(help + QStringLiteral("1200.html")),
+                                        QUrl::fromLocalFile(help + QStringLiteral("index.html"))}));
 }
 
 TEST_F(CentreServicesTest, RunningWindowsLeaveOutTheMainWindowAndHiddenOnes)

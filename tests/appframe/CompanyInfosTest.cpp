@@ -322,6 +322,111 @@ TEST_F(TacCompanyInfosTest, LoadingSkipsLogosWithoutPictureAndFollowsTheDatabase
     EXPECT_EQ(model->GetCount(), 2);
 }
 
+TEST_F(TacCompanyInfosTest, AFailedLoadKeepsWhatWasReadAndShowsOnlyABrokenContact)
+{
+    // A value longer than the reading procedure gives out fails the row it stands in, and every
+    // row after it.
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    for (const char* widen : {"ALTER TABLE COMPANY_INFO ALTER CITY TYPE VARCHAR(80)",
+                              "ALTER TABLE PHONES ALTER PHONE_NUMBER TYPE VARCHAR(80)",
+                              "ALTER TABLE COMPANY_LOGOS DROP CONSTRAINT UQ_COMPANY_LOGOS_NAME",
+                              "ALTER TABLE COMPANY_LOGOS ALTER NAME TYPE VARCHAR(80)"})
+        sysdba.Execute(QString::fromLatin1(widen));
+    sysdba.Commit();
+    {
+        auto model = Model(*admin, database);
+        TacContactTypes& types = model->ContactTypes();
+        ASSERT_TRUE(types.NewContactType(QStringLiteral("Kancelář"), QString()));
+        ASSERT_TRUE(types.NewContactType(QStringLiteral("Sklad"), QString()));
+        for (int year : {2018, 2019, 2020}) {
+            TacCompanyInfo* info = model->NewInfo(Letterhead(QString::number(year), {year, 1, 1}));
+            for (int type = 0; type < 2; ++type)
+                info->Contacts()
+                    .NewContact(types.GetContactType(type))
+                    ->NewPhone(QStringLiteral("1"), QString());
+            info->Logos().NewLogo(QStringLiteral("hlavní"), Picture);
+            info->Logos().NewLogo(QStringLiteral("malé"), Picture);
+        }
+    }
+    const QString tooLong(60, u'x');
+
+    struct Case
+    {
+        const char* breakRow; // :V is the long value
+        const char* mendRow;
+        bool active;
+        QStringList infos;   // business names of the infos held afterwards
+        QList<int> contacts; // of each info held
+        QList<int> logos;    // of each info held
+        int shown;           // exception dialogs
+        const char* logged;  // the failure logged, none for a model that stands
+    };
+    const Case cases[] = {
+        // The third information cannot be read: the first two stay, with all they have.
+        {"UPDATE COMPANY_INFO SET CITY = :V WHERE BUSINESS_NAME = '2020'",
+         "UPDATE COMPANY_INFO SET CITY = 'Brno' WHERE BUSINESS_NAME = '2020'",
+         false,
+         {"2018", "2019"},
+         {2, 2},
+         {2, 2},
+         0,
+         "Chyba při aktivaci infa firmy!"},
+        // A contact that cannot be read is shown and ends the contacts; logos and the model stand.
+        {"UPDATE PHONES P SET PHONE_NUMBER = :V WHERE P.ID = (SELECT MAX(ID) FROM PHONES WHERE "
+         "ID_COMPANY_INFO = (SELECT ID FROM COMPANY_INFO WHERE BUSINESS_NAME = '2018'))",
+         "UPDATE PHONES SET PHONE_NUMBER = '1'",
+         true,
+         {"2018", "2019", "2020"},
+         {1, 0, 0},
+         {2, 2, 2},
+         1,
+         nullptr},
+        // A logo that cannot be read ends the loading; what was read before it stays.
+        {"UPDATE COMPANY_LOGOS SET NAME = :V WHERE NAME = 'malé' AND ID_COMPANY_INFO = (SELECT ID FROM "
+         "COMPANY_INFO WHERE BUSINESS_NAME = '2018')",
+         "UPDATE COMPANY_LOGOS SET NAME = 'malé' WHERE CHAR_LENGTH(NAME) > 50",
+         false,
+         {"2018"},
+         {2},
+         {1},
+         0,
+         "Chyba při přidání loga!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.breakRow);
+        sysdba.Execute(QString::fromUtf8(c.breakRow), {{"V", tooLong}});
+        sysdba.Commit();
+        shown.texts.clear();
+        LoggedLines log;
+
+        TacCompanyInfos model(nullptr, database);
+        model.SetTransaction(&admin->transaction);
+        model.SetActive(true);
+        EXPECT_EQ(model.Active(), c.active);
+        EXPECT_FALSE(admin->transaction.InTransaction());
+        QStringList infos;
+        QList<int> contacts;
+        QList<int> logos;
+        for (int i = 0; i < model.GetCount(); ++i) {
+            infos << model.GetInfo(i)->BusinessName();
+            contacts << model.GetInfo(i)->Contacts().GetContactsCount();
+            logos << model.GetInfo(i)->Logos().GetCount();
+        }
+        EXPECT_EQ(infos, c.infos);
+        EXPECT_EQ(contacts, c.contacts);
+        EXPECT_EQ(logos, c.logos);
+        EXPECT_EQ(shown.texts.size(), c.shown) << shown.texts.join(u'|').toStdString();
+        const QStringList failures = log.lines.filter(QStringLiteral("Nastala výjímka!"));
+        EXPECT_EQ(failures.size(), c.logged ? 1 : 0) << log.lines.join(u'\n').toStdString();
+        if (c.logged && !failures.isEmpty()) {
+            EXPECT_TRUE(failures[0].contains(QString::fromUtf8(c.logged))) << failures[0].toStdString();
+        }
+
+        sysdba.Execute(QString::fromUtf8(c.mendRow));
+        sysdba.Commit();
+    }
+}
+
 TEST(TacCompanyInfoByDate, TheLatestStartNotAfterTheMoment)
 {
     TacCompanyInfos model(nullptr, 1);

@@ -5,6 +5,7 @@
 #include "appframe/ac_Form.h"
 #include "appframe/ac_WindowMessages.h"
 
+#include "core/Currency.h"
 #include "fb/Statement.h"
 
 #include <QSqlQuery>
@@ -101,6 +102,54 @@ TEST_F(DBCacheTest, LoadsWhatItCanAndReReadsOnEvents)
     EXPECT_EQ(cache.TableCount(), 0);
     EXPECT_THROW(cache.AddDatabaseObject(QStringLiteral("T_ZEME"), QStringLiteral("SELECT * FROM T_ZEME")),
                  EDBCache);
+}
+
+TEST_F(DBCacheTest, NumbersAndDatesCompareAndSortByValue)
+{
+    for (const char* sql :
+         {"CREATE TABLE T_KURZY (ID INTEGER NOT NULL PRIMARY KEY, KURZ NUMERIC(18,4), CENA NUMERIC(9,2), "
+          "PODIL DOUBLE PRECISION, POCET BIGINT, PLATNOST DATE, ZMENA TIMESTAMP, CAS TIME)",
+          "INSERT INTO T_KURZY VALUES (1, 10.5, 10.5, 10.5, 10, '2024-02-01', '2024-02-01 08:00:00', "
+          "'10:00:00')",
+          "INSERT INTO T_KURZY VALUES (2, 100, 100, 100, 100, '2023-12-31', '2023-12-31 23:59:59', "
+          "'9:30:00')",
+          "INSERT INTO T_KURZY VALUES (3, 9.25, 9.25, 9.25, 9, '2024-01-15', '2024-01-15 12:30:00', "
+          "'23:00:00')",
+          "INSERT INTO T_KURZY VALUES (4, -0.0001, -0.01, -1, -1, '1999-01-01', '1999-01-01 00:00:00', "
+          "'0:00:00')",
+          "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('T_KURZY', 'SELECT * FROM "
+          "T_KURZY')"})
+        Execute(QString::fromUtf8(sql));
+    database->Cache().SetActive(true);
+
+    struct Case
+    {
+        QString sql;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {"SELECT ID FROM T_KURZY ORDER BY KURZ", {"4", "3", "1", "2"}},
+        {"SELECT ID FROM T_KURZY WHERE KURZ > 20", {"2"}},
+        {"SELECT ID FROM T_KURZY WHERE KURZ = 10.5", {"1"}},
+        {"SELECT ID FROM T_KURZY ORDER BY CENA DESC", {"2", "1", "3", "4"}},
+        {"SELECT ID FROM T_KURZY WHERE CENA BETWEEN 9 AND 11 ORDER BY ID", {"1", "3"}},
+        {"SELECT ID FROM T_KURZY ORDER BY PODIL", {"4", "3", "1", "2"}},
+        {"SELECT ID FROM T_KURZY WHERE POCET > 20", {"2"}},
+        {"SELECT ID FROM T_KURZY ORDER BY PLATNOST", {"4", "2", "3", "1"}},
+        {"SELECT ID FROM T_KURZY WHERE PLATNOST >= '2024-01-01' ORDER BY ID", {"1", "3"}},
+        {"SELECT ID FROM T_KURZY ORDER BY ZMENA DESC", {"1", "3", "2", "4"}},
+        {"SELECT ID FROM T_KURZY ORDER BY CAS", {"4", "2", "1", "3"}},
+        {"SELECT ROUND(SUM(KURZ), 4) FROM T_KURZY", {"119.7499"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Rows(c.sql), c.ids) << c.sql.toStdString();
+    // Amounts come back whole to the ten-thousandth.
+    QSqlQuery query(database->Cache().MemoryDatabase());
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT KURZ, CENA FROM T_KURZY WHERE ID = 4")));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(kis::Currency::FromDouble(query.value(0).toDouble())->ToString(), QStringLiteral("-0.0001"));
+    EXPECT_EQ(kis::Currency::FromDouble(query.value(1).toDouble())->ToString(), QStringLiteral("-0.01"));
+    database->Cache().SetActive(false);
 }
 
 TEST_F(DBCacheTest, EachRefreshRequestIsAnsweredOnce)

@@ -58,10 +58,11 @@ public:
         SetDefaultLogger(&m_logger);
     }
     ~CountingLog() { SetDefaultLogger(nullptr); }
-    int Lines()
+    int Lines() { return int(Text().count(QStringLiteral("\r\n"))); }
+    QString Text()
     {
         m_logger.SaveLog();
-        return int(kis::test::ReadFile(m_logger.FileName()).count("\r\n"));
+        return QString::fromUtf8(kis::test::ReadFile(m_logger.FileName()));
     }
 
 private:
@@ -254,6 +255,14 @@ TEST(DialogsTest, ExceptionDialogWrapsForeignExceptionsAndLogsOnlyTheWrapper)
     acExceptionDlg(&foreign, QString(), nullptr, true, true);
     EXPECT_EQ(description, QStringLiteral("Stručný popis chyby: X"));
     EXPECT_EQ(log.Lines(), 1);
+    // Where a foreign exception was raised is unknown: the report names no place, least of all
+    // the dialog that wrapped it.
+    const QString report = log.Text();
+    for (const char* empty : {"Address", "ModuleName", "SourceFile", "SourceLine", "SourceProc"})
+        EXPECT_TRUE(report.contains(QStringLiteral(" %1:  ").arg(QLatin1String(empty))))
+            << empty << ": " << report.left(1500).toStdString();
+    EXPECT_FALSE(report.contains(QLatin1String("acExceptionDlg")));
+    EXPECT_FALSE(report.contains(QLatin1String("ac_Dialogs")));
 
     const EacException own(QStringLiteral("Vlastní"));
     EXPECT_EQ(log.Lines(), 2);

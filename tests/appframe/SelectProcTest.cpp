@@ -46,6 +46,31 @@ TEST_F(SelectProcTest, BuildsItsStatementAndParametersFromTheCatalogue)
     EXPECT_THROW(proc->SetProcName(QStringLiteral("P_X")), data::DataError);
 }
 
+TEST_F(SelectProcTest, ANameThatCannotBePreparedLeavesTheOldProcedureAndItsParameters)
+{
+    proc->SetProcName(QStringLiteral("P_X"));
+    proc->ParamByName(QStringLiteral("AID")).SetValue(2);
+    proc->ParamByName(QStringLiteral("ANAME")).SetValue(QStringLiteral("x"));
+    proc->ParamByName(QStringLiteral("ANOTE")).SetValue(kis::Variant::Null());
+    struct Case
+    {
+        const char* name;
+        bool connected;
+    };
+    for (const Case& c : {Case{"P_ALL", false}, Case{"P_MISSING", true}}) {
+        database->SetConnected(c.connected);
+        EXPECT_ANY_THROW(proc->SetProcName(QString::fromLatin1(c.name))) << c.name;
+        EXPECT_EQ(proc->StoredProcName(), QStringLiteral("P_X")) << c.name;
+        ASSERT_EQ(proc->GetParamsCount(), 3) << c.name;
+        EXPECT_EQ(proc->ParamByName(QStringLiteral("AID")).Value().AsInt(), 2) << c.name;
+    }
+    database->SetConnected(true);
+    proc->Open();
+    EXPECT_EQ(proc->GeneratedSQL(),
+              QStringLiteral("SELECT * FROM \"P_X\"(:\"AID\", :\"ANAME\", :\"ANOTE\")"));
+    EXPECT_EQ(proc->RecordCount(), 2);
+}
+
 TEST_F(SelectProcTest, OpensLogsFiltersAndRefreshesFromTheFirstRecord)
 {
     proc->SetProcName(QStringLiteral("P_X"));

@@ -68,6 +68,10 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
             items << action->text();
         EXPECT_TRUE(items.contains(QStringLiteral("Kontakty"))) << items.join(u',').toStdString();
         EXPECT_TRUE(items.contains(QStringLiteral("Osoby")));
+        // The help shipped beside the program opens from the help menu.
+        auto* contents = window->findChild<QAction*>(QStringLiteral("actHelpContents"));
+        ASSERT_NE(contents, nullptr);
+        EXPECT_TRUE(contents->isEnabled());
 
         window->resize(1024, 700);
         const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
