@@ -1,5 +1,7 @@
 #include "tel_u_callstore.h"
 
+#include <QGlobalStatic>
+
 #include <mutex>
 
 namespace telefony {
@@ -12,12 +14,6 @@ constexpr size_t MaxReserveBlocks = (64u << 20) / (TTelCallStore::BlockSize * si
 class BlockReserve
 {
 public:
-    static BlockReserve& Instance()
-    {
-        static BlockReserve reserve;
-        return reserve;
-    }
-
     std::unique_ptr<TCall[]> Take()
     {
         {
@@ -44,6 +40,9 @@ private:
     std::vector<std::unique_ptr<TCall[]>> m_blocks;
 };
 
+// A list that outlives the reserve at the program's end frees its blocks itself.
+Q_GLOBAL_STATIC(BlockReserve, Reserve)
+
 } // namespace
 
 TTelCallStore::~TTelCallStore()
@@ -54,7 +53,7 @@ TTelCallStore::~TTelCallStore()
 void TTelCallStore::Append(TCall&& call)
 {
     if (m_size == m_blocks.size() * BlockSize)
-        m_blocks.push_back(BlockReserve::Instance().Take());
+        m_blocks.push_back(Reserve.isDestroyed() ? std::make_unique<TCall[]>(BlockSize) : Reserve->Take());
     (*this)[m_size] = std::move(call);
     ++m_size;
 }
@@ -65,7 +64,8 @@ void TTelCallStore::Truncate(size_t size)
         (*this)[--m_size] = TCall();
     const size_t blocks = (size + BlockSize - 1) / BlockSize;
     while (m_blocks.size() > blocks) {
-        BlockReserve::Instance().Give(std::move(m_blocks.back()));
+        if (!Reserve.isDestroyed())
+            Reserve->Give(std::move(m_blocks.back()));
         m_blocks.pop_back();
     }
 }
