@@ -63,14 +63,14 @@ void TTelTXTReader::PlanSeparatedFields()
     const std::vector<TTelColumn>& columns = FormatNode().Columns();
     const std::vector<int> indexes = ColumnIndexes(FormatNode());
     for (size_t i = 0; i < columns.size(); ++i) {
-        const bool taken =
-            std::any_of(m_fieldColumns.begin(), m_fieldColumns.end(),
-                        [&](const FieldColumn& planned) { return planned.Field == indexes[i]; });
-        if (!taken && columns[i].Kind() != TTelColumnKind::Unknown)
+        if (columns[i].Kind() != TTelColumnKind::Unknown)
             m_fieldColumns.push_back({indexes[i], &columns[i]});
     }
-    std::sort(m_fieldColumns.begin(), m_fieldColumns.end(),
-              [](const FieldColumn& a, const FieldColumn& b) { return a.Field < b.Field; });
+    const auto sameField = [](const FieldColumn& a, const FieldColumn& b) { return a.Field == b.Field; };
+    std::stable_sort(m_fieldColumns.begin(), m_fieldColumns.end(),
+                     [](const FieldColumn& a, const FieldColumn& b) { return a.Field < b.Field; });
+    m_fieldColumns.erase(std::unique(m_fieldColumns.begin(), m_fieldColumns.end(), sameField),
+                         m_fieldColumns.end());
 }
 
 void TTelTXTReader::SkipLines()

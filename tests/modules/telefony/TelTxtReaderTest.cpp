@@ -376,3 +376,13 @@ TEST_F(TelTxtReader, UnicodeTextFileIsReadInItsEncoding)
     EXPECT_EQ(list.GetCall(0).Target, QStringLiteral("Žďár"));
     EXPECT_EQ(list.GetCall(1).Target, QStringLiteral("Brno"));
 }
+
+TEST_F(TelTxtReader, FieldAppliesTheFirstKnownColumnOfItsIndex)
+{
+    const QString columns = QStringLiteral(R"(<destNumber columnID="1"/><poznamka columnID="0"/>)"
+                                           R"(<target columnID="0"/><destNumber columnID="0"/>)");
+    ASSERT_TRUE(ReadPbx(Separated(columns), {QStringLiteral("Praha;601111111")}));
+    ASSERT_EQ(m_pbx->GetCount(), 1);
+    EXPECT_EQ(m_pbx->GetCall(0).Target, QStringLiteral("Praha"));
+    EXPECT_EQ(m_pbx->GetCall(0).DestNumber, QStringLiteral("+420601111111"));
+}
