@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tel_u_datetime.h"
+#include "tel_u_shortstring.h"
 
 #include "core/Currency.h"
 
@@ -14,14 +15,20 @@ namespace telefony {
 constexpr qsizetype MaxCallNumberLength = 15;
 constexpr qsizetype MaxCallTargetLength = 100;
 constexpr qsizetype MaxCallTypeLength = 4;
+// The longest call a statement may give: minutes, messages or data units. Anything beyond (and
+// any negative length) is a fault of the line, not a call.
+constexpr double MaxCallLength = 1e9;
+
+// A normalised phone number as a call keeps it.
+using TTelNumber = TTelShortString<std::uint8_t(MaxCallNumberLength)>;
 
 // One call as an import reads it.
 struct TCall
 {
     TTelDateTime DateTime = 0; // start of the call
     double Length = 0;         // minutes for voice calls, else the count the statement gives
-    QString SourceNumber;      // calling number, normalised
-    QString DestNumber;        // called number, normalised
+    TTelNumber SourceNumber;   // calling number, normalised
+    TTelNumber DestNumber;     // called number, normalised
     kis::Currency Price;
     kis::Currency Charge; // billed price
     QString Target;       // zone, network or country as the statement words it
@@ -31,7 +38,6 @@ struct TCall
     std::int32_t Impulses = 0;
     std::int32_t Direction = 0; // 0 outgoing, 1 incoming
     QString Prefix;             // special dialing code taken off the destination number
-
 };
 
 } // namespace telefony

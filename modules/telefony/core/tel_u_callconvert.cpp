@@ -14,8 +14,6 @@ namespace telefony {
 
 namespace {
 
-constexpr qsizetype MaxNormalisedLength = 15;
-
 // Room for the texts of one field without going to the heap.
 using Buffer = QVarLengthArray<QChar, 64>;
 
@@ -44,27 +42,25 @@ Buffer CleanNumber(QStringView number)
     return text;
 }
 
-QString WithPrefix(QStringView prefix, QStringView number)
+void WithPrefix(QStringView prefix, QStringView number, TTelNumberText& out)
 {
-    const qsizetype size = std::min(prefix.size() + number.size(), MaxNormalisedLength);
-    QString result(size, Qt::Uninitialized);
-    QChar* out = result.data();
+    const qsizetype size = std::min(prefix.size() + number.size(), MaxCallNumberLength);
+    out.resize(size);
     for (qsizetype i = 0; i < size; ++i)
         out[i] = i < prefix.size() ? prefix[i] : number[i - prefix.size()];
-    return result;
 }
 
 // The default pattern's groups without running an expression: the leftmost match is at the first
 // "+", "#" or "*" (group 1), or else at a number made of digits only, classified by its length.
-QString ApplyDefaultPattern(QStringView text)
+void ApplyDefaultPattern(QStringView text, TTelNumberText& out)
 {
     if (!std::all_of(text.begin(), text.end(), IsAsciiDigit))
-        return WithPrefix({}, text);
+        return WithPrefix({}, text, out);
     if (text.size() == 9)
-        return WithPrefix(u"+420", text);
+        return WithPrefix(u"+420", text, out);
     if (text.size() >= 10)
-        return WithPrefix(u"+", text);
-    return WithPrefix({}, text);
+        return WithPrefix(u"+", text, out);
+    WithPrefix({}, text, out);
 }
 
 // A separator in a format or text: the first of `chars` at any position but the last, else the
@@ -100,27 +96,38 @@ std::string NumberChars(QStringView text)
 
 } // namespace
 
+void FormatTelephoneNumberTo(QStringView number, const QRegularExpression* pattern, TTelNumberText& out)
+{
+    const Buffer cleaned = CleanNumber(number);
+    const QStringView text = ViewOf(cleaned);
+    if (!pattern)
+        return ApplyDefaultPattern(text, out);
+    const QRegularExpressionMatch match = pattern->match(text);
+    if (match.hasMatch() && match.capturedLength(1) == 0) {
+        if (match.capturedLength(2) > 0)
+            return WithPrefix(u"+420", text, out);
+        if (match.capturedLength(3) > 0)
+            return WithPrefix(u"+", text, out);
+    }
+    WithPrefix({}, text, out);
+}
+
 QString FormatTelephoneNumber(QStringView number, QStringView pattern)
 {
-    if (pattern.isEmpty())
-        return ApplyDefaultPattern(ViewOf(CleanNumber(number)));
-    return FormatTelephoneNumber(number, QRegularExpression(pattern.toString()));
+    if (!pattern.isEmpty())
+        return FormatTelephoneNumber(number, QRegularExpression(pattern.toString()));
+    TTelNumberText text;
+    FormatTelephoneNumberTo(number, nullptr, text);
+    return QString(text.constData(), text.size());
 }
 
 QString FormatTelephoneNumber(QStringView number, const QRegularExpression& pattern)
 {
     if (!pattern.isValid())
         throw EFormatTelephoneNumberError(pattern.errorString());
-    const Buffer cleaned = CleanNumber(number);
-    const QStringView text = ViewOf(cleaned);
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (match.hasMatch() && match.capturedLength(1) == 0) {
-        if (match.capturedLength(2) > 0)
-            return WithPrefix(u"+420", text);
-        if (match.capturedLength(3) > 0)
-            return WithPrefix(u"+", text);
-    }
-    return WithPrefix({}, text);
+    TTelNumberText text;
+    FormatTelephoneNumberTo(number, &pattern, text);
+    return QString(text.constData(), text.size());
 }
 
 int idTypeFromString(QStringView text)
@@ -148,24 +155,21 @@ QString UnQuoteStr(const QString& text)
     return UnQuoteStr(QStringView(text)).toString();
 }
 
-TTelDateTime CustomFormatStrToDate(QStringView text, QStringView format, const TTelFormatSettings& settings)
+std::optional<TTelDateTime> TryCustomFormatStrToDate(QStringView text, QStringView format,
+                                                     const TTelFormatSettings& settings)
 {
-    std::optional<TTelDateTime> date;
     if (!format.isEmpty()) {
-        if (const auto separator = SeparatorIn(text, u"./"))
-            date = ParseDate(text.trimmed(), DateOrderOf(format), *separator);
-    } else {
-        Buffer normalised;
-        for (const QChar c : text.trimmed())
-            normalised.append(IsAsciiDigit(c) ? c : settings.DateSeparator);
-        date = ParseDate(ViewOf(normalised), DateOrderOf(settings.ShortDateFormat), settings.DateSeparator);
+        const auto separator = SeparatorIn(text, u"./");
+        return separator ? ParseDate(text.trimmed(), DateOrderOf(format), *separator) : std::nullopt;
     }
-    if (!date)
-        throw NotA("není platné datum", text);
-    return *date;
+    Buffer normalised;
+    for (const QChar c : text.trimmed())
+        normalised.append(IsAsciiDigit(c) ? c : settings.DateSeparator);
+    return ParseDate(ViewOf(normalised), DateOrderOf(settings.ShortDateFormat), settings.DateSeparator);
 }
 
-TTelDateTime CustomFormatStrToTime(QStringView text, QStringView format, const TTelFormatSettings& settings)
+std::optional<TTelDateTime> TryCustomFormatStrToTime(QStringView text, QStringView format,
+                                                     const TTelFormatSettings& settings)
 {
     const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -194,34 +198,47 @@ TTelDateTime CustomFormatStrToTime(QStringView text, QStringView format, const T
         }
         normalised.removeLast();
     }
-    const auto time = ParseTime(ViewOf(normalised), separator, settings.DecimalSeparator);
-    if (!time)
-        throw NotA("není platný čas", text);
-    return *time;
+    return ParseTime(ViewOf(normalised), separator, settings.DecimalSeparator);
+}
+
+std::optional<TTelDateTime> TryCustomFormatStrToDateTime(QStringView text, QStringView format,
+                                                         const TTelFormatSettings& settings)
+{
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0;
+    if (format.isEmpty())
+        return ParseDateTime(trimmed, DateOrderOf(settings.ShortDateFormat), settings.DateSeparator,
+                             settings.TimeSeparator, settings.DecimalSeparator);
+    const qsizetype split = format.indexOf(u';');
+    const QStringView dateFormat = (split < 0 ? format : format.first(split)).trimmed();
+    const QStringView timeFormat = split < 0 ? QStringView() : format.sliced(split + 1).trimmed();
+    const QChar dateSeparator = SeparatorIn(dateFormat, u"\"'./:").value_or(settings.DateSeparator);
+    const QChar timeSeparator = SeparatorIn(timeFormat, u"\"'./:").value_or(settings.TimeSeparator);
+    return ParseDateTime(trimmed, DateOrderOf(dateFormat), dateSeparator, timeSeparator,
+                         settings.DecimalSeparator);
+}
+
+TTelDateTime CustomFormatStrToDate(QStringView text, QStringView format, const TTelFormatSettings& settings)
+{
+    if (const auto date = TryCustomFormatStrToDate(text, format, settings))
+        return *date;
+    throw NotA("není platné datum", text);
+}
+
+TTelDateTime CustomFormatStrToTime(QStringView text, QStringView format, const TTelFormatSettings& settings)
+{
+    if (const auto time = TryCustomFormatStrToTime(text, format, settings))
+        return *time;
+    throw NotA("není platný čas", text);
 }
 
 TTelDateTime CustomFormatStrToDateTime(QStringView text, QStringView format,
                                        const TTelFormatSettings& settings)
 {
-    const QStringView trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    std::optional<TTelDateTime> value;
-    if (!format.isEmpty()) {
-        const qsizetype split = format.indexOf(u';');
-        const QStringView dateFormat = (split < 0 ? format : format.first(split)).trimmed();
-        const QStringView timeFormat = split < 0 ? QStringView() : format.sliced(split + 1).trimmed();
-        const QChar dateSeparator = SeparatorIn(dateFormat, u"\"'./:").value_or(settings.DateSeparator);
-        const QChar timeSeparator = SeparatorIn(timeFormat, u"\"'./:").value_or(settings.TimeSeparator);
-        value = ParseDateTime(trimmed, DateOrderOf(dateFormat), dateSeparator, timeSeparator,
-                              settings.DecimalSeparator);
-    } else {
-        value = ParseDateTime(trimmed, DateOrderOf(settings.ShortDateFormat), settings.DateSeparator,
-                              settings.TimeSeparator, settings.DecimalSeparator);
-    }
-    if (!value)
-        throw NotA("není platné datum a čas", text);
-    return *value;
+    if (const auto value = TryCustomFormatStrToDateTime(text, format, settings))
+        return *value;
+    throw NotA("není platné datum a čas", text);
 }
 
 QString FormatFloat(const QString& text, const TTelFormatSettings& settings)
@@ -239,6 +256,13 @@ std::optional<double> TextToNumber(QStringView text)
     text = text.trimmed();
     if (text.startsWith(u'+'))
         text = text.sliced(1);
+    // Most lengths are whole seconds.
+    if (!text.isEmpty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), IsAsciiDigit)) {
+        int value = 0;
+        for (const QChar c : text)
+            value = value * 10 + (c.unicode() - u'0');
+        return value;
+    }
     const std::string chars = NumberChars(text);
     // from_chars also takes "inf" and "nan", which no statement means.
     if (chars.empty() || !(std::isdigit(static_cast<unsigned char>(chars.front())) || chars.front() == '.' ||
@@ -352,11 +376,8 @@ std::optional<double> CallLengthFromText(QStringView text, QStringView callType,
     if (text.isEmpty())
         return callType == u"TEXT" ? 1.0 : 0.0;
     if (text.contains(u':')) {
-        try {
-            return double(CustomFormatStrToTime(text, format, settings)) / MsPerMinute;
-        } catch (const ETelConvertError&) {
-            return std::nullopt;
-        }
+        const auto time = TryCustomFormatStrToTime(text, format, settings);
+        return time ? std::optional<double>(double(*time) / MsPerMinute) : std::nullopt;
     }
     const auto number = TextToNumber(text);
     if (!number)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tel_u_call.h"
 #include "tel_u_datetime.h"
 #include "tel_u_formatsettings.h"
 
@@ -8,6 +9,7 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -23,6 +25,10 @@ namespace telefony {
 // EFormatTelephoneNumberError for an invalid pattern.
 QString FormatTelephoneNumber(QStringView number, QStringView pattern = {});
 QString FormatTelephoneNumber(QStringView number, const QRegularExpression& pattern);
+// The same into a buffer, so that reading a call allocates nothing for it; `pattern` is null for
+// the default rule and must be valid otherwise.
+using TTelNumberText = QVarLengthArray<QChar, MaxCallNumberLength>;
+void FormatTelephoneNumberTo(QStringView number, const QRegularExpression* pattern, TTelNumberText& out);
 
 constexpr int ctTextId = 0;
 constexpr int ctDataId = 1;
@@ -42,6 +48,13 @@ TTelDateTime CustomFormatStrToDate(QStringView text, QStringView format, const T
 TTelDateTime CustomFormatStrToTime(QStringView text, QStringView format, const TTelFormatSettings& settings);
 TTelDateTime CustomFormatStrToDateTime(QStringView text, QStringView format,
                                        const TTelFormatSettings& settings);
+// The same conversions; nullopt when the text does not fit.
+std::optional<TTelDateTime> TryCustomFormatStrToDate(QStringView text, QStringView format,
+                                                     const TTelFormatSettings& settings);
+std::optional<TTelDateTime> TryCustomFormatStrToTime(QStringView text, QStringView format,
+                                                     const TTelFormatSettings& settings);
+std::optional<TTelDateTime> TryCustomFormatStrToDateTime(QStringView text, QStringView format,
+                                                         const TTelFormatSettings& settings);
 
 // The text with every "," and "." made the workstation's decimal separator.
 QString FormatFloat(const QString& text, const TTelFormatSettings& settings);

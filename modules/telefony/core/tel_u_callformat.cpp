@@ -1,5 +1,8 @@
 #include "tel_u_callformat.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -71,10 +74,16 @@ TTelColumn::TTelColumn(const TTelXmlElement& element)
 
 QString TTelColumn::CallTypeOf(QStringView value) const
 {
-    const QString upper = value.toString().toUpper();
+    QVarLengthArray<QChar, 64> upper(value.size());
+    std::transform(value.begin(), value.end(), upper.begin(), [](QChar c) {
+        if (c.unicode() < 128)
+            return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
+        return c.toUpper();
+    });
+    const QStringView text(upper.constData(), upper.size());
     for (const TTelCallTypeText& type : m_callTypes) {
         // Texts are compared as written, so one with lower-case letters never matches.
-        if (!type.Text.isEmpty() && upper.contains(type.Text))
+        if (!type.Text.isEmpty() && text.contains(type.Text))
             return type.CallType;
     }
     return QStringLiteral("TEL");

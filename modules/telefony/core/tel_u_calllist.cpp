@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <tuple>
 #include <unordered_map>
 
@@ -23,7 +24,7 @@ QString MessageOf(const std::exception& error)
 }
 
 // What makes two calls identical for FixDoubleCalls.
-using CallKey = std::tuple<TTelDateTime, double, QString, QString, QString, QString, std::int32_t>;
+using CallKey = std::tuple<TTelDateTime, double, QString, QString, TTelNumber, TTelNumber, std::int32_t>;
 
 struct CallKeyHash
 {
@@ -48,19 +49,25 @@ TTelCustomCallList::~TTelCustomCallList() = default;
 
 int TTelCustomCallList::AddCall(std::unique_ptr<TCall> call)
 {
-    m_calls.push_back(std::move(call));
+    m_calls.Append(std::move(*call));
     return GetCount() - 1;
 }
 
 void TTelCustomCallList::Clear()
 {
-    m_calls.clear();
+    m_calls.Truncate(0);
 }
 
 void TTelCustomCallList::Truncate(int count)
 {
-    if (count < GetCount())
-        m_calls.resize(size_t(count));
+    m_calls.Truncate(size_t(std::max(count, 0)));
+}
+
+size_t TTelCustomCallList::CheckedIndex(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        throw std::out_of_range("call index out of range");
+    return size_t(index);
 }
 
 void TTelCustomCallList::ReportReadError(const QString& message) const
@@ -75,11 +82,11 @@ void TTelCustomCallList::FixDoubleCalls()
     // that each reference call finds its later twins without scanning the whole list.
     std::unordered_map<CallKey, std::vector<int>, CallKeyHash> twins;
     for (int i = 0; i < GetCount(); ++i)
-        twins[KeyOf(*m_calls[size_t(i)])].push_back(i);
+        twins[KeyOf(m_calls[size_t(i)])].push_back(i);
 
     for (int i = 0; i < GetCount(); ++i) {
-        const TCall& reference = *m_calls[size_t(i)];
-        if (SecondOfMinute(reference.DateTime) != 0 || !(reference.Length < 1))
+        const TCall& reference = m_calls[size_t(i)];
+        if (SecondOfMinute(reference.DateTime) != 0 || !(reference.Length >= 0 && reference.Length < 1))
             continue;
         std::vector<int>& group = twins[KeyOf(reference)];
         const auto later = std::upper_bound(group.begin(), group.end(), i);
@@ -90,7 +97,7 @@ void TTelCustomCallList::FixDoubleCalls()
         // Every twin gets the same shift; it is not cumulative.
         const TTelDateTime shift = (TTelDateTime(std::nearbyint(reference.Length * 60)) + 1) * MsPerSecond;
         for (const int j : moving) {
-            TCall& twin = *m_calls[size_t(j)];
+            TCall& twin = m_calls[size_t(j)];
             twin.DateTime += shift;
             std::vector<int>& moved = twins[KeyOf(twin)];
             moved.insert(std::upper_bound(moved.begin(), moved.end(), j), j);
@@ -165,16 +172,22 @@ bool TTelOperatorCallList::ImportFromFile(const QString& fileName)
             continue;
         // A node that fails takes back the calls it added, so the list never mixes two readings.
         const int before = GetCount();
+        const auto refuse = [&](const QString& message) {
+            Truncate(before);
+            ReportReadError(
+                QStringLiteral("Formát „%1“ soubor nepřečetl: %2").arg(node.ElementName(), message));
+        };
         try {
             const std::unique_ptr<TTelReader> reader = CreateReader(node, true);
             if (!reader)
                 continue;
-            ReadCallList(*reader);
+            if (const std::optional<TTelLineError> error = ReadCalls(*reader)) {
+                refuse(error->Message);
+                continue;
+            }
             readToEnd = true;
         } catch (const std::exception& error) {
-            Truncate(before);
-            ReportReadError(
-                QStringLiteral("Formát „%1“ soubor nepřečetl: %2").arg(node.ElementName(), MessageOf(error)));
+            refuse(MessageOf(error));
         }
     }
     return readToEnd;
@@ -182,8 +195,20 @@ bool TTelOperatorCallList::ImportFromFile(const QString& fileName)
 
 void TTelOperatorCallList::ReadCallList(TTelReader& reader)
 {
-    while (std::unique_ptr<TCall> call = reader.GetCall())
-        AddCall(std::move(call));
+    if (std::optional<TTelLineError> error = ReadCalls(reader))
+        TTelReader::Raise(std::move(*error));
+}
+
+std::optional<TTelLineError> TTelOperatorCallList::ReadCalls(TTelReader& reader)
+{
+    for (;;) {
+        TTelReadResult result = reader.ReadCall();
+        if (result.Error)
+            return std::move(result.Error);
+        if (!result.Call)
+            return std::nullopt;
+        AddCall(std::move(result.Call));
+    }
 }
 
 TTelPbxCallList::TTelPbxCallList(const QByteArray& document, const TTelFormatSettings& settings)
@@ -211,14 +236,19 @@ bool TTelPbxCallList::ImportFromFile(const QString& fileName)
 void TTelPbxCallList::ReadCallList(TTelReader& reader)
 {
     for (;;) {
-        try {
-            std::unique_ptr<TCall> call = reader.GetCall();
-            if (!call)
-                return;
-            AddCall(std::move(call));
-        } catch (const std::exception& error) {
-            ReportReadError(QStringLiteral("Záznam vynechán: %1").arg(MessageOf(error)));
+        const qint64 before = reader.Position();
+        TTelReadResult result = reader.ReadCall();
+        if (result.Call) {
+            AddCall(std::move(result.Call));
+            continue;
         }
+        if (!result.Error)
+            return;
+        ReportReadError(QStringLiteral("Záznam vynechán: %1").arg(result.Error->Message));
+        // A reader that fails again and again on the same place would never come to an end.
+        if (reader.Position() == before)
+            throw ETelPbxFileReadError(
+                QStringLiteral("Čtečka se po chybném záznamu v souboru neposunula, čtení bylo ukončeno."));
     }
 }
 

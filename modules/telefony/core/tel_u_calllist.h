@@ -2,6 +2,7 @@
 
 #include "tel_u_call.h"
 #include "tel_u_callformat.h"
+#include "tel_u_callstore.h"
 #include "tel_u_formatsettings.h"
 #include "tel_u_reader.h"
 
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace telefony {
@@ -25,9 +27,9 @@ public:
 
     // Appends the call and returns its index.
     int AddCall(std::unique_ptr<TCall> call);
-    TCall& GetCall(int index) { return *m_calls.at(size_t(index)); }
-    const TCall& GetCall(int index) const { return *m_calls.at(size_t(index)); }
-    int GetCount() const { return int(m_calls.size()); }
+    TCall& GetCall(int index) { return m_calls[CheckedIndex(index)]; }
+    const TCall& GetCall(int index) const { return m_calls[CheckedIndex(index)]; }
+    int GetCount() const { return int(m_calls.Size()); }
     void Clear();
 
     // Separates identical short calls: for each call in order that starts at a whole minute and is
@@ -45,7 +47,10 @@ protected:
     void Truncate(int count);
 
 private:
-    std::vector<std::unique_ptr<TCall>> m_calls;
+    // Throws std::out_of_range for an index outside the list.
+    size_t CheckedIndex(int index) const;
+
+    TTelCallStore m_calls;
 };
 
 // A call list read from a data file with a call format description.
@@ -102,6 +107,10 @@ public:
     bool ImportFromFile(const QString& fileName) override;
     // An error ends the reading and passes on.
     void ReadCallList(TTelReader& reader) override;
+
+private:
+    // Adds the calls up to the end or to the first error, which it hands back.
+    std::optional<TTelLineError> ReadCalls(TTelReader& reader);
 };
 
 // The calls of one PBX output file, read by the description's only format node.
@@ -115,7 +124,8 @@ public:
     void SetPrefixes(const QString& prefixes) { m_prefixes = prefixes; }
 
     bool ImportFromFile(const QString& fileName) override;
-    // A line that cannot be read is dropped; the others are kept.
+    // A line that cannot be read is dropped; the others are kept. A reader that fails without
+    // moving on ends the reading with ETelPbxFileReadError.
     void ReadCallList(TTelReader& reader) override;
 
 private:

@@ -187,6 +187,10 @@ TTelDateTime EncodeTime(QTime time)
 
 QDateTime ToQDateTime(TTelDateTime value)
 {
+    static const TTelDateTime first = EncodeDate(QDate(100, 1, 1));
+    static const TTelDateTime end = EncodeDate(QDate(10000, 1, 1));
+    if (value < first || value >= end)
+        return {};
     const TTelDateTime days = FloorDiv(value, MsPerDay);
     return QDateTime(Epoch.addDays(days), QTime::fromMSecsSinceStartOfDay(int(value - days * MsPerDay)));
 }

@@ -23,6 +23,7 @@ constexpr TTelDateTime MsPerDay = 24 * 60 * MsPerMinute;
 
 TTelDateTime EncodeDate(QDate date);
 TTelDateTime EncodeTime(QTime time);
+// An invalid QDateTime outside the years 100 to 9999, which no call and no date cell lies in.
 QDateTime ToQDateTime(TTelDateTime value);
 TTelDateTime FromQDateTime(const QDateTime& value);
 // Whole seconds within the minute, as a clock shows them.

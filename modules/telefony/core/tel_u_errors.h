@@ -2,17 +2,33 @@
 
 #include <QString>
 
+#ifdef TEL_STANDALONE
 #include <stdexcept>
+#else
+#include "appframe/ac_Exception.h"
+#endif
 
 namespace telefony {
 
-// Base of the telephony core's errors. The call-import service links this library without the
-// framework, so these derive from the standard exception, not from the framework's.
-class ETelError : public std::runtime_error
+#ifdef TEL_STANDALONE
+// The call-import service links this core without the framework: there its errors derive from
+// the standard exception.
+class ETelErrorBase : public std::runtime_error
 {
 public:
-    explicit ETelError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    explicit ETelErrorBase(const QString& message) : std::runtime_error(message.toStdString()) {}
     QString Message() const { return QString::fromUtf8(what()); }
+};
+#else
+// In the program the errors are framework exceptions, so that every handler of those sees them.
+using ETelErrorBase = EacException;
+#endif
+
+// Base of the telephony core's errors.
+class ETelError : public ETelErrorBase
+{
+public:
+    explicit ETelError(const QString& message) : ETelErrorBase(message) {}
 };
 
 // The data file or its description cannot be used.

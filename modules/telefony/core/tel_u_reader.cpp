@@ -7,25 +7,43 @@ namespace telefony {
 
 namespace {
 
-const QRegularExpression& Valid(const QRegularExpression& expression)
+TTelLineError ConvertError(const QString& message)
 {
-    if (!expression.isValid())
-        throw ETelReaderError(QStringLiteral("Chybný regulární výraz „%1“: %2")
-                                  .arg(expression.pattern(), expression.errorString()));
-    return expression;
+    return {TTelLineError::TKind::Convert, message};
 }
 
-QString NormalisedNumber(QStringView value, const TTelColumn& column)
+std::optional<TTelLineError> PatternError(const QRegularExpression& expression)
 {
-    return column.Format().isEmpty() ? FormatTelephoneNumber(value)
-                                     : FormatTelephoneNumber(value, column.NumberPattern());
+    if (expression.isValid())
+        return std::nullopt;
+    return ConvertError(QStringLiteral("Chybný regulární výraz „%1“: %2")
+                            .arg(expression.pattern(), expression.errorString()));
 }
 
-kis::Currency Amount(QStringView value)
+std::optional<TTelLineError> ApplyAmount(kis::Currency& amount, QStringView value)
 {
-    if (const auto amount = TextToAmount(value))
-        return *amount;
-    throw ETelConvertError(QStringLiteral("„%1“ není platné číslo").arg(value));
+    if (const auto read = TextToAmount(value)) {
+        amount = *read;
+        return std::nullopt;
+    }
+    return ConvertError(QStringLiteral("„%1“ není platné číslo").arg(value));
+}
+
+std::optional<TTelLineError> StoreTime(TTelDateTime& target, std::optional<TTelDateTime> read,
+                                       const char* what, QStringView value)
+{
+    if (!read)
+        return ConvertError(QStringLiteral("„%1“ %2").arg(value, QString::fromUtf8(what)));
+    target = *read;
+    return std::nullopt;
+}
+
+std::optional<TTelLineError> AddTime(TTelDateTime& target, std::optional<TTelDateTime> read, const char* what,
+                                     QStringView value)
+{
+    if (read)
+        *read += target;
+    return StoreTime(target, read, what, value);
 }
 
 } // namespace
@@ -38,6 +56,31 @@ TTelReader::TTelReader(const QString& fileName, const TTelFormatNode& formatNode
 }
 
 TTelReader::~TTelReader() = default;
+
+TTelReadResult TTelReader::ReadCall()
+{
+    try {
+        return {GetCall(), std::nullopt};
+    } catch (const std::exception& error) {
+        const auto kind = dynamic_cast<const ETelConvertError*>(&error) ? TTelLineError::TKind::Convert
+                                                                        : TTelLineError::TKind::Reader;
+        return {nullptr, TTelLineError{kind, QString::fromUtf8(error.what())}};
+    }
+}
+
+void TTelReader::Raise(TTelLineError error)
+{
+    if (error.Kind == TTelLineError::TKind::Convert)
+        throw ETelConvertError(error.Message);
+    throw ETelReaderError(error.Message);
+}
+
+std::unique_ptr<TCall> TTelReader::CallOf(TTelReadResult result)
+{
+    if (result.Error)
+        Raise(std::move(*result.Error));
+    return std::move(result.Call);
+}
 
 void TTelReader::SetPrefixes(const QString& text)
 {
@@ -54,83 +97,133 @@ void TTelReader::SetPrefixes(const QString& text)
     }
 }
 
-void TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, QStringView value) const
+std::vector<int> TTelReader::ColumnIndexes(const TTelFormatNode& formatNode)
+{
+    std::vector<int> indexes;
+    for (const TTelColumn& column : formatNode.Columns()) {
+        if (!column.ColumnID())
+            throw ETelReaderError(
+                QStringLiteral("Sloupec „%1“ popisu formátu nemá atribut columnID.").arg(column.Name()));
+        const auto index = TextToInteger(*column.ColumnID());
+        if (!index || *index < 0)
+            throw ETelReaderError(QStringLiteral("Sloupec „%1“ popisu formátu má neplatný columnID „%2“.")
+                                      .arg(column.Name(), *column.ColumnID()));
+        indexes.push_back(*index);
+    }
+    return indexes;
+}
+
+std::optional<TTelLineError> TTelReader::ApplyColumn(TCall& call, const TTelColumn& column, QStringView value)
 {
     switch (column.Kind()) {
     case TTelColumnKind::DateTime:
-        call.DateTime = CustomFormatStrToDateTime(value, column.Format(), m_settings);
-        break;
-    case TTelColumnKind::Date:
-        call.DateTime += CustomFormatStrToDate(value, column.Format(), m_settings);
-        break;
+        return StoreTime(call.DateTime, TryCustomFormatStrToDateTime(value, column.Format(), m_settings),
+                         "není platné datum a čas", value);
+    case TTelColumnKind::Date: // a date and a time add up
+        return AddTime(call.DateTime, TryCustomFormatStrToDate(value, column.Format(), m_settings),
+                       "není platné datum", value);
     case TTelColumnKind::Time:
-        call.DateTime += CustomFormatStrToTime(value, column.Format(), m_settings);
-        break;
+        return AddTime(call.DateTime, TryCustomFormatStrToTime(value, column.Format(), m_settings),
+                       "není platný čas", value);
     case TTelColumnKind::SourceNumber: {
-        if (column.RemoveLeadString().isEmpty()) {
-            call.SourceNumber = NormalisedNumber(value, column);
-        } else {
-            QString number = value.toString();
-            RemoveLeadString(number, Valid(column.RemoveLeadPattern()));
-            call.SourceNumber = NormalisedNumber(number, column);
-        }
-        break;
+        if (column.RemoveLeadString().isEmpty())
+            return ApplyNumber(call.SourceNumber, column, value);
+        if (auto error = PatternError(column.RemoveLeadPattern()))
+            return error;
+        QString number = value.toString();
+        RemoveLeadString(number, column.RemoveLeadPattern());
+        return ApplyNumber(call.SourceNumber, column, number);
     }
     case TTelColumnKind::DestNumber:
-        ApplyDestNumber(call, column, value);
-        break;
+        return ApplyDestNumber(call, column, value);
     case TTelColumnKind::Price:
-        call.Price = value.isEmpty() ? kis::Currency() : Amount(value);
-        break;
+        if (value.isEmpty()) {
+            call.Price = kis::Currency();
+            return std::nullopt;
+        }
+        return ApplyAmount(call.Price, value);
     case TTelColumnKind::Charge:
-        call.Charge = Amount(value);
-        break;
+        return ApplyAmount(call.Charge, value);
     case TTelColumnKind::Target:
-        call.Target = value.left(MaxCallTargetLength).toString();
-        break;
+        call.Target = m_texts.Intern(value.left(MaxCallTargetLength));
+        return std::nullopt;
     case TTelColumnKind::CallType:
         call.CallType = column.CallTypeOf(value).left(MaxCallTypeLength);
-        break;
+        return std::nullopt;
     case TTelColumnKind::Length:
         // The call type is what the record holds now: a call-type column must come first.
-        if (const auto length = CallLengthFromText(value, call.CallType, column.Format(), m_settings))
+        if (const auto length = CallLengthFromText(value, call.CallType, column.Format(), m_settings)) {
+            if (!(*length >= 0 && *length <= MaxCallLength))
+                return ConvertError(QStringLiteral("Délka hovoru „%1“ je mimo povolený rozsah.").arg(value));
             call.Length = *length;
-        break;
+        }
+        return std::nullopt;
     case TTelColumnKind::ExternalLine:
-        call.ExternalLine = value.toString();
-        break;
+        call.ExternalLine = m_texts.Intern(value);
+        return std::nullopt;
     case TTelColumnKind::InternalBranch:
-        call.InternalBranch = value.toString();
-        break;
-    case TTelColumnKind::Impulses:
-        call.Impulses = TextToInteger(value).value_or(0);
-        break;
+        call.InternalBranch = m_texts.Intern(value);
+        return std::nullopt;
+    case TTelColumnKind::Impulses: {
+        if (value.trimmed().isEmpty()) {
+            call.Impulses = 0;
+            return std::nullopt;
+        }
+        const auto impulses = TextToInteger(value);
+        if (!impulses || *impulses < 0)
+            return ConvertError(QStringLiteral("Počet impulsů „%1“ není nezáporné celé číslo.").arg(value));
+        call.Impulses = *impulses;
+        return std::nullopt;
+    }
     case TTelColumnKind::Direction:
-        if (!column.IncomingPattern().isEmpty())
-            call.Direction = Valid(column.IncomingRegex()).match(value).hasMatch() ? 1 : 0;
-        break;
+        if (column.IncomingPattern().isEmpty())
+            return std::nullopt;
+        if (auto error = PatternError(column.IncomingRegex()))
+            return error;
+        call.Direction = column.IncomingRegex().match(value).hasMatch() ? 1 : 0;
+        return std::nullopt;
     case TTelColumnKind::Unknown:
         break;
     }
+    return std::nullopt;
 }
 
-void TTelReader::ApplyDestNumber(TCall& call, const TTelColumn& column, QStringView value) const
+std::optional<TTelLineError> TTelReader::ApplyNumber(TTelNumber& number, const TTelColumn& column,
+                                                     QStringView value) const
+{
+    const QRegularExpression* pattern = nullptr;
+    if (!column.Format().isEmpty()) {
+        if (auto error = PatternError(column.NumberPattern()))
+            return error;
+        pattern = &column.NumberPattern();
+    }
+    TTelNumberText text;
+    FormatTelephoneNumberTo(value, pattern, text);
+    number = QStringView(text.constData(), text.size());
+    return std::nullopt;
+}
+
+std::optional<TTelLineError> TTelReader::ApplyDestNumber(TCall& call, const TTelColumn& column,
+                                                         QStringView value)
 {
     QString changed; // the value once something was taken off it
     if (!column.RemoveLeadString().isEmpty()) {
+        if (auto error = PatternError(column.RemoveLeadPattern()))
+            return error;
         changed = value.toString();
-        call.Direction = RemoveLeadStringCallDirection(changed, Valid(column.RemoveLeadPattern()));
+        call.Direction = RemoveLeadStringCallDirection(changed, column.RemoveLeadPattern());
         value = changed;
     }
-    if (call.Direction == 1) {
-        call.SourceNumber = NormalisedNumber(value, column);
-        return;
-    }
+    if (call.Direction == 1)
+        return ApplyNumber(call.SourceNumber, column, value);
     if (!value.isEmpty()) {
         for (qsizetype i = 0; i < m_prefixes.size(); ++i) {
             if (m_prefixes[i].isEmpty())
                 continue;
-            const QRegularExpressionMatch match = Valid(m_prefixPatterns[size_t(i)]).match(value);
+            const QRegularExpression& code = m_prefixPatterns[size_t(i)];
+            if (auto error = PatternError(code))
+                return error;
+            const QRegularExpressionMatch match = code.match(value);
             if (match.hasMatch()) {
                 QString rest = value.toString();
                 rest.remove(match.capturedStart(), match.capturedLength());
@@ -141,19 +234,27 @@ void TTelReader::ApplyDestNumber(TCall& call, const TTelColumn& column, QStringV
             }
         }
     }
-    call.DestNumber = NormalisedNumber(value, column);
+    return ApplyNumber(call.DestNumber, column, value);
 }
 
-void TTelReader::CheckPeriod(const TCall& call) const
+std::optional<TTelLineError> TTelReader::CheckPeriod(const TCall& call) const
 {
     if (!m_formatNode.IsPeriod())
-        return;
-    const std::optional<QString> from = m_formatNode.From();
-    const std::optional<QString> to = m_formatNode.To();
-    const bool passes = from && CustomFormatStrToDateTime(*from, {}, m_settings) <= call.DateTime &&
-                        (!to || CustomFormatStrToDateTime(*to, {}, m_settings) >= call.DateTime);
-    if (!passes)
-        throw ETelReaderError(QStringLiteral("Datum/cas dat a konfiguracního souboru nesouhlasi!"));
+        return std::nullopt;
+    // A bound that is missing where required, empty or no date-time holds no call.
+    const auto bound = [this](const std::optional<QString>& text) -> std::optional<TTelDateTime> {
+        if (!text || text->trimmed().isEmpty())
+            return std::nullopt;
+        return TryCustomFormatStrToDateTime(*text, {}, m_settings);
+    };
+    const std::optional<TTelDateTime> from = bound(m_formatNode.From());
+    const std::optional<QString> toText = m_formatNode.To();
+    const std::optional<TTelDateTime> to = bound(toText);
+    const bool passes = from && *from <= call.DateTime && (!toText || (to && *to >= call.DateTime));
+    if (passes)
+        return std::nullopt;
+    return TTelLineError{TTelLineError::TKind::Reader,
+                         QStringLiteral("Datum/cas dat a konfiguracního souboru nesouhlasi!")};
 }
 
 } // namespace telefony

@@ -3,14 +3,36 @@
 #include "tel_u_call.h"
 #include "tel_u_callformat.h"
 #include "tel_u_formatsettings.h"
+#include "tel_u_textpool.h"
 
 #include <QRegularExpression>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace telefony {
+
+// Why a line or row does not fit the description.
+struct TTelLineError
+{
+    // The exception that GetCall raises for it: ETelReaderError or ETelConvertError.
+    enum class TKind
+    {
+        Reader,
+        Convert
+    };
+    TKind Kind = TKind::Reader;
+    QString Message;
+};
+
+// What one read gives: a call, the end of the data (neither), or the error of the line read.
+struct TTelReadResult
+{
+    std::unique_ptr<TCall> Call;
+    std::optional<TTelLineError> Error;
+};
 
 // Turns a data file into calls as a format node describes. A reader is used by one thread and
 // must not outlive the description its node belongs to.
@@ -22,9 +44,19 @@ public:
     TTelReader(const TTelReader&) = delete;
     TTelReader& operator=(const TTelReader&) = delete;
 
-    // The next call, or nullptr at the end of the data. An error concerns the current line or
-    // row only: the reader has moved past it, and the next call may be asked for.
+    // The next call, or nullptr at the end of the data. A line that does not fit raises
+    // ETelReaderError or ETelConvertError: the reader has moved past it, and the next call may be
+    // asked for.
     virtual std::unique_ptr<TCall> GetCall() = 0;
+    // As GetCall, with a line's error handed back instead of raised; the call lists read through
+    // this. The built-in readers raise nothing here; for others it catches what GetCall raises.
+    virtual TTelReadResult ReadCall();
+    // How far the reader has come through its data (lines or rows passed). Every read, a failed
+    // one too, must move it on: a reader that fails without moving on is stopped.
+    virtual qint64 Position() const = 0;
+
+    // Raises a line's error as GetCall does: ETelReaderError or ETelConvertError.
+    [[noreturn]] static void Raise(TTelLineError error);
 
     // Special dialing codes separated by ";"; an empty text keeps the present ones.
     void SetPrefixes(const QString& text);
@@ -36,19 +68,29 @@ public:
     const TTelFormatSettings& Settings() const { return m_settings; }
 
 protected:
-    // Applies one column's value to the call being read.
-    void ApplyColumn(TCall& call, const TTelColumn& column, QStringView value) const;
-    // Throws ETelReaderError when the node is a "period" that does not hold the call.
-    void CheckPeriod(const TCall& call) const;
+    // Applies one column's value to the call being read; the error when the value does not convert.
+    [[nodiscard]] std::optional<TTelLineError> ApplyColumn(TCall& call, const TTelColumn& column,
+                                                           QStringView value);
+    // The error when the node is a "period" that does not hold the call.
+    [[nodiscard]] std::optional<TTelLineError> CheckPeriod(const TCall& call) const;
+    // The "columnID" of every column node, in node order; throws ETelReaderError when one is
+    // missing or no index.
+    static std::vector<int> ColumnIndexes(const TTelFormatNode& formatNode);
+    // The call of a read, or its error raised.
+    static std::unique_ptr<TCall> CallOf(TTelReadResult result);
 
 private:
-    void ApplyDestNumber(TCall& call, const TTelColumn& column, QStringView value) const;
+    [[nodiscard]] std::optional<TTelLineError> ApplyDestNumber(TCall& call, const TTelColumn& column,
+                                                               QStringView value);
+    [[nodiscard]] std::optional<TTelLineError> ApplyNumber(TTelNumber& number, const TTelColumn& column,
+                                                           QStringView value) const;
 
     QString m_fileName;
     const TTelFormatNode& m_formatNode;
     TTelFormatSettings m_settings;
     QStringList m_prefixes;
     std::vector<QRegularExpression> m_prefixPatterns;
+    TTelTextPool m_texts;
 };
 
 } // namespace telefony

@@ -7,15 +7,66 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <optional>
+
 namespace telefony {
+
+namespace {
+
+// UTF-16 by its byte-order mark, or else by its NULs: in UTF-16 text most characters are Latin
+// and leave one byte of each pair NUL, always the same one; text in CP1250 or UTF-8 has no NULs.
+std::optional<QStringConverter::Encoding> Utf16Encoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringConverter::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringConverter::Utf16BE;
+    const qsizetype pairs = std::min<qsizetype>(bytes.size(), 64 * 1024) / 2;
+    qsizetype evenNuls = 0;
+    qsizetype oddNuls = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        evenNuls += bytes[2 * i] == '\0' ? 1 : 0;
+        oddNuls += bytes[2 * i + 1] == '\0' ? 1 : 0;
+    }
+    if (oddNuls * 4 >= pairs && evenNuls * 8 <= oddNuls && oddNuls > 0)
+        return QStringConverter::Utf16LE;
+    if (evenNuls * 4 >= pairs && oddNuls * 8 <= evenNuls && evenNuls > 0)
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
+
+// A file that is not UTF-8 as a whole is decoded line by line: a line that is valid UTF-8 was
+// written so, the others are CP1250. One CP1250 line must not garble the UTF-8 ones.
+QString DecodeLineByLine(QByteArrayView bytes)
+{
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        text += line.isValidUtf8() ? QString::fromUtf8(line) : kis::FromCp1250(line);
+        start = end;
+    }
+    return text;
+}
+
+} // namespace
 
 QString DecodeText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    return kis::FromCp1250(bytes);
+    if (const auto utf16 = Utf16Encoding(bytes)) {
+        QStringDecoder decoder(*utf16); // drops the byte-order mark
+        return decoder(bytes);
+    }
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF"))
+        view = view.sliced(3);
+    if (view.isValidUtf8())
+        return QString::fromUtf8(view);
+    return DecodeLineByLine(view);
 }
 
 QString ReadTextFile(const QString& fileName)

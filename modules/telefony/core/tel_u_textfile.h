@@ -9,8 +9,10 @@
 
 namespace telefony {
 
-// The text of a statement or PBX output: UTF-8 when the bytes are valid UTF-8 (with or without a
-// byte-order mark), else code page 1250, the encoding of files written on Czech Windows.
+// The text of a statement or PBX output: UTF-16 when a byte-order mark or the pattern of its NULs
+// shows it; UTF-8 when the whole file is valid UTF-8 (with or without a byte-order mark); else
+// each line that is valid UTF-8 as such and the others as code page 1250, the encoding of files
+// written on Czech Windows.
 QString DecodeText(const QByteArray& bytes);
 
 // The text of a file; throws ETelReaderError when it cannot be read.

@@ -26,9 +26,9 @@ QStringView Columns(QStringView line, int first, int last)
     return line.sliced(start, std::min(count, line.size() - start));
 }
 
-QString NotAnInteger(const std::optional<QString>& text)
+TTelLineError NoSeparator()
 {
-    return QStringLiteral("„%1“ není platné celé číslo").arg(text.value_or(QString()));
+    return {TTelLineError::TKind::Reader, QStringLiteral("Oddelovac textu v souboru nebyl nalezen!")};
 }
 
 } // namespace
@@ -39,15 +39,38 @@ TTelTXTReader::TTelTXTReader(const QString& fileName, const TTelFormatNode& form
       m_separators(formatNode.Separators())
 {
     for (const QString& separator : m_separators) {
-        if (separator.size() == 1)
-            m_separatorChars.append(separator);
+        if (separator.size() != 1)
+            throw ETelReaderError(
+                QStringLiteral("Oddělovač polí v popisu formátu musí být právě jeden znak, ne „%1“.")
+                    .arg(separator));
+        m_separatorChars.append(separator);
     }
-    for (const TTelColumn& column : formatNode.Columns()) {
-        const auto first = TextToInteger(column.ColumnStartIndex().value_or(QString()));
-        const auto last = TextToInteger(column.ColumnEndIndex().value_or(QString()));
-        m_columnSpans.push_back(first && last ? ColumnSpan(std::pair(*first, *last)) : std::nullopt);
+    if (m_separators.isEmpty()) {
+        for (const TTelColumn& column : formatNode.Columns()) {
+            const auto first = TextToInteger(column.ColumnStartIndex().value_or(QString()));
+            const auto last = TextToInteger(column.ColumnEndIndex().value_or(QString()));
+            m_columnSpans.push_back(first && last ? ColumnSpan(std::pair(*first, *last)) : std::nullopt);
+        }
+    } else {
+        PlanSeparatedFields();
     }
     SkipLines();
+}
+
+void TTelTXTReader::PlanSeparatedFields()
+{
+    // A field applies the first node of its "columnID" that has a known name.
+    const std::vector<TTelColumn>& columns = FormatNode().Columns();
+    const std::vector<int> indexes = ColumnIndexes(FormatNode());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].Kind() != TTelColumnKind::Unknown)
+            m_fieldColumns.push_back({indexes[i], &columns[i]});
+    }
+    const auto sameField = [](const FieldColumn& a, const FieldColumn& b) { return a.Field == b.Field; };
+    std::stable_sort(m_fieldColumns.begin(), m_fieldColumns.end(),
+                     [](const FieldColumn& a, const FieldColumn& b) { return a.Field < b.Field; });
+    m_fieldColumns.erase(std::unique(m_fieldColumns.begin(), m_fieldColumns.end(), sameField),
+                         m_fieldColumns.end());
 }
 
 void TTelTXTReader::SkipLines()
@@ -57,7 +80,7 @@ void TTelTXTReader::SkipLines()
             // "number" is the index of the last header line.
             const auto number = TextToInteger(*skip.Number);
             if (!number)
-                throw ETelConvertError(NotAnInteger(skip.Number));
+                throw ETelConvertError(QStringLiteral("„%1“ není platné celé číslo").arg(*skip.Number));
             if (*number >= 0)
                 m_lines.erase(m_lines.begin(),
                               m_lines.begin() + std::min<qsizetype>(qsizetype(*number) + 1, m_lines.size()));
@@ -72,41 +95,48 @@ void TTelTXTReader::SkipLines()
 
 std::unique_ptr<TCall> TTelTXTReader::GetCall()
 {
+    return CallOf(ReadCall());
+}
+
+TTelReadResult TTelTXTReader::ReadCall()
+{
     const auto blank = [](QStringView line) { return std::all_of(line.begin(), line.end(), IsControl); };
     while (m_lineIndex < qsizetype(m_lines.size()) && blank(m_lines[size_t(m_lineIndex)]))
         ++m_lineIndex;
     if (m_lineIndex >= qsizetype(m_lines.size()))
-        return nullptr;
+        return {};
     const qsizetype index = m_lineIndex++;
-    QStringView line = m_lines[size_t(index)];
-    if (std::any_of(line.begin(), line.end(), IsControl)) {
-        m_cleanLine.clear();
-        for (const QChar c : line) {
-            if (!IsControl(c))
-                m_cleanLine.append(c);
-        }
-        line = m_cleanLine;
-    }
+    const QStringView line = CleanLine(m_lines[size_t(index)]);
     auto call = std::make_unique<TCall>();
-    if (!m_separators.isEmpty()) {
-        ReadSeparated(*call, line);
-    } else {
-        const std::vector<TTelColumn>& columns = FormatNode().Columns();
-        for (size_t i = 0; i < columns.size(); ++i)
-            ReadFixedWidth(*call, line, columns[i], m_columnSpans[i]);
-    }
-    if (index == 0)
-        CheckPeriod(*call);
-    return call;
+    std::optional<TTelLineError> error =
+        m_separators.isEmpty() ? ReadFixedWidth(*call, line) : ReadSeparated(*call, line);
+    if (!error && index == 0)
+        error = CheckPeriod(*call);
+    if (error)
+        return {nullptr, std::move(error)};
+    return {std::move(call), std::nullopt};
 }
 
-void TTelTXTReader::ReadSeparated(TCall& call, QStringView line)
+QStringView TTelTXTReader::CleanLine(QStringView line)
+{
+    if (std::none_of(line.begin(), line.end(), IsControl))
+        return line;
+    m_cleanLine.clear();
+    for (const QChar c : line) {
+        if (!IsControl(c))
+            m_cleanLine.append(c);
+    }
+    return QStringView(m_cleanLine.constData(), m_cleanLine.size());
+}
+
+std::optional<TTelLineError> TTelTXTReader::ReadSeparated(TCall& call, QStringView line)
 {
     const qsizetype length = line.size();
     const auto columnCount = FormatNode().Columns().size();
+    const QStringView separators = m_separatorChars;
+    auto planned = m_fieldColumns.cbegin();
     // b: position (from 1) of the last separator consumed, 0 before the first field. A separator
     // at the very end of the line therefore opens no empty last field.
-    const QStringView separators = m_separatorChars;
     qsizetype b = 0;
     for (int field = 0; (b > 0 && b < length) || (b == 0 && size_t(field) < columnCount); ++field) {
         qsizetype c = length + 1;
@@ -115,56 +145,33 @@ void TTelTXTReader::ReadSeparated(TCall& call, QStringView line)
             const QChar ch = line[p];
             if (ch == u'"') {
                 quoted = !quoted;
-            } else if (!quoted && separators.contains(ch)) {
+            } else if (!quoted && std::find(separators.begin(), separators.end(), ch) != separators.end()) {
                 c = p + 1;
                 break;
             }
         }
         const QStringView value = UnQuoteStr(line.sliced(b, c - b - 1));
         b = c;
-        const FieldPlan& plan = PlanFor(field);
-        if (plan.Error)
-            throw ETelConvertError(*plan.Error);
-        if (plan.Column)
-            ApplyColumn(call, *plan.Column, value);
-    }
-}
-
-void TTelTXTReader::ReadFixedWidth(TCall& call, QStringView line, const TTelColumn& column,
-                                   const ColumnSpan& span)
-{
-    try {
-        if (!span)
-            throw ETelConvertError(NotAnInteger(column.ColumnStartIndex()));
-        ApplyColumn(call, column, UnQuoteStr(Columns(line, span->first, span->second)));
-    } catch (const std::exception&) {
-        throw ETelReaderError(QStringLiteral("Oddelovac textu v souboru nebyl nalezen!"));
-    }
-}
-
-const TTelTXTReader::FieldPlan& TTelTXTReader::PlanFor(int field)
-{
-    while (m_fieldPlans.size() <= size_t(field)) {
-        const int index = int(m_fieldPlans.size());
-        FieldPlan plan;
-        // The first node of that "columnID" with a known name applies; a "columnID" that is no
-        // integer stops the scan with a conversion error.
-        for (const TTelColumn& column : FormatNode().Columns()) {
-            if (!column.ColumnID())
-                continue;
-            const auto id = TextToInteger(*column.ColumnID());
-            if (!id) {
-                plan.Error = NotAnInteger(column.ColumnID());
-                break;
-            }
-            if (*id == index && column.Kind() != TTelColumnKind::Unknown) {
-                plan.Column = &column;
-                break;
-            }
+        while (planned != m_fieldColumns.cend() && planned->Field < field)
+            ++planned;
+        if (planned != m_fieldColumns.cend() && planned->Field == field) {
+            if (auto error = ApplyColumn(call, *planned->Column, value))
+                return error;
         }
-        m_fieldPlans.push_back(std::move(plan));
     }
-    return m_fieldPlans[size_t(field)];
+    return std::nullopt;
+}
+
+std::optional<TTelLineError> TTelTXTReader::ReadFixedWidth(TCall& call, QStringView line)
+{
+    const std::vector<TTelColumn>& columns = FormatNode().Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ColumnSpan& span = m_columnSpans[i];
+        // Whatever goes wrong with a fixed-width value is reported as the line's missing separator.
+        if (!span || ApplyColumn(call, columns[i], UnQuoteStr(Columns(line, span->first, span->second))))
+            return NoSeparator();
+    }
+    return std::nullopt;
 }
 
 } // namespace telefony

@@ -3,6 +3,7 @@
 #include "tel_u_reader.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <utility>
@@ -15,12 +16,15 @@ namespace telefony {
 class TTelTXTReader : public TTelReader
 {
 public:
-    // Loads the file and drops the lines the "skipLine" options name; throws when the file
-    // cannot be read or a "skipLine" number is not an integer.
+    // Loads the file and drops the lines the "skipLine" options name. Throws when the file cannot
+    // be read or the description does not fit a text: a "skipLine" number that is no integer, a
+    // separator that is not one character, a separated column without a "columnID".
     TTelTXTReader(const QString& fileName, const TTelFormatNode& formatNode,
                   const TTelFormatSettings& settings);
 
     std::unique_ptr<TCall> GetCall() override;
+    TTelReadResult ReadCall() override;
+    qint64 Position() const override { return m_lineIndex; }
 
     qsizetype LineIndex() const { return m_lineIndex; }
     // The lines left after "skipLine", as read from the file.
@@ -28,28 +32,29 @@ public:
     const QStringList& Separators() const { return m_separators; }
 
 private:
-    // The column that a separated field applies, or the error its scan runs into.
-    struct FieldPlan
+    // The column that a separated field applies.
+    struct FieldColumn
     {
+        int Field = 0;
         const TTelColumn* Column = nullptr;
-        std::optional<QString> Error;
     };
     // A fixed-width column's first and last character (from 1); nullopt when they are no integers.
     using ColumnSpan = std::optional<std::pair<int, int>>;
 
+    void PlanSeparatedFields();
     void SkipLines();
-    void ReadSeparated(TCall& call, QStringView line);
-    void ReadFixedWidth(TCall& call, QStringView line, const TTelColumn& column, const ColumnSpan& span);
-    const FieldPlan& PlanFor(int field);
+    QStringView CleanLine(QStringView line);
+    [[nodiscard]] std::optional<TTelLineError> ReadSeparated(TCall& call, QStringView line);
+    [[nodiscard]] std::optional<TTelLineError> ReadFixedWidth(TCall& call, QStringView line);
 
     QString m_text;
     std::vector<QStringView> m_lines;
     qsizetype m_lineIndex = 0;
     QStringList m_separators;
     QString m_separatorChars;
-    std::vector<FieldPlan> m_fieldPlans;
+    std::vector<FieldColumn> m_fieldColumns; // by field, ascending
     std::vector<ColumnSpan> m_columnSpans;
-    QString m_cleanLine;
+    QVarLengthArray<QChar, 256> m_cleanLine;
 };
 
 } // namespace telefony

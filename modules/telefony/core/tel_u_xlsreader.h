@@ -4,6 +4,7 @@
 #include "tel_u_spreadsheet.h"
 
 #include <set>
+#include <vector>
 
 namespace telefony {
 
@@ -11,17 +12,20 @@ namespace telefony {
 class TTelXLSReader : public TTelReader
 {
 public:
-    // Throws when the workbook cannot be read.
+    // Throws when the workbook cannot be read or a column node has no "columnID".
     TTelXLSReader(const QString& fileName, const TTelFormatNode& formatNode,
                   const TTelFormatSettings& settings);
 
     std::unique_ptr<TCall> GetCall() override;
+    TTelReadResult ReadCall() override;
+    qint64 Position() const override { return m_rowIndex; }
 
     int RowIndex() const { return m_rowIndex; }
     const TTelSheet& Workbook() const { return m_workbook; }
     const std::set<int>& SkipRows() const { return m_skipRows; }
 
 private:
+    std::vector<int> m_sheetColumns; // of the column nodes, in node order
     TTelSheet m_workbook;
     int m_rowIndex = 0;
     std::set<int> m_skipRows;

@@ -8,11 +8,21 @@
 
 namespace telefony {
 
+namespace {
+
+// A description is a few levels deep; a deeper one is refused before it can exhaust the stack.
+constexpr int MaxDepth = 64;
+
+} // namespace
+
 class TTelXmlBuilder
 {
 public:
-    static TTelXmlElement Read(QXmlStreamReader& reader)
+    static TTelXmlElement Read(QXmlStreamReader& reader, int depth = 1)
     {
+        if (depth > MaxDepth)
+            throw ETelError(
+                QStringLiteral("Popis formátu je vnořen hlouběji než do %1 úrovní.").arg(MaxDepth));
         TTelXmlElement element;
         element.m_name = reader.name().toString();
         for (const QXmlStreamAttribute& attribute : reader.attributes())
@@ -21,7 +31,7 @@ public:
         while (!reader.atEnd()) {
             switch (reader.readNext()) {
             case QXmlStreamReader::StartElement:
-                element.m_children.push_back(Read(reader));
+                element.m_children.push_back(Read(reader, depth + 1));
                 break;
             case QXmlStreamReader::Characters:
                 element.m_text += reader.text();

@@ -16,7 +16,8 @@ namespace telefony {
 class TTelXmlElement
 {
 public:
-    // Throws ETelError with the parser's message when the text is not well-formed.
+    // Throws ETelError with the parser's message when the text is not well-formed, and when its
+    // elements nest deeper than a description ever needs.
     static TTelXmlElement Parse(const QByteArray& xml);
 
     const QString& Name() const { return m_name; }

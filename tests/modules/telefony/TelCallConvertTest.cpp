@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace telefony;
 using teltest::At;
 
@@ -177,4 +179,14 @@ TEST(TelCallLength, SecondsForVoiceCallsCountsForOthers)
     EXPECT_NEAR(*CallLengthFromText(QStringLiteral("1:35"), QStringLiteral("TEL"), {}, settings), 95.0 / 60,
                 1e-12);
     EXPECT_FALSE(CallLengthFromText(QStringLiteral("n/a"), QStringLiteral("TEL"), {}, settings).has_value());
+}
+
+TEST(TelDateTimeConversion, PointsOutsideTheCalendarHaveNoDateTime)
+{
+    EXPECT_EQ(ToQDateTime(At("2020-01-15 10:15:00")), QDateTime(QDate(2020, 1, 15), QTime(10, 15)));
+    EXPECT_EQ(ToQDateTime(-MsPerDay), QDateTime(QDate(1899, 12, 29), QTime(0, 0)));
+    for (const TTelDateTime value :
+         {std::numeric_limits<TTelDateTime>::max(), std::numeric_limits<TTelDateTime>::min(),
+          EncodeDate(QDate(10000, 1, 1)), EncodeDate(QDate(99, 12, 31))})
+        EXPECT_FALSE(ToQDateTime(value).isValid()) << value;
 }

@@ -51,3 +51,23 @@ TEST(TelCallFormat, MissingDatabaseNodesGiveEmptyTexts)
     EXPECT_TRUE(format->PbxNode().QueryText().isEmpty());
     EXPECT_THROW(TTelCallFormat::Parse("<pbx><parser></pbx>"), ETelError);
 }
+
+TEST(TelCallFormat, DeeplyNestedDescriptionIsRefused)
+{
+    // A hostile description nests 30 000 elements; reading it element by element must not
+    // exhaust the stack.
+    constexpr int depth = 30000;
+    QByteArray xml;
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    try {
+        TTelCallFormat::Parse(xml);
+        FAIL() << "a description nested so deep must be refused";
+    } catch (const ETelError& error) {
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("vnořen"))) << error.Message().toStdString();
+    }
+    EXPECT_THROW(TTelOperatorCallList list(xml), ETelOperatorFileReadError);
+    EXPECT_THROW(TTelPbxCallList list(xml), ETelPbxFileReadError);
+}

@@ -39,6 +39,9 @@ TEST(TelFixDoubleCalls, SeparatesIdenticalShortCallsByOneShift)
     list.AddCall(Call("2020-01-15 12:00:07", 0));
     // Same start and length, other number: not a twin.
     list.AddCall(Call("2020-01-15 10:15:00", 0, "+420777888999"));
+    // A negative length is no length below a minute.
+    list.AddCall(Call("2020-01-15 13:00:00", -1e300));
+    list.AddCall(Call("2020-01-15 13:00:00", -1e300));
 
     list.FixDoubleCalls();
 
@@ -46,7 +49,8 @@ TEST(TelFixDoubleCalls, SeparatesIdenticalShortCallsByOneShift)
         At("2020-01-15 10:15:00"), At("2020-01-15 10:15:01"), At("2020-01-15 10:15:01"),
         At("2020-01-15 11:00:00"), At("2020-01-15 11:00:31"), At("2020-01-15 11:00:31"),
         At("2020-01-15 12:00:00"), At("2020-01-15 12:00:00"), At("2020-01-15 12:00:07"),
-        At("2020-01-15 12:00:07"), At("2020-01-15 10:15:00"),
+        At("2020-01-15 12:00:07"), At("2020-01-15 10:15:00"), At("2020-01-15 13:00:00"),
+        At("2020-01-15 13:00:00"),
     };
     ASSERT_EQ(list.GetCount(), int(std::size(expected)));
     for (int i = 0; i < list.GetCount(); ++i)

@@ -68,3 +68,32 @@ TEST(TelReaderPlugins, UnknownClassInALoadedPackageFailsTheImport)
     list.SetPluginFolder(plugins.path());
     EXPECT_FALSE(list.ImportFromFile(file));
 }
+
+TEST(TelReaderPlugins, PluginErrorDropsItsLineAndAReaderThatStaysPutIsStopped)
+{
+    QTemporaryDir data;
+    QTemporaryDir plugins;
+    const QString file =
+        teltest::WriteFile(data, QStringLiteral("calls.txt"), "601111111\nchyba\n602222222\n");
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TEL_TEST_PLUGIN), plugins.filePath(QStringLiteral("Readers.bpl"))));
+
+    TTelPbxCallList list(PluginDescription(QStringLiteral("Readers.bpl")));
+    list.SetPluginFolder(plugins.path());
+    QStringList errors;
+    list.OnReadError = [&](const QString& message) { errors.append(message); };
+    ASSERT_TRUE(list.ImportFromFile(file));
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(errors.size(), 1);
+
+    // A reader that fails on its first line without getting past it would be asked forever.
+    TTelPbxCallList stuck(teltest::PbxDescription(
+        QStringLiteral(R"(<parser class="TTelStuckReader" package="Readers.bpl"/>)")));
+    stuck.SetPluginFolder(plugins.path());
+    errors.clear();
+    stuck.OnReadError = [&](const QString& message) { errors.append(message); };
+    EXPECT_FALSE(stuck.ImportFromFile(file));
+    EXPECT_EQ(stuck.GetCount(), 0);
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].contains(QStringLiteral("neposunula"))) << errors[1].toStdString();
+}

@@ -11,7 +11,17 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <stdexcept>
+
+namespace telefony {
+
+inline void PrintTo(const TTelNumber& number, std::ostream* out)
+{
+    *out << '"' << number.ToString().toStdString() << '"';
+}
+
+} // namespace telefony
 
 namespace teltest {
 

@@ -258,7 +258,8 @@ TEST_F(TelTxtReader, UnusableStatementOrDescription)
     try {
         list.ImportFromFile(m_dir.filePath(QStringLiteral("missing.csv")));
         FAIL() << "a missing file must raise";
-    } catch (const ETelOperatorFileReadError& error) {
+    } catch (const EacException& error) { // what the program's error handling catches
+        EXPECT_NE(dynamic_cast<const ETelOperatorFileReadError*>(&error), nullptr);
         EXPECT_EQ(error.Message(), QStringLiteral("Soubor neexistuje!"));
     }
     EXPECT_THROW(TTelPbxCallList(QByteArray("<pbx><parser>")), ETelPbxFileReadError);
@@ -279,4 +280,109 @@ TEST_F(TelTxtReader, WindowsEncodedDescriptionAndStatement)
     ASSERT_TRUE(list.ImportFromFile(file));
     ASSERT_EQ(list.GetCount(), 1);
     EXPECT_EQ(list.GetCall(0).Target, QStringLiteral("Žďár nad Sázavou"));
+}
+
+TEST_F(TelTxtReader, PeriodWithoutAReadableRangeHoldsNoCall)
+{
+    struct Case
+    {
+        const char* bounds;
+        bool periodReads;
+    };
+    const Case cases[] = {
+        {R"(from="1.1.2020 0:00:00")", true},
+        {R"(from="1.1.2020 0:00:00" to="31.1.2020 0:00:00")", true},
+        {R"(from="")", false},
+        {R"(from="  " to="31.1.2020 0:00:00")", false},
+        {R"(from="od ledna")", false},
+        {R"(to="31.1.2020 0:00:00")", false},
+        {R"(from="1.1.2020 0:00:00" to="")", false},
+        {R"(from="1.1.2020 0:00:00" to="do konce")", false},
+    };
+    // The period node reads the price from the fifth field, the fallback from none.
+    const QString fallback = Separated(QStringLiteral(R"(<destNumber columnID="2"/>)"));
+    for (const Case& c : cases) {
+        const QString nodes = QStringLiteral("<period %1>%2</period><format>%3</format>")
+                                  .arg(QString::fromUtf8(c.bounds), Separated(StatementColumns), fallback);
+        ASSERT_TRUE(ReadStatement(nodes, {QStringLiteral("15.01.2020;10:00:00;601111111;a;1")})) << c.bounds;
+        ASSERT_EQ(m_operator->GetCount(), 1) << c.bounds;
+        EXPECT_EQ(m_operator->GetCall(0).Price.Raw(), c.periodReads ? 10000 : 0) << c.bounds;
+    }
+}
+
+TEST_F(TelTxtReader, DescriptionThatDoesNotFitATextIsRefused)
+{
+    struct Case
+    {
+        const char* columns;
+        const char* separators;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"(<destNumber columnID="0"/><target/>)", "<separator>;</separator>", "nemá atribut columnID"},
+        {R"(<destNumber columnID="první"/>)", "<separator>;</separator>", "neplatný columnID"},
+        {R"(<destNumber columnID="-1"/>)", "<separator>;</separator>", "neplatný columnID"},
+        {R"(<destNumber columnID="0"/>)", "<separator/>", "právě jeden znak"},
+        {R"(<destNumber columnID="0"/>)", "<separator>;</separator><separator>;;</separator>",
+         "právě jeden znak"},
+    };
+    for (const Case& c : cases) {
+        m_errors.clear();
+        const QString parser =
+            teltest::TextParser(QString::fromUtf8(c.columns), QString::fromUtf8(c.separators));
+        EXPECT_FALSE(ReadPbx(parser, {QStringLiteral("IN601111111;x")})) << c.columns << c.separators;
+        EXPECT_EQ(m_pbx->GetCount(), 0);
+        ASSERT_EQ(m_errors.size(), 1) << c.columns << c.separators;
+        EXPECT_TRUE(m_errors[0].contains(QString::fromUtf8(c.error))) << m_errors[0].toStdString();
+    }
+}
+
+TEST_F(TelTxtReader, LengthsAndImpulsesOutsideTheirRangeDropTheLine)
+{
+    const QString parser = teltest::TextParser(
+        QStringLiteral(R"(<dateTime columnID="0"/><callType columnID="1"><ctData text="GPRS"/></callType>)"
+                       R"(<length columnID="2"/><destNumber columnID="3"/><impulses columnID="4"/>)"),
+        QStringLiteral("<separator>;</separator>"));
+    ASSERT_TRUE(ReadPbx(parser, {QStringLiteral("15.01.2020 10:00:00;GPRS;-1e300;601111111;1"),
+                                 QStringLiteral("15.01.2020 10:00:00;GPRS;-1e300;601111111;1"),
+                                 QStringLiteral("15.01.2020 10:01:00;TEL;-5;602;1"),
+                                 QStringLiteral("15.01.2020 10:02:00;TEL;1e308;603;1"),
+                                 QStringLiteral("15.01.2020 10:03:00;TEL;60;604;x"),
+                                 QStringLiteral("15.01.2020 10:04:00;TEL;60;605;-1"),
+                                 QStringLiteral("15.01.2020 10:05:00;TEL;60;606;"),
+                                 QStringLiteral("15.01.2020 10:06:00;GPRS;4096;607;3")}));
+    EXPECT_EQ(m_errors.size(), 6) << m_errors.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(m_pbx->GetCount(), 2);
+    EXPECT_EQ(m_pbx->GetCall(0).DestNumber, QStringLiteral("606"));
+    EXPECT_EQ(m_pbx->GetCall(0).Length, 1.0);
+    EXPECT_EQ(m_pbx->GetCall(0).Impulses, 0);
+    EXPECT_EQ(m_pbx->GetCall(1).Length, 4096.0);
+    EXPECT_EQ(m_pbx->GetCall(1).Impulses, 3);
+    m_pbx->FixDoubleCalls();
+    EXPECT_EQ(m_pbx->GetCall(1).DateTime, At("2020-01-15 10:06:00"));
+}
+
+TEST_F(TelTxtReader, UnicodeTextFileIsReadInItsEncoding)
+{
+    // A PBX that writes UTF-16 without a byte-order mark.
+    const QString text = QStringLiteral("601111111;Žďár\r\n602222222;Brno\r\n");
+    const QByteArray bytes(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QString file = teltest::WriteFile(m_dir, QStringLiteral("utf16.txt"), bytes);
+    TTelPbxCallList list(teltest::PbxDescription(
+        Separated(QStringLiteral(R"(<destNumber columnID="0"/><target columnID="1"/>)"))));
+    ASSERT_TRUE(list.ImportFromFile(file));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetCall(0).DestNumber, QStringLiteral("+420601111111"));
+    EXPECT_EQ(list.GetCall(0).Target, QStringLiteral("Žďár"));
+    EXPECT_EQ(list.GetCall(1).Target, QStringLiteral("Brno"));
+}
+
+TEST_F(TelTxtReader, FieldAppliesTheFirstKnownColumnOfItsIndex)
+{
+    const QString columns = QStringLiteral(R"(<destNumber columnID="1"/><poznamka columnID="0"/>)"
+                                           R"(<target columnID="0"/><destNumber columnID="0"/>)");
+    ASSERT_TRUE(ReadPbx(Separated(columns), {QStringLiteral("Praha;601111111")}));
+    ASSERT_EQ(m_pbx->GetCount(), 1);
+    EXPECT_EQ(m_pbx->GetCall(0).Target, QStringLiteral("Praha"));
+    EXPECT_EQ(m_pbx->GetCall(0).DestNumber, QStringLiteral("+420601111111"));
 }

@@ -1,4 +1,6 @@
-// A reader plug-in as a third party would build one: every line of the data file is a called number.
+// Reader plug-ins as a third party would build them: every line of the data file is a called
+// number, and a line "chyba" is an error of that line.
+#include "telefony/core/tel_u_errors.h"
 #include "telefony/core/tel_u_readerclasses.h"
 #include "telefony/core/tel_u_textfile.h"
 
@@ -16,16 +18,36 @@ public:
     {
         if (m_next >= m_lines.size())
             return nullptr;
+        const QString& line = m_lines[m_next++];
+        if (line == QLatin1String("chyba"))
+            throw telefony::ETelReaderError(QStringLiteral("Chybný řádek"));
         auto call = std::make_unique<telefony::TCall>();
-        call->DestNumber = m_lines[m_next++];
+        call->DestNumber = line;
         return call;
     }
+
+    qint64 Position() const override { return m_next; }
 
 private:
     QStringList m_lines;
     qsizetype m_next = 0;
 };
 
+// Fails on its first line and never gets past it.
+class TTelStuckReader : public telefony::TTelReader
+{
+public:
+    using TTelReader::TTelReader;
+
+    std::unique_ptr<telefony::TCall> GetCall() override
+    {
+        throw telefony::ETelReaderError(QStringLiteral("Chybný řádek"));
+    }
+
+    qint64 Position() const override { return 0; }
+};
+
 const telefony::TTelReaderRegistrar<TTelTestReader> registrar("TTelTestReader");
+const telefony::TTelReaderRegistrar<TTelStuckReader> stuckRegistrar("TTelStuckReader");
 
 } // namespace
