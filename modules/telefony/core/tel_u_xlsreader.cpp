@@ -6,8 +6,14 @@
 namespace telefony {
 
 TTelXLSReader::TTelXLSReader(const QString& fileName, const TTelFormatNode& formatNode,
-                             const TTelFormatSettings& settings)
-    : TTelReader(fileName, formatNode, settings), m_workbook(TTelSheet::Load(fileName, settings))
+                             const TTelFormatSettings& settings, const TTelSheetReaderOptions& sheetReader)
+    : TTelXLSReader(fileName, formatNode, settings,
+                    std::make_shared<const TTelSheet>(TTelSheet::Load(fileName, sheetReader)))
+{}
+
+TTelXLSReader::TTelXLSReader(const QString& fileName, const TTelFormatNode& formatNode,
+                             const TTelFormatSettings& settings, std::shared_ptr<const TTelSheet> workbook)
+    : TTelReader(fileName, formatNode, settings), m_workbook(std::move(workbook))
 {
     // Only header rows by number; lead strings and separators mean nothing in a sheet.
     for (const TTelSkipLine& skip : formatNode.SkipLines()) {
@@ -18,12 +24,14 @@ TTelXLSReader::TTelXLSReader(const QString& fileName, const TTelFormatNode& form
 
 std::unique_ptr<TCall> TTelXLSReader::GetCall()
 {
-    const int lastRow = m_workbook.LastRow();
-    while (m_skipRows.count(m_rowIndex) && m_rowIndex < lastRow)
-        ++m_rowIndex;
-    if (m_rowIndex > lastRow)
+    std::optional<int> row = m_workbook->RowWithCells(m_rowIndex);
+    while (row && m_skipRows.count(*row))
+        row = m_workbook->RowWithCells(*row + 1);
+    if (!row) {
+        m_rowIndex = m_workbook->LastRow() + 1;
         return nullptr;
-    const int row = m_rowIndex++;
+    }
+    m_rowIndex = *row + 1;
     auto call = std::make_unique<TCall>();
     for (const TTelColumn& column : FormatNode().Columns()) {
         if (!column.ColumnID())
@@ -31,9 +39,9 @@ std::unique_ptr<TCall> TTelXLSReader::GetCall()
         const auto sheetColumn = TextToInteger(*column.ColumnID());
         if (!sheetColumn)
             throw ETelConvertError(QStringLiteral("„%1“ není platné celé číslo").arg(*column.ColumnID()));
-        ApplyColumn(*call, column, m_workbook.Cell(row, *sheetColumn));
+        ApplyColumn(*call, column, m_workbook->Cell(*row, *sheetColumn, Settings()));
     }
-    if (row == 0)
+    if (*row == 0)
         CheckPeriod(*call);
     return call;
 }

@@ -3,6 +3,7 @@
 #include "tel_u_reader.h"
 #include "tel_u_spreadsheet.h"
 
+#include <memory>
 #include <set>
 
 namespace telefony {
@@ -11,18 +12,23 @@ namespace telefony {
 class TTelXLSReader : public TTelReader
 {
 public:
-    // Throws when the workbook cannot be read.
+    // Reads the workbook; throws when it cannot be read.
     TTelXLSReader(const QString& fileName, const TTelFormatNode& formatNode,
-                  const TTelFormatSettings& settings);
+                  const TTelFormatSettings& settings,
+                  const TTelSheetReaderOptions& sheetReader = TTelSheetReaderOptions());
+    // Reads a workbook read already, so that the format nodes of one import read it once.
+    TTelXLSReader(const QString& fileName, const TTelFormatNode& formatNode,
+                  const TTelFormatSettings& settings, std::shared_ptr<const TTelSheet> workbook);
 
+    // A row without cells is no call, and a header row is never read as one.
     std::unique_ptr<TCall> GetCall() override;
 
     int RowIndex() const { return m_rowIndex; }
-    const TTelSheet& Workbook() const { return m_workbook; }
+    const TTelSheet& Workbook() const { return *m_workbook; }
     const std::set<int>& SkipRows() const { return m_skipRows; }
 
 private:
-    TTelSheet m_workbook;
+    std::shared_ptr<const TTelSheet> m_workbook;
     int m_rowIndex = 0;
     std::set<int> m_skipRows;
 };
