@@ -132,6 +132,7 @@ TEST(TelSheetReader, HostileWorkbooksEndAsOneErrorAndImportNothing)
         const char* File;
         const char* Reason; // empty: any reason
     };
+    // Reading past freexl's buffers is not always the same: some files end as an error, or a crash.
     const Case cases[] = {
         {"xls_freexl_SEGV.xls", "sešit je poškozený, čtečka sešitů při jeho čtení havarovala"},
         {"xls_freexl_heap-buffer-overflow.xls", ""},
@@ -142,18 +143,18 @@ TEST(TelSheetReader, HostileWorkbooksEndAsOneErrorAndImportNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
         const QString path = Fixture(QString::fromLatin1(c.File));
+        const QString expected = Unreadable(path, QString::fromUtf8(c.Reason));
         const QString error = LoadError(path);
-        EXPECT_TRUE(error.startsWith(Unreadable(path, {}))) << error.toStdString();
-        if (*c.Reason) {
-            EXPECT_EQ(error, Unreadable(path, QString::fromUtf8(c.Reason)));
-        }
+        EXPECT_TRUE(*c.Reason ? error == expected : error.startsWith(expected)) << error.toStdString();
 
         // Three spreadsheet nodes, one reading of the file, one error.
         const ImportResult result = Import(description, path);
         EXPECT_FALSE(result.Read);
         EXPECT_EQ(result.Calls, 0);
         ASSERT_EQ(result.Errors.size(), 1) << result.Errors.join(u'\n').toStdString();
-        EXPECT_TRUE(result.Errors[0].endsWith(error)) << result.Errors[0].toStdString();
+        const QString nodeError = QStringLiteral("Formát „period“ soubor nepřečetl: ") + expected;
+        EXPECT_TRUE(*c.Reason ? result.Errors[0] == nodeError : result.Errors[0].startsWith(nodeError))
+            << result.Errors[0].toStdString();
     }
 }
 
