@@ -2,6 +2,7 @@
 
 #include "tel_u_errors.h"
 #include "tel_u_readerclasses.h"
+#include "tel_u_spreadsheet.h"
 #include "tel_u_txtreader.h"
 #include "tel_u_xlsreader.h"
 
@@ -125,9 +126,24 @@ std::shared_ptr<const TTelCallFormat> TTelFileCallList::ParseDocument(const QByt
 template <class Error> void TTelFileCallList::BeginImport(const QString& fileName)
 {
     m_fileName = fileName;
+    m_workbook.reset();
+    m_workbookFailed = false;
     if (!QFileInfo(fileName).isFile())
         throw Error(QStringLiteral("Soubor neexistuje!"));
     Clear();
+}
+
+std::shared_ptr<const TTelSheet> TTelFileCallList::Workbook()
+{
+    if (!m_workbook) {
+        try {
+            m_workbook = std::make_shared<const TTelSheet>(TTelSheet::Load(m_fileName, m_sheetReader));
+        } catch (const ETelError&) {
+            m_workbookFailed = true;
+            throw;
+        }
+    }
+    return m_workbook;
 }
 
 std::unique_ptr<TTelReader> TTelFileCallList::CreateReader(const TTelFormatNode& node, bool spreadsheets)
@@ -149,8 +165,13 @@ std::unique_ptr<TTelReader> TTelFileCallList::CreateReader(const TTelFormatNode&
     }
     if (className.compare(QLatin1String("TTelTXTReader"), Qt::CaseInsensitive) == 0)
         return std::make_unique<TTelTXTReader>(m_fileName, node, m_settings);
-    if (spreadsheets && className.compare(QLatin1String("TTelXLSReader"), Qt::CaseInsensitive) == 0)
-        return std::make_unique<TTelXLSReader>(m_fileName, node, m_settings);
+    if (spreadsheets && className.compare(QLatin1String("TTelXLSReader"), Qt::CaseInsensitive) == 0) {
+        // A workbook that cannot be read fails the first spreadsheet node, which tells why; the
+        // others are passed over.
+        if (m_workbookFailed)
+            return nullptr;
+        return std::make_unique<TTelXLSReader>(m_fileName, node, m_settings, Workbook());
+    }
     ReportReadError(QStringLiteral("Třída čtečky „%1“ neexistuje.").arg(className));
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include "tel_u_callstore.h"
 #include "tel_u_formatsettings.h"
 #include "tel_u_reader.h"
+#include "tel_u_sheetreader.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +16,8 @@
 #include <vector>
 
 namespace telefony {
+
+class TTelSheet;
 
 // The calls of one import, in the order they were read; the list owns them.
 class TTelCustomCallList
@@ -70,6 +73,9 @@ public:
     // Where reader plug-ins named by the description are looked for (the program's own folder).
     const QString& PluginFolder() const { return m_pluginFolder; }
     void SetPluginFolder(const QString& folder) { m_pluginFolder = folder; }
+    // How spreadsheet nodes have the workbook read.
+    const TTelSheetReaderOptions& SheetReader() const { return m_sheetReader; }
+    void SetSheetReader(const TTelSheetReaderOptions& options) { m_sheetReader = options; }
 
     // Reads the file into the list; true when a format node read it to its end. Throws the list's
     // file error "Soubor neexistuje!" when the file does not exist.
@@ -90,10 +96,16 @@ protected:
     std::unique_ptr<TTelReader> CreateReader(const TTelFormatNode& node, bool spreadsheets);
 
 private:
+    // The data file as a workbook, read once for all spreadsheet nodes of an import.
+    std::shared_ptr<const TTelSheet> Workbook();
+
     std::shared_ptr<const TTelCallFormat> m_document;
     QString m_fileName;
     TTelFormatSettings m_settings;
     QString m_pluginFolder;
+    TTelSheetReaderOptions m_sheetReader;
+    std::shared_ptr<const TTelSheet> m_workbook;
+    bool m_workbookFailed = false;
 };
 
 // The calls of one operator statement: the format nodes are tried in order until one reads the file.

@@ -3,136 +3,100 @@
 #include "tel_u_datetime.h"
 #include "tel_u_errors.h"
 
-#include <QFile>
-
-#include <freexl.h>
-#include <ixion/cell_access.hpp>
-#include <ixion/model_context.hpp>
-#include <orcus/orcus_xlsx.hpp>
-#include <orcus/spreadsheet/document.hpp>
-#include <orcus/spreadsheet/factory.hpp>
-#include <orcus/spreadsheet/sheet.hpp>
-#include <orcus/spreadsheet/styles.hpp>
-
+#include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
+#include <utility>
 
 namespace telefony {
 
 namespace {
 
-ETelReaderError Unreadable(const QString& fileName, const QString& reason)
+bool Before(const TTelCell& cell, std::pair<int, int> address)
 {
-    return ETelReaderError(QStringLiteral("Sešit „%1“ nelze přečíst: %2").arg(fileName, reason));
+    return std::pair(int(cell.Row), int(cell.Column)) < address;
 }
 
-enum class ValueKind
+// A serial number as a point in time in whole seconds, as the cell shows it.
+TTelDateTime SerialDateTime(double serial)
 {
-    Number,
-    Date,
-    Time,
-    DateTime
-};
-
-// What a number format shows: builtin formats by their id, others by their date and time codes.
-ValueKind KindOfFormat(std::size_t id, const std::string_view& code)
-{
-    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-        return ValueKind::Date;
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47))
-        return ValueKind::Time;
-    if (id == 22)
-        return ValueKind::DateTime;
-    bool date = false, time = false, month = false;
-    bool quoted = false, bracket = false;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = char(std::tolower(static_cast<unsigned char>(code[i])));
-        if (quoted) {
-            quoted = c != '"';
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == '\\' || c == '_' || c == '*') {
-            ++i; // the next character is shown as it is
-        } else if (bracket) {
-            // [h], [mm] and [ss] are elapsed times; colours and conditions say nothing here.
-            time = time || c == 'h' || c == 's' || (c == 'm' && i + 1 < code.size() && code[i + 1] != ']');
-            bracket = c != ']';
-        } else if (c == '[') {
-            bracket = true;
-        } else if (c == 'd' || c == 'y') {
-            date = true;
-        } else if (c == 'h' || c == 's') {
-            time = true;
-        } else if (c == 'm') {
-            month = true;
-        }
+    static const TTelDateTime first = EncodeDate(QDate(1, 1, 1));
+    static const TTelDateTime end = EncodeDate(QDate(9999, 12, 31)) + MsPerDay;
+    // Checked before the conversion: a serial far beyond the calendar does not fit the milliseconds.
+    if (serial >= double(first / MsPerDay) && serial < double(end / MsPerDay)) {
+        const TTelDateTime seconds = std::llround(serial * double(MsPerDay / MsPerSecond)) * MsPerSecond;
+        if (seconds >= first && seconds < end)
+            return seconds;
     }
-    date = date || (month && !time);
-    if (date && time)
-        return ValueKind::DateTime;
-    return date ? ValueKind::Date : time ? ValueKind::Time : ValueKind::Number;
+    throw ETelConvertError(QStringLiteral("„%1“ není platné datum ani čas").arg(serial, 0, 'g', 15));
 }
-
-QString SerialText(double serial, ValueKind kind, QDate origin, const TTelFormatSettings& settings)
-{
-    TTelDateTime ms = std::llround(serial * double(MsPerDay));
-    ms = (ms + MsPerSecond / 2) / MsPerSecond * MsPerSecond; // whole seconds, as the cell shows them
-    const QDateTime value = ToQDateTime(EncodeDate(origin) - EncodeDate(QDate(1899, 12, 30)) + ms);
-    switch (kind) {
-    case ValueKind::Date:
-        return DateText(value.date(), settings);
-    case ValueKind::Time:
-        return TimeText(value.time(), settings);
-    case ValueKind::DateTime:
-        return DateText(value.date(), settings) + QLatin1Char(' ') + TimeText(value.time(), settings);
-    case ValueKind::Number:
-        break;
-    }
-    return TTelSheet::NumberText(serial, settings.DecimalSeparator);
-}
-
-// freexl gives dates as "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" and "HH:MM:SS".
-QString FreexlDateText(const char* text, int type, const TTelFormatSettings& settings)
-{
-    const QString value = QString::fromUtf8(text);
-    switch (type) {
-    case FREEXL_CELL_DATE:
-        return DateText(QDate::fromString(value, QStringLiteral("yyyy-MM-dd")), settings);
-    case FREEXL_CELL_TIME:
-        return TimeText(QTime::fromString(value, QStringLiteral("HH:mm:ss")), settings);
-    default: {
-        const QDateTime dateTime = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        return DateText(dateTime.date(), settings) + QLatin1Char(' ') + TimeText(dateTime.time(), settings);
-    }
-    }
-}
-
-struct FreexlCloser
-{
-    void operator()(const void* handle) const { freexl_close(handle); }
-};
 
 } // namespace
 
-TTelSheet TTelSheet::Load(const QString& fileName, const TTelFormatSettings& settings)
+TTelSheet TTelSheet::Load(const QString& fileName, const TTelSheetReaderOptions& options)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Unreadable(fileName, file.errorString());
-    const QByteArray head = file.read(4);
-    if (head == QByteArray("PK\x03\x04", 4))
-        return LoadXlsx(fileName, settings);
-    if (head == QByteArray("\xD0\xCF\x11\xE0", 4))
-        return LoadXls(fileName, settings);
-    throw Unreadable(fileName, QStringLiteral("soubor není sešit .xls ani .xlsx"));
+    return TTelSheet(ReadWorkbookCells(fileName, options));
 }
 
-QString TTelSheet::Cell(int row, int column) const
+TTelSheet::TTelSheet(std::vector<TTelCell> cells) : m_cells(std::move(cells))
 {
-    if (row < 0 || column < 0 || size_t(row) >= m_rows.size() || size_t(column) >= m_rows[size_t(row)].size())
+    const auto byAddress = [](const TTelCell& a, const TTelCell& b) {
+        return std::pair(a.Row, a.Column) < std::pair(b.Row, b.Column);
+    };
+    std::stable_sort(m_cells.begin(), m_cells.end(), byAddress);
+    // A cell written twice keeps its later value.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (kept > 0 && !byAddress(m_cells[kept - 1], m_cells[i]))
+            --kept;
+        if (kept != i)
+            m_cells[kept] = std::move(m_cells[i]);
+        ++kept;
+    }
+    m_cells.resize(kept);
+}
+
+int TTelSheet::LastRow() const
+{
+    return m_cells.empty() ? -1 : int(m_cells.back().Row);
+}
+
+std::optional<int> TTelSheet::RowWithCells(int row) const
+{
+    const auto cell =
+        std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(std::max(row, 0), 0), Before);
+    if (cell == m_cells.end())
+        return std::nullopt;
+    return int(cell->Row);
+}
+
+QString TTelSheet::Cell(int row, int column, const TTelFormatSettings& settings) const
+{
+    const auto cell = std::lower_bound(m_cells.begin(), m_cells.end(), std::pair(row, column), Before);
+    if (row < 0 || column < 0 || cell == m_cells.end() || int(cell->Row) != row ||
+        int(cell->Column) != column)
         return {};
-    return m_rows[size_t(row)][size_t(column)];
+    return CellText(*cell, settings);
+}
+
+QString TTelSheet::CellText(const TTelCell& cell, const TTelFormatSettings& settings)
+{
+    switch (cell.Type) {
+    case TTelCellType::Text:
+        return cell.Text;
+    case TTelCellType::Number:
+        return NumberText(cell.Value, settings.DecimalSeparator);
+    case TTelCellType::Boolean:
+        return cell.Value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case TTelCellType::Date:
+        return DateText(ToQDateTime(SerialDateTime(cell.Value)).date(), settings);
+    case TTelCellType::Time:
+        return TimeText(ToQDateTime(SerialDateTime(cell.Value)).time(), settings);
+    case TTelCellType::DateTime: {
+        const QDateTime value = ToQDateTime(SerialDateTime(cell.Value));
+        return DateText(value.date(), settings) + QLatin1Char(' ') + TimeText(value.time(), settings);
+    }
+    }
+    return {};
 }
 
 QString TTelSheet::NumberText(double value, QChar decimalSeparator)
@@ -154,120 +118,6 @@ QString TTelSheet::NumberText(double value, QChar decimalSeparator)
     }
     text.replace(QLatin1Char('.'), decimalSeparator);
     return text;
-}
-
-void TTelSheet::SetCell(int row, int column, QString text)
-{
-    if (text.isEmpty())
-        return;
-    if (m_rows.size() <= size_t(row))
-        m_rows.resize(size_t(row) + 1);
-    auto& cells = m_rows[size_t(row)];
-    if (cells.size() <= size_t(column))
-        cells.resize(size_t(column) + 1);
-    cells[size_t(column)] = std::move(text);
-}
-
-TTelSheet TTelSheet::LoadXls(const QString& fileName, const TTelFormatSettings& settings)
-{
-    const void* raw = nullptr;
-    if (const int rc = freexl_open(QFile::encodeName(fileName).constData(), &raw); rc != FREEXL_OK)
-        throw Unreadable(fileName, QStringLiteral("chyba knihovny freexl %1").arg(rc));
-    const std::unique_ptr<const void, FreexlCloser> handle(raw);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(raw, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(raw, &rows, &columns) != FREEXL_OK)
-        throw Unreadable(fileName, QStringLiteral("sešit nemá žádný list"));
-    TTelSheet sheet;
-    for (unsigned int row = 0; row < rows; ++row) {
-        for (unsigned short column = 0; column < columns; ++column) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(raw, row, column, &cell) != FREEXL_OK)
-                continue;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                sheet.SetCell(int(row), column, QString::number(cell.value.int_value));
-                break;
-            case FREEXL_CELL_DOUBLE:
-                sheet.SetCell(int(row), column,
-                              NumberText(cell.value.double_value, settings.DecimalSeparator));
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                sheet.SetCell(int(row), column, QString::fromUtf8(cell.value.text_value));
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                sheet.SetCell(int(row), column, FreexlDateText(cell.value.text_value, cell.type, settings));
-                break;
-            default:
-                break;
-            }
-        }
-    }
-    return sheet;
-}
-
-TTelSheet TTelSheet::LoadXlsx(const QString& fileName, const TTelFormatSettings& settings)
-{
-    namespace ss = orcus::spreadsheet;
-    ss::document document{ss::range_size_t{1048576, 16384}};
-    try {
-        ss::import_factory factory(document);
-        orcus::orcus_xlsx filter(&factory);
-        filter.read_file(QFile::encodeName(fileName).toStdString());
-    } catch (const std::exception& error) {
-        throw Unreadable(fileName, QString::fromUtf8(error.what()));
-    }
-    TTelSheet sheet;
-    const ss::sheet* first = document.get_sheet(0);
-    if (!first)
-        return sheet;
-    const ixion::abs_range_t range = first->get_data_range();
-    if (!range.valid())
-        return sheet;
-
-    // Cell formats point at number formats by their id; custom ones are stored with their code.
-    const ss::styles& styles = document.get_styles();
-    std::map<std::size_t, std::string_view> codes;
-    for (std::size_t i = 0; i < styles.get_number_format_count(); ++i) {
-        if (const ss::number_format_t* format = styles.get_number_format(i))
-            codes[format->identifier] = format->format_string;
-    }
-    const auto origin = document.get_origin_date();
-    const QDate originDate(origin.year, origin.month, origin.day);
-
-    const ixion::model_context& model = document.get_model_context();
-    for (ss::row_t row = 0; row <= range.last.row; ++row) {
-        for (ss::col_t column = 0; column <= range.last.column; ++column) {
-            const ixion::cell_access cell = model.get_cell_access(ixion::abs_address_t(0, row, column));
-            switch (cell.get_value_type()) {
-            case ixion::cell_value_t::string:
-                sheet.SetCell(row, column, QString::fromUtf8(cell.get_string_value()));
-                break;
-            case ixion::cell_value_t::boolean:
-                sheet.SetCell(row, column,
-                              cell.get_boolean_value() ? QStringLiteral("True") : QStringLiteral("False"));
-                break;
-            case ixion::cell_value_t::numeric: {
-                ValueKind kind = ValueKind::Number;
-                if (const ss::cell_format_t* format =
-                        styles.get_cell_format(first->get_cell_format(row, column))) {
-                    const auto code = codes.find(format->number_format);
-                    kind = KindOfFormat(format->number_format,
-                                        code != codes.end() ? code->second : std::string_view());
-                }
-                sheet.SetCell(row, column, SerialText(cell.get_numeric_value(), kind, originDate, settings));
-                break;
-            }
-            default:
-                break;
-            }
-        }
-    }
-    return sheet;
 }
 
 } // namespace telefony

@@ -4,8 +4,6 @@
 #include "telefony/core/tel_u_errors.h"
 #include "telefony/core/tel_u_spreadsheet.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -24,11 +22,7 @@ const QString SheetStatement = QStringLiteral(
 // Writes the statement with xlwt: the phone number and the price as numbers, dates as date cells.
 QString WriteXls(const QTemporaryDir& dir)
 {
-    const QString script = teltest::WriteFile(dir, QStringLiteral("make.py"), R"(import sys, datetime
-try:
-    import xlwt
-except ImportError:
-    sys.exit(3)
+    const QString script = teltest::WriteFile(dir, QStringLiteral("make.py"), teltest::XlwtScript + R"(
 wb = xlwt.Workbook(encoding='utf-8')
 ws = wb.add_sheet('Hovory')
 for col, text in enumerate(['Datum', 'Číslo', 'Cena', 'Čas']):
@@ -43,14 +37,7 @@ ws.write(2, 3, datetime.time(8, 30, 0), xlwt.easyxf(num_format_str='h:mm:ss'))
 wb.save(sys.argv[1])
 )");
     const QString path = dir.filePath(QStringLiteral("statement.xls"));
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {script, path});
-    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit)
-        ADD_FAILURE() << "/usr/bin/python3 did not run; install the package python3";
-    else if (python.exitCode() == 3)
-        ADD_FAILURE() << "Python's xlwt module is missing; install the package python3-xlwt";
-    else if (python.exitCode() != 0)
-        ADD_FAILURE() << python.readAllStandardError().toStdString();
+    teltest::RunXlwt(script, path);
     return path;
 }
 
@@ -84,15 +71,18 @@ QString WriteXlsx(const QTemporaryDir& dir)
 
 void ExpectStatement(const QString& path)
 {
-    const TTelSheet sheet = TTelSheet::Load(path, TTelFormatSettings());
+    const TTelSheet sheet = TTelSheet::Load(path, teltest::SheetReader());
+    const TTelFormatSettings settings;
     EXPECT_EQ(sheet.LastRow(), 2);
-    EXPECT_EQ(sheet.Cell(1, 1), QStringLiteral("420603123456")); // a number, not "4.20603123456E11"
-    EXPECT_EQ(sheet.Cell(1, 0), QStringLiteral("15.01.2020 10:15:00"));
-    EXPECT_EQ(sheet.Cell(2, 0), QStringLiteral("16.01.2020"));
-    EXPECT_EQ(sheet.Cell(1, 2), QStringLiteral("12,5"));
-    EXPECT_EQ(sheet.Cell(7, 7), QString());
+    EXPECT_EQ(sheet.Cell(1, 1, settings), QStringLiteral("420603123456")); // a number, not "4.20603123456E11"
+    EXPECT_EQ(sheet.Cell(1, 0, settings), QStringLiteral("15.01.2020 10:15:00"));
+    EXPECT_EQ(sheet.Cell(2, 0, settings), QStringLiteral("16.01.2020"));
+    EXPECT_EQ(sheet.Cell(1, 2, settings), QStringLiteral("12,5"));
+    EXPECT_EQ(sheet.Cell(2, 3, settings), QStringLiteral("08:30:00"));
+    EXPECT_EQ(sheet.Cell(7, 7, settings), QString());
 
     TTelOperatorCallList list(teltest::OperatorDescription(SheetStatement));
+    list.SetSheetReader(teltest::SheetReader());
     QStringList errors;
     list.OnReadError = [&](const QString& message) { errors.append(message); };
     ASSERT_TRUE(list.ImportFromFile(path)) << errors.join(QLatin1Char('\n')).toStdString();
@@ -126,7 +116,8 @@ TEST(TelSpreadsheet, FileThatIsNoWorkbookFailsTheNode)
 {
     QTemporaryDir dir;
     const QString path = teltest::WriteFile(dir, QStringLiteral("statement.xls"), "Datum;Číslo\n");
-    EXPECT_THROW(TTelSheet::Load(path, TTelFormatSettings()), ETelReaderError);
+    EXPECT_THROW(TTelSheet::Load(path, teltest::SheetReader()), ETelReaderError);
     TTelOperatorCallList list(teltest::OperatorDescription(SheetStatement));
+    list.SetSheetReader(teltest::SheetReader());
     EXPECT_FALSE(list.ImportFromFile(path));
 }

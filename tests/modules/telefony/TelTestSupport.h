@@ -3,13 +3,19 @@
 #include "telefony/core/tel_u_call.h"
 #include "telefony/core/tel_u_calllist.h"
 #include "telefony/core/tel_u_datetime.h"
+#include "telefony/core/tel_u_sheetreader.h"
+
+#include "QtPrinters.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 #include <stdexcept>
@@ -42,6 +48,35 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QB
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         throw std::runtime_error("cannot write " + path.toStdString());
     return path;
+}
+
+// The start of a Python script that writes an .xls with xlwt; exit code 3 when xlwt is missing.
+inline const QByteArray XlwtScript = R"(import sys, datetime
+try:
+    import xlwt
+except ImportError:
+    sys.exit(3)
+)";
+
+// Runs a script that starts with XlwtScript; the test fails when it does not write the workbook.
+inline void RunXlwt(const QString& script, const QString& workbook)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {script, workbook});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit)
+        ADD_FAILURE() << "/usr/bin/python3 did not run; install the package python3";
+    else if (python.exitCode() == 3)
+        ADD_FAILURE() << "Python's xlwt module is missing; install the package python3-xlwt";
+    else if (python.exitCode() != 0)
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+}
+
+// The spreadsheet reader program of the build.
+inline telefony::TTelSheetReaderOptions SheetReader()
+{
+    telefony::TTelSheetReaderOptions options;
+    options.Program = QStringLiteral(TEL_SHEET_READER);
+    return options;
 }
 
 // An operator's description: the format nodes inside its document element.
