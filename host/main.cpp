@@ -1,6 +1,7 @@
 // The desktop program Kestrovan IS.
 #include "Host.h"
 #include "KestrovanApplication.h"
+#include "TerminationSignals.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "fb/Client.h"
@@ -11,7 +12,9 @@
 
 int main(int argc, char* argv[])
 {
+    kestrovan::TTerminationSignals::Block();
     TKestrovanApplication application(argc, argv);
+    const kestrovan::TTerminationSignals termination;
     QApplication::setOrganizationName(QStringLiteral("Kestrovan"));
     QApplication::setApplicationName(QStringLiteral("KestrovanIS"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrovan IS"));
@@ -21,7 +24,7 @@ int main(int argc, char* argv[])
     kestrovan::TKestrovanHost host({QApplication::applicationDirPath(),
                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
     if (!host.Start())
-        return 1;
+        return termination.Received() ? 0 : 1;
     const int result = QApplication::exec();
     if (TacAppCentre* centre = host.Centre(); centre && centre->Connected())
         centre->SaveSettings();

@@ -50,8 +50,11 @@ void FillSource(TacExceptionInfo& info, const TacStackTrace& stack)
 {
     if (const TacStackTrace::Frame* raise = stack.RaiseFrame()) {
         info.ModuleName = raise->Module;
-        info.SourceFile = raise->SourceFile;
-        info.SourceLine = QString::number(raise->SourceLine);
+        // Without debug information there is no source position: neither a file nor a line 0.
+        if (!raise->SourceFile.isEmpty() && raise->SourceLine > 0) {
+            info.SourceFile = raise->SourceFile;
+            info.SourceLine = QString::number(raise->SourceLine);
+        }
         info.SourceProc = raise->Function;
     }
     info.CallStack = stack.Text();

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <csignal>
+
 namespace {
 
 // The values of one key in one group of a desktop-style ini file ("[Group]", "key=a;b;").
@@ -117,6 +119,12 @@ int WinExecAndWait(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The child starts with no signal blocked, whatever this program blocks for itself.
+    process.setChildProcessModifier([] {
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    });
     process.start(program, arguments);
     if (!process.waitForStarted() || !process.waitForFinished(-1))
         return -1;

@@ -40,6 +40,12 @@ QString Attachment::ConnectionString(const QString& server, int port, const QStr
     return QStringLiteral("%1:%2").arg(server.trimmed(), path);
 }
 
+bool Attachment::IsEmbedded(const QString& database)
+{
+    // "host:path", "host/port:path" and "inet://..." name a server; an absolute path may hold a colon.
+    return !database.contains(u':') || database.startsWith(u'/');
+}
+
 void Attachment::Create(const ConnectionParams& params)
 {
     Open(params, true);
@@ -54,6 +60,8 @@ void Attachment::Open(const ConnectionParams& params, bool create)
 {
     if (m_handle)
         throw Error(QStringLiteral("Databáze je již připojena."));
+    if (IsEmbedded(params.Database))
+        Client::RequireEmbeddedEngine();
     Status status;
     Ref<Firebird::IXpbBuilder> dpb(
         Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0));

@@ -36,6 +36,8 @@ public:
 
     // The connection string of a database: the path alone when server is empty (embedded).
     static QString ConnectionString(const QString& server, int port, const QString& path);
+    // True when the connection string names a file for the embedded engine (no server part).
+    static bool IsEmbedded(const QString& database);
 
     void Create(const ConnectionParams& params);
     void Attach(const ConnectionParams& params);

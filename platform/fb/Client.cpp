@@ -1,13 +1,14 @@
 #include "Client.h"
 
+#include "Error.h"
+#include "LockFolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 
 #include <firebird/Interface.h>
 
 #include <mutex>
-
-#include <sys/stat.h>
 
 namespace kis::fb {
 
@@ -18,6 +19,7 @@ std::once_flag g_clientOnce;
 Firebird::IMaster* g_master = nullptr;
 Firebird::IProvider* g_provider = nullptr;
 Firebird::IUtil* g_util = nullptr;
+QString g_lockProblem; // written once, before the first attachment
 
 QString ExecutableDir()
 {
@@ -31,12 +33,13 @@ void SetEnvironment(const QString& programDir)
         if (QFileInfo::exists(QDir(root).filePath(QStringLiteral("firebird.conf"))))
             qputenv("FIREBIRD", QFile::encodeName(root));
     }
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString lockDir = Client::DefaultLockDir();
-        if (QDir().mkpath(lockDir))
-            ::chmod(QFile::encodeName(lockDir).constData(), 01777); // shared like /tmp
+    // An inherited FIREBIRD_LOCK does not count: the folder is the installation's.
+    const QString lockDir = Client::LockDir(programDir);
+    g_lockProblem = PrepareLockFolder(lockDir);
+    if (g_lockProblem.isEmpty())
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
-    }
+    else
+        qunsetenv("FIREBIRD_LOCK");
 }
 
 } // namespace
@@ -46,11 +49,16 @@ void Client::PrepareEnvironment(const QString& programDir)
     std::call_once(g_environmentOnce, [&] { SetEnvironment(programDir); });
 }
 
-QString Client::DefaultLockDir()
+QString Client::LockDir(const QString& programDir)
 {
-    // One folder for the whole machine: two processes that opened one file with different lock
-    // folders would not see each other's locks.
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("kestrovan-firebird"));
+    return QDir(programDir).filePath(QStringLiteral("firebird/lock"));
+}
+
+void Client::RequireEmbeddedEngine()
+{
+    Master();
+    if (!g_lockProblem.isEmpty())
+        throw Error(QStringLiteral("Databázi nelze otevřít: ") + g_lockProblem);
 }
 
 Firebird::IMaster* Client::Master()

@@ -14,6 +14,8 @@ class ServiceConnection
 public:
     explicit ServiceConnection(const ServiceParams& params)
     {
+        if (params.Server.trimmed().isEmpty())
+            Client::RequireEmbeddedEngine();
         Status status;
         Ref<Firebird::IXpbBuilder> spb(
             Client::Util()->getXpbBuilder(&status, Firebird::IXpbBuilder::SPB_ATTACH, nullptr, 0));

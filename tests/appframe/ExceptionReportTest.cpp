@@ -91,8 +91,16 @@ TEST(ExceptionReportTest, ReportOfARaisedExceptionHasTheLabelledFactsThenTheStac
     EXPECT_EQ(values[11], WindowsInfo().ComputerName());
     EXPECT_EQ(values[12], WindowsInfo().VersionText());
     EXPECT_EQ(values[13], AppInfo().ExeName());
-    EXPECT_TRUE(values[14].endsWith(QStringLiteral("ExceptionReportTest.cpp"))) << values[14].toStdString();
-    EXPECT_EQ(values[15], QString::number(raiseLine));
+    // With debug information the raise is located to its line; without it (a release build)
+    // both fields stay empty.
+    if (values[14].isEmpty()) {
+        EXPECT_EQ(values[15], QString());
+        EXPECT_FALSE(lines.value(18).contains(QStringLiteral(".cpp:"))) << "the stack knew the position";
+    } else {
+        EXPECT_TRUE(values[14].endsWith(QStringLiteral("ExceptionReportTest.cpp")))
+            << values[14].toStdString();
+        EXPECT_EQ(values[15], QString::number(raiseLine));
+    }
     EXPECT_TRUE(values[16].contains(QStringLiteral("RaiseTestError"))) << values[16].toStdString();
     EXPECT_EQ(values[17], QString());
 

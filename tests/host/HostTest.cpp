@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_NamedLock.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -97,4 +98,20 @@ TEST(Host, CancelledLoginEndsTheStart)
     });
     EXPECT_FALSE(host.Start());
     EXPECT_FALSE(host.Centre()->ConnectedToSettings());
+}
+
+TEST(Host, ASecondStartWhileTheProgramRunsSaysSoAndEnds)
+{
+    const auto running = AcquireNamedLock(QString::fromLatin1(ApplicationLockName));
+    ASSERT_NE(running, nullptr) << "the test's own runtime folder holds no other program's lock";
+    QTemporaryDir data;
+    kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+    QString said;
+    kis::test::WhenModal([&said](QWidget* box) {
+        said = box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->close();
+    });
+    EXPECT_FALSE(host.Start());
+    EXPECT_EQ(said, QStringLiteral("Program Kestrovan IS je už spuštěn."));
+    EXPECT_FALSE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("Settings.fdb"))));
 }
