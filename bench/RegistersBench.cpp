@@ -201,8 +201,8 @@ int main(int argc, char* argv[])
     Registers small(1000);
     Registers large(5000);
     std::printf("Registers with 20 000 numbers; details: %d persons or numbers opened\n", DetailsOpened);
-    Compare("persons list", small, large, &Registers::PersonsList, 5, 6.0);
-    Compare("numbers list", small, large, &Registers::NumbersList, 5, 6.0);
+    Compare("persons list", small, large, &Registers::PersonsList, 9, 6.0);
+    Compare("numbers list", small, large, &Registers::NumbersList, 9, 6.0);
     // Details take milliseconds: their best of many runs is what the registers cost, not the machine.
     Compare("person details", small, large, &Registers::PersonDetails, 25, 1.5);
     Compare("number details", small, large, &Registers::NumberDetails, 25, 1.5);
