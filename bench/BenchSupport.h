@@ -29,4 +29,13 @@ inline void PrintComparison(const char* what, double ours, double bare, double t
                 ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
 }
 
+// The same work at two sizes: how much the second costs against the first.
+inline void PrintGrowth(const char* what, const char* firstSize, double first, const char* secondSize,
+                        double second, double target)
+{
+    const double ratio = second / first;
+    std::printf("%-20s %s %9.1f ms   %s %9.1f ms   ratio %.3f (target <= %.2f)%s\n", what, firstSize, first,
+                secondSize, second, ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
+}
+
 } // namespace kis::bench

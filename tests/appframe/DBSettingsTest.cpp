@@ -17,7 +17,9 @@ class TacDBSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        kis::test::GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
+        // Novák administers the database: only administrators change its settings.
+        kis::test::GrantRoles(db, QStringLiteral("NOVAK"),
+                              {QStringLiteral("USERS"), QStringLiteral("ADMINISTRATORS")});
         DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
         sysdba.Execute(
             QStringLiteral("EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE('MODULES.GLOBALNI.UTVARY', '2', NULL)"));

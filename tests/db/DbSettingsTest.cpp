@@ -8,7 +8,8 @@ using namespace kis::test;
 TEST(DbSettingsTest, SettingsAreFoundWithoutRegardToCase)
 {
     TestDatabase db(fb::DatabaseKind::Base);
-    GrantRoles(db, "NOVAK", {"USERS"});
+    // The settings are the administration's.
+    GrantRoles(db, "NOVAK", {"USERS", "ADMINISTRATORS"});
     {
         // The test works on settings of its own.
         DbSession sysdba(db, "SYSDBA", {});
@@ -47,4 +48,26 @@ TEST(DbSettingsTest, SettingsAreFoundWithoutRegardToCase)
 
     novak.Execute("EXECUTE PROCEDURE P_SYS$SETTINGS_DEL(:NAME)", {{"NAME", "modules.telefony.utvary"}});
     EXPECT_TRUE(read("MODULES.TELEFONY.UTVARY").IsNull());
+}
+
+TEST(DbSettingsTest, OnlyAdministratorsChangeTheSettings)
+{
+    TestDatabase db(fb::DatabaseKind::Base);
+    GrantRoles(db, "SVOBODA", {"USERS"});
+    DbSession svoboda(db, "SVOBODA");
+    for (const auto& [statement, params] : std::vector<std::pair<QString, Params>>{
+             {"EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE(:NAME, :VALUE, :BLOBVALUE)",
+              {{"NAME", "UNITS.GLO_UTVARY.ALLOW_NEW"}, {"VALUE", "0"}, {"BLOBVALUE", Variant::Null()}}},
+             {"EXECUTE PROCEDURE P_SYS$SETTINGS_DEL(:NAME)", {{"NAME", "MODULES.GLOBALNI.UTVARY"}}}}) {
+        EXPECT_EQ(ErrorOf([&] { svoboda.Execute(statement, params); }).ExceptionName(),
+                  "E_SYS$NOT_ADMINISTRATOR")
+            << statement.toStdString();
+        svoboda.Rollback();
+    }
+    // Reading stays open to every user.
+    EXPECT_EQ(svoboda
+                  .Execute("EXECUTE PROCEDURE P_SYS$SETTINGS_READ(:NAME)",
+                           {{"NAME", "MODULES.GLOBALNI.UTVARY"}})["VALUE"]
+                  .AsString(),
+              "2");
 }

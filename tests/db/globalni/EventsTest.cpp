@@ -63,9 +63,11 @@ TEST_F(EventsTest, ChangesOfFollowedTablesArePostedOnCommit)
           {"APREDVOLBA", "+48"},
           {"AZKRATKA", "PL"},
           {"AVLASTNI", 0}});
-    Call(novak, "P_SYS$SETTINGS_WRITE",
-         {{"ANAME", "UNITS.ALLOW_SPECIAL"}, {"AVALUE", "1"}, {"ABLOBVALUE", null}});
     novak.Commit();
+    DbSession sysdba(db, "SYSDBA", {});
+    Call(sysdba, "P_SYS$SETTINGS_WRITE",
+         {{"ANAME", "UNITS.ALLOW_SPECIAL"}, {"AVALUE", "1"}, {"ABLOBVALUE", null}});
+    sysdba.Commit();
     ASSERT_TRUE(WaitFor([&] {
         return received.value("GLO_UTVARY_U") == 1 && received.value("GLO_UTVARY_SKUPINY_I") == 1 &&
                received.value("GLO_POLOZKY_UTVARU_I") == 1 && received.value("GLO_ZEME") == 1 &&

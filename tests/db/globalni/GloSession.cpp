@@ -25,6 +25,43 @@ std::vector<Row> Rows(DbSession& session, const QString& procedure, const Params
     return session.Select(QStringLiteral("SELECT * FROM %1%2").arg(procedure, Placeholders(inputs)), inputs);
 }
 
+std::vector<Row> PersonRecord(DbSession& session, const Variant& id)
+{
+    const Variant null = Variant::Null();
+    return Rows(
+        session, "P_GLO_OSOBY_READ",
+        {{"AID", id}, {"AVLASTNI", null}, {"APRACOVNIK", null}, {"AKMENOVY", null}, {"AAKTIVNI", null}});
+}
+
+Params UnitInputs(const Variant& id, const QString& code, int state, int special)
+{
+    return {{"AID", id},
+            {"AKOD", code},
+            {"ANAZEV", "Útvar " + code},
+            {"ADATUM_ZAHAJENI", QDate(2024, 1, 1)},
+            {"ADATUM_UKONCENI", Variant::Null()},
+            {"APOPIS", Variant::Null()},
+            {"AID_TYPU_UTVARU", 0},
+            {"AID_TYPU_NAKLADU", 2},
+            {"ASPECIALNI", special},
+            {"ASTAV_ZAZNAMU", state}};
+}
+
+Params ItemInputs(const Variant& id, const Variant& unit, const QString& code, const QString& name,
+                  int special)
+{
+    return {{"AID", id},
+            {"AID_GLO_UTVARY", unit},
+            {"AKOD", code},
+            {"ANAZEV", name},
+            {"ADATUM_UKONCENI", Variant::Null()},
+            {"APOPIS", "vlastní"},
+            {"AID_TYPU_NAKLADU", 2},
+            {"AID_DRUHU_POLOZKY", Variant::Null()},
+            {"ASPECIALNI", special},
+            {"ASTAV_ZAZNAMU", 0}};
+}
+
 void GloTest::SetUp()
 {
     GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});

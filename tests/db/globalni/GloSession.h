@@ -9,6 +9,13 @@ namespace kis::test {
 // Calls a procedure with its inputs in the order given (the names only label the values).
 Row Call(DbSession& session, const QString& procedure, const Params& inputs = {});
 std::vector<Row> Rows(DbSession& session, const QString& procedure, const Params& inputs = {});
+// The person as an editor re-reads it (P_GLO_OSOBY_READ by its ID alone); none when out of reach.
+std::vector<Row> PersonRecord(DbSession& session, const Variant& id);
+// The inputs of P_GLO_UTVARY_I and _U, and of P_GLO_POLOZKY_UTVARU_I and _U, for a unit or item
+// called by its code.
+Params UnitInputs(const Variant& id, const QString& code, int state = 0, int special = 0);
+Params ItemInputs(const Variant& id, const Variant& unit, const QString& code, const QString& name,
+                  int special = 0);
 
 // A company database with NOVAK, a user of the program (role USERS), who does the work of a test.
 class GloTest : public ::testing::Test

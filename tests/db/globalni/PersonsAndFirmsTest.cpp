@@ -151,10 +151,12 @@ TEST_F(PersonsAndFirmsTest, PersonsListFiltersAndKeepsPrivateContactsPrivate)
                            {filter(null, null, null, 1), {"Novák", "Novákův", "Zaměstnanec"}}}) {
         EXPECT_EQ(Surnames(novak, c.Filter), c.Expected);
     }
-    // Svoboda's private contact is read only when asked for by its ID (an editor re-reading it).
+    // Svoboda's private contact is his alone, also when asked for by its ID.
     Params byId = filter(null, null, null, null);
     byId[0].second = svobodova;
-    EXPECT_EQ(Surnames(novak, byId), QStringList({"Svobodové"}));
+    EXPECT_EQ(Surnames(novak, byId), QStringList());
+    DbSession svoboda(db, "SVOBODA");
+    EXPECT_EQ(Surnames(svoboda, byId), QStringList({"Svobodové"}));
 }
 
 TEST_F(PersonsAndFirmsTest, APersonStillReferencedElsewhereCannotBeDeleted)

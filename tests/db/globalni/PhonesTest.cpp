@@ -123,22 +123,46 @@ TEST_F(PhonesTest, ANumberIsStoredOnceAndDeletedOnlyWhenNoLongerAssigned)
     novak.Rollback();
 
     const Variant phone = Rows(novak, "P_GLO_TELEFONY_FIREMNI_READ", {{"AID", number}}).at(0)["ID_TELEFONU"];
-    Call(novak, "P_GLO_FIRMY_TELEFONY_INSERT",
-         Assignment(Variant::Null(), phone, firm,
-                    IdOf(novak, "GLO_TYPY_TELEFONU", "NAZEV_TYPU_TELEFONU", "firemní"), Variant::Null(),
-                    Variant::Null(), 1));
-    novak.Commit();
-    const fb::Error assigned = ErrorOf([&] {
-        Call(novak, "P_GLO_TELEFONY_FIREMNI_DELETE", {{"AID", number}});
-    });
-    EXPECT_EQ(assigned.ExceptionName(), "E_GLO_TELEFON_PRIRAZEN");
-    EXPECT_TRUE(assigned.Text().contains("+420603123456"));
-    novak.Rollback();
+    const int company = IdOf(novak, "GLO_TYPY_TELEFONU", "NAZEV_TYPU_TELEFONU", "firemní");
+    const Variant null = Variant::Null();
+    const QDate today = QDate::currentDate();
+    const auto assign = [&](const Variant& from, const Variant& to) {
+        Call(novak, "P_GLO_FIRMY_TELEFONY_INSERT", Assignment(null, phone, firm, company, from, to, 1));
+        return Rows(novak, "P_GLO_FIRMY_TELEFONY_READ", {{"AID", firm}}).back()["ID"];
+    };
+    // A number given to a subject today or later stays.
+    struct Case
+    {
+        Variant From, To;
+    };
+    for (const Case& c :
+         std::vector<Case>{{null, null}, {today.addYears(-1), today}, {today.addDays(1), null}}) {
+        assign(c.From, c.To);
+        const fb::Error assigned = ErrorOf([&] {
+            Call(novak, "P_GLO_TELEFONY_FIREMNI_DELETE", {{"AID", number}});
+        });
+        EXPECT_EQ(assigned.ExceptionName(), "E_GLO_TELEFON_PRIRAZEN");
+        EXPECT_TRUE(assigned.Text().contains("+420603123456"));
+        novak.Rollback();
+    }
 
-    Call(novak, "P_GLO_SUBJEKTY_TELEFONY_DELETE",
-         {{"AID", Rows(novak, "P_GLO_FIRMY_TELEFONY_READ", {{"AID", firm}}).at(0)["ID"]}});
+    // Once every assignment has ended the number leaves the company's numbers; the history stays.
+    assign(today.addYears(-2), today.addDays(-1));
+    novak.Commit();
     Call(novak, "P_GLO_TELEFONY_FIREMNI_DELETE", {{"AID", number}});
     novak.Commit();
     EXPECT_TRUE(Rows(novak, "P_GLO_TELEFONY_FIREMNI_READ", {{"AID", number}}).empty());
-    EXPECT_TRUE(novak.Select("SELECT ID FROM V_GLO_TELEFONY WHERE ID = :T", {{"T", phone}}).empty());
+    const Row history = Rows(novak, "P_GLO_FIRMY_TELEFONY_READ", {{"AID", firm}}).at(0);
+    EXPECT_EQ(
+        Rows(novak, "P_GLO_SUBJ_TEL_READ", {{"AID", history["ID"]}}).at(0)["PREDVOLBA_TELEFON"].AsString(),
+        "+420603123456");
+
+    // A number assigned nowhere goes altogether.
+    const int unused = NewNumber(novak, "777000111");
+    novak.Commit();
+    const Variant unusedPhone =
+        Rows(novak, "P_GLO_TELEFONY_FIREMNI_READ", {{"AID", unused}}).at(0)["ID_TELEFONU"];
+    Call(novak, "P_GLO_TELEFONY_FIREMNI_DELETE", {{"AID", unused}});
+    novak.Commit();
+    EXPECT_TRUE(novak.Select("SELECT ID FROM V_GLO_TELEFONY WHERE ID = :T", {{"T", unusedPhone}}).empty());
 }

@@ -44,17 +44,7 @@ protected:
 
     void NewItem(DbSession& session, int unit, const QString& code, const QString& name, int special = 0)
     {
-        Call(session, "P_GLO_POLOZKY_UTVARU_I",
-             {{"AID", Variant::Null()},
-              {"AID_GLO_UTVARY", unit},
-              {"AKOD", code},
-              {"ANAZEV", name},
-              {"ADATUM_UKONCENI", Variant::Null()},
-              {"APOPIS", "vlastní"},
-              {"AID_TYPU_NAKLADU", 2},
-              {"AID_DRUHU_POLOZKY", Variant::Null()},
-              {"ASPECIALNI", special},
-              {"ASTAV_ZAZNAMU", 0}});
+        Call(session, "P_GLO_POLOZKY_UTVARU_I", ItemInputs(Variant::Null(), unit, code, name, special));
     }
 
     // The items of a unit as "code name description cost-type".

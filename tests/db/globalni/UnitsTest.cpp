@@ -24,17 +24,7 @@ protected:
     void WriteUnit(DbSession& session, const char* procedure, int id, const QString& code, int state,
                    int special = 0)
     {
-        Call(session, procedure,
-             {{"AID", id},
-              {"AKOD", code},
-              {"ANAZEV", "Útvar " + code},
-              {"ADATUM_ZAHAJENI", QDate(2024, 1, 1)},
-              {"ADATUM_UKONCENI", Variant::Null()},
-              {"APOPIS", Variant::Null()},
-              {"AID_TYPU_UTVARU", 0},
-              {"AID_TYPU_NAKLADU", 2},
-              {"ASPECIALNI", special},
-              {"ASTAV_ZAZNAMU", state}});
+        Call(session, procedure, UnitInputs(id, code, state, special));
     }
 
     int NewGroup(DbSession& session, const QString& code)
@@ -60,13 +50,14 @@ protected:
         return codes;
     }
 
-    // Makes every reference answer the given rights (as the rights administration will).
+    // Grants the role USERS exactly these rights on every unit (as the rights administration does).
     void GrantEverywhere(std::int64_t rights)
     {
         DbSession sysdba(db, "SYSDBA", {});
-        sysdba.Execute(QStringLiteral("ALTER PROCEDURE P_SYS$REFERENCES_USER_RIGHTS (AID_REFERENCE INTEGER) "
-                                      "RETURNS (RIGHTS BIGINT) AS BEGIN RIGHTS = %1; SUSPEND; END")
-                           .arg(rights));
+        sysdba.Execute("DELETE FROM SYS$REFERENCES_RIGHTS");
+        sysdba.Execute("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, ROLE_NAME, ALLOW_RIGHTS) "
+                       "SELECT ID_REFERENCE, 'USERS', :RIGHTS FROM GLO_UTVARY",
+                       {{"RIGHTS", static_cast<qint64>(rights)}});
         sysdba.Commit();
     }
 };
@@ -274,7 +265,7 @@ TEST_F(UnitsTest, TheUnitsModelReadsRightsAsSignedDecimalText)
         NewUnit(novak, "S", 1);
         novak.Commit();
     }
-    // Until rights are granted per user, every user holds every right, bit 63 included.
+    // A unit nobody holds grants on is open to every user, bit 63 included.
     QMap<QString, QString> texts = rights();
     EXPECT_EQ(texts["P"], "-1");
     EXPECT_EQ(texts["S"], "-1");
@@ -308,12 +299,14 @@ TEST_F(UnitsTest, SwitchesOfTheUnitRegisters)
         return QStringLiteral("%1 %2").arg(row["ALLOW_SPECIAL"].AsInt()).arg(row["ALLOW_NEW"].AsInt());
     };
     EXPECT_EQ(table("GLO_UTVARY"), "0 1");
-    Call(novak, "P_SYS$SETTINGS_WRITE",
+    DbSession sysdba(db, "SYSDBA", {});
+    Call(sysdba, "P_SYS$SETTINGS_WRITE",
          {{"ANAME", "units.glo_polozky_utvaru.allow_special"},
           {"AVALUE", "1"},
           {"ABLOBVALUE", Variant::Null()}});
-    Call(novak, "P_SYS$SETTINGS_WRITE",
+    Call(sysdba, "P_SYS$SETTINGS_WRITE",
          {{"ANAME", "UNITS.GLO_POLOZKY_UTVARU.ALLOW_NEW"}, {"AVALUE", "0"}, {"ABLOBVALUE", Variant::Null()}});
+    sysdba.Commit();
     EXPECT_EQ(table("glo_polozky_utvaru"), "1 0");
     // The table is one of the catalogue's.
     EXPECT_EQ(ErrorOf([&] { table("GLO_NIC'"); }).ExceptionName(), "E_GLO_NEZNAMA_TABULKA");

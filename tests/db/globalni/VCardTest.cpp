@@ -45,13 +45,7 @@ protected:
                 {"ATELEFON3", phones.value(2)}};
     }
 
-    Row Person(DbSession& session, const Variant& id)
-    {
-        const Variant null = Variant::Null();
-        return Rows(session, "P_GLO_OSOBY_READ",
-                    {{"AID", id}, {"V", null}, {"P", null}, {"K", null}, {"A", null}})
-            .at(0);
-    }
+    static Row Person(DbSession& session, const Variant& id) { return PersonRecord(session, id).at(0); }
 };
 
 } // namespace
@@ -127,4 +121,31 @@ TEST_F(VCardTest, AnOwnContactStaysPrivateAndAnUnknownTownIsKept)
     EXPECT_EQ(privateContacts(novak), 1u);
     DbSession svoboda(db, "SVOBODA");
     EXPECT_EQ(privateContacts(svoboda), 0u);
+}
+
+TEST_F(VCardTest, ACardWithoutAFamilyNameTakesItsFormattedNameOrIsRefused)
+{
+    DbSession novak(db, "NOVAK");
+    Params card = Card(0, "", "", "", "", {"", "", ""});
+    card[2].second = "Jiří"; // AJMENO
+    // The formatted name is the whole name: the card's given name is not added to it.
+    Params named = card;
+    named.push_back({"APLNE_JMENO", "  Jiří Novotný  "});
+    const Variant id = Call(novak, "P_GLO_OSOBY_INSERT_FROM_VCARD", named)["ID"];
+    const Row person = Person(novak, id);
+    EXPECT_EQ(person["PRIJMENI"].AsString(), "Jiří Novotný");
+    EXPECT_TRUE(person["JMENO"].IsNull());
+    EXPECT_EQ(person["PLNE_JMENO"].AsString(), "Jiří Novotný");
+    novak.Commit();
+
+    // Without either the card is refused by the name it has, whether or not the formatted name is passed.
+    Params unnamed = card;
+    unnamed.push_back({"APLNE_JMENO", " "});
+    for (const Params& inputs : {card, unnamed}) {
+        const fb::Error refused = ErrorOf([&] { Call(novak, "P_GLO_OSOBY_INSERT_FROM_VCARD", inputs); });
+        EXPECT_EQ(refused.ExceptionName(), "E_GLO_VIZITKA_BEZ_JMENA");
+        EXPECT_TRUE(refused.Text().contains("\"Jiří\"")) << refused.Text().toStdString();
+        novak.Rollback();
+    }
+    EXPECT_EQ(novak.Select("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = ''").size(), 0u);
 }

@@ -126,6 +126,8 @@ BEGIN
 END^
 
 -- The numbers assigned to a subject today, primary first, joined by ", " (at most 1000 characters).
+-- Lists call it for every row: the subject's assignments are read by their index and each number
+-- by its key (the outer join keeps the engine from reading every number for every subject).
 CREATE PROCEDURE P_GLO_SUBJEKTY_AKT_TELEFONY (AID_SUBJEKTU INTEGER)
 RETURNS (AKTUALNI_TELEFONY VARCHAR(1000))
 AS
@@ -134,7 +136,7 @@ BEGIN
     AKTUALNI_TELEFONY = NULL;
     FOR SELECT T.PREDVOLBA_TELEFON
         FROM GLO_SUBJEKTY_TELEFONY ST
-        JOIN V_GLO_TELEFONY T ON T.ID = ST.ID_TELEFONU
+        LEFT JOIN V_GLO_TELEFONY T ON T.ID = ST.ID_TELEFONU
         WHERE ST.ID_SUBJEKTU = :AID_SUBJEKTU
           AND (ST.DATUM_OD IS NULL OR ST.DATUM_OD <= CURRENT_DATE)
           AND (ST.DATUM_DO IS NULL OR ST.DATUM_DO >= CURRENT_DATE)

@@ -1,6 +1,7 @@
--- Persons as the registers read them. The persons list shows the company's persons and the
--- connected user's own private contacts, never the private contacts of other users; a record asked
--- for by its ID is always returned (the editors re-read what they show).
+-- Persons as the registers read them: the company's persons and the connected user's own private
+-- contacts, never the private contacts of other users (GLO_OSOBY leaves them out). A procedure that
+-- gives one record or all of them finds the one by its key; the list is read once, the rest of a
+-- row by keys and indexes.
 
 -- Full names: PLNE_JMENO "Příjmení Jméno Druhé jméno"; PLNE_JMENO_TITUL_ZA with the title before
 -- and, after a comma, the title after the name.
@@ -41,6 +42,22 @@ RETURNS (ID INTEGER, ID_REFERENCE INTEGER, PRIJMENI VARCHAR(25), JMENO VARCHAR(2
          SCHVALENO SMALLINT, ZAMESTNAN_OD DATE, ZAMESTNAN_DO DATE, ID_SUBJEKTU INTEGER,
          AKTUALNI_TELEFONY VARCHAR(1000))
 AS
+-- The persons to read in the order of the list: the one asked for, or every one. Only the keys are
+-- sorted; the rows follow them.
+DECLARE PROCEDURE KLICE (AID INTEGER)
+RETURNS (ID INTEGER)
+AS
+BEGIN
+    IF (AID IS NOT NULL) THEN
+    BEGIN
+        ID = AID;
+        SUSPEND;
+    END
+    ELSE
+        FOR SELECT ID FROM GLO_OSOBY ORDER BY PRIJMENI, JMENO, ID INTO :ID DO
+            SUSPEND;
+END
+
 BEGIN
     FOR SELECT O.ID, O.ID_REFERENCE, O.PRIJMENI, O.JMENO, O.DRUHE_JMENO, O.TITUL_PRED, O.TITUL_ZA, O.FUNKCE,
                O.PREZDIVKA, O.E_MAIL1, O.E_MAIL2, O.E_MAIL3, O.WEB, O.ICQ, O.FOTO, O.JMENO_PARTNERA,
@@ -48,16 +65,15 @@ BEGIN
                O.KANCELAR, O.POZNAMKA, O.VLASTNI, O.PRACOVNIK, O.KMENOVY, O.AKTIVNI, O.VEREJNY, O.USER_NAME,
                O.PLNE_JMENO, O.PLNE_JMENO_TITUL_ZA, O.TITUL_STR, O.TITUL_ZA_STR, V.VYTVORIL, V.DATUM_VYTVORENI,
                S.SCHVALENO, S.ID, S.AKTUALNI_TELEFONY
-        FROM V_GLO_OSOBY O
+        FROM KLICE(:AID) K
+        LEFT JOIN V_GLO_OSOBY O ON O.ID = K.ID
         LEFT JOIN V_GLO_SUBJEKTY S ON S.ID_OSOBY = O.ID
         LEFT JOIN V_GLO_VYTVORIL V ON V.ID_REFERENCE = O.ID_REFERENCE
-        WHERE (:AID IS NULL OR O.ID = :AID)
-          AND (:AID IS NOT NULL OR O.VLASTNI = 0 OR UPPER(O.USER_NAME) = UPPER(CURRENT_USER))
+        WHERE O.ID IS NOT NULL
           AND (:AVLASTNI IS NULL OR O.VLASTNI = :AVLASTNI)
           AND (COALESCE(:APRACOVNIK, 0) = 0 OR O.PRACOVNIK = 1)
           AND (COALESCE(:AKMENOVY, 0) = 0 OR O.KMENOVY = 1)
           AND (COALESCE(:AAKTIVNI, 0) = 0 OR O.AKTIVNI = 1)
-        ORDER BY O.PRIJMENI, O.JMENO, O.ID
         INTO :ID, :ID_REFERENCE, :PRIJMENI, :JMENO, :DRUHE_JMENO, :TITUL_PRED, :TITUL_ZA, :FUNKCE, :PREZDIVKA,
              :E_MAIL1, :E_MAIL2, :E_MAIL3, :WEB, :ICQ, :FOTO, :JMENO_PARTNERA, :JMENO_MANAZERA, :JMENO_ASISTENTA,
              :NAROZENINY, :JMENINY, :VYROCI, :ODDELENI, :PROFESE, :KANCELAR, :POZNAMKA, :VLASTNI, :PRACOVNIK,
@@ -72,7 +88,7 @@ END^
 
 -- The person's addresses, firm assignments, subject and phone assignments go with it. A person
 -- still referenced elsewhere (as the creator of records, the head of a unit, ...) stays: the
--- foreign key refuses the delete.
+-- foreign key refuses the delete. Another user's private contact is out of reach.
 CREATE PROCEDURE P_GLO_OSOBY_DELETE (AID INTEGER)
 AS
 BEGIN
@@ -84,11 +100,15 @@ CREATE PROCEDURE P_GLO_OSOBY_READ_FULLNAME_ONLY (AID INTEGER)
 RETURNS (ID INTEGER, PLNE_JMENO VARCHAR(100), PLNE_JMENO_TITUL_ZA VARCHAR(131))
 AS
 BEGIN
-    FOR SELECT ID, PLNE_JMENO, PLNE_JMENO_TITUL_ZA FROM V_GLO_OSOBY
-        WHERE (:AID IS NULL AND VLASTNI = 0) OR ID = :AID
-        ORDER BY PLNE_JMENO, ID
-        INTO :ID, :PLNE_JMENO, :PLNE_JMENO_TITUL_ZA DO
-        SUSPEND;
+    IF (AID IS NOT NULL) THEN
+        FOR SELECT ID, PLNE_JMENO, PLNE_JMENO_TITUL_ZA FROM V_GLO_OSOBY WHERE ID = :AID
+            INTO :ID, :PLNE_JMENO, :PLNE_JMENO_TITUL_ZA DO
+            SUSPEND;
+    ELSE
+        FOR SELECT ID, PLNE_JMENO, PLNE_JMENO_TITUL_ZA FROM V_GLO_OSOBY WHERE VLASTNI = 0
+            ORDER BY PLNE_JMENO, ID
+            INTO :ID, :PLNE_JMENO, :PLNE_JMENO_TITUL_ZA DO
+            SUSPEND;
 END^
 
 -- The company's workers; AVLASTNI 1 only its own employees; with AID_FIRMY only the workers
@@ -117,15 +137,20 @@ CREATE PROCEDURE P_GLO_PRACOVNICI_READ (AID INTEGER)
 RETURNS (ID INTEGER, PLNE_JMENO VARCHAR(100))
 AS
 BEGIN
-    FOR SELECT ID, PLNE_JMENO FROM V_GLO_OSOBY
-        WHERE VLASTNI = 0 AND PRACOVNIK = 1 AND (:AID IS NULL OR ID = :AID)
-        ORDER BY PLNE_JMENO, ID
-        INTO :ID, :PLNE_JMENO DO
-        SUSPEND;
+    IF (AID IS NOT NULL) THEN
+        FOR SELECT ID, PLNE_JMENO FROM V_GLO_OSOBY WHERE ID = :AID AND VLASTNI = 0 AND PRACOVNIK = 1
+            INTO :ID, :PLNE_JMENO DO
+            SUSPEND;
+    ELSE
+        FOR SELECT ID, PLNE_JMENO FROM V_GLO_OSOBY WHERE VLASTNI = 0 AND PRACOVNIK = 1
+            ORDER BY PLNE_JMENO, ID
+            INTO :ID, :PLNE_JMENO DO
+            SUSPEND;
 END^
 
 SET TERM ; ^
 
+GRANT SELECT ON GLO_OSOBY TO PROCEDURE P_GLO_OSOBY_READ;
 GRANT SELECT ON V_GLO_OSOBY TO PROCEDURE P_GLO_OSOBY_READ;
 GRANT SELECT ON V_GLO_SUBJEKTY TO PROCEDURE P_GLO_OSOBY_READ;
 GRANT SELECT ON V_GLO_VYTVORIL TO PROCEDURE P_GLO_OSOBY_READ;
@@ -134,9 +159,13 @@ GRANT SELECT ON V_GLO_OSOBY TO PROCEDURE P_GLO_OSOBY_READ_FULLNAME_ONLY;
 GRANT SELECT ON V_GLO_OSOBY TO PROCEDURE P_GLO_OSOBY_PRACOVNICI_R;
 GRANT SELECT ON GLO_OSOBY_FIRMY TO PROCEDURE P_GLO_OSOBY_PRACOVNICI_R;
 GRANT SELECT ON V_GLO_OSOBY TO PROCEDURE P_GLO_PRACOVNICI_READ;
--- The person editor inserts and updates the table itself; the unit windows and the time clock read
--- it directly.
-GRANT SELECT, INSERT, UPDATE ON GLO_OSOBY TO ROLE USERS;
+-- The person editors insert and change persons through GLO_OSOBY, the unit windows read it
+-- directly. Which user a person is (USER_NAME) is the administration's: its procedures set it.
+GRANT SELECT, INSERT ON GLO_OSOBY TO ROLE USERS;
+GRANT UPDATE (PRIJMENI, JMENO, DRUHE_JMENO, TITUL_PRED, TITUL_ZA, FUNKCE, PREZDIVKA, E_MAIL1, E_MAIL2, E_MAIL3,
+              WEB, ICQ, FOTO, JMENO_PARTNERA, JMENO_MANAZERA, JMENO_ASISTENTA, NAROZENINY, JMENINY, VYROCI,
+              ODDELENI, PROFESE, KANCELAR, POZNAMKA, VLASTNI, PRACOVNIK, KMENOVY, AKTIVNI, VEREJNY)
+    ON GLO_OSOBY TO ROLE USERS;
 GRANT SELECT ON V_GLO_OSOBY TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_GLO_OSOBY_READ TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_GLO_OSOBY_DELETE TO ROLE USERS;
