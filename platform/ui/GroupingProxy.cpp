@@ -616,6 +616,25 @@ QModelIndex GroupingProxy::IndexOfFilterRow(int filterRow, int column) const
     return createIndex(position - m_nodes[std::size_t(node)].First, column, quintptr(node));
 }
 
+int GroupingProxy::DataRowCount() const
+{
+    return Filter() ? Filter()->rowCount() : 0;
+}
+
+QModelIndex GroupingProxy::DataRowAt(int position, int column) const
+{
+    if (position < 0 || position >= DataRowCount())
+        return {};
+    return IndexOfFilterRow(IsGrouped() ? m_order[std::size_t(position)] : position, column);
+}
+
+int GroupingProxy::PositionOfFilterRow(int filterRow) const
+{
+    if (filterRow < 0 || filterRow >= DataRowCount())
+        return -1;
+    return IsGrouped() ? m_position[std::size_t(filterRow)] : filterRow;
+}
+
 std::vector<int> GroupingProxy::FilterRowsUnder(const QModelIndex& group) const
 {
     const int node = GroupNodeOf(group);

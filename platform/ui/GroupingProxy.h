@@ -60,6 +60,10 @@ public:
     // The filter proxy's row of a data row, -1 for other rows.
     int FilterRow(const QModelIndex& index) const;
     QModelIndex IndexOfFilterRow(int filterRow, int column = 0) const;
+    // Data rows in the order the grid shows them, groups expanded or not.
+    int DataRowCount() const;
+    QModelIndex DataRowAt(int position, int column = 0) const;
+    int PositionOfFilterRow(int filterRow) const;
     // The filter proxy's rows under a group row (all of them, expanded or not).
     std::vector<int> FilterRowsUnder(const QModelIndex& group) const;
     int GroupLevel(const QModelIndex& index) const;

@@ -2,6 +2,65 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ">
 <context>
+    <name>ColumnChooser</name>
+    <message>
+        <source>Field Chooser</source>
+        <translation>Výběr sloupců</translation>
+    </message>
+    <message>
+        <source>Columns shown in the grid:</source>
+        <translation>Sloupce zobrazené v tabulce:</translation>
+    </message>
+</context>
+<context>
+    <name>CustomFilterDialog</name>
+    <message>
+        <source>Custom Filter</source>
+        <translation>Uživatelský filtr</translation>
+    </message>
+    <message>
+        <source>Show rows where:</source>
+        <translation>Zobraz řádky, kde:</translation>
+    </message>
+    <message>
+        <source>&amp;And</source>
+        <translation>&amp;A</translation>
+    </message>
+    <message>
+        <source>&amp;Or</source>
+        <translation>&amp;Nebo</translation>
+    </message>
+    <message>
+        <source>Use _ to represent any single character
+Use % to represent any series of characters</source>
+        <translation>Použijte _ pro jeden libovolný znak
+Použijte % pro libovolnou řadu znaků</translation>
+    </message>
+</context>
+<context>
+    <name>FilterBuilderDialog</name>
+    <message>
+        <source>Filter Builder</source>
+        <translation>Vytváření filtrů</translation>
+    </message>
+    <message>
+        <source>Add &amp;Condition</source>
+        <translation>Přidat &amp;podmínku</translation>
+    </message>
+    <message>
+        <source>Add &amp;Group</source>
+        <translation>Přidat &amp;skupinu</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Row</source>
+        <translation>&amp;Odebrat řádek</translation>
+    </message>
+    <message>
+        <source>Clear &amp;All</source>
+        <translation>&amp;Vymazat vše</translation>
+    </message>
+</context>
+<context>
     <name>GridTexts</name>
     <message>
         <source>equals</source>
