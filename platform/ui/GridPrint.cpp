@@ -78,19 +78,31 @@ void Grid::RenderPages(QPainter& painter, const QRect& area, const QString& titl
                        const std::vector<OutputRow>& rows, const std::function<void()>& newPage) const
 {
     const std::vector<int> columns = ShownColumns();
+    QFont font = m_view->font();
+    font.setPixelSize(std::max(8, QFontInfo(m_view->font()).pixelSize()));
+    QFont bold = font;
+    bold.setBold(true);
+    // Columns as wide as on screen, and wide enough for their caption and summaries.
+    const QFontMetrics boldMetrics(bold);
+    std::vector<int> widths;
+    for (int column : columns) {
+        int width = std::max(ColumnWidth(column),
+                             boldMetrics.horizontalAdvance(m_filter->Columns().At(column).Title()) + 8);
+        width = std::max(width, boldMetrics.horizontalAdvance(FooterText(column)) + 8);
+        for (const OutputRow& row : rows)
+            if (row.Kind == RowKind::GroupFooter)
+                width = std::max(width, boldMetrics.horizontalAdvance(CellText(row, column)) + 8);
+        widths.push_back(width);
+    }
     int tableWidth = 0;
-    for (int column : columns)
-        tableWidth += ColumnWidth(column);
+    for (int width : widths)
+        tableWidth += width;
     tableWidth = std::max(tableWidth, 1);
     const qreal natural = painter.device()->logicalDpiX() / 96.0;
     const qreal scale = std::min(natural, area.width() / qreal(tableWidth));
     const qreal pageWidth = area.width() / scale;
     const qreal pageHeight = area.height() / scale;
 
-    QFont font = m_view->font();
-    font.setPixelSize(std::max(8, QFontInfo(m_view->font()).pixelSize()));
-    QFont bold = font;
-    bold.setBold(true);
     QFont titleFont = bold;
     titleFont.setPixelSize(font.pixelSize() * 3 / 2);
     const qreal rowHeight = QFontMetricsF(font).height() + 6;
@@ -112,9 +124,9 @@ void Grid::RenderPages(QPainter& painter, const QRect& area, const QString& titl
     const auto cellRects = [&](qreal top) {
         std::vector<QRectF> rects;
         qreal x = 0;
-        for (int column : columns) {
-            rects.emplace_back(x, top, ColumnWidth(column), rowHeight);
-            x += ColumnWidth(column);
+        for (int width : widths) {
+            rects.emplace_back(x, top, width, rowHeight);
+            x += width;
         }
         return rects;
     };
@@ -167,7 +179,7 @@ void Grid::RenderPages(QPainter& painter, const QRect& area, const QString& titl
             }
             const OutputRow& row = rows[i];
             if (row.Kind == RowKind::Group) {
-                const QRectF band(0, top, cellRects(0).empty() ? pageWidth : qreal(tableWidth), rowHeight);
+                const QRectF band(0, top, columns.empty() ? pageWidth : qreal(tableWidth), rowHeight);
                 painter.fillRect(band, QColor(235, 235, 235));
                 painter.setPen(line);
                 painter.drawRect(band);

@@ -15,11 +15,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -359,4 +362,34 @@ TEST(GridTexts, QtDialogsSpeakCzech)
     // A second installation adds nothing.
     Texts::Install();
     EXPECT_EQ(Texts::FilterCustom(), QStringLiteral("(Vlastní...)"));
+}
+
+TEST_F(GridFixture, PreviewAndPageSetupAreCzech)
+{
+    grid.SetGrouping({{Town, Qt::AscendingOrder}});
+    grid.ExpandAll();
+    kis::test::WhenModal([](QWidget* preview) {
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Náhled před tiskem"));
+        QStringList actions;
+        for (const QAction* action : preview->findChildren<QAction*>())
+            actions << action->text();
+        EXPECT_TRUE(actions.contains(QStringLiteral("Tisk"))) << actions.join(", ").toStdString();
+        preview->resize(900, 700);
+        QTest::qWait(0);
+        preview->grab().save(Artifact("grid-print-preview.png"));
+        preview->close();
+    });
+    grid.PrintPreview(QStringLiteral("Seznam osob"));
+
+    QPageLayout before = grid.PageLayout();
+    kis::test::WhenModal([](QWidget* setup) {
+        QStringList labels;
+        for (const QLabel* label : setup->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QStringLiteral("Velikost stran:"))) << labels.join(", ").toStdString();
+        setup->grab().save(Artifact("grid-page-setup.png"));
+        qobject_cast<QDialog*>(setup)->reject();
+    });
+    EXPECT_FALSE(grid.PageSetup());
+    EXPECT_EQ(grid.PageLayout(), before);
 }
