@@ -52,7 +52,7 @@ QVariant ColumnSet::Value(int sourceRow, int column) const
     QVariant value = m_model->data(index, Qt::EditRole);
     if (!value.isValid())
         value = m_model->data(index, Qt::DisplayRole);
-    value = NormalValue(value);
+    value = NormalValue(std::move(value));
     if (m_columns[std::size_t(column)].Lookup.IsSet() && value.isValid())
         return LookupText(column, value);
     return value;

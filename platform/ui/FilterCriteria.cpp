@@ -378,7 +378,14 @@ bool CompiledFilter::Test(const Node& node, int row) const
     if (node.column < 0)
         return true;
     const QVariant cell = m_source.Value(row, node.column);
-    const auto text = [&] { return IsText(cell) ? cell.toString() : m_source.Text(row, node.column); };
+    // Text operators read a text cell in place and any other cell as it is shown.
+    QString shown;
+    const auto text = [&]() -> const QString& {
+        if (IsText(cell))
+            return TextOf(cell);
+        shown = m_source.Text(row, node.column);
+        return shown;
+    };
     const auto operand = [&](int i) { return Operand(node.values.value(i), cell); };
     const auto compare = [&](int i) {
         const QVariant value = operand(i);

@@ -72,6 +72,7 @@ void FilterProxy::setSourceModel(QAbstractItemModel* model)
         disconnect(connection);
     m_sourceConnections.clear();
     QAbstractProxyModel::setSourceModel(model);
+    m_source = model;
     m_columns.SetSourceModel(model);
     if (model) {
         auto& c = m_sourceConnections;
@@ -504,9 +505,9 @@ QModelIndex FilterProxy::sibling(int row, int column, const QModelIndex&) const
 
 int FilterProxy::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() || !sourceModel())
+    if (parent.isValid() || !m_source)
         return 0;
-    return m_mappedAsIdentity ? sourceModel()->rowCount() : int(m_rows.size());
+    return m_mappedAsIdentity ? m_source->rowCount() : int(m_rows.size());
 }
 
 int FilterProxy::columnCount(const QModelIndex& parent) const

@@ -5,6 +5,7 @@
 #include "GridRoles.h"
 
 #include <QAbstractProxyModel>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -93,6 +94,7 @@ private:
     void SourceLayoutAboutToBeChanged();
     void SourceLayoutChanged();
 
+    QPointer<QAbstractItemModel> m_source; // sourceModel(), without its lookup on every row
     ColumnSet m_columns;
     FilterCriteria m_criteria;
     bool m_filterActive = true;

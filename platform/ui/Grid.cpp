@@ -653,6 +653,7 @@ void Grid::SetFocusedSourceRow(int sourceRow)
 {
     if (sourceRow == FocusedSourceRow())
         return;
+    m_groups->ExposeAll();
     const int column = std::max(0, m_view->currentIndex().column());
     const QPersistentModelIndex target(m_groups->IndexOfFilterRow(m_filter->RowOfSource(sourceRow), column));
     if (!target.isValid())
@@ -711,6 +712,7 @@ int Grid::SelectedCount() const
 
 void Grid::SelectAll()
 {
+    m_groups->ExposeAll();
     m_view->selectAll();
 }
 
@@ -725,6 +727,7 @@ void Grid::BestFit(int column)
 {
     if (column < 0 || column >= ColumnCount() || m_header->isSectionHidden(column))
         return;
+    m_groups->ExposeAll();
     const QFontMetrics metrics = m_view->fontMetrics();
     int width = m_header->fontMetrics().horizontalAdvance(m_filter->Columns().At(column).Title()) + 40;
     // A sample spread over all rows, so that the widest usual value counts without reading

@@ -21,6 +21,7 @@ namespace kis::ui {
 
 std::vector<Grid::OutputRow> Grid::OutputRows(RowScope scope) const
 {
+    m_groups->ExposeAll();
     std::vector<bool> selected;
     if (scope == RowScope::Selected) {
         selected.assign(std::size_t(m_filter->rowCount()), false);

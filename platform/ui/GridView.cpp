@@ -107,6 +107,8 @@ void GridView::keyboardSearch(const QString& search)
 {
     if (!m_incrementalSearch || search.isEmpty())
         return;
+    if (Groups())
+        Groups()->ExposeAll();
     const QString wanted = m_search + search;
     const QModelIndex found = Find(wanted);
     if (!found.isValid())

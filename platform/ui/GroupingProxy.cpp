@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QTimer>
 
 #include <numeric>
 
@@ -100,11 +101,6 @@ GroupingProxy::GroupingProxy(QObject* parent) : QAbstractProxyModel(parent)
 
 GroupingProxy::~GroupingProxy() = default;
 
-FilterProxy* GroupingProxy::Filter() const
-{
-    return static_cast<FilterProxy*>(sourceModel());
-}
-
 void GroupingProxy::setSourceModel(QAbstractItemModel* model)
 {
     Q_ASSERT(!model || qobject_cast<FilterProxy*>(model));
@@ -113,12 +109,14 @@ void GroupingProxy::setSourceModel(QAbstractItemModel* model)
         disconnect(connection);
     m_sourceConnections.clear();
     QAbstractProxyModel::setSourceModel(model);
+    m_filter = static_cast<FilterProxy*>(model);
     if (model) {
         auto& c = m_sourceConnections;
         c.push_back(
             connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); }));
         c.push_back(connect(model, &QAbstractItemModel::modelReset, this, [this] {
             Build();
+            LimitExposure();
             endResetModel();
             emit Regrouped();
         }));
@@ -142,7 +140,33 @@ void GroupingProxy::setSourceModel(QAbstractItemModel* model)
                             &GroupingProxy::SourceHeaderDataChanged));
     }
     Build();
+    LimitExposure();
     endResetModel();
+}
+
+// A view lays out every row it is given before it paints. New data shows its first rows at
+// once and the rest right after, from the event loop (or as soon as anything needs them).
+void GroupingProxy::LimitExposure()
+{
+    m_exposed = -1;
+    if (IsGrouped() || !m_filter || m_filter->rowCount() <= ExposeBlock)
+        return;
+    m_exposed = ExposeBlock;
+    QTimer::singleShot(0, this, &GroupingProxy::ExposeAll);
+}
+
+void GroupingProxy::ExposeAll()
+{
+    if (m_exposed < 0)
+        return;
+    const int rows = m_filter ? m_filter->rowCount() : 0;
+    if (rows <= m_exposed) {
+        m_exposed = -1;
+        return;
+    }
+    beginInsertRows({}, m_exposed, rows - 1);
+    m_exposed = -1;
+    endInsertRows();
 }
 
 void GroupingProxy::SetGrouping(std::vector<SortColumn> grouping)
@@ -224,9 +248,34 @@ QString GroupingProxy::GroupText(const QVariant& value, int column) const
     return Filter()->Columns().Format(value, column);
 }
 
+QVariant GroupingProxy::NodeValue(int node) const
+{
+    // The group's first row holds the value the group was made by.
+    const Node& n = m_nodes[std::size_t(node)];
+    return GroupValue(
+        m_filter->Value(m_order[std::size_t(n.First)], m_grouping[std::size_t(n.Level)].Column));
+}
+
+QString GroupingProxy::PathOf(int node) const
+{
+    QStringList keys;
+    for (; node > 0; node = m_nodes[std::size_t(node)].Parent)
+        keys.prepend(GroupKey(NodeValue(node)));
+    return keys.isEmpty() ? QString() : PathSeparator + keys.join(PathSeparator);
+}
+
+int GroupingProxy::NodeOfPath(const QString& path) const
+{
+    if (m_nodeOfPath.isEmpty())
+        for (std::size_t n = 1; n < m_nodes.size(); ++n)
+            m_nodeOfPath.insert(PathOf(int(n)), int(n));
+    return m_nodeOfPath.value(path, -1);
+}
+
 void GroupingProxy::Build()
 {
-    m_nodes.assign(1, Node{});
+    m_nodes.clear();
+    m_nodes.emplace_back();
     m_nodeOfPath.clear();
     m_order.clear();
     m_position.clear();
@@ -240,7 +289,7 @@ void GroupingProxy::Build()
     const int count = Filter()->rowCount();
     m_order.resize(std::size_t(count));
     std::iota(m_order.begin(), m_order.end(), 0);
-    BuildLevel(0, 0, 0, count);
+    BuildLevel(0, 0, 0, count, QString());
     m_position.assign(std::size_t(count), 0);
     for (std::size_t i = 0; i < m_order.size(); ++i)
         m_position[std::size_t(m_order[i])] = int(i);
@@ -252,7 +301,7 @@ void GroupingProxy::Build()
     // Leaf groups were created in order of their places.
 }
 
-void GroupingProxy::BuildLevel(int nodeId, int level, int first, int count)
+void GroupingProxy::BuildLevel(int nodeId, int level, int first, int count, const QString& path)
 {
     if (level == int(m_grouping.size())) {
         m_nodes[std::size_t(nodeId)].Leaf = true;
@@ -294,23 +343,22 @@ void GroupingProxy::BuildLevel(int nodeId, int level, int first, int count)
             m_order[std::size_t(first + i)];
     std::copy(placed.begin(), placed.end(), m_order.begin() + first);
 
-    const QString parentPath = m_nodes[std::size_t(nodeId)].Path;
+    // Paths are needed only to find expanded groups.
+    const bool paths = !m_expanded.isEmpty();
     for (std::size_t r = 0; r < byValue.size(); ++r) {
         Node child;
         child.Parent = nodeId;
         child.Level = level;
-        child.Value = values[std::size_t(byValue[r])];
-        child.Text = GroupText(child.Value, grouping.Column);
-        child.Path = parentPath + PathSeparator + GroupKey(child.Value);
         child.First = first + start[r];
         child.Count = start[r + 1] - start[r];
-        child.Expanded = m_expanded.contains(child.Path);
+        const QString childPath =
+            paths ? path + PathSeparator + GroupKey(values[std::size_t(byValue[r])]) : QString();
+        child.Expanded = paths && m_expanded.contains(childPath);
         const int childId = int(m_nodes.size());
-        m_nodeOfPath.insert(child.Path, childId);
         m_nodes.push_back(std::move(child));
         m_nodes[std::size_t(nodeId)].Children.push_back({false, childId});
         BuildLevel(childId, level + 1, m_nodes[std::size_t(childId)].First,
-                   m_nodes[std::size_t(childId)].Count);
+                   m_nodes[std::size_t(childId)].Count, childPath);
     }
     PlaceChildren(nodeId);
 }
@@ -343,6 +391,7 @@ void GroupingProxy::BeginRegroup()
 {
     if (m_regroupDepth++ > 0)
         return;
+    ExposeAll();
     emit layoutAboutToBeChanged();
     m_layoutOwn = persistentIndexList();
     m_layoutSaved.clear();
@@ -354,7 +403,7 @@ void GroupingProxy::BeginRegroup()
         if (item.Kind == RowKind::Data)
             saved.Data = QPersistentModelIndex(Filter()->index(item.FilterRow, 0));
         else {
-            saved.Path = m_nodes[std::size_t(item.Node)].Path;
+            saved.Path = PathOf(item.Node);
             saved.Footer = item.Kind == RowKind::GroupFooter;
         }
         m_layoutSaved.push_back(std::move(saved));
@@ -374,7 +423,7 @@ void GroupingProxy::EndRegroup()
                                               : QModelIndex());
             continue;
         }
-        const int node = m_nodeOfPath.value(saved.Path, -1);
+        const int node = NodeOfPath(saved.Path);
         moved.append(
             node < 0 ? QModelIndex()
                      : (saved.Footer ? FooterIndexOf(node, saved.Column) : IndexOfNode(node, saved.Column)));
@@ -395,6 +444,7 @@ template <class Change> void GroupingProxy::Regroup(Change change)
 
 void GroupingProxy::SourceRowsAboutToBeInserted(const QModelIndex& parent, int first, int last)
 {
+    ExposeAll();
     if (IsGrouped())
         BeginRegroup();
     else
@@ -411,6 +461,7 @@ void GroupingProxy::SourceRowsInserted()
 
 void GroupingProxy::SourceRowsAboutToBeRemoved(const QModelIndex& parent, int first, int last)
 {
+    ExposeAll();
     if (IsGrouped())
         BeginRegroup();
     else
@@ -428,6 +479,7 @@ void GroupingProxy::SourceRowsRemoved()
 void GroupingProxy::SourceRowsAboutToBeMoved(const QModelIndex&, int first, int last, const QModelIndex&,
                                              int destination)
 {
+    ExposeAll();
     if (IsGrouped())
         BeginRegroup();
     else
@@ -446,8 +498,10 @@ void GroupingProxy::SourceDataChanged(const QModelIndex& topLeft, const QModelIn
                                       const QList<int>& roles)
 {
     if (!IsGrouped()) {
-        emit dataChanged(index(topLeft.row(), topLeft.column()),
-                         index(bottomRight.row(), bottomRight.column()), roles);
+        const int bottom = std::min(bottomRight.row(), rowCount() - 1);
+        if (topLeft.row() <= bottom)
+            emit dataChanged(index(topLeft.row(), topLeft.column()), index(bottom, bottomRight.column()),
+                             roles);
         return;
     }
     // A changed value may move its row to another group.
@@ -458,11 +512,7 @@ void GroupingProxy::SourceHeaderDataChanged(Qt::Orientation orientation, int fir
 {
     if (IsGrouped() && orientation == Qt::Horizontal) {
         for (Node& node : m_nodes)
-            node.Summaries.clear();
-        for (Node& node : m_nodes)
-            if (node.Level >= 0 && m_grouping[std::size_t(node.Level)].Column >= first &&
-                m_grouping[std::size_t(node.Level)].Column <= last)
-                node.Text = GroupText(node.Value, m_grouping[std::size_t(node.Level)].Column);
+            node.Summaries.reset();
     }
     emit headerDataChanged(orientation, first, last);
 }
@@ -486,9 +536,9 @@ void GroupingProxy::SetExpanded(const QModelIndex& group, bool expanded)
     const bool footerBefore = ShowsFooter(node);
     node.Expanded = expanded;
     if (expanded)
-        m_expanded.insert(node.Path);
+        m_expanded.insert(PathOf(item.Node));
     else
-        m_expanded.remove(node.Path);
+        m_expanded.remove(PathOf(item.Node));
     const bool footerAfter = ShowsFooter(node);
     if (footerBefore != footerAfter) {
         const QModelIndex parent = group.parent();
@@ -514,7 +564,7 @@ void GroupingProxy::SetAllExpanded(bool expanded)
         m_expanded.clear();
         if (expanded)
             for (std::size_t n = 1; n < m_nodes.size(); ++n)
-                m_expanded.insert(m_nodes[n].Path);
+                m_expanded.insert(PathOf(int(n)));
     });
     emit ExpansionChanged();
 }
@@ -606,7 +656,8 @@ QModelIndex GroupingProxy::IndexOfFilterRow(int filterRow, int column) const
     if (!Filter() || filterRow < 0 || filterRow >= Filter()->rowCount())
         return {};
     if (!IsGrouped())
-        return createIndex(filterRow, column, quintptr(0));
+        return m_exposed >= 0 && filterRow >= m_exposed ? QModelIndex()
+                                                        : createIndex(filterRow, column, quintptr(0));
     if (filterRow >= int(m_position.size()))
         return {};
     const int position = m_position[std::size_t(filterRow)];
@@ -648,7 +699,7 @@ void GroupingProxy::SetSummaryRows(std::function<bool(int)> accepts)
 {
     m_summaryRows = std::move(accepts);
     for (Node& node : m_nodes)
-        node.Summaries.clear();
+        node.Summaries.reset();
     for (std::size_t n = 1; n < m_nodes.size(); ++n)
         if (const QModelIndex footer = FooterIndexOf(int(n)); footer.isValid())
             emit dataChanged(footer, footer.siblingAtColumn(columnCount() - 1));
@@ -660,8 +711,9 @@ QVariant GroupingProxy::GroupSummary(const QModelIndex& groupOrFooter, int colum
     if (nodeId < 0 || column < 0 || column >= columnCount())
         return {};
     const Node& node = m_nodes[std::size_t(nodeId)];
-    node.Summaries.resize(std::size_t(columnCount()));
-    auto& cached = node.Summaries[std::size_t(column)];
+    if (!node.Summaries)
+        node.Summaries = std::make_unique<std::vector<std::optional<QVariant>>>(std::size_t(columnCount()));
+    auto& cached = (*node.Summaries)[std::size_t(column)];
     if (!cached) {
         std::vector<int> rows;
         for (int i = node.First; i < node.First + node.Count; ++i)
@@ -693,7 +745,8 @@ QModelIndex GroupingProxy::mapFromSource(const QModelIndex& sourceIndex) const
 
 QModelIndex GroupingProxy::index(int row, int column, const QModelIndex& parent) const
 {
-    if (row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent))
+    if (!m_filter || row < 0 || column < 0 || column >= m_filter->Columns().Count() ||
+        row >= rowCount(parent))
         return {};
     if (!parent.isValid())
         return createIndex(row, column, quintptr(0));
@@ -720,8 +773,12 @@ int GroupingProxy::rowCount(const QModelIndex& parent) const
 {
     if (!Filter())
         return 0;
-    if (!IsGrouped())
-        return parent.isValid() ? 0 : Filter()->rowCount();
+    if (!IsGrouped()) {
+        if (parent.isValid())
+            return 0;
+        const int rows = m_filter->rowCount();
+        return m_exposed >= 0 ? std::min(rows, m_exposed) : rows;
+    }
     if (!parent.isValid())
         return int(m_nodes[0].Children.size());
     if (parent.column() != 0) // only the first column holds a tree
@@ -735,7 +792,7 @@ int GroupingProxy::rowCount(const QModelIndex& parent) const
 
 int GroupingProxy::columnCount(const QModelIndex&) const
 {
-    return Filter() ? Filter()->columnCount() : 0;
+    return m_filter ? m_filter->Columns().Count() : 0;
 }
 
 bool GroupingProxy::hasChildren(const QModelIndex& parent) const
@@ -777,10 +834,11 @@ QVariant GroupingProxy::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
             return index.column() == 0
-                       ? Texts::GroupRow(Filter()->Columns().At(groupColumn).Title(), node.Text, node.Count)
+                       ? Texts::GroupRow(Filter()->Columns().At(groupColumn).Title(),
+                                         GroupText(NodeValue(item.Node), groupColumn), node.Count)
                        : QString();
         case ValueRole:
-            return node.Value;
+            return NodeValue(item.Node);
         default:
             return {};
         }
@@ -815,6 +873,8 @@ Qt::ItemFlags GroupingProxy::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    if (!IsGrouped())
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     switch (KindOf(index)) {
     case RowKind::Data:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
@@ -828,13 +888,13 @@ Qt::ItemFlags GroupingProxy::flags(const QModelIndex& index) const
 
 bool GroupingProxy::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !IsGrouped() && Filter() && Filter()->canFetchMore({});
+    return !parent.isValid() && !IsGrouped() && m_exposed < 0 && m_filter && m_filter->canFetchMore({});
 }
 
 void GroupingProxy::fetchMore(const QModelIndex& parent)
 {
     if (canFetchMore(parent))
-        Filter()->fetchMore({});
+        m_filter->fetchMore({});
 }
 
 } // namespace kis::ui

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
 
     // The source must be a FilterProxy.
     void setSourceModel(QAbstractItemModel* model) override;
-    FilterProxy* Filter() const;
+    FilterProxy* Filter() const { return m_filter; }
 
     bool IsGrouped() const { return !m_grouping.empty(); }
     const std::vector<SortColumn>& Grouping() const { return m_grouping; }
@@ -60,6 +61,10 @@ public:
     // The filter proxy's row of a data row, -1 for other rows.
     int FilterRow(const QModelIndex& index) const;
     QModelIndex IndexOfFilterRow(int filterRow, int column = 0) const;
+    // Shows every row at once (new data shows its first rows first, the rest from the event loop).
+    void ExposeAll();
+    static constexpr int ExposeBlock = 1000;
+
     // Data rows in the order the grid shows them, groups expanded or not.
     int DataRowCount() const;
     QModelIndex DataRowAt(int position, int column = 0) const;
@@ -107,20 +112,19 @@ private:
         bool Footer = false;
         int Node = 0;
     };
+    // A group: its value, its rows (a range of m_order) and its children. Kept small, since a
+    // grouping by two columns can make a group of every few rows.
     struct Node
     {
         int Parent = -1;
         int Level = -1;
-        QVariant Value;
-        QString Text;
-        QString Path;
         int First = 0;
         int Count = 0;
         bool Leaf = false;
         bool Expanded = false;
         int Row = 0;
         std::vector<Child> Children;
-        mutable std::vector<std::optional<QVariant>> Summaries;
+        mutable std::unique_ptr<std::vector<std::optional<QVariant>>> Summaries; // by column, on demand
     };
     struct Item
     {
@@ -135,7 +139,13 @@ private:
     QModelIndex FooterIndexOf(int node, int column = 0) const;
     bool ShowsFooter(const Node& node) const;
     void Build();
-    void BuildLevel(int node, int level, int first, int count);
+    void LimitExposure();
+    void BuildLevel(int node, int level, int first, int count, const QString& path);
+    // The group's values from the top, the identity by which expansion and persistent indexes
+    // find a group again after a regrouping.
+    QString PathOf(int node) const;
+    QVariant NodeValue(int node) const;
+    int NodeOfPath(const QString& path) const;
     void PlaceChildren(int node);
     QVariant GroupValue(const QVariant& value) const;
     QString GroupText(const QVariant& value, int column) const;
@@ -155,15 +165,17 @@ private:
                            const QList<int>& roles);
     void SourceHeaderDataChanged(Qt::Orientation orientation, int first, int last);
 
+    FilterProxy* m_filter = nullptr; // the source, kept typed: the view asks for every row
+    int m_exposed = -1;              // rows shown so far while not grouped, -1 for all
     std::vector<SortColumn> m_grouping;
     DateGrouping m_dateGrouping = DateGrouping::Default;
     GroupFooterMode m_footerMode = GroupFooterMode::WhenExpanded;
-    std::vector<Node> m_nodes;    // [0] is the root
-    std::vector<int> m_order;     // filter rows in group order
-    std::vector<int> m_position;  // place of each filter row in m_order
-    std::vector<int> m_leafFirst; // first place of each leaf group, ascending
-    std::vector<int> m_leafNodes; // the leaf group at the same index
-    QHash<QString, int> m_nodeOfPath;
+    std::vector<Node> m_nodes;                // [0] is the root
+    std::vector<int> m_order;                 // filter rows in group order
+    std::vector<int> m_position;              // place of each filter row in m_order
+    std::vector<int> m_leafFirst;             // first place of each leaf group, ascending
+    std::vector<int> m_leafNodes;             // the leaf group at the same index
+    mutable QHash<QString, int> m_nodeOfPath; // filled when first asked after a build
     QSet<QString> m_expanded;
     std::function<bool(int)> m_summaryRows;
 

@@ -11,7 +11,7 @@
 
 namespace kis::ui {
 
-QVariant NormalValue(const QVariant& value)
+QVariant NormalValue(QVariant value)
 {
     if (!value.isValid() || value.isNull())
         return {};

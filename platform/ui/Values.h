@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 class QCollator;
@@ -12,7 +13,12 @@ namespace kis::ui {
 // goes through these few functions so that all of them agree.
 
 // The one value form the grid uses: null for invalid or null variants, double for money.
-QVariant NormalValue(const QVariant& value);
+QVariant NormalValue(QVariant value);
+// The text a text value holds, without copying it.
+inline const QString& TextOf(const QVariant& textValue)
+{
+    return *static_cast<const QString*>(textValue.constData());
+}
 bool IsNumber(const QVariant& value);
 bool IsDateLike(const QVariant& value); // QDate or QDateTime
 bool IsText(const QVariant& value);

@@ -7,6 +7,7 @@
 #include "ui/GroupingProxy.h"
 #include "ui/Values.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 
 #include <gtest/gtest.h>
@@ -310,4 +311,27 @@ TEST(GridProxies, DateGroupingByPeriods)
         groups.SetDateGrouping(c.mode);
         EXPECT_EQ(texts(), c.groups) << int(c.mode);
     }
+}
+
+TEST(GridProxies, ManyRowsShowTheirFirstBlockFirst)
+{
+    std::mt19937 random(3);
+    TableModel model({"CITY", "AMOUNT", "DAY"}, RandomRows(random, 5000));
+    Chain chain(&model);
+    ModelChecker checker(&chain.Groups);
+    // The view gets the first block before it paints; the rest comes from the event loop.
+    EXPECT_EQ(chain.Groups.rowCount(), GroupingProxy::ExposeBlock);
+    EXPECT_FALSE(chain.Groups.IndexOfFilterRow(4000).isValid());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chain.Groups.rowCount(), 5000);
+    EXPECT_TRUE(chain.Groups.IndexOfFilterRow(4000).isValid());
+    // Anything that changes rows shows them all first.
+    model.Reset(RandomRows(random, 3000));
+    EXPECT_EQ(chain.Groups.rowCount(), GroupingProxy::ExposeBlock);
+    model.Remove(10, 5);
+    EXPECT_EQ(chain.Groups.rowCount(), 2995);
+    model.Reset(RandomRows(random, 3000));
+    chain.Filter.SetSorting({{1, Qt::AscendingOrder}});
+    EXPECT_EQ(chain.Groups.rowCount(), 3000);
+    EXPECT_EQ(checker.Failures(), QStringList());
 }
