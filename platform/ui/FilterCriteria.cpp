@@ -136,6 +136,25 @@ constexpr char FilterMagic[] = "KISF";
 constexpr quint16 FilterVersion = 1;
 constexpr int MaxDepth = 64;
 
+// Filters may come from other users' settings: only plain values are taken.
+bool PlainValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void WriteNode(QDataStream& out, const FilterNode& node)
 {
     out << node.IsGroup();
@@ -145,7 +164,10 @@ void WriteNode(QDataStream& out, const FilterNode& node)
             WriteNode(out, child);
     } else {
         const FilterCondition& c = node.Condition();
-        out << c.FieldName << quint8(c.Operator) << c.Values;
+        QVariantList values;
+        for (const QVariant& value : c.Values)
+            values.append(NormalValue(value)); // platform values (money) as plain numbers
+        out << c.FieldName << quint8(c.Operator) << values;
     }
 }
 
@@ -172,7 +194,7 @@ bool ReadNode(QDataStream& in, FilterNode& node, int depth)
         FilterCondition c;
         quint8 op = 0;
         in >> c.FieldName >> op >> c.Values;
-        if (op >= FilterOperatorCount)
+        if (op >= FilterOperatorCount || !std::all_of(c.Values.begin(), c.Values.end(), PlainValue))
             return false;
         c.Operator = FilterOperator(op);
         node = FilterNode::Condition(std::move(c));

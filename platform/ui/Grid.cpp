@@ -636,6 +636,16 @@ bool Grid::IncrementalSearch() const
     return m_view->IncrementalSearch();
 }
 
+void Grid::SetFilterRowInfoText(const QString& text)
+{
+    m_header->SetFilterRowInfo(text);
+}
+
+void Grid::SetNoDataText(const QString& text)
+{
+    m_view->SetNoDataText(text);
+}
+
 // ---- rows ----
 
 int Grid::RecordCount() const

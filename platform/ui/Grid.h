@@ -117,6 +117,9 @@ public:
     bool MultiSelect() const;
     void SetIncrementalSearch(bool on);
     bool IncrementalSearch() const;
+    // The texts of an unused filter row and of an empty grid, where a window words them itself.
+    void SetFilterRowInfoText(const QString& text);
+    void SetNoDataText(const QString& text);
 
     // ---- rows ----
     // Data rows after filtering (the record count a list window shows).

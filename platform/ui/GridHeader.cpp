@@ -19,7 +19,8 @@ constexpr int HandleWidth = 4;
 } // namespace
 
 GridHeader::GridHeader(QWidget* parent)
-    : QHeaderView(Qt::Horizontal, parent), m_dragToken(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
+    : QHeaderView(Qt::Horizontal, parent), m_filterRowInfo(Texts::FilterRowInfo()),
+      m_dragToken(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
 {
     setSectionsClickable(true);
     setSectionsMovable(true);
@@ -84,6 +85,12 @@ void GridHeader::SetFilterRowTexts(std::vector<QString> texts)
     viewport()->update();
 }
 
+void GridHeader::SetFilterRowInfo(const QString& text)
+{
+    m_filterRowInfo = text;
+    viewport()->update();
+}
+
 int GridHeader::CaptionHeight() const
 {
     return QHeaderView::sizeHint().height();
@@ -134,7 +141,7 @@ void GridHeader::paintEvent(QPaintEvent* event)
     const QRect strip(0, CaptionHeight(), viewport()->width(), FilterRowHeight());
     painter.fillRect(strip.adjusted(0, 0, 0, -1), palette().base());
     painter.setPen(palette().placeholderText().color());
-    painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, Texts::FilterRowInfo());
+    painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, m_filterRowInfo);
 }
 
 void GridHeader::PaintMarks(QPainter& painter, int logicalIndex) const
@@ -270,13 +277,11 @@ void GridHeader::mouseMoveEvent(QMouseEvent* event)
             QHeaderView::paintSection(&painter, picture.rect(), m_pressed);
         }
         drag->setPixmap(picture);
-        const int column = m_pressed;
         // End the header's own section move where it began, so that nothing moves.
         QMouseEvent release(QEvent::MouseButtonRelease, m_pressPos, mapToGlobal(m_pressPos), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
         QHeaderView::mouseReleaseEvent(&release);
-        if (drag->exec(Qt::MoveAction) == Qt::MoveAction)
-            emit ColumnDraggedOut(column);
+        drag->exec(Qt::MoveAction);
         m_pressed = -1;
         return;
     }

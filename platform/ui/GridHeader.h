@@ -40,6 +40,8 @@ public:
     bool FilterRowVisible() const { return m_filterRow; }
     // The text each column's filter-row cell shows.
     void SetFilterRowTexts(std::vector<QString> texts);
+    // The invitation an unused filter row shows (list windows word it their own way).
+    void SetFilterRowInfo(const QString& text);
     // Opens the filter row's editor in a column (as a click into its cell does).
     void EditFilterRow(int logicalIndex);
     QLineEdit* FilterRowEditor() const;
@@ -52,7 +54,6 @@ signals:
     void SortRequested(int logicalIndex, bool addToSorting);
     void FilterButtonClicked(int logicalIndex, const QRect& globalButtonRect);
     void FilterRowEdited(int logicalIndex, const QString& text);
-    void ColumnDraggedOut(int logicalIndex);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -72,6 +73,7 @@ private:
     std::vector<SortColumn> m_sorting;
     std::vector<bool> m_filtered;
     std::vector<QString> m_filterTexts;
+    QString m_filterRowInfo;
     bool m_filterButtons = true;
     bool m_filterRow = false;
     int m_pressed = -1;

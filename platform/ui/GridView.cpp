@@ -10,7 +10,7 @@
 
 namespace kis::ui {
 
-GridView::GridView(QWidget* parent) : QTreeView(parent)
+GridView::GridView(QWidget* parent) : QTreeView(parent), m_noData(Texts::NoData())
 {
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
@@ -23,6 +23,12 @@ GridView::GridView(QWidget* parent) : QTreeView(parent)
     setIndentation(16);
     setSortingEnabled(false);
     setAlternatingRowColors(false);
+}
+
+void GridView::SetNoDataText(const QString& text)
+{
+    m_noData = text;
+    viewport()->update();
 }
 
 void GridView::SetFooterWidget(QWidget* footer)

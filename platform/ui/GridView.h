@@ -15,6 +15,8 @@ public:
     explicit GridView(QWidget* parent = nullptr);
 
     GroupingProxy* Groups() const;
+    // What an empty grid says.
+    void SetNoDataText(const QString& text);
     // A widget kept under the rows, above the horizontal scroll bar (the footer row).
     void SetFooterWidget(QWidget* footer);
     // Lays out rows and footer again after the footer was shown or hidden.
@@ -43,6 +45,7 @@ private:
     void Show(const QModelIndex& index);
 
     QWidget* m_footer = nullptr;
+    QString m_noData;
     bool m_incrementalSearch = false;
     QString m_search;
 };

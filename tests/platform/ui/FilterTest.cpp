@@ -6,6 +6,8 @@
 #include "ui/Texts.h"
 #include "ui/Values.h"
 
+#include <QPoint>
+
 #include <gtest/gtest.h>
 
 using namespace kis::ui;
@@ -158,6 +160,9 @@ TEST(GridFilter, StreamRoundTripAndRefusal)
     EXPECT_FALSE(FilterCriteria::Read(bytes.left(bytes.size() - 3)).has_value());
     EXPECT_FALSE(FilterCriteria::Read(bytes + "x").has_value());
     EXPECT_FALSE(FilterCriteria::Read("KISV").has_value());
+    // Only plain values: a stream holding anything else is refused.
+    FilterCriteria odd = One("NAME", FilterOperator::Equal, {QVariant(QPoint(1, 2))});
+    EXPECT_FALSE(FilterCriteria::Read(odd.Write()).has_value());
 }
 
 TEST(GridFilter, FieldConditionsOfHeaderDropDowns)
