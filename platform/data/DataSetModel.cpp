@@ -116,9 +116,9 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == FieldNameRole))
         if (const Field* field = FieldOfColumn(section))
-            return field->DisplayLabel();
+            return role == FieldNameRole ? field->FieldName() : field->DisplayLabel();
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

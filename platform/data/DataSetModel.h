@@ -17,6 +17,9 @@ class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
 public:
+    // Header role that names a column's field, so that views can bind declared columns by name.
+    static constexpr int FieldNameRole = Qt::UserRole + 1;
+
     explicit DataSetModel(DataSet* dataSet, QObject* parent = nullptr);
 
     DataSet* GetDataSet() const { return m_dataSet; }

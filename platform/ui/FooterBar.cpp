@@ -1,0 +1,76 @@
+#include "FooterBar.h"
+
+#include "Texts.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+
+namespace kis::ui {
+
+FooterBar::FooterBar(QHeaderView* header, QWidget* parent) : QWidget(parent), m_header(header)
+{
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    for (auto changed : {&QHeaderView::sectionResized, &QHeaderView::sectionMoved})
+        connect(header, changed, this, [this] { update(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { update(); });
+    connect(header, &QHeaderView::sectionCountChanged, this, [this] { update(); });
+}
+
+void FooterBar::SetCellSource(std::function<QString(int)> text, std::function<Qt::Alignment(int)> alignment)
+{
+    m_text = std::move(text);
+    m_alignment = std::move(alignment);
+    update();
+}
+
+QSize FooterBar::sizeHint() const
+{
+    return {100, fontMetrics().height() + 8};
+}
+
+void FooterBar::paintEvent(QPaintEvent*)
+{
+    if (!m_header)
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().mid().color());
+    painter.drawLine(0, 0, width(), 0);
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int column = m_header->logicalIndex(visual);
+        if (m_header->isSectionHidden(column))
+            continue;
+        const QRect cell(m_header->sectionViewportPosition(column), 2, m_header->sectionSize(column),
+                         height() - 4);
+        if (cell.right() < 0 || cell.left() > width())
+            continue;
+        const QString text = CellText(column);
+        if (text.isEmpty())
+            continue;
+        painter.setPen(palette().mid().color());
+        painter.drawRect(cell.adjusted(1, 0, -2, -1));
+        painter.setPen(palette().buttonText().color());
+        const Qt::Alignment alignment = m_alignment ? m_alignment(column) : Qt::AlignLeft | Qt::AlignVCenter;
+        painter.drawText(cell.adjusted(4, 0, -5, 0), int(alignment),
+                         fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 9));
+    }
+}
+
+void FooterBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_header)
+        return;
+    const int column = m_header->logicalIndexAt(event->pos().x());
+    if (column < 0)
+        return;
+    QMenu menu(this);
+    for (SummaryKind kind : {SummaryKind::None, SummaryKind::Sum, SummaryKind::Min, SummaryKind::Max,
+                             SummaryKind::Count, SummaryKind::Average})
+        menu.addAction(Texts::SummaryName(kind), this,
+                       [this, column, kind] { emit SummaryChosen(column, kind); });
+    menu.exec(event->globalPos());
+}
+
+} // namespace kis::ui

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Summary.h"
+
+#include <QAbstractItemModel>
+#include <QPointer>
+#include <QString>
+
+namespace kis::ui {
+
+// A column that shows another table's text for the key in its field: the lookup model's row
+// whose key column holds the value gives the text column's text.
+struct GridLookup
+{
+    QPointer<QAbstractItemModel> Model;
+    int KeyColumn = 0;
+    int TextColumn = 1;
+    bool IsSet() const { return !Model.isNull(); }
+};
+
+// A column as a list window declares it. The grid shows the declared columns only, whatever
+// the query returns, and binds each to the source model's column of the same field name.
+struct GridColumn
+{
+    GridColumn() = default;
+    GridColumn(QString fieldName, QString caption = {}, int width = 100)
+        : FieldName(std::move(fieldName)), Caption(std::move(caption)), Width(width)
+    {}
+
+    QString FieldName;
+    QString Caption; // the field name when empty
+    int Width = 100;
+    bool Visible = true;
+    Qt::Alignment Alignment = {}; // empty: numbers right, the rest left
+    QString DisplayFormat;        // "#,##0.00", "d.m.yyyy", ...
+    GridLookup Lookup;
+    SummaryKind FooterSummary = SummaryKind::None;
+    SummaryKind GroupSummary = SummaryKind::None;
+
+    QString Title() const { return Caption.isEmpty() ? FieldName : Caption; }
+};
+
+} // namespace kis::ui

@@ -1,0 +1,322 @@
+#include "GridHeader.h"
+
+#include "Texts.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyleOption>
+#include <QUuid>
+
+namespace kis::ui {
+
+namespace {
+constexpr int ButtonWidth = 14;
+constexpr int HandleWidth = 4;
+} // namespace
+
+GridHeader::GridHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent), m_filterRowInfo(Texts::FilterRowInfo()),
+      m_dragToken(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
+{
+    setSectionsClickable(true);
+    setSectionsMovable(true);
+    setSortIndicatorShown(false);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setTextElideMode(Qt::ElideRight);
+    connect(this, &QHeaderView::sectionResized, this, [this] { CloseEditor(true); });
+    connect(this, &QHeaderView::sectionMoved, this, [this] { CloseEditor(true); });
+}
+
+QMimeData* GridHeader::ColumnMime(int logicalIndex) const
+{
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(ColumnMimeType), m_dragToken + ':' + QByteArray::number(logicalIndex));
+    return mime;
+}
+
+int GridHeader::ColumnOfMime(const QMimeData* mime) const
+{
+    const QByteArray data = mime ? mime->data(QString::fromLatin1(ColumnMimeType)) : QByteArray();
+    const qsizetype colon = data.lastIndexOf(':');
+    if (colon < 0 || data.left(colon) != m_dragToken)
+        return -1;
+    bool ok = false;
+    const int column = data.mid(colon + 1).toInt(&ok);
+    return ok && column >= 0 && column < count() ? column : -1;
+}
+
+void GridHeader::SetSorting(const std::vector<SortColumn>& sorting)
+{
+    m_sorting = sorting;
+    viewport()->update();
+}
+
+void GridHeader::SetFilterButtons(bool shown)
+{
+    m_filterButtons = shown;
+    viewport()->update();
+}
+
+void GridHeader::SetFilteredColumns(std::vector<bool> filtered)
+{
+    m_filtered = std::move(filtered);
+    viewport()->update();
+}
+
+void GridHeader::SetFilterRowVisible(bool visible)
+{
+    if (visible == m_filterRow)
+        return;
+    CloseEditor(false);
+    m_filterRow = visible;
+    updateGeometry();
+    emit geometriesChanged();
+    viewport()->update();
+}
+
+void GridHeader::SetFilterRowTexts(std::vector<QString> texts)
+{
+    m_filterTexts = std::move(texts);
+    viewport()->update();
+}
+
+void GridHeader::SetFilterRowInfo(const QString& text)
+{
+    m_filterRowInfo = text;
+    viewport()->update();
+}
+
+int GridHeader::CaptionHeight() const
+{
+    return QHeaderView::sizeHint().height();
+}
+
+int GridHeader::FilterRowHeight() const
+{
+    return m_filterRow ? fontMetrics().height() + 8 : 0;
+}
+
+QSize GridHeader::sizeHint() const
+{
+    QSize size = QHeaderView::sizeHint();
+    size.rheight() += FilterRowHeight();
+    return size;
+}
+
+QRect GridHeader::FilterButtonRect(int logicalIndex) const
+{
+    if (!m_filterButtons || logicalIndex < 0 || isSectionHidden(logicalIndex))
+        return {};
+    const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex) - HandleWidth;
+    const int height = CaptionHeight();
+    return {right - ButtonWidth, (height - ButtonWidth) / 2, ButtonWidth, ButtonWidth};
+}
+
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    // The captions keep their own height; the filter row below them is painted with the marks.
+    QHeaderView::paintSection(painter, QRect(rect.left(), rect.top(), rect.width(), CaptionHeight()),
+                              logicalIndex);
+}
+
+void GridHeader::paintEvent(QPaintEvent* event)
+{
+    QHeaderView::paintEvent(event);
+    QPainter painter(viewport());
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (!isSectionHidden(logical))
+            PaintMarks(painter, logical);
+    }
+    const bool empty = std::all_of(m_filterTexts.begin(), m_filterTexts.end(),
+                                   [](const QString& text) { return text.isEmpty(); });
+    if (!m_filterRow || !empty || m_editor)
+        return;
+    // An unused filter row invites the user across its whole width.
+    const QRect strip(0, CaptionHeight(), viewport()->width(), FilterRowHeight());
+    painter.fillRect(strip.adjusted(0, 0, 0, -1), palette().base());
+    painter.setPen(palette().placeholderText().color());
+    painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, m_filterRowInfo);
+}
+
+void GridHeader::PaintMarks(QPainter& painter, int logicalIndex) const
+{
+    const QRect caption(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), CaptionHeight());
+    // Sort mark: a triangle, with the column's place when several columns sort.
+    int markRight = caption.right() - HandleWidth - (m_filterButtons ? ButtonWidth + 2 : 0);
+    for (std::size_t i = 0; i < m_sorting.size(); ++i) {
+        if (m_sorting[i].Column != logicalIndex)
+            continue;
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QRect(markRight - 10, caption.center().y() - 4, 9, 9);
+        style()->drawPrimitive(m_sorting[i].Order == Qt::AscendingOrder ? QStyle::PE_IndicatorArrowUp
+                                                                        : QStyle::PE_IndicatorArrowDown,
+                               &arrow, &painter, this);
+        if (m_sorting.size() > 1) {
+            painter.setPen(palette().buttonText().color());
+            painter.drawText(QRect(markRight - 24, caption.top(), 13, caption.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
+        }
+    }
+    if (m_filterButtons) {
+        const QRect button = FilterButtonRect(logicalIndex);
+        const bool filtered =
+            std::size_t(logicalIndex) < m_filtered.size() && m_filtered[std::size_t(logicalIndex)];
+        if (filtered)
+            painter.fillRect(button, palette().highlight());
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = button.adjusted(2, 3, -2, -3);
+        if (filtered)
+            arrow.palette.setColor(QPalette::ButtonText, palette().highlightedText().color());
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
+    }
+    if (m_filterRow) {
+        const QRect cell(caption.left(), caption.bottom() + 1, caption.width(), FilterRowHeight());
+        painter.fillRect(cell, palette().base());
+        painter.setPen(palette().mid().color());
+        painter.drawLine(cell.topRight(), cell.bottomRight());
+        painter.drawLine(cell.bottomLeft(), cell.bottomRight());
+        const QString text = m_filterTexts.size() > std::size_t(logicalIndex)
+                                 ? m_filterTexts[std::size_t(logicalIndex)]
+                                 : QString();
+        painter.setPen(palette().text().color());
+        painter.drawText(cell.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 8));
+    }
+}
+
+void GridHeader::EditFilterRow(int logicalIndex)
+{
+    if (!m_filterRow || logicalIndex < 0 || isSectionHidden(logicalIndex))
+        return;
+    CloseEditor(true);
+    m_editedSection = logicalIndex;
+    m_editor = new QLineEdit(viewport());
+    m_editor->setObjectName(QStringLiteral("filterRowEditor"));
+    m_editor->setFrame(false);
+    m_editor->setGeometry(sectionViewportPosition(logicalIndex), CaptionHeight(), sectionSize(logicalIndex),
+                          FilterRowHeight() - 1);
+    if (std::size_t(logicalIndex) < m_filterTexts.size())
+        m_editor->setText(m_filterTexts[std::size_t(logicalIndex)]);
+    connect(m_editor, &QLineEdit::returnPressed, this, [this] { CloseEditor(true); });
+    connect(m_editor, &QLineEdit::editingFinished, this, [this] { CloseEditor(true); });
+    m_editor->installEventFilter(this);
+    m_editor->show();
+    m_editor->setFocus();
+    viewport()->update();
+}
+
+QLineEdit* GridHeader::FilterRowEditor() const
+{
+    return m_editor;
+}
+
+void GridHeader::CloseEditor(bool apply)
+{
+    if (!m_editor)
+        return;
+    QLineEdit* editor = m_editor;
+    m_editor = nullptr; // re-entered from editingFinished while closing
+    const QString text = editor->text().trimmed();
+    const int section = m_editedSection;
+    editor->hide();
+    editor->deleteLater();
+    viewport()->update();
+    const QString before =
+        std::size_t(section) < m_filterTexts.size() ? m_filterTexts[std::size_t(section)] : QString();
+    if (apply && text != before)
+        emit FilterRowEdited(section, text);
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int logical = logicalIndexAt(pos);
+    m_pressed = -1;
+    m_dragStarted = false;
+    if (event->button() == Qt::LeftButton && m_filterRow && pos.y() >= CaptionHeight()) {
+        EditFilterRow(logical);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && FilterButtonRect(logical).contains(pos)) {
+        const QRect button = FilterButtonRect(logical);
+        emit FilterButtonClicked(logical, QRect(viewport()->mapToGlobal(button.topLeft()), button.size()));
+        return;
+    }
+    if (event->button() == Qt::LeftButton && logical >= 0) {
+        const int left = sectionViewportPosition(logical);
+        const int right = left + sectionSize(logical);
+        const bool onHandle = pos.x() - left < HandleWidth || right - pos.x() < HandleWidth;
+        if (!onHandle) {
+            m_pressed = logical;
+            m_pressPos = pos;
+        }
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_pressed >= 0 && !m_dragStarted && (event->buttons() & Qt::LeftButton) &&
+        (pos.y() > height() + 6 || pos.y() < -6)) {
+        m_dragStarted = true;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(ColumnMime(m_pressed));
+        QPixmap picture(sectionSize(m_pressed), CaptionHeight());
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            QHeaderView::paintSection(&painter, picture.rect(), m_pressed);
+        }
+        drag->setPixmap(picture);
+        // End the header's own section move where it began, so that nothing moves.
+        QMouseEvent release(QEvent::MouseButtonRelease, m_pressPos, mapToGlobal(m_pressPos), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QHeaderView::mouseReleaseEvent(&release);
+        drag->exec(Qt::MoveAction);
+        m_pressed = -1;
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    const bool click = pressed >= 0 && !m_dragStarted && event->button() == Qt::LeftButton &&
+                       (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance() &&
+                       logicalIndexAt(pos) == pressed;
+    QHeaderView::mouseReleaseEvent(event);
+    if (click)
+        emit SortRequested(pressed, event->modifiers().testFlag(Qt::ControlModifier));
+}
+
+void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_filterRow && pos.y() >= CaptionHeight())
+        return;
+    QHeaderView::mouseDoubleClickEvent(event);
+}
+
+bool GridHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_editor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        CloseEditor(false);
+        return true;
+    }
+    return QHeaderView::eventFilter(watched, event);
+}
+
+} // namespace kis::ui

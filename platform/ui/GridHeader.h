@@ -1,0 +1,87 @@
+#pragma once
+
+#include "GridRoles.h"
+
+#include <QHeaderView>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+class QLineEdit;
+class QMimeData;
+
+namespace kis::ui {
+
+// The grid's column header: sort marks for several columns (Ctrl+click adds a column), a
+// filter button in each section, the filter row below the captions, and dragging a caption
+// down out of the header (into the group-by box).
+class GridHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    static constexpr const char* ColumnMimeType = "application/x-kis-grid-column";
+
+    explicit GridHeader(QWidget* parent = nullptr);
+
+    // What a dragged caption carries: this header's token and the column.
+    QMimeData* ColumnMime(int logicalIndex) const;
+    const QByteArray& DragToken() const { return m_dragToken; }
+    // The column a drag from this header carries, -1 for anything else.
+    int ColumnOfMime(const QMimeData* mime) const;
+
+    void SetSorting(const std::vector<SortColumn>& sorting);
+    void SetFilterButtons(bool shown);
+    bool FilterButtons() const { return m_filterButtons; }
+    // Which columns have a filter (their buttons are marked).
+    void SetFilteredColumns(std::vector<bool> filtered);
+
+    void SetFilterRowVisible(bool visible);
+    bool FilterRowVisible() const { return m_filterRow; }
+    // The text each column's filter-row cell shows.
+    void SetFilterRowTexts(std::vector<QString> texts);
+    // The invitation an unused filter row shows (list windows word it their own way).
+    void SetFilterRowInfo(const QString& text);
+    // Opens the filter row's editor in a column (as a click into its cell does).
+    void EditFilterRow(int logicalIndex);
+    QLineEdit* FilterRowEditor() const;
+
+    QSize sizeHint() const override;
+    // The area of a section's filter button, in header coordinates.
+    QRect FilterButtonRect(int logicalIndex) const;
+
+signals:
+    void SortRequested(int logicalIndex, bool addToSorting);
+    void FilterButtonClicked(int logicalIndex, const QRect& globalButtonRect);
+    void FilterRowEdited(int logicalIndex, const QString& text);
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void PaintMarks(QPainter& painter, int logicalIndex) const;
+    int CaptionHeight() const;
+    int FilterRowHeight() const;
+    void CloseEditor(bool apply);
+
+    std::vector<SortColumn> m_sorting;
+    std::vector<bool> m_filtered;
+    std::vector<QString> m_filterTexts;
+    QString m_filterRowInfo;
+    bool m_filterButtons = true;
+    bool m_filterRow = false;
+    int m_pressed = -1;
+    QPoint m_pressPos;
+    bool m_dragStarted = false;
+    QByteArray m_dragToken;
+    QPointer<QLineEdit> m_editor;
+    int m_editedSection = -1;
+};
+
+} // namespace kis::ui

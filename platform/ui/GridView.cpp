@@ -1,0 +1,174 @@
+#include "GridView.h"
+
+#include "GridRoles.h"
+#include "GroupingProxy.h"
+#include "Texts.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace kis::ui {
+
+GridView::GridView(QWidget* parent) : QTreeView(parent), m_noData(Texts::NoData())
+{
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setExpandsOnDoubleClick(true);
+    setItemsExpandable(true);
+    setRootIsDecorated(false);
+    setIndentation(16);
+    setSortingEnabled(false);
+    setAlternatingRowColors(false);
+}
+
+void GridView::SetNoDataText(const QString& text)
+{
+    m_noData = text;
+    viewport()->update();
+}
+
+void GridView::SetFooterWidget(QWidget* footer)
+{
+    m_footer = footer;
+    footer->setParent(this);
+    updateGeometries();
+}
+
+void GridView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    const int height = m_footer && !m_footer->isHidden() ? m_footer->sizeHint().height() : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    if (m_footer && height > 0) {
+        const QRect rows = viewport()->geometry();
+        m_footer->setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
+    }
+}
+
+GroupingProxy* GridView::Groups() const
+{
+    return qobject_cast<GroupingProxy*>(model());
+}
+
+void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto kind = RowKind(index.data(RowKindRole).toInt());
+    if (kind == RowKind::Data) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const QColor shade = palette().color(QPalette::AlternateBase).darker(kind == RowKind::Group ? 104 : 100);
+    if (kind == RowKind::GroupFooter) {
+        painter->fillRect(option.rect, shade);
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    // A group row: its branch mark, then its text across every column.
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    painter->fillRect(option.rect, selected ? palette().highlight().color() : shade);
+    const int level = index.data(GroupLevelRole).toInt();
+    const int left = columnViewportPosition(std::max(0, treePosition()));
+    const int branchWidth = indentation() * (level + 1);
+    const QRect branches(left, option.rect.top(), branchWidth, option.rect.height());
+    drawBranches(painter, branches, index);
+    QFont font = option.font;
+    font.setBold(true);
+    painter->setFont(font);
+    painter->setPen(selected ? palette().highlightedText().color() : palette().text().color());
+    const QRect text(branches.right() + 4, option.rect.top(), viewport()->width() - branches.right() - 8,
+                     option.rect.height());
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, index.siblingAtColumn(0).data().toString());
+    painter->setPen(palette().mid().color());
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+}
+
+void GridView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (model() && model()->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().placeholderText().color());
+    painter.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                     Texts::NoData());
+}
+
+void GridView::SetIncrementalSearch(bool on)
+{
+    if (on == m_incrementalSearch)
+        return;
+    m_incrementalSearch = on;
+    m_search.clear();
+    emit IncrementalSearchSwitched(on);
+    emit SearchChanged(m_search);
+}
+
+void GridView::keyboardSearch(const QString& search)
+{
+    if (!m_incrementalSearch || search.isEmpty())
+        return;
+    if (Groups())
+        Groups()->ExposeAll();
+    const QString wanted = m_search + search;
+    const QModelIndex found = Find(wanted);
+    if (!found.isValid())
+        return; // a key that matches nothing is not taken
+    m_search = wanted;
+    Show(found);
+    emit SearchChanged(m_search);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    if (m_incrementalSearch && event->key() == Qt::Key_Escape) {
+        SetIncrementalSearch(false);
+        event->accept();
+        return;
+    }
+    if (m_incrementalSearch && event->key() == Qt::Key_Backspace && !m_search.isEmpty()) {
+        m_search.chop(1);
+        if (const QModelIndex found = Find(m_search); found.isValid() && !m_search.isEmpty())
+            Show(found);
+        emit SearchChanged(m_search);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+QModelIndex GridView::Find(const QString& text) const
+{
+    GroupingProxy* groups = Groups();
+    if (!groups || groups->DataRowCount() == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    int column = current.isValid() ? current.column() : header()->logicalIndex(0);
+    if (column < 0)
+        column = 0;
+    const int count = groups->DataRowCount();
+    const int start = std::max(0, groups->PositionOfFilterRow(groups->FilterRow(current)));
+    for (int step = 0; step < count; ++step) {
+        const QModelIndex candidate = groups->DataRowAt((start + step) % count, column);
+        if (candidate.data().toString().startsWith(text, Qt::CaseInsensitive))
+            return candidate;
+    }
+    return {};
+}
+
+void GridView::Show(const QModelIndex& index)
+{
+    // Expanding may add group footers: hold the row by a persistent index meanwhile.
+    const QPersistentModelIndex row(index);
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        expand(parent);
+    setCurrentIndex(row);
+    scrollTo(row);
+}
+
+} // namespace kis::ui

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QTreeView>
+
+namespace kis::ui {
+
+class GroupingProxy;
+
+// The tree view under the grid: uniform rows, group rows painted across the whole width, group
+// footers shaded, the empty-grid text, and the incremental search in the focused column.
+class GridView : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+
+    GroupingProxy* Groups() const;
+    // What an empty grid says.
+    void SetNoDataText(const QString& text);
+    // A widget kept under the rows, above the horizontal scroll bar (the footer row).
+    void SetFooterWidget(QWidget* footer);
+    // Lays out rows and footer again after the footer was shown or hidden.
+    void UpdateFooter() { updateGeometries(); }
+
+    bool IncrementalSearch() const { return m_incrementalSearch; }
+    void SetIncrementalSearch(bool on);
+    const QString& SearchText() const { return m_search; }
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    // The search text after each key, empty when the search ends.
+    void SearchChanged(const QString& text);
+    void IncrementalSearchSwitched(bool on);
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    // The next data row from the current one whose text in the focused column starts with the text.
+    QModelIndex Find(const QString& text) const;
+    void Show(const QModelIndex& index);
+
+    QWidget* m_footer = nullptr;
+    QString m_noData;
+    bool m_incrementalSearch = false;
+    QString m_search;
+};
+
+} // namespace kis::ui

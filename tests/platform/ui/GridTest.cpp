@@ -1,0 +1,395 @@
+// The grid widget as a user and a list window drive it: header clicks, drop-downs, the filter
+// row, grouping by dropping a header, summaries, the incremental search and the pictures of it.
+#include "GridFixture.h"
+#include "ModalDriver.h"
+
+#include "ui/FilterPanel.h"
+#include "ui/FilterProxy.h"
+#include "ui/FooterBar.h"
+#include "ui/GridHeader.h"
+#include "ui/GridView.h"
+#include "ui/GroupByBox.h"
+#include "ui/Texts.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPageLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace kis::ui;
+
+namespace {
+
+QPoint SectionCenter(GridHeader* header, int column)
+{
+    return {header->sectionViewportPosition(column) + header->sectionSize(column) / 2, 8};
+}
+
+QStringList TopTexts(Grid& grid)
+{
+    QStringList texts;
+    for (int row = 0; row < grid.GroupModel()->rowCount(); ++row)
+        texts << grid.GroupModel()->index(row, 0).data().toString();
+    return texts;
+}
+
+} // namespace
+
+TEST_F(GridFixture, ShowsDeclaredColumnsWithFormatsAndLookups)
+{
+    EXPECT_EQ(grid.ColumnCount(), 6);
+    EXPECT_EQ(grid.GroupModel()->headerData(Amount, Qt::Horizontal).toString(), QStringLiteral("Částka"));
+    const QModelIndex first = grid.GroupModel()->index(0, 0);
+    EXPECT_EQ(first.siblingAtColumn(Amount).data().toString(), QStringLiteral("100,00"));
+    EXPECT_EQ(first.siblingAtColumn(Day).data().toString(), QStringLiteral("1.1.2026"));
+    EXPECT_EQ(first.siblingAtColumn(State).data().toString(), QStringLiteral("Pořízeno"));
+    EXPECT_EQ(first.siblingAtColumn(Amount).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignRight,
+              Qt::AlignRight);
+    // A lookup text follows its table.
+    states.Set(0, 1, "Schváleno");
+    EXPECT_EQ(first.siblingAtColumn(State).data().toString(), QStringLiteral("Schváleno"));
+}
+
+TEST_F(GridFixture, HeaderClicksSortAndCtrlClickAddsAColumn)
+{
+    GridHeader* header = grid.Header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, SectionCenter(header, Town));
+    ASSERT_EQ(grid.Sorting(), (std::vector<SortColumn>{{Town, Qt::AscendingOrder}}));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ControlModifier, SectionCenter(header, Amount));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ControlModifier, SectionCenter(header, Amount));
+    ASSERT_EQ(grid.Sorting(),
+              (std::vector<SortColumn>{{Town, Qt::AscendingOrder}, {Amount, Qt::DescendingOrder}}));
+    // Czech order: Brno, Čáslav, Cheb (Ch after H), Praha; the largest amount first in each.
+    EXPECT_EQ(grid.GroupModel()->index(0, Town).data().toString(), QStringLiteral("Brno"));
+    EXPECT_EQ(grid.GroupModel()->index(0, Amount).data().toString(), QStringLiteral("550,00"));
+    EXPECT_EQ(grid.GroupModel()->index(10, Town).data().toString(), QStringLiteral("Čáslav"));
+    EXPECT_EQ(grid.GroupModel()->index(20, Town).data().toString(), QStringLiteral("Cheb"));
+    // A plain click sorts by that column alone.
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, SectionCenter(header, Name));
+    EXPECT_EQ(grid.Sorting(), (std::vector<SortColumn>{{Name, Qt::AscendingOrder}}));
+}
+
+TEST_F(GridFixture, HeaderDropDownFiltersByValueBlanksAndCustomConditions)
+{
+    model.Set(3, Town, QVariant());
+    GridHeader* header = grid.Header();
+    QSignalSpy filterChanged(&grid, &Grid::FilterChanged);
+    const auto open = [&] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->FilterButtonRect(Town).center());
+        auto* dropDown = qobject_cast<QFrame*>(QApplication::activePopupWidget());
+        EXPECT_NE(dropDown, nullptr);
+        return dropDown ? dropDown->findChild<QListWidget*>() : nullptr;
+    };
+    QListWidget* list = open();
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    EXPECT_EQ(items, (QStringList{"(Vše)", "(Vlastní...)", "(Prázdné)", "(Neprázdné)", "Brno", "Čáslav",
+                                  "Cheb", "Praha"}));
+    list->itemClicked(list->item(6));
+    EXPECT_EQ(grid.RecordCount(), 9); // one of Cheb's ten is blank now
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("[Město] je rovno 'Cheb'"));
+    EXPECT_TRUE(grid.FilterBar()->isVisible());
+
+    list = open();
+    list->itemClicked(list->item(2));
+    EXPECT_EQ(grid.RecordCount(), 1);
+    list = open();
+    list->itemClicked(list->item(0));
+    EXPECT_EQ(grid.RecordCount(), 40);
+    EXPECT_FALSE(grid.FilterBar()->isVisible());
+
+    // (Vlastní...): two conditions joined by "nebo".
+    kis::test::WhenModal([](QWidget* dialog) {
+        auto* operator1 = dialog->findChild<QComboBox*>("operator1");
+        auto* operator2 = dialog->findChild<QComboBox*>("operator2");
+        operator1->setCurrentIndex(operator1->findText("začíná"));
+        dialog->findChild<QLineEdit*>("value1")->setText("p");
+        dialog->findChild<QRadioButton*>("joinOr")->setChecked(true);
+        operator2->setCurrentIndex(operator2->findText("je rovno"));
+        dialog->findChild<QLineEdit*>("value2")->setText("brno");
+        QTest::qWait(0);
+        dialog->grab().save(Artifact("grid-custom-filter.png"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    list = open();
+    list->itemClicked(list->item(1));
+    EXPECT_EQ(grid.RecordCount(), 20);
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("([Město] začíná 'p' nebo [Město] je rovno 'brno')"));
+    EXPECT_GE(filterChanged.count(), 4);
+}
+
+TEST_F(GridFixture, FilterRowTakesOperatorsAndBeginnings)
+{
+    grid.SetFilterRowVisible(true);
+    GridHeader* header = grid.Header();
+    const int captions = header->sizeHint().height() - (header->fontMetrics().height() + 8);
+    const auto type = [&](int column, const QString& text) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(SectionCenter(header, column).x(), captions + 4));
+        QLineEdit* editor = header->FilterRowEditor();
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    type(Amount, ">= 550");
+    EXPECT_EQ(grid.RecordCount(), 4);
+    type(Name, "ku");
+    EXPECT_EQ(grid.RecordCount(), 1); // Kučera 37
+    EXPECT_EQ(grid.FilterText(), QStringLiteral("[Částka] je větší nebo rovno '550' a [Jméno] začíná 'ku'"));
+    type(Amount, "");
+    EXPECT_EQ(grid.RecordCount(), 5);
+    // The panel's check box switches the filter off and on.
+    grid.FilterBar()->ActiveBox()->click();
+    EXPECT_EQ(grid.RecordCount(), 40);
+    grid.FilterBar()->ActiveBox()->click();
+    EXPECT_EQ(grid.RecordCount(), 5);
+}
+
+TEST_F(GridFixture, DroppingAHeaderOnTheGroupBoxGroups)
+{
+    GroupByBox* box = grid.GroupBox();
+    const auto drop = [&](QPoint at, QMimeData* mime) {
+        box->Drop(mime, at);
+        delete mime;
+    };
+    drop({20, 10}, grid.Header()->ColumnMime(Town));
+    EXPECT_EQ(grid.Grouping(), (std::vector<SortColumn>{{Town, Qt::AscendingOrder}}));
+    drop({600, 10}, grid.Header()->ColumnMime(State));
+    EXPECT_EQ(grid.Grouping(),
+              (std::vector<SortColumn>{{Town, Qt::AscendingOrder}, {State, Qt::AscendingOrder}}));
+    // A column from another grid is not taken.
+    Grid other;
+    other.SetColumns(Columns());
+    drop({600, 10}, other.Header()->ColumnMime(Name));
+    EXPECT_EQ(grid.Grouping().size(), 2u);
+    EXPECT_EQ(TopTexts(grid), (QStringList{"Město: Brno (10)", "Město: Čáslav (10)", "Město: Cheb (10)",
+                                           "Město: Praha (10)"}));
+    // Grouped columns leave the header; clicking one in the box turns its group order.
+    EXPECT_TRUE(grid.Header()->isSectionHidden(Town));
+    EXPECT_TRUE(grid.ColumnVisible(Town));
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->EntryRect(0).center());
+    EXPECT_EQ(TopTexts(grid).front(), QStringLiteral("Město: Praha (10)"));
+}
+
+TEST_F(GridFixture, GroupsFootersAndSummariesPicture)
+{
+    grid.SetColumnAutoWidth(true);
+    grid.SetGrouping({{Town, Qt::AscendingOrder}});
+    EXPECT_FALSE(grid.Header()->isSectionHidden(Town) &&
+                 !grid.ColumnVisible(Town)); // hidden while grouped only
+    grid.SetGroupFooterMode(GroupFooterMode::WhenExpanded);
+    grid.SetFooterVisible(true);
+    grid.SetFilterRowVisible(true);
+    grid.SetFilterPanelMode(FilterPanelMode::Always);
+    FilterCriteria criteria;
+    criteria.Root().Add(FilterNode::Condition({"POCET", FilterOperator::Less, {6}}));
+    grid.SetFilter(criteria);
+    GroupingProxy* groups = grid.GroupModel();
+    // Expanding Brno brings its footer; the footer sums what the filter left.
+    grid.View()->expand(groups->index(0, 0));
+    ASSERT_EQ(groups->KindOf(groups->index(1, 0)), RowKind::GroupFooter);
+    double brno = 0;
+    int brnoRows = 0;
+    for (int i = 0; i < 40; i += 4)
+        if (i % 7 < 6) {
+            brno += 100.0 + i * 12.5;
+            ++brnoRows;
+        }
+    EXPECT_DOUBLE_EQ(groups->GroupSummary(groups->index(0, 0), Amount).toDouble(), brno);
+    EXPECT_EQ(groups->index(0, 0).data().toString(), QStringLiteral("Město: Brno (%1)").arg(brnoRows));
+    grid.View()->expand(groups->index(2, 0));
+    EXPECT_EQ(grid.FooterText(Count), QStringLiteral("Počet: %1").arg(grid.RecordCount()));
+    EXPECT_TRUE(grid.FooterText(Amount).startsWith(QStringLiteral("Suma: ")));
+    grid.View()->collapse(groups->index(2, 0));
+    EXPECT_EQ(groups->rowCount(), 5); // Brno, its footer, three collapsed towns
+    // Over the selected rows only.
+    grid.SetSummarySelectedOnly(true);
+    grid.View()->selectionModel()->select(groups->index(0, 0, groups->index(0, 0)),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.FooterText(Amount), QStringLiteral("Suma: 100,00"));
+    EXPECT_EQ(grid.SelectedCount(), 1);
+    grid.View()->selectionModel()->select(groups->index(2, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(grid.SelectedCount(), 1 + groups->index(2, 0).data(GroupCountRole).toInt());
+    grid.SetSummarySelectedOnly(false);
+    grid.ClearSelection();
+    QTest::qWait(0);
+    EXPECT_TRUE(grid.grab().save(Artifact("grid-grouped.png")));
+
+    // Empty: the grid says so.
+    model.Reset({});
+    grid.SetGrouping({});
+    EXPECT_TRUE(grid.grab().save(Artifact("grid-empty.png")));
+}
+
+TEST_F(GridFixture, IncrementalSearchInTheFocusedColumn)
+{
+    QSignalSpy search(&grid, &Grid::IncrementalSearchChanged);
+    grid.SetSorting({{Name, Qt::AscendingOrder}});
+    grid.View()->setCurrentIndex(grid.GroupModel()->index(0, Name));
+    grid.View()->setFocus();
+    grid.SetIncrementalSearch(true);
+    QTest::keyClicks(grid.View(), "nov");
+    EXPECT_TRUE(grid.GroupModel()
+                    ->index(grid.View()->currentIndex().row(), Name)
+                    .data()
+                    .toString()
+                    .startsWith("Novák"));
+    EXPECT_EQ(search.last().at(0).toString(), QStringLiteral("nov"));
+    QTest::keyClicks(grid.View(), "x"); // nothing begins so: the key is not taken
+    EXPECT_EQ(grid.View()->SearchText(), QStringLiteral("nov"));
+    QTest::keyClick(grid.View(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.IncrementalSearch());
+    // Without the search, typing moves nothing.
+    const QModelIndex before = grid.View()->currentIndex();
+    QTest::keyClicks(grid.View(), "ve");
+    EXPECT_EQ(grid.View()->currentIndex(), before);
+}
+
+TEST_F(GridFixture, ColumnChooserHidesAndShowsColumns)
+{
+    grid.ShowColumnChooser();
+    auto* list = grid.findChild<QListWidget*>("columns");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 6);
+    list->item(Day)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(grid.ColumnVisible(Day));
+    grid.MoveColumn(State, 0);
+    grid.SetColumnVisible(Day, true);
+    grid.ShowColumnChooser();
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Stav"));
+    EXPECT_EQ(list->item(4)->checkState(), Qt::Checked);
+    QTest::qWait(0);
+    list->window()->grab().save(Artifact("grid-column-chooser.png"));
+}
+
+TEST_F(GridFixture, BestFitReadsASampleNotEveryRow)
+{
+    // A model that counts what is read from it.
+    class Counting : public TableModel
+    {
+    public:
+        using TableModel::TableModel;
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            ++reads;
+            return TableModel::data(index, role);
+        }
+        mutable int reads = 0;
+    };
+    std::vector<TableModel::Row> rows(100000, TableModel::Row{"Brno", "x", 1.0, QDate(2026, 1, 1), 1, 1});
+    rows[50000][Name] = "Velmi dlouhé jméno, které se nevejde";
+    Counting big({"MESTO", "JMENO", "CASTKA", "DATUM", "POCET", "ID_STAV"}, rows);
+    grid.SetSourceModel(&big);
+    big.reads = 0;
+    grid.BestFit(Name);
+    EXPECT_LT(big.reads, 2000);
+    EXPECT_GT(grid.ColumnWidth(Name),
+              grid.View()->fontMetrics().horizontalAdvance("Velmi dlouhé jméno, které se nevejde"));
+}
+
+TEST_F(GridFixture, FilterBuilderEditsTheWholeTree)
+{
+    FilterCriteria criteria;
+    criteria.Root().Add(FilterNode::Condition({"MESTO", FilterOperator::Equal, {"Brno"}}));
+    grid.SetFilter(criteria);
+    kis::test::WhenModal([this](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Vytváření filtrů"));
+        auto* tree = dialog->findChild<QTreeWidget*>("tree");
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        ASSERT_EQ(root->childCount(), 1);
+        // The root becomes "nebo" and gets a second condition: amounts between 500 and 600.
+        auto* join = static_cast<QComboBox*>(tree->itemWidget(root, 0));
+        join->setCurrentIndex(join->findText("nebo"));
+        tree->setCurrentItem(root);
+        dialog->findChild<QPushButton*>("addCondition")->click();
+        QTreeWidgetItem* added = root->child(1);
+        auto* field = static_cast<QComboBox*>(tree->itemWidget(added, 0));
+        auto* op = static_cast<QComboBox*>(tree->itemWidget(added, 1));
+        field->setCurrentIndex(field->findText("Částka"));
+        op->setCurrentIndex(op->findText("je mezi hodnotami"));
+        static_cast<QLineEdit*>(tree->itemWidget(added, 2))->setText("500");
+        static_cast<QLineEdit*>(tree->itemWidget(added, 3))->setText("600");
+        QTest::qWait(0);
+        dialog->grab().save(Artifact("grid-filter-builder.png"));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    grid.ShowFilterBuilder();
+    EXPECT_EQ(grid.FilterText(),
+              QStringLiteral("[Město] je rovno 'Brno' nebo [Částka] je mezi hodnotami '500' a '600'"));
+    EXPECT_EQ(grid.RecordCount(), 10 + 6); // Brno, and 500..600 in 12.5 steps (two of them in Brno)
+}
+
+TEST_F(GridFixture, CopiesTextAndHtml)
+{
+    grid.SetColumnVisible(Day, false);
+    grid.View()->selectionModel()->select(grid.GroupModel()->index(1, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid.CopyRows(RowScope::Selected, true);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(),
+              QStringLiteral("Město\tJméno\tČástka\tPočet\tStav\nPraha\tSvoboda 1\t112,50\t1\tZařazeno\n"));
+    EXPECT_TRUE(copied->html().contains(QStringLiteral("<td align=\"right\">112,50</td>")));
+    grid.View()->setCurrentIndex(grid.GroupModel()->index(2, Amount));
+    grid.CopyCellValue();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("125,00"));
+}
+
+TEST(GridTexts, QtDialogsSpeakCzech)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Zrušit"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"),
+              QStringLiteral("Náhled tisku"));
+    EXPECT_EQ(Texts::OperatorName(FilterOperator::Equal), QStringLiteral("je rovno"));
+    EXPECT_EQ(Texts::SummaryName(SummaryKind::Average), QStringLiteral("Průměr"));
+    // A second installation adds nothing.
+    Texts::Install();
+    EXPECT_EQ(Texts::FilterCustom(), QStringLiteral("(Vlastní...)"));
+}
+
+TEST_F(GridFixture, PreviewAndPageSetupAreCzech)
+{
+    grid.SetGrouping({{Town, Qt::AscendingOrder}});
+    grid.ExpandAll();
+    kis::test::WhenModal([](QWidget* preview) {
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Náhled před tiskem"));
+        QStringList actions;
+        for (const QAction* action : preview->findChildren<QAction*>())
+            actions << action->text();
+        EXPECT_TRUE(actions.contains(QStringLiteral("Tisk"))) << actions.join(", ").toStdString();
+        preview->resize(900, 700);
+        QTest::qWait(0);
+        preview->grab().save(Artifact("grid-print-preview.png"));
+        preview->close();
+    });
+    grid.PrintPreview(QStringLiteral("Seznam osob"));
+
+    QPageLayout before = grid.PageLayout();
+    kis::test::WhenModal([](QWidget* setup) {
+        QStringList labels;
+        for (const QLabel* label : setup->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(QStringLiteral("Velikost stran:"))) << labels.join(", ").toStdString();
+        setup->grab().save(Artifact("grid-page-setup.png"));
+        qobject_cast<QDialog*>(setup)->reject();
+    });
+    EXPECT_FALSE(grid.PageSetup());
+    EXPECT_EQ(grid.PageLayout(), before);
+}
