@@ -106,14 +106,17 @@ TEST(SystemInfo, NamedLockCountsOnlyLiveHolders)
     EXPECT_FALSE(IsNamedLockHeld(name));
 
     // Held by another live process: the shell opens the file, flock (util-linux) locks it, and
-    // the shell becomes a sleep that keeps the locked descriptor.
+    // the shell becomes a sleep that keeps the locked descriptor. "locked" is printed once flock
+    // has ended, so that no flock process outlives the holder and keeps the lock a moment longer.
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
         << "the test needs flock from the package util-linux";
     QProcess holder;
     holder.start(QStringLiteral("/bin/sh"),
-                 {QStringLiteral("-c"), QStringLiteral("exec 9<\"$0\"; flock -x 9; exec sleep 30"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("exec 9<\"$0\"; flock -x 9; echo locked; exec sleep 30"),
                   NamedLockFileName(name)});
     ASSERT_TRUE(holder.waitForStarted());
+    ASSERT_TRUE(kis::test::WaitFor([&] { return holder.readAllStandardOutput().contains("locked"); }, 10000));
     WriteLockInfo(name, holder.processId());
     EXPECT_TRUE(kis::test::WaitFor([&] { return IsNamedLockHeld(name); }, 5000));
     EXPECT_EQ(AcquireNamedLock(name), nullptr);
