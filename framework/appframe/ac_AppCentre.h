@@ -127,8 +127,9 @@ public:
     TacSettings* Settings() const { return m_settings; }
     TacUserSettings* UserSettings() const { return m_userSettings; }
 
-    // Starts the updater in restart mode (the program's path and "-r") and ends the application.
-    virtual void Restart(bool restart);
+    // Starts the updater in restart mode (the program's path and "-r"), then ends the application
+    // when asked to. Without the updater the missing file is shown and the program goes on.
+    virtual void Restart(bool terminate);
     // The program files against the settings database's: 0 current, 1 updated (the program must
     // end), -1 the check failed.
     int CheckProgramVersion();
