@@ -11,6 +11,8 @@
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 #include "fb/Services.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -278,6 +280,18 @@ bool BringDatabaseOnline(const QString& server, const QString& user, const QStri
 {
     const fb::Services services = ServicesFor(server, user, password, port);
     return ChangeDatabaseState([&] { services.BringOnline(databaseFile); }, raise);
+}
+
+int DatabaseShutdownMode(fb::Attachment& database)
+{
+    fb::Transaction transaction(database, {QStringLiteral("read"), QStringLiteral("read_committed")});
+    transaction.Start();
+    fb::Statement mode(database, transaction, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+    mode.Execute();
+    const int result = mode.Fetch() ? mode.Value(0).AsInt() : 0;
+    mode.Close();
+    transaction.Commit();
+    return result;
 }
 
 bool FillDatabaseUsers(fb::Attachment* database, QStringList* users)

@@ -66,6 +66,10 @@ bool ShutDownDatabase(const QString& server, const QString& user, const QString&
 bool BringDatabaseOnline(const QString& server, const QString& user, const QString& password,
                          const QString& databaseFile, int port, bool raise);
 
+// The shutdown mode of an attached database: 0 online, otherwise shut down (1 maintenance, in which
+// the owner and the system administrator still attach, 2 full, 3 single attachment).
+int DatabaseShutdownMode(kis::fb::Attachment& database);
+
 bool FillDatabaseUsers(kis::fb::Attachment* database, QStringList* users);
 int CheckDatabaseUsers(kis::fb::Attachment* database);
 
