@@ -101,8 +101,6 @@ bool TacAppCentre::UpdateJournalTest(const QString& server, const QString& datab
         Announce(
             Of(type, "Obnovuji systémovou databázi ze zálohy..", "Obnovuji datovou databázi ze zálohy.."));
         done = RestoreDatabase(server, SystemAdmin(), SystemPassword(), name, state->BackupFile, port);
-        if (done && server.trimmed().isEmpty())
-            RestrictFileAccess(name);
     } else if (state->Step == TacUpdateStep::Backup) {
         RemoveBackup(state->BackupFile); // unfinished, so unproven
     } else if (state->Step == TacUpdateStep::TestRestore) {
@@ -157,13 +155,9 @@ bool TacAppCentre::UpdateFlagTest(const QString& server, const QString& database
             type == dbtSettings ? DisconnectSettings(false) : DisconnectBase(false);
             Announce(Of(type, "Obnovuji systémovou databázi ze zálohy..",
                         "Obnovuji datovou databázi ze zálohy.."));
-            if (RestoreDatabase(server, SystemAdmin(), SystemPassword(), file, folder + *backup, port)) {
-                if (server.trimmed().isEmpty())
-                    RestrictFileAccess(file);
-            } else {
+            if (!RestoreDatabase(server, SystemAdmin(), SystemPassword(), file, folder + *backup, port))
                 ShowErrorMessage(Of(type, "Nepodařilo se obnovit ze zálohy systémovou databázi!",
                                     "Nepodařilo se obnovit ze zálohy datovou databázi!"));
-            }
         }
         return false;
     } catch (const std::exception& error) {

@@ -310,16 +310,10 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
         journal.Remove();
         return udrError;
     }
-    auto ownFile = [&](const QString& file) {
-        if (embedded)
-            RestrictFileAccess(file);
-    };
     // A restored database comes back online; it stays in maintenance until the update is over.
     auto restoreOver = [&] {
-        if (!RestoreDatabase(server, admin, password, name, state.BackupFile, port))
-            return false;
-        ownFile(name);
-        return ShutDownDatabase(server, admin, password, name, port, false);
+        return RestoreDatabase(server, admin, password, name, state.BackupFile, port) &&
+               ShutDownDatabase(server, admin, password, name, port, false);
     };
     TUpdateDatabaseResult result = udrError;
     // Whether the database is known to be whole (as before the update, or updated) at the end.
@@ -329,7 +323,6 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
         if (!writeDown(TacUpdateStep::Backup))
             return;
         const bool backedUp = BackupDatabase(server, admin, password, name, state.BackupFile, port);
-        ownFile(state.BackupFile);
         const bool proven =
             backedUp && writeDown(TacUpdateStep::TestRestore) &&
             RestoreDatabase(server, admin, password, state.TestDatabase, state.BackupFile, port);

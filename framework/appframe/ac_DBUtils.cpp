@@ -5,6 +5,7 @@
 #include "ac_ErrorDisplay.h"
 #include "ac_Logger.h"
 #include "ac_SelectProc.h"
+#include "ac_Utils.h"
 #include "appframeStrings.h"
 
 #include "data/DataSet.h"
@@ -101,6 +102,13 @@ bool IsOpenHere(const QString& server, const QString& databaseFile)
             return true;
     }
     return false;
+}
+
+// A file the embedded engine wrote for this program is its owner's; a server's files are the server's.
+void OwnersAlone(const QString& server, const QString& file)
+{
+    if (server.trimmed().isEmpty())
+        RestrictFileAccess(file);
 }
 
 } // namespace
@@ -219,6 +227,7 @@ bool BackupDatabase(const QString& server, const QString& user, const QString& p
 {
     try {
         RunResponsively([&] { ServicesFor(server, user, password, port).Backup(databaseFile, backupFile); });
+        OwnersAlone(server, backupFile);
         return true;
     } catch (const std::exception& error) {
         acShowDatabaseException(error, {});
@@ -237,6 +246,7 @@ bool RestoreDatabase(const QString& server, const QString& user, const QString& 
         RunResponsively([&] {
             ServicesFor(server, user, password, port).Restore(backupFile, databaseFile, true, {}, 16384);
         });
+        OwnersAlone(server, databaseFile);
         return true;
     } catch (const std::exception& error) {
         acShowDatabaseException(error, {});

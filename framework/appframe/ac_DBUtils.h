@@ -53,7 +53,8 @@ std::optional<QString> TranslateDatabaseError(const std::exception& error, const
 bool HandleDatabaseError(const std::exception& error, const QString& text);
 
 // Services on a database file, as the system administrator; each waits for its end on a worker
-// thread while the windows stay responsive. Failures are shown and answered with False.
+// thread while the windows stay responsive. Failures are shown and answered with False. A backup or
+// database the embedded engine writes is readable by its owner only.
 bool BackupDatabase(const QString& server, const QString& user, const QString& password,
                     const QString& databaseFile, const QString& backupFile, int port);
 // Never replaces a database that this program has open.
