@@ -33,6 +33,10 @@ ino_t Inode(const QString& file)
     return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
+// A restore is stopped once it writes rows, past the creation of the database: a process killed
+// while the engine holds one of its shared mutexes would leave that mutex locked for every other.
+constexpr qint64 MidRestore = 1 << 20;
+
 // Decides when the update has got into the step asked for.
 class Stopper
 {
@@ -59,14 +63,17 @@ public:
         if ((m_step == QLatin1String("backup") &&
              reached(TacUpdateStep::Backup, QFileInfo(state->BackupFile).size() > 0)) ||
             (m_step == QLatin1String("testrestore") &&
-             reached(TacUpdateStep::TestRestore, QFileInfo::exists(state->TestDatabase))) ||
+             reached(TacUpdateStep::TestRestore, QFileInfo(state->TestDatabase).size() > MidRestore)) ||
             (m_step == QLatin1String("replace") && reached(TacUpdateStep::Replace, Replaced())) ||
             (m_step == QLatin1String("rollback") && reached(TacUpdateStep::Rollback, Replaced())))
             Stop();
     }
 
 private:
-    bool Replaced() const { return m_inode != 0 && Inode(m_database) != m_inode; }
+    bool Replaced() const
+    {
+        return m_inode != 0 && Inode(m_database) != m_inode && QFileInfo(m_database).size() > MidRestore;
+    }
     void Stop()
     {
         const std::optional<TacUpdateState> state = m_journal.Read();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@
 #include <ostream>
 
 namespace {
+
+// The engines of this test and of the child it kills share a lock folder of their own: a process
+// killed inside the engine may leave a shared mutex there locked, which must stop no other test.
+const QTemporaryDir LockFolder;
+const bool PrivateLockFolder = qputenv("FIREBIRD_LOCK", QFile::encodeName(LockFolder.path()));
 
 struct KillCase
 {
@@ -79,7 +85,7 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndTheUpdateThenRunsToItsE
     const KillCase& c = GetParam();
     const QString before = kis::test::DatabaseContent(SettingsFile());
     AddSettingsVersion101(c.structure, c.failingData);
-    KillUpdateAt(c.step);
+    ASSERT_NO_FATAL_FAILURE(KillUpdateAt(c.step));
     const QString journal = SettingsFile() + QStringLiteral(".update");
     ASSERT_TRUE(QFile::exists(journal));
 
