@@ -1,5 +1,7 @@
 #include "DemoDatabases.h"
 
+#include "appframe/ac_Utils.h"
+
 #include "fb/Attachment.h"
 #include "fb/DatabaseBuilder.h"
 #include "fb/Statement.h"
@@ -37,10 +39,11 @@ void Run(const QString& file, const QString& sql, const std::vector<kis::Variant
 bool EnsureDemoDatabases(const DemoSetup& setup)
 {
     const QDir folder(setup.DataFolder);
+    // The databases are their owner's: a folder shared with a group on purpose stays so.
+    MakePrivateFolder(setup.DataFolder);
     const QString settings = folder.filePath(SettingsFile);
     if (QFileInfo::exists(settings))
         return true;
-    folder.mkpath(QStringLiteral("."));
     const QString company = folder.filePath(CompanyDatabase + QStringLiteral(".fdb"));
     const kis::fb::UpdateArchive archive(setup.UpdateArchive);
     kis::fb::ConnectionParams params;
@@ -48,12 +51,14 @@ bool EnsureDemoDatabases(const DemoSetup& setup)
         params.Database = company;
         if (!QFileInfo::exists(company))
             kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Base).Create(params);
+        RestrictFileAccess(company);
         Run(company,
             QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
                            "VALUES (NEXT VALUE FOR G_GLO_OSOBY, :PRIJMENI, :JMENO, :USER_NAME)"),
             {QStringLiteral("Správce"), QStringLiteral("Jan"), setup.Administrator});
         params.Database = settings;
         kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Settings).Create(params);
+        RestrictFileAccess(settings);
         Run(settings,
             QStringLiteral("INSERT INTO COMPANY (ID, NAME, SHORT_NAME) VALUES (1, :NAME, :SHORT_NAME)"),
             {QStringLiteral("Ukázková firma s.r.o."), QStringLiteral("Ukázka")});

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QPainter>
+#include <QProcess>
 #include <QSettings>
 #include <QSplashScreen>
 
@@ -143,13 +144,17 @@ bool TKestrovanHost::ConnectCompany()
         if (id == -1)
             return false;
         if (m_centre->CheckProgramVersion() == 1) {
-            m_centre->Restart(false);
+            // Update mode: the updater copies the written files once the program has ended.
+            QProcess::startDetached(m_centre->ProgramPath() + QStringLiteral("Update"),
+                                    {QApplication::applicationFilePath()}, m_centre->ProgramPath());
             return false;
         }
         if (m_centre->ConnectBase(m_server, id, m_centre->User(), m_centre->Password(), m_port, false) &&
             m_centre->LoadModules())
             return true;
-        if (m_centre->Terminated() || m_centre->Companies()->GetCount() <= 1)
+        // After a database update the program must start anew.
+        if (m_centre->Terminated() || m_centre->RestartAfterSettingsDBUpdate() ||
+            m_centre->Companies()->GetCount() <= 1)
             return false;
     }
 }

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,8 +135,9 @@ public:
     TacSettings* Settings() const { return m_settings; }
     TacUserSettings* UserSettings() const { return m_userSettings; }
 
-    // Starts the updater in restart mode (the program's path and "-r") and ends the application.
-    virtual void Restart(bool restart);
+    // Starts the updater in restart mode (the program's path and "-r"), then ends the application
+    // when asked to. Without the updater the missing file is shown and the program goes on.
+    virtual void Restart(bool terminate);
     // The program files against the settings database's: 0 current, 1 updated (the program must
     // end), -1 the check failed.
     int CheckProgramVersion();
@@ -151,15 +153,25 @@ public:
     bool GetBaseDBVesion(QString& version, QDateTime& date);
     // The backup folder the database names, with a trailing "/"; empty on failure.
     QString GetBackupDir(TDatabaseType databaseType);
-    // True when no update of the database was left unfinished; otherwise offers the backup for
+    // True when the database carries no update flag; otherwise offers the backup the flag names for
     // restoring and answers False (the application ends).
     bool UpdateFlagTest(const QString& server, const QString& databaseName, TDatabaseType databaseType,
                         int port);
-    bool UpdateFlagSet(TDatabaseType databaseType, const QString& backupFileName);
-    bool UpdateFlagClear(TDatabaseType databaseType);
+    // True when this program left no unfinished update of the database, or when it has put the
+    // database back as it was before that update (with the user's consent where that undoes work)
+    // and online; otherwise False, after telling what to do (the application ends).
+    bool UpdateJournalTest(const QString& server, const QString& databaseName, TDatabaseType databaseType,
+                           int port);
+    // Where an update of the database writes down where it stands: beside an embedded database's
+    // file, in the data folder for a database on a server.
+    QString UpdateJournalFileName(const QString& server, int port, const QString& databaseName) const;
+    // The flag procedures, run as the system administrator on the database's connection string.
+    bool UpdateFlagSet(const QString& connectionName, TDatabaseType databaseType,
+                       const QString& backupFileName);
+    bool UpdateFlagClear(const QString& connectionName, TDatabaseType databaseType, int port);
     // Runs the scripts of every version after the database's up to the program's.
     bool UpdateDatabase(TDatabaseType databaseType, const QString& programVersion, const QString& dbVersion,
-                        const QString& dbName);
+                        const QString& dbName, const QString& connectionName);
     bool RemoveBackup(const QString& fileName);
     // The program's own version ("1.0.0"); tests may set another.
     QString ProgramVersion() const;
@@ -370,21 +382,34 @@ private:
     // Frees a model and the centre's transaction of that name.
     void FreeModel(QObject* model, const QString& transactionName);
     void Announce(const QString& text) const;
-    // Opens a database that the server may have shut down for an update.
+    // Opens a database after an unfinished update of it has been dealt with; a database shut down
+    // for an update goes online when the user may and wants it so. False when the database is not
+    // open: reported, and with an unfinished update the application ends.
     bool OpenConnection(TacDatabase& database, TDatabaseType type, const QString& server, const QString& name,
                         int port, const QString& user);
+    // Asks to bring a shut-down database online and reopens it; False when refused or failed (shown).
+    bool OfferOnline(TacDatabase& database, TDatabaseType type, const QString& server, const QString& name,
+                     int port, const QString& user, const std::exception_ptr& refusal);
+    // The update flag test; an update flag found ends the application.
+    bool NoUnfinishedUpdate(TDatabaseType type, const QString& server, const QString& name, int port);
+    // Frees the models of the company database with their transactions.
+    void FreeBaseModels();
     bool ConnectBaseSteps(const QString& server, int companyDatabaseID, const QString& user,
                           const QString& password, int port, bool reconnect);
     // The update of an older database: exclusive use, backup proven by a test restore, restore over
     // the database, scripts, and back online in every case.
     TUpdateDatabaseResult UpdateDatabaseInPlace(TDatabaseType databaseType, const QString& programVersion,
                                                 const QString& dbVersion);
+    // The column of the first row of a selectable procedure on the centre's connection of that type;
+    // none without rows. Raises when the procedure cannot be read.
+    std::optional<QString> ReadFirstValue(TDatabaseType databaseType, const QString& readerName,
+                                          const QString& procedure, const QString& column);
     // The name under which the services reach a database: its file for the embedded engine.
-    QString ServiceDatabaseName(TDatabaseType databaseType) const;
+    QString ServiceName(const QString& server, const QString& databaseName) const;
     // The logical name of a database ("Settings" or the company database's name).
     QString LogicalDatabaseName(TDatabaseType databaseType) const;
-    // A connection as the system administrator to one of the centre's databases.
-    std::unique_ptr<kis::fb::Attachment> AdministratorAttachment(TDatabaseType databaseType) const;
+    // Brings the database online unless it is.
+    static bool EnsureOnline(const QString& server, const QString& serviceName, int port);
     void BeginProgressAction(const QString& caption);
     void EndProgressAction();
     // The companies model of the settings database.

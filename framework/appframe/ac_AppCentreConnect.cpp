@@ -51,6 +51,16 @@ bool IsShutDown(const std::exception& error)
                       engine->Text().contains(QLatin1String("shutdown"), Qt::CaseInsensitive));
 }
 
+// An open database that is shut down for maintenance; one that cannot tell is taken as online.
+bool IsInMaintenance(TacDatabase& database)
+{
+    try {
+        return DatabaseShutdownMode(database) != 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // A role or user name as the catalogue spells it: the statement quotes it, so nothing else
 // reaches the engine.
 bool IsPlainIdentifier(const QString& name)
@@ -129,41 +139,77 @@ void TacAppCentre::FreeModel(QObject* model, const QString& transactionName)
 bool TacAppCentre::OpenConnection(TacDatabase& database, TDatabaseType type, const QString& server,
                                   const QString& name, int port, const QString& user)
 {
-    const bool settings = type == dbtSettings;
+    if (database.Connected())
+        return true;
+    // An unfinished update that is not dealt with ends the application.
+    if (!UpdateJournalTest(server, name, type, port)) {
+        Terminate();
+        return false;
+    }
+    std::exception_ptr refusal;
     try {
         database.Open();
-        return true;
     } catch (const std::exception& error) {
         if (!IsShutDown(error)) {
-            ReportError(error, settings ? CannotConnectSettings : CannotConnectBase);
+            ReportError(error, type == dbtSettings ? CannotConnectSettings : CannotConnectBase);
             return false;
         }
-        const QString first =
-            ExclusiveUse.arg(settings ? QStringLiteral("Systémová") : QStringLiteral("Datová"));
-        // Only a user whom the database's own test admits may bring it back online.
-        if (!TestAdministrator(type, database.DatabaseName(), user)) {
-            if (settings)
-                ReportError(error, CannotConnectSettings);
-            else
-                acMessageDlg(first + u'\r' + QStringLiteral("Kontaktujte svého administrátora."), mtError,
-                             {mbOK}, 0);
-            return false;
-        }
-        if (acMessageDlg(first + u'\r' + QStringLiteral("Chcete databázi připojit pro standartní použití?"),
-                         mtConfirmation, {mbYes, mbNo}, 0) != mrYes) {
-            ReportError(error, settings ? CannotConnectSettings : CannotConnectBase);
-            return false;
-        }
-        Announce(settings ? QStringLiteral("Ruším výhradní přístup k systémové databázi..")
-                          : QStringLiteral("Ruším výhradní přístup k datové databázi.."));
-        if (!BringDatabaseOnline(server, SystemAdmin(), SystemPassword(),
-                                 DatabaseConnectionString({}, 0, name), port, false)) {
-            ShowErrorMessage(QStringLiteral("Nepodařilo se zrušit výhradní připojení k databázi!"));
-            return false;
-        }
-        database.Open();
-        return true;
+        refusal = std::current_exception();
     }
+    // The owner and the system administrator get into a database in maintenance without a word.
+    return (!refusal && !IsInMaintenance(database)) ||
+           OfferOnline(database, type, server, name, port, user, refusal);
+}
+
+bool TacAppCentre::NoUnfinishedUpdate(TDatabaseType type, const QString& server, const QString& name,
+                                      int port)
+{
+    if (UpdateFlagTest(server, name, type, port))
+        return true;
+    Terminate();
+    return false;
+}
+
+bool TacAppCentre::OfferOnline(TacDatabase& database, TDatabaseType type, const QString& server,
+                               const QString& name, int port, const QString& user,
+                               const std::exception_ptr& refusal)
+{
+    const bool settings = type == dbtSettings;
+    const QString cannotConnect = settings ? CannotConnectSettings : CannotConnectBase;
+    auto reportRefusal = [&] {
+        try {
+            if (refusal)
+                std::rethrow_exception(refusal);
+            ShowErrorMessage(cannotConnect);
+        } catch (const std::exception& error) {
+            ReportError(error, cannotConnect);
+        }
+    };
+    database.Close();
+    const QString first = ExclusiveUse.arg(settings ? QStringLiteral("Systémová") : QStringLiteral("Datová"));
+    // Only a user whom the database's own test admits may bring it back online.
+    if (!TestAdministrator(type, database.DatabaseName(), user)) {
+        if (settings && refusal)
+            reportRefusal();
+        else
+            acMessageDlg(first + u'\r' + QStringLiteral("Kontaktujte svého administrátora."), mtError, {mbOK},
+                         0);
+        return false;
+    }
+    if (acMessageDlg(first + u'\r' + QStringLiteral("Chcete databázi připojit pro standartní použití?"),
+                     mtConfirmation, {mbYes, mbNo}, 0) != mrYes) {
+        reportRefusal();
+        return false;
+    }
+    Announce(settings ? QStringLiteral("Ruším výhradní přístup k systémové databázi..")
+                      : QStringLiteral("Ruším výhradní přístup k datové databázi.."));
+    if (!BringDatabaseOnline(server, SystemAdmin(), SystemPassword(), ServiceName(server, name), port,
+                             false)) {
+        ShowErrorMessage(QStringLiteral("Nepodařilo se zrušit výhradní připojení k databázi!"));
+        return false;
+    }
+    database.Open();
+    return true;
 }
 
 bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, const QString& password,
@@ -193,7 +239,7 @@ bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, c
         Announce(QStringLiteral("Inicializuji skupiny uživatelů.."));
         LoadUserRoles();
         TestUsersRole();
-        if (m_terminated)
+        if (m_terminated || !NoUnfinishedUpdate(dbtSettings, server, m_nameSettingsDatabase, port))
             return false;
         switch (TestAndUpdateDatabaseVersion(dbtSettings)) {
         case udrDatabaseUpdated:
@@ -296,6 +342,8 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     if (m_baseDatabase && m_baseDatabase->Connected() && m_baseDatabase->DatabaseName() != connection)
         m_baseDatabase->Close(); // another company database
     if (!reconnect || !m_baseDatabase) {
+        // Models of an earlier connection would read through the one that goes now.
+        FreeBaseModels();
         m_baseDatabase = NewConnection(QStringLiteral("dbBase"));
     }
     m_baseDatabase->SetDatabaseName(connection);
@@ -305,7 +353,8 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     if (!SynchronizeDBRoles(m_baseDatabase->DatabaseName()) && m_defaultLogger)
         m_defaultLogger->Writeln(QStringLiteral("Nepodařilo se synchronizovat databázové role!"));
 
-    if (!OpenConnection(*m_baseDatabase, dbtBase, server, *databaseName, port, user))
+    if (!OpenConnection(*m_baseDatabase, dbtBase, server, *databaseName, port, user) ||
+        !NoUnfinishedUpdate(dbtBase, server, *databaseName, port))
         return false;
 
     switch (TestAndUpdateDatabaseVersion(dbtBase)) {
@@ -399,7 +448,9 @@ bool TacAppCentre::Reconnect(int companyDatabaseID, bool connectSettingsFirst)
         if (m_baseDatabase && !m_baseDatabase->Connected()) {
             if (const std::optional<QString> name = CompanyDatabaseName(companyDatabaseID)) {
                 m_baseDatabase->SetDatabaseName(DatabaseConnectionString(m_server, m_port, *name));
-                m_baseDatabase->Open();
+                if (!OpenConnection(*m_baseDatabase, dbtBase, m_server, *name, m_port, m_user) ||
+                    !NoUnfinishedUpdate(dbtBase, m_server, *name, m_port))
+                    return false;
             }
         }
         if (!m_testModul) {
@@ -506,10 +557,7 @@ bool TacAppCentre::DisconnectBase(bool keep)
             if (m_baseDatabase && m_baseDatabase->DefaultTransaction())
                 m_baseDatabase->Close();
         } else {
-            FreeModel(m_dbSettings, QStringLiteral("traDBSettings"));
-            FreeModel(m_resources, QStringLiteral("traResources"));
-            FreeModel(m_states, QStringLiteral("traStates"));
-            FreeModel(m_dbExceptionsBase, QStringLiteral("traDBExceptionsBaseDatabse"));
+            FreeBaseModels();
             m_baseDatabase.reset();
         }
         m_connectedToBase = false;
@@ -518,6 +566,14 @@ bool TacAppCentre::DisconnectBase(bool keep)
         ReportError(error, {});
         return false;
     }
+}
+
+void TacAppCentre::FreeBaseModels()
+{
+    FreeModel(m_dbSettings, QStringLiteral("traDBSettings"));
+    FreeModel(m_resources, QStringLiteral("traResources"));
+    FreeModel(m_states, QStringLiteral("traStates"));
+    FreeModel(m_dbExceptionsBase, QStringLiteral("traDBExceptionsBaseDatabse"));
 }
 
 bool TacAppCentre::Logout()

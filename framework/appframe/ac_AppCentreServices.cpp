@@ -9,6 +9,7 @@
 #include "ac_FocusHighLighter.h"
 #include "ac_Form.h"
 #include "ac_Logger.h"
+#include "ac_ModuleCentre.h"
 #include "ac_ProgressManager.h"
 #include "ac_WindowMessages.h"
 
@@ -22,8 +23,6 @@
 #include <QWidget>
 
 namespace {
-
-constexpr int SystemWindowTag = 1000;
 
 // Every base form on the screen, in the screen's order.
 QList<QPointer<TacForm>> ScreenForms()
@@ -41,8 +40,7 @@ bool IsHostWindow(const QWidget* widget)
 {
     const QString className = QString::fromLatin1(widget->metaObject()->className());
     return className == QLatin1String("TfrmMain") || className == QLatin1String("TfrmSplashScreen") ||
-           widget->objectName() == QLatin1String("TfrmMain") ||
-           widget->property("tag").toInt() == SystemWindowTag;
+           widget->objectName() == QLatin1String("TfrmMain") || WindowTag(widget) == acHostWindowTag;
 }
 
 QString WithoutHotKey(QString caption)
@@ -214,14 +212,23 @@ int TacAppCentre::CheckProgramVersion()
     return 0;
 }
 
-void TacAppCentre::Restart(bool restart)
+void TacAppCentre::Restart(bool terminate)
 {
     const QString updater = m_programPath + QStringLiteral("Update");
-    const QString program = QCoreApplication::applicationFilePath();
-    QStringList arguments{program};
-    if (restart)
-        arguments << QStringLiteral("-r");
-    if (!QFileInfo::exists(updater) || !QProcess::startDetached(updater, arguments, m_programPath))
-        ShowErrorMessage(QStringLiteral("Nepodařilo se spustit program %1!").arg(updater));
-    Terminate();
+    if (!QFileInfo::exists(updater)) {
+        QString text = GetMessage(QStringLiteral("messages.errors.file_not_found"));
+        if (text.isEmpty())
+            text = QStringLiteral("Nebyl nalezen soubor \"%1\"!");
+        ShowErrorMessage(text.arg(QDir::toNativeSeparators(updater)));
+        return;
+    }
+    // Restart mode: the updater waits until this program has ended and starts it again.
+    if (!QProcess::startDetached(updater, {QCoreApplication::applicationFilePath(), QStringLiteral("-r")},
+                                 m_programPath)) {
+        ShowErrorMessage(
+            QStringLiteral("Nepodařilo se spustit program %1!").arg(QDir::toNativeSeparators(updater)));
+        return;
+    }
+    if (terminate)
+        Terminate();
 }

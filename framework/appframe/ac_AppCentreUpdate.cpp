@@ -4,7 +4,9 @@
 #include "ac_DBUtils.h"
 #include "ac_Dialogs.h"
 #include "ac_ErrorDisplay.h"
+#include "ac_Logger.h"
 #include "ac_SelectProc.h"
+#include "ac_UpdateJournal.h"
 #include "ac_Utils.h"
 #include "ac_WaitCursor.h"
 
@@ -14,6 +16,7 @@
 #include "fb/Transaction.h"
 #include "fb/UpdateArchive.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,23 +31,17 @@ QString Of(TDatabaseType type, const char* settings, const char* base)
     return QString::fromUtf8(type == dbtSettings ? settings : base);
 }
 
-} // namespace
-
-QString TacAppCentre::LogicalDatabaseName(TDatabaseType type) const
+void ReportUnhandled(const std::exception& error, const QString& text = {})
 {
-    return type == dbtSettings ? m_nameSettingsDatabase : m_nameBaseDatabase;
+    if (!HandleDatabaseError(error, text))
+        acShowDatabaseException(error, text);
 }
 
-QString TacAppCentre::ServiceDatabaseName(TDatabaseType type) const
-{
-    const QString name = LogicalDatabaseName(type);
-    return m_server.trimmed().isEmpty() ? DatabaseConnectionString({}, 0, name) : name;
-}
-
-std::unique_ptr<fb::Attachment> TacAppCentre::AdministratorAttachment(TDatabaseType type) const
+// A connection as the system administrator, who still gets into a database shut down for the update.
+std::unique_ptr<fb::Attachment> AdministratorAttachment(const QString& connectionName)
 {
     fb::ConnectionParams params;
-    params.Database = DatabaseConnectionString(m_server, m_port, LogicalDatabaseName(type));
+    params.Database = connectionName;
     params.User = SystemAdmin();
     params.Password = SystemPassword();
     auto attachment = std::make_unique<fb::Attachment>();
@@ -52,36 +49,67 @@ std::unique_ptr<fb::Attachment> TacAppCentre::AdministratorAttachment(TDatabaseT
     return attachment;
 }
 
+// The part of a database's name that a file name can carry: "Settings", "Firma" for "/data/Firma.fdb".
+QString FileNamePart(const QString& databaseName)
+{
+    QString name = databaseName.section(u'/', -1).section(u'\\', -1).section(u':', -1);
+    if (name.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+} // namespace
+
+QString TacAppCentre::LogicalDatabaseName(TDatabaseType type) const
+{
+    return type == dbtSettings ? m_nameSettingsDatabase : m_nameBaseDatabase;
+}
+
+QString TacAppCentre::ServiceName(const QString& server, const QString& databaseName) const
+{
+    return server.trimmed().isEmpty() ? DatabaseConnectionString({}, 0, databaseName) : databaseName;
+}
+
+std::optional<QString> TacAppCentre::ReadFirstValue(TDatabaseType type, const QString& readerName,
+                                                    const QString& procedure, const QString& column)
+{
+    TacDatabase* database = type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get();
+    if (!database)
+        throw EacException(QStringLiteral("Databáze není připojena."));
+    TacSelectProc reader(this);
+    reader.setObjectName(readerName);
+    reader.SetTransaction(database->DefaultTransaction());
+    reader.SetProcName(procedure);
+    reader.Open();
+    std::optional<QString> value;
+    if (!reader.IsEmpty())
+        value = reader.FieldByName(column).AsString().trimmed();
+    reader.Close();
+    return value;
+}
+
 QString TacAppCentre::GetBackupDir(TDatabaseType type)
 {
     try {
-        TacDatabase* database = type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get();
-        if (!database)
-            throw EacException(QStringLiteral("Databáze není připojena."));
-        TacSelectProc reader(this);
-        reader.setObjectName(QStringLiteral("spGetBackupDir"));
-        reader.SetTransaction(database->DefaultTransaction());
-        reader.SetProcName(Of(type, "P_GET_BACKUP_PATH", "P_SYS$BACKUP_PATH_READ"));
-        reader.Open();
         QString folder =
-            reader.IsEmpty() ? QString() : reader.FieldByName(QStringLiteral("AVALUE")).AsString().trimmed();
-        reader.Close();
+            ReadFirstValue(type, QStringLiteral("spGetBackupDir"),
+                           Of(type, "P_GET_BACKUP_PATH", "P_SYS$BACKUP_PATH_READ"), QStringLiteral("AVALUE"))
+                .value_or(QString());
         if (!folder.isEmpty() && !folder.endsWith(u'/'))
             folder += u'/';
         return folder;
     } catch (const std::exception& error) {
-        const QString text = QStringLiteral("Nepodařilo se zjistit umístění záloh databází!");
-        if (!HandleDatabaseError(error, text))
-            acShowDatabaseException(error, text);
+        ReportUnhandled(error, QStringLiteral("Nepodařilo se zjistit umístění záloh databází!"));
         return {};
     }
 }
 
-bool TacAppCentre::UpdateFlagSet(TDatabaseType type, const QString& backupFileName)
+bool TacAppCentre::UpdateFlagSet(const QString& connectionName, TDatabaseType type,
+                                 const QString& backupFileName)
 {
     TacSQLWaitCursor cursor;
     try {
-        const auto database = AdministratorAttachment(type);
+        const auto database = AdministratorAttachment(connectionName);
         fb::Transaction transaction(*database);
         transaction.Start();
         fb::Statement set(*database, transaction,
@@ -92,17 +120,16 @@ bool TacAppCentre::UpdateFlagSet(TDatabaseType type, const QString& backupFileNa
         transaction.Commit();
         return true;
     } catch (const std::exception& error) {
-        if (!HandleDatabaseError(error, {}))
-            acShowDatabaseException(error, {});
+        ReportUnhandled(error);
         return false;
     }
 }
 
-bool TacAppCentre::UpdateFlagClear(TDatabaseType type)
+bool TacAppCentre::UpdateFlagClear(const QString& connectionName, TDatabaseType type, int)
 {
     TacSQLWaitCursor cursor;
     try {
-        const auto database = AdministratorAttachment(type);
+        const auto database = AdministratorAttachment(connectionName);
         fb::Transaction transaction(*database);
         transaction.Start();
         fb::Statement(*database, transaction,
@@ -112,46 +139,7 @@ bool TacAppCentre::UpdateFlagClear(TDatabaseType type)
         transaction.Commit();
         return true;
     } catch (const std::exception& error) {
-        if (!HandleDatabaseError(error, {}))
-            acShowDatabaseException(error, {});
-        return false;
-    }
-}
-
-bool TacAppCentre::UpdateFlagTest(const QString& server, const QString& databaseName, TDatabaseType type,
-                                  int port)
-{
-    try {
-        TacDatabase* database = type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get();
-        TacSelectProc reader(this);
-        reader.setObjectName(QStringLiteral("spUpdateFlagsRead"));
-        reader.SetTransaction(database->DefaultTransaction());
-        reader.SetProcName(Of(type, "P_UPDATE_FLAGS_READ", "P_SYS$UPDATE_FALGS_READ"));
-        reader.Open();
-        if (reader.IsEmpty())
-            return true;
-        const QString backup = reader.FieldByName(QStringLiteral("BACKUP_COMPLETED")).AsString().trimmed();
-        reader.Close();
-        const QString question =
-            QStringLiteral(
-                "Program nalezl informaci o tom, že naposledy prováděná aktualizace %1 neproběhla do konce!\r"
-                "Chcete aby se aplikace pokusila vrátit databázi do výchozího stavu obnovou ze zálohy?")
-                .arg(Of(type, "systémové databáze", "datové databáze"));
-        if (acMessageDlg(question, mtConfirmation, {mbYes, mbNo}, 0) == mrYes) {
-            const QString folder = GetBackupDir(type);
-            const QString file =
-                m_server.trimmed().isEmpty() ? DatabaseConnectionString({}, 0, databaseName) : databaseName;
-            type == dbtSettings ? DisconnectSettings(false) : DisconnectBase(false);
-            Announce(Of(type, "Obnovuji systémovou databázi ze zálohy..",
-                        "Obnovuji datovou databázi ze zálohy.."));
-            if (!RestoreDatabase(server, SystemAdmin(), SystemPassword(), file, folder + backup, port))
-                ShowErrorMessage(Of(type, "Nepodařilo se obnovit ze zálohy systémovou databázi!",
-                                    "Nepodařilo se obnovit ze zálohy datovou databázi!"));
-        }
-        return false;
-    } catch (const std::exception& error) {
-        if (!HandleDatabaseError(error, {}))
-            acShowDatabaseException(error, {});
+        ReportUnhandled(error);
         return false;
     }
 }
@@ -165,7 +153,7 @@ bool TacAppCentre::RemoveBackup(const QString& fileName)
 }
 
 bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVersion, const QString& dbVersion,
-                                  const QString& dbName)
+                                  const QString& dbName, const QString& connectionName)
 {
     const QString archivePath = m_programPath + QStringLiteral("UpdateScripts.zip");
     if (!QFileInfo::exists(archivePath)) {
@@ -182,7 +170,7 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
             return false;
         const fb::DatabaseKind kind =
             type == dbtSettings ? fb::DatabaseKind::Settings : fb::DatabaseKind::Base;
-        const auto database = AdministratorAttachment(type);
+        const auto database = AdministratorAttachment(connectionName);
         for (qsizetype i = from + 1; i <= to; ++i) {
             const QString& folder = folders[i];
             const QString& previous = folders[i - 1];
@@ -206,6 +194,10 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
             if (!structure)
                 return false;
             fb::ScriptRunner runner(*database);
+            runner.OnStatement = [this](const fb::ScriptStatement& statement) {
+                if (m_defaultLogger)
+                    m_defaultLogger->Writeln(statement.Text);
+            };
             try {
                 runner.Run(QString::fromUtf8(*structure));
             } catch (const fb::Error& error) {
@@ -252,8 +244,7 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
         }
         return true;
     } catch (const std::exception& error) {
-        if (!HandleDatabaseError(error, {}))
-            acShowDatabaseException(error, {});
+        ReportUnhandled(error);
         return false;
     }
 }
@@ -261,12 +252,17 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
 TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, const QString& programVersion,
                                                           const QString& dbVersion)
 {
+    // Letting go of the database below clears the centre's names: the update keeps its own.
     const QString server = m_server;
     const int port = m_port;
-    const QString folder = GetBackupDir(type);
-    Announce(Of(type, "Aktualizuji systémovou databázi..", "Aktualizuji datovou databázi.."));
     const QString logicalName = LogicalDatabaseName(type);
-    const QString name = ServiceDatabaseName(type);
+    const QString name = ServiceName(server, logicalName);
+    const QString connection = DatabaseConnectionString(server, port, logicalName);
+    const bool embedded = server.trimmed().isEmpty();
+    const QString folder = GetBackupDir(type);
+    if (folder.isEmpty())
+        return udrError;
+    Announce(Of(type, "Aktualizuji systémovou databázi..", "Aktualizuji datovou databázi.."));
 
     Announce(QStringLiteral("Ověřuji počet přihlášených uživatelů.."));
     const int users =
@@ -277,6 +273,33 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
                                   mtInformation, {mbYes, mbNo}, -1) != mrYes)
         return udrError;
 
+    // Every backup keeps its version and time: none ever replaces an earlier one.
+    TacUpdateState state;
+    state.Database = name;
+    state.FromVersion = dbVersion;
+    state.ToVersion = programVersion;
+    state.Started = QDateTime::currentDateTime();
+    const QString base = QStringLiteral("%1_%2").arg(FileNamePart(logicalName), dbVersion);
+    QString backupFile =
+        QStringLiteral("%1_%2.fbk").arg(base, state.Started.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    for (int n = 2; embedded && QFileInfo::exists(folder + backupFile); ++n)
+        backupFile = QStringLiteral("%1_%2_%3.fbk")
+                         .arg(base, state.Started.toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                         .arg(n);
+    state.BackupFile = folder + backupFile;
+    state.TestDatabase = QStringLiteral("%1%2(%3).fdb").arg(folder, QStringLiteral("TestDB"), base);
+    const TacUpdateJournal journal(UpdateJournalFileName(server, port, logicalName));
+    auto writeDown = [&](TacUpdateStep step) {
+        state.Step = step;
+        if (journal.Write(state))
+            return true;
+        ShowErrorMessage(QStringLiteral("Nepodařilo se zapsat průběh aktualizace do souboru \"%1\"!")
+                             .arg(QDir::toNativeSeparators(journal.FileName())));
+        return false;
+    };
+    if (!writeDown(TacUpdateStep::Shutdown))
+        return udrError;
+
     type == dbtSettings ? DisconnectSettings(false) : DisconnectBase(false);
     Announce(Of(type, "Nastavuji systémovou databázi pro výhradní přístup..",
                 "Nastavuji datovou databázi pro výhradní přístup.."));
@@ -284,41 +307,55 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
     const QString password = SystemPassword();
     if (!ShutDownDatabase(server, admin, password, name, port, false)) {
         ShowErrorMessage(QStringLiteral("Nepodařilo se odpojit databázi pro výhradní přístup!"));
+        journal.Remove();
         return udrError;
     }
     // A restored database comes back online; it stays in maintenance until the update is over.
-    auto restoreOver = [&](const QString& backupPath) {
-        return RestoreDatabase(server, admin, password, name, backupPath, port) &&
+    auto restoreOver = [&] {
+        return RestoreDatabase(server, admin, password, name, state.BackupFile, port) &&
                ShutDownDatabase(server, admin, password, name, port, false);
     };
     TUpdateDatabaseResult result = udrError;
+    // Whether the database is known to be whole (as before the update, or updated) at the end.
+    bool whole = true;
     [&] {
         Announce(Of(type, "Zálohuji systémovou databázi..", "Zálohuji datovou databázi.."));
-        const QString backupFile = QStringLiteral("%1_%2.fbk").arg(logicalName, dbVersion);
-        const QString backupPath = folder + backupFile;
-        const QString testDatabase =
-            QStringLiteral("%1%2(%3_%4).fdb").arg(folder, QStringLiteral("TestDB"), logicalName, dbVersion);
-        if (!BackupDatabase(server, admin, password, name, backupPath, port) ||
-            !RestoreDatabase(server, admin, password, testDatabase, backupPath, port)) {
+        if (!writeDown(TacUpdateStep::Backup))
+            return;
+        const bool backedUp = BackupDatabase(server, admin, password, name, state.BackupFile, port);
+        const bool proven =
+            backedUp && writeDown(TacUpdateStep::TestRestore) &&
+            RestoreDatabase(server, admin, password, state.TestDatabase, state.BackupFile, port);
+        RemoveBackup(state.TestDatabase);
+        if (!proven) {
+            if (!backedUp)
+                RemoveBackup(state.BackupFile);
             ShowErrorMessage(QStringLiteral("Nepodařilo se zazálohovat databázi, nebude provedena "
                                             "restrukturalizace a program bude ukončen!"));
             return;
         }
-        RemoveBackup(testDatabase);
         Announce(Of(type, "Optimalizuji systémovou databázi..", "Optimalizuji datovou databázi.."));
-        if (!restoreOver(backupPath)) {
+        if (!writeDown(TacUpdateStep::Replace))
+            return;
+        whole = false;
+        if (!restoreOver()) {
             ShowErrorMessage(Of(type, "Nepodařilo se optimalizovat systémovou databázi!",
                                 "Nepodařilo se optimalizovat datovou databázi!"));
             return;
         }
-        if (!UpdateFlagSet(type, backupFile)) {
+        whole = true;
+        if (!writeDown(TacUpdateStep::Scripts))
+            return;
+        if (!UpdateFlagSet(connection, type, backupFile)) {
             ShowErrorMessage(
                 QStringLiteral("Nepodařilo se nastavit aktualizační příznak do databáze: \"%1\"!")
                     .arg(logicalName));
             return;
         }
-        if (UpdateDatabase(type, programVersion, dbVersion, logicalName)) {
-            if (UpdateFlagClear(type)) {
+        whole = false;
+        if (UpdateDatabase(type, programVersion, dbVersion, logicalName, connection)) {
+            if (UpdateFlagClear(connection, type, port)) {
+                whole = true;
                 acMessageDlg(Of(type, "Přechod na novou verzi systémové databáze proběhl bez chyb.",
                                 "Přechod na novou verzi datové databáze proběhl bez chyb."),
                              mtInformation, {mbOK}, -1);
@@ -340,21 +377,28 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
             mtInformation, {mbOK}, -1);
         Announce(
             Of(type, "Obnovuji systémovou databázi ze zálohy..", "Obnovuji datovou databázi ze zálohy.."));
-        if (restoreOver(backupPath)) {
-            if (!UpdateFlagClear(type))
-                ShowErrorMessage(
-                    QStringLiteral("Nepodařilo se smazat aktualizační příznak do databáze: \"%1\"!")
-                        .arg(logicalName));
-        } else {
+        writeDown(TacUpdateStep::Rollback);
+        if (!restoreOver()) {
             ShowErrorMessage(Of(type, "Nepodařilo se obnovit ze zálohy systémovou databázi!",
                                 "Nepodařilo se obnovit ze zálohy datovou databázi!"));
+            return;
         }
+        if (UpdateFlagClear(connection, type, port))
+            whole = true;
+        else
+            ShowErrorMessage(QStringLiteral("Nepodařilo se smazat aktualizační příznak do databáze: \"%1\"!")
+                                 .arg(logicalName));
     }();
+    // An update that left the database in doubt stays written down: the next start restores the backup.
+    if (whole)
+        writeDown(TacUpdateStep::Online);
     Announce(Of(type, "Ruším výhradní přístup k systémové databázi..",
                 "Ruším výhradní přístup k datové databázi.."));
     if (!BringDatabaseOnline(server, admin, password, name, port, false)) {
         ShowErrorMessage(QStringLiteral("Nepodařilo se zrušit výhradní připojení k databázi!"));
-        result = udrError;
+        return udrError;
     }
+    if (whole)
+        journal.Remove();
     return result;
 }

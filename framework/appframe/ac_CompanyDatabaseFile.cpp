@@ -1,6 +1,7 @@
 #include "ac_CompanyDatabaseFile.h"
 
 #include "ac_Logger.h"
+#include "ac_Utils.h"
 
 #include "fb/DatabaseBuilder.h"
 #include "fb/UpdateArchive.h"
@@ -32,7 +33,11 @@ void CreateCompanyDatabaseFile(const fb::ConnectionParams& settings, const QStri
                                const QString& archiveFile)
 {
     const fb::UpdateArchive archive(archiveFile);
-    fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(CompanyDatabaseParams(settings, name));
+    const fb::ConnectionParams params = CompanyDatabaseParams(settings, name);
+    fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(params);
+    // A file of the embedded engine is the program's own: its owner's alone.
+    if (params.Database == name)
+        RestrictFileAccess(name);
 }
 
 void DropCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString& name) noexcept

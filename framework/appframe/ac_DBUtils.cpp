@@ -5,12 +5,15 @@
 #include "ac_ErrorDisplay.h"
 #include "ac_Logger.h"
 #include "ac_SelectProc.h"
+#include "ac_Utils.h"
 #include "appframeStrings.h"
 
 #include "data/DataSet.h"
 #include "fb/Attachment.h"
 #include "fb/Error.h"
 #include "fb/Services.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -99,6 +102,13 @@ bool IsOpenHere(const QString& server, const QString& databaseFile)
             return true;
     }
     return false;
+}
+
+// A file the embedded engine wrote for this program is its owner's; a server's files are the server's.
+void OwnersAlone(const QString& server, const QString& file)
+{
+    if (server.trimmed().isEmpty())
+        RestrictFileAccess(file);
 }
 
 } // namespace
@@ -217,6 +227,7 @@ bool BackupDatabase(const QString& server, const QString& user, const QString& p
 {
     try {
         RunResponsively([&] { ServicesFor(server, user, password, port).Backup(databaseFile, backupFile); });
+        OwnersAlone(server, backupFile);
         return true;
     } catch (const std::exception& error) {
         acShowDatabaseException(error, {});
@@ -235,6 +246,7 @@ bool RestoreDatabase(const QString& server, const QString& user, const QString& 
         RunResponsively([&] {
             ServicesFor(server, user, password, port).Restore(backupFile, databaseFile, true, {}, 16384);
         });
+        OwnersAlone(server, databaseFile);
         return true;
     } catch (const std::exception& error) {
         acShowDatabaseException(error, {});
@@ -278,6 +290,18 @@ bool BringDatabaseOnline(const QString& server, const QString& user, const QStri
 {
     const fb::Services services = ServicesFor(server, user, password, port);
     return ChangeDatabaseState([&] { services.BringOnline(databaseFile); }, raise);
+}
+
+int DatabaseShutdownMode(fb::Attachment& database)
+{
+    fb::Transaction transaction(database, {QStringLiteral("read"), QStringLiteral("read_committed")});
+    transaction.Start();
+    fb::Statement mode(database, transaction, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+    mode.Execute();
+    const int result = mode.Fetch() ? mode.Value(0).AsInt() : 0;
+    mode.Close();
+    transaction.Commit();
+    return result;
 }
 
 bool FillDatabaseUsers(fb::Attachment* database, QStringList* users)

@@ -53,7 +53,8 @@ std::optional<QString> TranslateDatabaseError(const std::exception& error, const
 bool HandleDatabaseError(const std::exception& error, const QString& text);
 
 // Services on a database file, as the system administrator; each waits for its end on a worker
-// thread while the windows stay responsive. Failures are shown and answered with False.
+// thread while the windows stay responsive. Failures are shown and answered with False. A backup or
+// database the embedded engine writes is readable by its owner only.
 bool BackupDatabase(const QString& server, const QString& user, const QString& password,
                     const QString& databaseFile, const QString& backupFile, int port);
 // Never replaces a database that this program has open.
@@ -65,6 +66,10 @@ bool ShutDownDatabase(const QString& server, const QString& user, const QString&
                       const QString& databaseFile, int port, bool raise);
 bool BringDatabaseOnline(const QString& server, const QString& user, const QString& password,
                          const QString& databaseFile, int port, bool raise);
+
+// The shutdown mode of an attached database: 0 online, otherwise shut down (1 maintenance, in which
+// the owner and the system administrator still attach, 2 full, 3 single attachment).
+int DatabaseShutdownMode(kis::fb::Attachment& database);
 
 bool FillDatabaseUsers(kis::fb::Attachment* database, QStringList* users);
 int CheckDatabaseUsers(kis::fb::Attachment* database);

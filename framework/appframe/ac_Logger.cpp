@@ -236,7 +236,10 @@ void TacLogger::SaveBuffer()
     bool saved = false;
     QFile file(m_fileName);
     if (!file.exists() || CanWriteToFile(m_fileName)) {
-        if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        // The log holds statements with their values: it is its owner's.
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            RestrictFileAccess(m_fileName);
             const qint64 oldSize = file.size();
             saved = file.write(pending) == pending.size() && file.flush();
             // A half-written buffer would be written twice by the next attempt.
@@ -277,7 +280,7 @@ void TacLogger::CheckLogSize()
         const QFileInfo log(m_fileName);
         if (m_fileName.isEmpty() || !log.exists() || log.size() <= MaxLogSize)
             return;
-        if (!QDir().mkpath(BackupFolder()))
+        if (!MakePrivateFolder(BackupFolder()))
             return;
         if (ZipLogFile(NextLogBackupName()))
             QFile::remove(m_fileName);
@@ -295,6 +298,7 @@ bool TacLogger::ZipLogFile(const QString& archivePath)
         kis::zip::Writer archive(archivePath);
         archive.AddFile(log.fileName(), log.absoluteFilePath());
         archive.Close();
+        RestrictFileAccess(archivePath);
         return true;
     } catch (...) {
         return false;
@@ -358,6 +362,6 @@ QString DefaultLogFileName()
     if (QFileInfo(programDir).isWritable() && (!besideProgram.exists() || besideProgram.isWritable()))
         return besideProgram.absoluteFilePath();
     const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dataDir);
+    MakePrivateFolder(dataDir);
     return QDir(dataDir).filePath(name);
 }

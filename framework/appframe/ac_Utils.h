@@ -182,6 +182,12 @@ int RenameDir(const QString& oldName, const QString& newName);
 QString FindExecutabeApp(const QString& documentFileName);
 // The small icon of a file type (the file need not exist).
 QIcon GetShellIcon(const QString& fileNameOrExtension);
+// The program's data (databases, backups, logs) is its owner's: a folder the program makes is for
+// the owner alone; a folder that the owner shares with a group on purpose (writable by the group or
+// set-group-ID) stays shared with that group; nobody else gets in. False when that cannot be made so.
+bool MakePrivateFolder(const QString& folder);
+// Read and write for the owner of the file alone, and for the group when its folder is shared so.
+bool RestrictFileAccess(const QString& file);
 // Starts a program detached with its arguments, or opens a document with its application.
 bool StartApp(const QString& file, const QStringList& arguments = {}, const QString& workingFolder = {});
 // Runs a program and waits for its end; its exit code, -1 when it cannot start or crashes.

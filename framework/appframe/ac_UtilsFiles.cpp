@@ -7,9 +7,32 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <optional>
+
+#include <sys/stat.h>
+
 namespace {
 
 bool RemoveEntry(const QFileInfo& entry, bool removeFolders);
+
+// The mode bits of a folder or file; none when it cannot be read.
+std::optional<mode_t> ModeOf(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status.st_mode & 07777;
+}
+
+bool SetMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+bool SharedWithGroup(mode_t folderMode)
+{
+    return (folderMode & (S_IWGRP | S_ISGID)) != 0;
+}
 
 bool ClearContent(const QString& folder, bool removeFolders)
 {
@@ -116,6 +139,31 @@ bool CanWriteToFile(const QString& fileName)
         return false;
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+bool MakePrivateFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    if (!QFileInfo(folder).isDir()) {
+        const QFileInfo info(folder);
+        if (!QDir().mkpath(info.absolutePath()))
+            return false;
+        return QDir().mkdir(info.absoluteFilePath(),
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const std::optional<mode_t> mode = ModeOf(folder);
+    if (!mode)
+        return false;
+    const mode_t wanted = (*mode | S_IRWXU) & ~(SharedWithGroup(*mode) ? S_IRWXO : (S_IRWXG | S_IRWXO));
+    return wanted == *mode || SetMode(folder, wanted);
+}
+
+bool RestrictFileAccess(const QString& file)
+{
+    const std::optional<mode_t> folder = ModeOf(QFileInfo(file).absolutePath());
+    const mode_t wanted = S_IRUSR | S_IWUSR | (folder && SharedWithGroup(*folder) ? S_IRGRP | S_IWGRP : 0);
+    return ModeOf(file) == wanted || SetMode(file, wanted);
 }
 
 bool DeleteFiles(const QString& fileMask)

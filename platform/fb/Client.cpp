@@ -33,8 +33,11 @@ void SetEnvironment(const QString& programDir)
         if (QFileInfo::exists(QDir(root).filePath(QStringLiteral("firebird.conf"))))
             qputenv("FIREBIRD", QFile::encodeName(root));
     }
-    // An inherited FIREBIRD_LOCK does not count: the folder is the installation's.
-    const QString lockDir = Client::LockDir(programDir);
+    // An inherited FIREBIRD_LOCK does not count: the folder is the installation's. Only tests that
+    // kill engines on purpose take a folder of their own, so that no other test meets what the
+    // killed engine left behind.
+    const QString testLockDir = qEnvironmentVariable("KIS_TEST_FIREBIRD_LOCK");
+    const QString lockDir = testLockDir.isEmpty() ? Client::LockDir(programDir) : testLockDir;
     g_lockProblem = PrepareLockFolder(lockDir);
     if (g_lockProblem.isEmpty())
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));

@@ -1,17 +1,16 @@
-#include "CentreTestSupport.h"
+#include "CentreFixture.h"
 #include "ModalDriver.h"
 
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_DBUtils.h"
 #include "kis/BuildInfo.h"
 
 #include "fb/Statement.h"
-#include "zip/Zip.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,105 +19,8 @@ namespace fb = kis::fb;
 
 namespace {
 
-// A program folder with the texts and scripts of the build, and a data folder holding the
-// settings database "Settings" for the embedded engine.
-class CentreConnectTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        QFile::copy(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("messages.xml")),
-                    QDir(program.path()).filePath(QStringLiteral("messages.xml")));
-        QFile::copy(kis::test::UpdateArchivePath(),
-                    QDir(program.path()).filePath(QStringLiteral("UpdateScripts.zip")));
-        QFile::copy(kis::test::TestDatabase::Template(fb::DatabaseKind::Settings),
-                    QDir(data.path()).filePath(QStringLiteral("Settings.fdb")));
-        QFile(QDir(data.path()).filePath(QStringLiteral("Settings.fdb")))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        centre = std::make_unique<TacAppCentre>(nullptr, program.path());
-        centre->SetDataFolder(data.path());
-    }
-
-    void TearDown() override
-    {
-        const bool terminated = centre && centre->Terminated();
-        centre.reset();
-        // A terminated centre told the event loop to quit; that loop runs here, not in the next test.
-        if (terminated)
-            QCoreApplication::exec();
-    }
-
-    QString SettingsFile() const { return QDir(data.path()).filePath(QStringLiteral("Settings.fdb")); }
-
-    kis::Variant Query(const QString& sql)
-    {
-        fb::Attachment database;
-        fb::ConnectionParams params;
-        params.Database = SettingsFile();
-        database.Attach(params);
-        fb::Transaction transaction(database);
-        transaction.Start();
-        fb::Statement statement(database, transaction, sql);
-        statement.Execute();
-        return statement.Fetch() ? statement.Value(0) : kis::Variant();
-    }
-
-    // Runs a statement on a database file of the data folder as the system administrator.
-    void Execute(const QString& file, const QString& sql)
-    {
-        fb::Attachment database;
-        fb::ConnectionParams params;
-        params.Database = QDir(data.path()).filePath(file);
-        database.Attach(params);
-        fb::Transaction transaction(database);
-        transaction.Start();
-        database.ExecuteImmediate(transaction, sql);
-        transaction.Commit();
-    }
-
-    // A company "Firma" with its database "Firma" (the file Firma.fdb) and the user SYSDBA as a
-    // known person there; the database's ID.
-    int AddCompanyDatabase()
-    {
-        QFile::copy(kis::test::TestDatabase::Template(fb::DatabaseKind::Base),
-                    QDir(data.path()).filePath(QStringLiteral("Firma.fdb")));
-        QFile(QDir(data.path()).filePath(QStringLiteral("Firma.fdb")))
-            .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        Execute(QStringLiteral("Settings.fdb"),
-                QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (7, 'Firma s.r.o.')"));
-        Execute(
-            QStringLiteral("Settings.fdb"),
-            QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) VALUES (70, 7, 'Firma')"));
-        Execute(QStringLiteral("Firma.fdb"),
-                QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) VALUES (1, 'Správce', "
-                               "'Jan', 'SYSDBA')"));
-        return 70;
-    }
-
-    // Adds a version folder to the program's script archive.
-    void AddVersion(const QString& folder, const QByteArray& structure, const QByteArray& data)
-    {
-        const QString path = QDir(program.path()).filePath(QStringLiteral("UpdateScripts.zip"));
-        const QString rebuilt = path + QStringLiteral(".new");
-        {
-            kis::zip::Reader old(path);
-            kis::zip::Writer archive(rebuilt);
-            for (qsizetype i = 0; i < old.Entries().size(); ++i)
-                archive.Add(old.Entries()[i], old.Read(i));
-            archive.Add(folder + QStringLiteral("/SettingsStructure.sql"), structure);
-            archive.Add(folder + QStringLiteral("/SettingsData.sql"), data);
-            archive.Add(folder + QStringLiteral("/SettingsData.blo"), {});
-            archive.Close();
-        }
-        QFile::remove(path);
-        QFile::rename(rebuilt, path);
-    }
-
-    QTemporaryDir program;
-    QTemporaryDir data;
-    ShownErrors shown;
-    std::unique_ptr<TacAppCentre> centre;
-};
+class CentreConnectTest : public kis::test::CentreFixture
+{};
 
 // Presses the message box's button of that name ("Yes", "No", "OK").
 void Press(QWidget* dialog, const char* button)
@@ -199,44 +101,6 @@ TEST_F(CentreConnectTest, ANewerDatabaseEndsTheApplication)
     EXPECT_TRUE(centre->Terminated());
 }
 
-TEST_F(CentreConnectTest, AnOlderDatabaseIsUpdatedFromTheScriptArchive)
-{
-    AddVersion(QStringLiteral("1_0_1"), "CREATE TABLE NEW_IN_101 (ID INTEGER);\n",
-               "UPDATE OR INSERT INTO DB_VERSION (ID, DBVERSION, DBDATE) VALUES (1, '1.0.1', "
-               "CURRENT_TIMESTAMP) MATCHING (ID);\n"
-               "COMMIT WORK;\n");
-    centre->SetProgramVersion(QStringLiteral("1.0.1"));
-    // The question is answered Yes, the report of success with OK.
-    QStringList dialogs;
-    auto text = [](QWidget* dialog) {
-        auto* label = dialog->findChild<QLabel*>(QStringLiteral("Message"));
-        return label ? label->text() : QString();
-    };
-    // Every later box is confirmed with OK and noted.
-    std::function<void(QWidget*)> confirm = [&](QWidget* report) {
-        dialogs << text(report);
-        kis::test::WhenModal(confirm, report);
-        Press(report, "OK");
-    };
-    kis::test::WhenModal([&](QWidget* question) {
-        dialogs << text(question);
-        kis::test::WhenModal(confirm, question);
-        Press(question, "Yes");
-    });
-    ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
-        << (shown.texts + dialogs).join(u'\n').toStdString();
-    EXPECT_TRUE(centre->RestartAfterSettingsDBUpdate());
-    EXPECT_EQ(centre->VersionSettingsDatabase(), QStringLiteral("1.0.1"));
-    centre.reset();
-    EXPECT_EQ(
-        Query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NEW_IN_101'"))
-            .AsInt(),
-        1);
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM UPDATE_FLAGS")).AsInt(), 0);
-    EXPECT_TRUE(QFile::exists(QDir(data.path()).filePath(QStringLiteral("Settings_1.0.0.fbk"))));
-    EXPECT_FALSE(QFile::exists(QDir(data.path()).filePath(QStringLiteral("TestDB(Settings_1.0.0).fdb"))));
-}
-
 TEST_F(CentreConnectTest, ConnectsACompanyDatabaseWithItsModelsAndTheUser)
 {
     const int database = AddCompanyDatabase();
@@ -270,9 +134,7 @@ TEST_F(CentreConnectTest, ConnectsACompanyDatabaseWithItsModelsAndTheUser)
     EXPECT_TRUE(centre->DBSettings()->Active());
 
     // The user's last company database is remembered for the next start.
-    centre.reset();
-    centre = std::make_unique<TacAppCentre>(nullptr, program.path());
-    centre->SetDataFolder(data.path());
+    StartAgain();
     ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
     EXPECT_EQ(centre->CompanyDatabaseID(), database);
 }
@@ -315,4 +177,132 @@ TEST_F(CentreConnectTest, SynchronizesRolesAndMembershipsIntoTheCompanyDatabase)
     members.Execute();
     members.Fetch();
     EXPECT_EQ(members.Value(0).AsInt(), 1);
+}
+
+TEST_F(CentreConnectTest, ASecondCompanyDatabaseAfterARefusalGetsModelsOfItsOwn)
+{
+    const int refusing = AddCompanyDatabase(70, QStringLiteral("Firma"), false);
+    const int second = AddCompanyDatabase(71, QStringLiteral("Druha"));
+    ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
+    EXPECT_FALSE(centre->ConnectBase({}, refusing, QStringLiteral("SYSDBA"), {}, 0, false));
+    ASSERT_TRUE(centre->ConnectBase({}, second, QStringLiteral("SYSDBA"), {}, 0, false))
+        << Errors().toStdString();
+    EXPECT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    EXPECT_NE(centre->GetModuleByName(QStringLiteral("globalni")), nullptr);
+    // Each model of the company database is there once and reads through the new connection.
+    for (const char* name : {"traResources", "traDBSettings", "traStates", "traDBExceptionsBaseDatabse"}) {
+        SCOPED_TRACE(name);
+        const auto transactions =
+            centre->findChildren<TacTransaction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(transactions.size(), 1);
+        EXPECT_EQ(transactions[0]->DefaultDatabase(), centre->BaseDatabase());
+    }
+    for (const char* name : {"Resources", "DBSettings", "States", "dbExceptionsBaseDatabase"})
+        EXPECT_EQ(centre->findChildren<QObject*>(QLatin1String(name), Qt::FindDirectChildrenOnly).size(), 1)
+            << name;
+}
+
+TEST_F(CentreConnectTest, AChangeToADatabaseThatCannotBeOpenedIsReportedAndTheProgramGoesOn)
+{
+    const int firma = AddCompanyDatabase();
+    Execute(QStringLiteral("Settings.fdb"),
+            QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) VALUES (71, 7, 'Chybi')"));
+    ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
+    ASSERT_TRUE(centre->ConnectBase({}, firma, QStringLiteral("SYSDBA"), {}, 0, false));
+    ASSERT_TRUE(centre->LoadModules());
+
+    EXPECT_FALSE(centre->ChangeCompanyDatabase(71, false));
+    EXPECT_FALSE(centre->Terminated());
+    ASSERT_EQ(shown.texts.size(), 1) << Errors().toStdString();
+    EXPECT_TRUE(shown.texts[0].startsWith(QStringLiteral("Nepodařilo se připojit k datové databázi!")));
+    EXPECT_EQ(centre->CompanyDatabaseID(), -1);
+    EXPECT_TRUE(centre->ConnectedToSettings());
+    EXPECT_FALSE(centre->ConnectedToBase());
+
+    // The user chooses the database that works.
+    ASSERT_TRUE(centre->ChangeCompanyDatabase(firma, false)) << Errors().toStdString();
+    EXPECT_TRUE(centre->Connected());
+    EXPECT_NE(centre->GetModuleByName(QStringLiteral("globalni")), nullptr);
+}
+
+TEST_F(CentreConnectTest, ADatabaseLeftInMaintenanceGoesOnlineOnlyWhenTheUserAgrees)
+{
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree);
+        StartAgain();
+        shown.texts.clear();
+        ASSERT_TRUE(ShutDownDatabase({}, QStringLiteral("SYSDBA"), {}, SettingsFile(), 0, true));
+        ASSERT_FALSE(kis::test::IsOnline(SettingsFile()));
+        kis::test::DialogAnswers answers(
+            [&](const QString&) { return agree ? QStringLiteral("Yes") : QStringLiteral("No"); });
+        EXPECT_EQ(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false), agree)
+            << Errors().toStdString();
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts[0].startsWith(
+            QStringLiteral("Systémová databáze je připojena pro výhradní připojení.")));
+        EXPECT_EQ(kis::test::IsOnline(SettingsFile()), agree);
+        EXPECT_FALSE(centre->Terminated());
+        if (!agree) {
+            EXPECT_TRUE(shown.texts.contains(QStringLiteral("Nepodařilo se připojit k databázi nastavení!")))
+                << Errors().toStdString();
+        }
+        // Brought online by hand for the next round.
+        StopCentre();
+        if (!agree) {
+            ASSERT_TRUE(BringDatabaseOnline({}, QStringLiteral("SYSDBA"), {}, SettingsFile(), 0, true));
+        }
+    }
+}
+
+TEST_F(CentreConnectTest, AnUpdateFlagLeftBehindOffersTheRestoreOfItsBackup)
+{
+    struct Case
+    {
+        bool base;
+        bool agree;
+    };
+    for (const Case c : {Case{false, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "base " << c.base << " agree " << c.agree);
+        StartAgain();
+        const QString file = c.base ? QStringLiteral("Firma.fdb") : QStringLiteral("Settings.fdb");
+        if (c.base && !QFile::exists(DataFile(file)))
+            AddCompanyDatabase();
+        // The backup of the clean database, then what the unfinished update did.
+        ASSERT_TRUE(BackupDatabase({}, QStringLiteral("SYSDBA"), {}, DataFile(file),
+                                   DataFile(QStringLiteral("Zaloha.fbk")), 0));
+        Execute(file, QStringLiteral("CREATE TABLE HALF_DONE (ID INTEGER)"));
+        Execute(file, c.base
+                          ? QStringLiteral("INSERT INTO SYS$UPDATE_FLAGS (ID, BACKUP_COMPLETED) VALUES (1, "
+                                           "'Zaloha.fbk')")
+                          : QStringLiteral("INSERT INTO UPDATE_FLAGS (ID, BACKUP_COMPLETED) VALUES (1, "
+                                           "'Zaloha.fbk')"));
+        kis::test::DialogAnswers answers(
+            [&](const QString&) { return c.agree ? QStringLiteral("Yes") : QStringLiteral("No"); });
+        if (c.base) {
+            ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
+            EXPECT_FALSE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false));
+        } else {
+            EXPECT_FALSE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
+        }
+        EXPECT_TRUE(centre->Terminated());
+        ASSERT_GE(answers.texts.size(), 1);
+        EXPECT_EQ(
+            answers.texts[0],
+            QStringLiteral("Program nalezl informaci o tom, že naposledy prováděná aktualizace %1 "
+                           "neproběhla do konce!\rChcete aby se aplikace pokusila vrátit databázi do "
+                           "výchozího stavu obnovou ze zálohy?")
+                .arg(c.base ? QStringLiteral("datové databáze") : QStringLiteral("systémové databáze")));
+        StopCentre();
+        const int halfDone =
+            Query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'HALF_DONE'"),
+                  file)
+                .AsInt();
+        EXPECT_EQ(halfDone, c.agree ? 0 : 1);
+        EXPECT_TRUE(kis::test::IsOnline(DataFile(file)));
+        if (!c.agree) {
+            Execute(file, QStringLiteral("DROP TABLE HALF_DONE"));
+            Execute(file, QStringLiteral("DELETE FROM UPDATE_FLAGS"));
+        }
+        QFile::remove(DataFile(QStringLiteral("Zaloha.fbk")));
+    }
 }

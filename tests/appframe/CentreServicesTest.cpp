@@ -4,6 +4,7 @@
 #include "appframe/ac_Component.h"
 #include "appframe/ac_FocusHighLighter.h"
 #include "appframe/ac_Form.h"
+#include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_WindowMessages.h"
 
 #include <QAction>
@@ -165,7 +166,7 @@ TEST_F(CentreServicesTest, HelpOpensThePageOfItsContextInTheHelpFolder)
                                         QUrl::fromLocalFile(help + QStringLiteral("index.html"))}));
 }
 
-TEST_F(CentreServicesTest, RunningWindowsLeaveOutTheMainWindowAndHiddenOnes)
+TEST_F(CentreServicesTest, RunningWindowsLeaveOutTheMainWindowHiddenOnesAndTheHostsOwn)
 {
     QMainWindow main;
     main.setObjectName(QStringLiteral("TfrmMain"));
@@ -173,13 +174,47 @@ TEST_F(CentreServicesTest, RunningWindowsLeaveOutTheMainWindowAndHiddenOnes)
     main.show();
     QWidget hidden;
     EXPECT_FALSE(centre->GetFormsRunnig());
-    QWidget system;
-    system.setProperty("tag", 1000);
-    system.show();
+    // A window of the host, tagged as the centre's shutdown knows it: neither counted nor closed.
+    QWidget hosts;
+    hosts.setProperty("Tag", acHostWindowTag);
+    hosts.show();
     EXPECT_FALSE(centre->GetFormsRunnig());
+    EXPECT_TRUE(centre->CloseAllModules());
+    EXPECT_TRUE(hosts.isVisible());
     QWidget dialog;
     dialog.show();
     EXPECT_TRUE(centre->GetFormsRunnig());
+}
+
+TEST_F(CentreServicesTest, RestartStartsTheUpdaterInRestartModeOrSaysItIsMissing)
+{
+    const QString updater = QDir(program.path()).filePath(QStringLiteral("Update"));
+    centre->Restart(true);
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("Nebyl nalezen soubor \"%1\"!").arg(updater)});
+    EXPECT_FALSE(centre->Terminated());
+
+    // An updater that writes down how it was started.
+    const QString arguments = QDir(program.path()).filePath(QStringLiteral("arguments.txt"));
+    {
+        QFile script(updater);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            QStringLiteral(
+                "#!/bin/sh\nprintf '%s\\n' \"$(pwd -P)\" \"$@\" > \"%1.part\"\nmv \"%1.part\" \"%1\"\n")
+                .arg(arguments)
+                .toUtf8());
+    }
+    QFile::setPermissions(updater, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    centre->Restart(true);
+    EXPECT_TRUE(centre->Terminated());
+    centre.reset();
+    QCoreApplication::exec(); // the quit that the termination left
+    ASSERT_TRUE(kis::test::WaitFor([&] { return QFile::exists(arguments); }));
+    QFile written(arguments);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QDir(program.path()).canonicalPath(), QCoreApplication::applicationFilePath(),
+                           QStringLiteral("-r")}));
 }
 
 TEST_F(CentreServicesTest, ApplicationErrorsAreTranslatedOrShown)

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -279,7 +280,10 @@ TEST_F(TacCompaniesTest, NewDatabaseBuildsTheFileAndRegistersIt)
     EXPECT_EQ(stored[0].value("ID_COMPANY").AsInt(), zahrady);
     EXPECT_EQ(stored[0].value("NAME").AsString(), file);
 
-    // The new file is a company database built by the update scripts, ready to connect to.
+    // The new file is a company database built by the update scripts, ready to connect to, and
+    // nobody but its owner reads it.
+    EXPECT_EQ(QFileInfo(file).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
     {
         kis::fb::ConnectionParams params;
         params.Database = file;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace fb = kis::fb;
 
@@ -248,6 +249,11 @@ TEST_F(DBUtilsTest, BackupRestoreAndShutdown)
         return s.Value(0).AsString();
     };
     EXPECT_EQ(codes(copy), QStringLiteral("A|Ř"));
+    // Nobody but their owner reads what the embedded engine wrote.
+    const QFileDevice::Permissions owner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    EXPECT_EQ(QFileInfo(backup).permissions(), owner);
+    EXPECT_EQ(QFileInfo(copy).permissions(), owner);
     ASSERT_TRUE(RestoreDatabase({}, QStringLiteral("SYSDBA"), {}, copy, backup, 0)); // replaces
     EXPECT_EQ(codes(copy), QStringLiteral("A|Ř"));
     // The database the program has open is never replaced.

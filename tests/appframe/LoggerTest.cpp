@@ -76,6 +76,35 @@ TEST_F(LoggerTest, RotatesOnlyAFileLargerThanOneMebibyteIntoTheNextFreeArchiveNa
     EXPECT_EQ(ReadFile(BackupPath(base + QStringLiteral(".zip"))), QByteArray("old"));
 }
 
+TEST_F(LoggerTest, TheLogAndItsArchivesAreReadableByTheirOwnerOnly)
+{
+    const auto mode = [](const QString& path) { return QFileInfo(path).permissions(); };
+    const QFileDevice::Permissions owner =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    // A new log, and one that an earlier version left open to others.
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        QFile::remove(LogPath());
+        if (existing) {
+            WriteFile(LogPath(), "starý řádek\r\n");
+            QFile::setPermissions(LogPath(), owner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        auto logger = MakeLogger();
+        logger->Writeln(QStringLiteral("SELECT * FROM GLO_OSOBY WHERE RODNE_CISLO = '7801011234'"));
+        logger->SaveLog();
+        EXPECT_EQ(mode(LogPath()), owner);
+    }
+    // Its archive, in a folder of the owner's.
+    WriteFile(LogPath(), QByteArray(1048577, 'x'));
+    MakeLogger();
+    const QString archive =
+        BackupPath(TacLogger::LogBackupBaseName(QDate::currentDate()) + QStringLiteral(".zip"));
+    ASSERT_TRUE(QFile::exists(archive));
+    EXPECT_EQ(mode(archive), owner);
+    EXPECT_EQ(mode(m_dir.filePath(QStringLiteral("LogBackups"))),
+              owner | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
 TEST_F(LoggerTest, ArchiveNameCarriesTheCzechShortDate)
 {
     EXPECT_EQ(TacLogger::LogBackupBaseName(QDate(2024, 3, 5)), QStringLiteral("AppLog_5.3.2024"));

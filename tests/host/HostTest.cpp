@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,12 +43,23 @@ void AcceptLogin()
 TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
 {
     QTemporaryDir data;
+    // A data folder that others could read, as an earlier version made it.
+    QFile::setPermissions(data.path(), QFileInfo(data.path()).permissions() | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                           QFileDevice::ExeGroup);
     {
         kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
         AcceptLogin();
         ASSERT_TRUE(host.Start());
-        EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("Settings.fdb"))));
-        EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("Demo.fdb"))));
+        // The data are the owner's alone.
+        const QFileDevice::Permissions owner =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+        EXPECT_EQ(QFileInfo(data.path()).permissions(), owner | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        for (const char* file : {"Settings.fdb", "Demo.fdb"}) {
+            EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(QLatin1String(file))));
+            EXPECT_EQ(QFileInfo(QDir(data.path()).filePath(QLatin1String(file))).permissions(), owner)
+                << file;
+        }
         TacAppCentre* centre = host.Centre();
         EXPECT_TRUE(centre->Connected());
         EXPECT_EQ(centre->NameBaseDatabase(), QStringLiteral("Demo"));
