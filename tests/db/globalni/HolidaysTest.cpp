@@ -11,6 +11,12 @@ struct Year
     QList<QDate> Holidays;
 };
 
+// Test names stay the same from run to run.
+void PrintTo(const Year& year, std::ostream* out)
+{
+    *out << year.Number;
+}
+
 class HolidaysTest : public GloTest, public ::testing::WithParamInterface<Year>
 {};
 
