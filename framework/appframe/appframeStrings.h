@@ -36,6 +36,29 @@ inline constexpr char EStatesErrorReading[] = "Chyba při načítání stavů do
 inline constexpr char EStatesOptionsNotSet[] = "Nejsou nastaveny parametry stavů dokladů k tabulce %1!";
 inline constexpr char csRecordState[] = "Stav záznamu";
 
+// Attached documents
+inline constexpr char EDocumentsIndexOutOfRange[] = "Index %1 out of range!";
+inline constexpr char EDocumentsNotActive[] = "Documents component is not active!";
+inline constexpr char EDocumentsTransactionNotAssigned[] = "Transaction is not assigned!";
+inline constexpr char EDocumentsWriteError[] = "An error occured during saving the document!";
+inline constexpr char EDocumentsReadError[] = "An error occured during read the document!";
+inline constexpr char EDocumentsDeletingFailed[] = "An error occured during deleting the value!";
+inline constexpr char EDocumentsNotSet[] = "Documents not set completely!";
+inline constexpr char EDocumentsFileNotRead[] = "Soubor %1 nelze přečíst: %2";
+inline constexpr char SDocumentRunConfirmation[] =
+    "Dokument \"%1\" je spustitelný soubor nebo skript. Opravdu jej chcete otevřít?";
+
+// Notations
+inline constexpr char ENotationsIndexOutOfRange[] = "Index %1 out of range.";
+inline constexpr char ENotationTypesIndexOutOfRange[] = "Index %1 out of range.";
+inline constexpr char ENotationsNotActive[] = "Notations component is not active.";
+inline constexpr char ENotationsTransactionNotAssigned[] = "Transaction is not assigned.";
+inline constexpr char ENotationsDeletingFailed[] = "An error occured during deleting the value.";
+inline constexpr char ENotationsNotSet[] = "Notations not set completely!";
+inline constexpr char csNotationValue[] = "Poznámka";
+inline constexpr char csNotationCreated[] = "Vytvořeno";
+inline constexpr char csNotationType[] = "Typ";
+
 // Companies and company databases
 inline constexpr char ECompanyReadError[] = "Chyba při načítání seznamu firem!";
 inline constexpr char ECompanyActivateError[] = "Chyba při aktivaci seznamu firem!";
