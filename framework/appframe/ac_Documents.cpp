@@ -81,7 +81,7 @@ const QByteArray* TacDocument::Value()
         proc.Close();
         owner->m_transaction->Commit();
     } catch (const std::exception& error) {
-        owner->RollbackQuietly();
+        RollbackQuietly(owner->m_transaction);
         acShowDatabaseException(error, Text(appframeStrings::EDocumentsReadError), owner);
         return nullptr;
     }
@@ -174,13 +174,7 @@ TacDocuments::~TacDocuments() = default;
 
 void TacDocuments::SetTransaction(TacTransaction* transaction)
 {
-    if (transaction == m_transaction)
-        return;
-    m_transaction = transaction;
-    if (!transaction)
-        m_active = false;
-    else if (m_active)
-        SetActive(true);
+    SwitchTransaction(*this, m_transaction, transaction, m_active);
 }
 
 bool TacDocuments::CanUse(const QString& message) const
@@ -194,16 +188,6 @@ void TacDocuments::StartTransaction()
         throw EDocumentsError(Text(appframeStrings::EDocumentsTransactionNotAssigned), this);
     if (!m_transaction->InTransaction())
         m_transaction->StartTransaction();
-}
-
-void TacDocuments::RollbackQuietly() noexcept
-{
-    try {
-        if (m_transaction && m_transaction->InTransaction())
-            m_transaction->Rollback();
-    } catch (...) {
-        // The connection is gone; the engine has dropped the work already.
-    }
 }
 
 void TacDocuments::ResolveReference(const QString& statement, const std::function<void(TacSQL&)>& bind,
@@ -223,7 +207,7 @@ void TacDocuments::ResolveReference(const QString& statement, const std::functio
         sql.Close();
         m_transaction->Commit();
     } catch (const std::exception& error) {
-        RollbackQuietly();
+        RollbackQuietly(m_transaction);
         // The list must not go on showing the documents of the record pointed at before.
         m_idReference = -1;
         Clear();
@@ -309,7 +293,7 @@ void TacDocuments::SetActive(bool active)
         m_transaction->Commit();
         m_active = true;
     } catch (const std::exception& error) {
-        RollbackQuietly();
+        RollbackQuietly(m_transaction);
         Clear();
         acShowDatabaseException(error, Text(appframeStrings::EDocumentsNotActive), this);
     }

@@ -132,7 +132,6 @@ private:
     void CheckIndex(int index) const;
     bool CanUse(const QString& message) const;
     void StartTransaction();
-    void RollbackQuietly() noexcept;
     void ResolveReference(const QString& statement, const std::function<void(TacSQL&)>& bind,
                           const std::function<void(TacSQL&)>& read);
 

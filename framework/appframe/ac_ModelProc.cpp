@@ -61,6 +61,16 @@ kis::Variant ExecuteModelProc(QObject* owner, TacTransaction* transaction, const
     return id;
 }
 
+void RollbackQuietly(TacTransaction* transaction) noexcept
+{
+    try {
+        if (transaction && transaction->InTransaction())
+            transaction->Rollback();
+    } catch (...) {
+        // The connection is gone; the engine has dropped the work already.
+    }
+}
+
 QString FailureMessage(const QString& text, const std::exception& error)
 {
     const auto* own = dynamic_cast<const EacException*>(&error);

@@ -59,6 +59,24 @@ using TacProcParams = std::vector<std::pair<QString, kis::Variant>>;
 kis::Variant ExecuteModelProc(QObject* owner, TacTransaction* transaction, const QString& procName,
                               const TacProcParams& params);
 
+// Rolls a running transaction back; a connection that is gone has dropped the work already.
+void RollbackQuietly(TacTransaction* transaction) noexcept;
+
+// A model component takes another transaction: none makes it inactive, another one makes an
+// active component read again (through SetActive(true)).
+template <class Model>
+void SwitchTransaction(Model& model, QPointer<TacTransaction>& stored, TacTransaction* transaction,
+                       bool& active)
+{
+    if (transaction == stored)
+        return;
+    stored = transaction;
+    if (!transaction)
+        active = false;
+    else if (active)
+        model.SetActive(true);
+}
+
 // The failure text, a carriage return and the message of the caught error.
 QString FailureMessage(const QString& text, const std::exception& error);
 

@@ -1,7 +1,5 @@
-#include "CentreTestSupport.h"
-
-#include "../db/DbSession.h"
 #include "ModalDriver.h"
+#include "RegionFixture.h"
 
 #include "appframe/ac_DocumentFile.h"
 #include "appframe/ac_Documents.h"
@@ -19,7 +17,6 @@
 
 using kis::Variant;
 using kis::test::DbSession;
-using kis::test::Row;
 
 namespace {
 
@@ -74,29 +71,19 @@ public slots:
     void Open(const QUrl& url) { files << url.toLocalFile(); }
 };
 
-class DocumentsTest : public ::testing::Test
+class DocumentsTest : public RegionFixture
 {
 protected:
     void SetUp() override
     {
-        kis::test::GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
-        region =
-            sysdba
-                .Execute(QStringLiteral(
-                    "INSERT INTO GLO_KRAJE (NAZEV) VALUES ('Vysočina') RETURNING ID"))[QStringLiteral("ID")]
-                .AsInt();
-        sysdba.Commit();
+        RegionFixture::SetUp();
         connection.emplace(db, QStringLiteral("NOVAK"));
         documents.setObjectName(QStringLiteral("Documents"));
         documents.SetTransaction(&connection->transaction);
     }
 
-    kis::test::TestDatabase db{kis::fb::DatabaseKind::Base};
-    DbSession sysdba{db, QStringLiteral("SYSDBA"), {}};
-    ShownErrors shown;
     std::optional<TestConnection> connection;
     TacDocuments documents;
-    int region = 0;
 };
 
 } // namespace
