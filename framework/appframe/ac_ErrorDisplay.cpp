@@ -2,6 +2,7 @@
 
 #include "ac_Dialogs.h"
 #include "ac_Logger.h"
+#include "ac_MessageForm.h"
 
 #include <QApplication>
 
@@ -35,6 +36,21 @@ void acShowDatabaseErrorBox(const QString& text)
         logger->Writeln(text, lfTimeStamp);
     if (HasWindows())
         acMessageDlg(text, mtError, {mbOK}, 0);
+}
+
+void acShowErrorBox(const QString& caption, const QString& text)
+{
+    if (Replacement()) {
+        Replacement()(text);
+        return;
+    }
+    if (TacLogger* logger = DefaultLogger())
+        logger->Writeln(caption + QStringLiteral(": ") + text, lfTimeStamp);
+    if (!HasWindows())
+        return;
+    const auto box = acCreateMessageDialog(text, mtError, {mbOK});
+    box->setWindowTitle(caption);
+    box->exec();
 }
 
 void acShowDatabaseException(const std::exception& error, const QString& text, QObject* sender)
