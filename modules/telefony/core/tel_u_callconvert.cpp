@@ -63,6 +63,11 @@ void ApplyDefaultPattern(QStringView text, TTelNumberText& out)
     WithPrefix({}, text, out);
 }
 
+// The separators looked for in a date text, and in the date part of a date-time format; "-" stands
+// between the parts of the ISO form most PBX call records write ("yyyy-mm-dd").
+constexpr QStringView DateSeparators = u"./-";
+constexpr QStringView DateFormatSeparators = u"\"'./:-";
+
 // A separator in a format or text: the first of `chars` at any position but the last, else the
 // last character; nullopt for an empty text.
 std::optional<QChar> SeparatorIn(QStringView text, QStringView chars)
@@ -159,7 +164,7 @@ std::optional<TTelDateTime> TryCustomFormatStrToDate(QStringView text, QStringVi
                                                      const TTelFormatSettings& settings)
 {
     if (!format.isEmpty()) {
-        const auto separator = SeparatorIn(text, u"./");
+        const auto separator = SeparatorIn(text, DateSeparators);
         return separator ? ParseDate(text.trimmed(), DateOrderOf(format), *separator) : std::nullopt;
     }
     Buffer normalised;
@@ -213,7 +218,8 @@ std::optional<TTelDateTime> TryCustomFormatStrToDateTime(QStringView text, QStri
     const qsizetype split = format.indexOf(u';');
     const QStringView dateFormat = (split < 0 ? format : format.first(split)).trimmed();
     const QStringView timeFormat = split < 0 ? QStringView() : format.sliced(split + 1).trimmed();
-    const QChar dateSeparator = SeparatorIn(dateFormat, u"\"'./:").value_or(settings.DateSeparator);
+    const QChar dateSeparator =
+        SeparatorIn(dateFormat, DateFormatSeparators).value_or(settings.DateSeparator);
     const QChar timeSeparator = SeparatorIn(timeFormat, u"\"'./:").value_or(settings.TimeSeparator);
     return ParseDateTime(trimmed, DateOrderOf(dateFormat), dateSeparator, timeSeparator,
                          settings.DecimalSeparator);

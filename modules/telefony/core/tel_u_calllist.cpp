@@ -79,15 +79,22 @@ void TTelCustomCallList::ReportReadError(const QString& message) const
 
 void TTelCustomCallList::FixDoubleCalls()
 {
+    // Only a call at a whole minute shorter than a minute is a reference, and only a call equal to
+    // one is moved; a moved call keeps its length, so it matters again only at a whole minute.
+    const auto mayMatch = [](const TCall& call) {
+        return SecondOfMinute(call.DateTime) == 0 && call.Length >= 0 && call.Length < 1;
+    };
     // The indexes of the calls that share a key, ascending and kept current as calls move, so
     // that each reference call finds its later twins without scanning the whole list.
     std::unordered_map<CallKey, std::vector<int>, CallKeyHash> twins;
-    for (int i = 0; i < GetCount(); ++i)
-        twins[KeyOf(m_calls[size_t(i)])].push_back(i);
+    for (int i = 0; i < GetCount(); ++i) {
+        if (mayMatch(m_calls[size_t(i)]))
+            twins[KeyOf(m_calls[size_t(i)])].push_back(i);
+    }
 
     for (int i = 0; i < GetCount(); ++i) {
         const TCall& reference = m_calls[size_t(i)];
-        if (SecondOfMinute(reference.DateTime) != 0 || !(reference.Length >= 0 && reference.Length < 1))
+        if (!mayMatch(reference))
             continue;
         std::vector<int>& group = twins[KeyOf(reference)];
         const auto later = std::upper_bound(group.begin(), group.end(), i);
@@ -100,6 +107,8 @@ void TTelCustomCallList::FixDoubleCalls()
         for (const int j : moving) {
             TCall& twin = m_calls[size_t(j)];
             twin.DateTime += shift;
+            if (!mayMatch(twin))
+                continue;
             std::vector<int>& moved = twins[KeyOf(twin)];
             moved.insert(std::upper_bound(moved.begin(), moved.end(), j), j);
         }

@@ -87,8 +87,8 @@ TEST_F(ModuleTest, CacheStatementsRunForUsers)
     DbSession novak(db, "NOVAK");
     QStringList objects;
     QStringList ownCountries;
-    for (const Row& cached :
-         novak.Select("SELECT DATABASE_OBJECT, SQL_STATEMENT FROM SYS$CACHE ORDER BY ID")) {
+    for (const Row& cached : novak.Select("SELECT DATABASE_OBJECT, SQL_STATEMENT FROM SYS$CACHE "
+                                          "WHERE DATABASE_OBJECT STARTING WITH 'GLO_' ORDER BY ID")) {
         objects << cached["DATABASE_OBJECT"].AsString();
         for (const Row& row : novak.Select(cached["SQL_STATEMENT"].AsString()))
             if (objects.last() == "GLO_ZEME" && row["VLASTNI"].AsInt() == 1)

@@ -133,6 +133,26 @@ TEST(TelDateTimeConversion, DateTimesWithAndWithoutFormat)
     EXPECT_THROW(CustomFormatStrToDateTime(QStringLiteral("15.01.2020 xx"), {}, settings), ETelConvertError);
 }
 
+// "-" between the parts of a date, as most PBX call records write it, is a date separator of
+// formats and texts; the formats that worked before read as they did.
+TEST(TelDateTimeConversion, HyphenSeparatesTheDatePartsOfFormatsAndTexts)
+{
+    const TTelFormatSettings czech;
+    EXPECT_EQ(CustomFormatStrToDateTime(QStringLiteral("2024-03-31 02:30:00"),
+                                        QStringLiteral("yyyy-mm-dd;hh:nn:ss"), czech),
+              At("2024-03-31 02:30:00"));
+    EXPECT_EQ(CustomFormatStrToDateTime(QStringLiteral("31-12-2023 23:59:59"),
+                                        QStringLiteral("dd-mm-yyyy;hh:nn:ss"), czech),
+              At("2023-12-31 23:59:59"));
+    EXPECT_EQ(CustomFormatStrToDate(QStringLiteral("2024-02-29"), QStringLiteral("yyyy-mm-dd"), czech),
+              At("2024-02-29 00:00:00"));
+    EXPECT_EQ(CustomFormatStrToDate(QStringLiteral("29.02.2024"), QStringLiteral("dd-mm-yyyy"), czech),
+              At("2024-02-29 00:00:00"));
+    EXPECT_EQ(CustomFormatStrToDateTime(QStringLiteral("15/01/2020 10:15"),
+                                        QStringLiteral("dd/mm/yyyy;hh:nn"), czech),
+              At("2020-01-15 10:15:00"));
+}
+
 TEST(TelAmounts, ReadExactlyAndRoundTiesToEven)
 {
     struct Case

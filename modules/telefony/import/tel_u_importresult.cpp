@@ -1,0 +1,17 @@
+#include "tel_u_importresult.h"
+
+namespace telefony {
+
+QString TTelImportResult::Report(const QString& warning) const
+{
+    static const QString LineBreak = QStringLiteral("\n\r");
+    QString text;
+    if (Status == TTelImportStatus::StoppedAtKnownCall || Status == TTelImportStatus::AlreadyStored)
+        text += warning;
+    text += LineBreak;
+    text += QStringLiteral("Hovorů celkem: %1").arg(Read) + LineBreak;
+    text += QStringLiteral("Bylo naimportovano: %1 hovorů").arg(Stored) + LineBreak;
+    return text;
+}
+
+} // namespace telefony

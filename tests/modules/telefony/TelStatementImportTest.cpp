@@ -1,0 +1,175 @@
+// The import of operator statements into the company database.
+#include "TelDbTest.h"
+
+#include "telefony/import/tel_u_importresult.h"
+#include "telefony/import/tel_u_statementimport.h"
+
+using namespace telefony;
+using namespace teltest;
+
+namespace {
+
+const QByteArray Description = R"(<?xml version="1.0" encoding="utf-8"?>
+<operator name="Vyúčtování" extension="*.csv"><format><parser class="TTelTXTReader"><columns>
+  <date columnID="0" format="d.m.yyyy"/><time columnID="1"/><sourceNumber columnID="2"/><destNumber columnID="3"/>
+  <price columnID="4"/><callType columnID="5"><ctText text="SMS"/></callType><length columnID="6"/>
+</columns><options><skipLine number="0"/><separator>;</separator></options></parser></format></operator>)";
+
+const QByteArray Statement = "Datum;Čas;Z čísla;Na číslo;Cena;Typ;Délka\n"
+                             "2.1.2024;08:15:00;603 111 222;777 000 001;2,50;Hovor;90\n"
+                             "2.1.2024;09:00:00;603 111 222;777 000 002;0,90;SMS;1\n"
+                             "3.1.2024;10:30:00;603 111 222;00421 905 123 456;12,00;Hovor;600\n";
+
+class StatementImportTest : public TelDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TelDbTest::SetUp();
+        operatorId = AddOperator(Description);
+        database = Connect();
+    }
+
+    TTelImportResult Import(const QByteArray& content, const TTelStatementTarget& target = NewStatement(),
+                            const std::optional<QString>& number = std::nullopt)
+    {
+        TTelStatementImport import(*database, operatorId);
+        import.AskNumber = [&] { ++asked;
+        return number;
+    };
+    return import.Import(File(QStringLiteral("vyuctovani.csv"), content), target);
+}
+
+static TTelStatementTarget
+NewStatement()
+{
+    return {-1, 17, QDateTime(QDate(2024, 2, 1), QTime(12, 0)), QStringLiteral("Leden")};
+}
+
+int Statements()
+{
+    const int count = Sysdba().Select("SELECT COUNT(*) AS N FROM TEL_DATOVE_VYUCTOVANI").at(0)["N"].AsInt();
+    Sysdba().Commit();
+    return count;
+}
+
+int operatorId = 0;
+int asked = 0;
+std::unique_ptr<kis::fb::Attachment> database;
+}; // namespace
+
+} // namespace
+
+TEST_F(StatementImportTest, AStatementIsStoredWholeWithANewStatementRow)
+{
+    const TTelImportResult result = Import(Statement);
+    EXPECT_EQ(result.Status, TTelImportStatus::Imported);
+    EXPECT_EQ(result.Read, 3);
+    EXPECT_EQ(result.Stored, 3);
+    EXPECT_EQ(result.Report(), "\n\rHovorů celkem: 3\n\rBylo naimportovano: 3 hovorů\n\r");
+
+    const Row statement = Rows(Novak(), "P_TEL_DATOVE_VYUCTOVANI_READ", {{"AID", result.StatementId}}).at(0);
+    EXPECT_EQ(statement["CISLO"].AsInt(), 17);
+    EXPECT_EQ(statement["POPIS"].AsString(), "Leden");
+    EXPECT_EQ(statement["VYTVORIL"].IsNull(), false);
+    const std::vector<Row> calls = Rows(Novak(), "P_TEL_HOVORY_READ", {{"AID", result.StatementId}});
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0]["VOLANO_Z_CISLA"].AsString(), "+420603111222");
+    EXPECT_EQ(calls[0]["VOLANO_NA_CISLO"].AsString(), "+420777000001");
+    EXPECT_DOUBLE_EQ(calls[0]["DELKA"].AsDouble(), 1.5);
+    EXPECT_EQ(calls[0]["CENA"].AsCurrency().ToString(), "2.5");
+    EXPECT_EQ(calls[0]["DATUM_CAS"].AsDateTime(), QDateTime(QDate(2024, 1, 2), QTime(8, 15)));
+    EXPECT_EQ(calls[1]["ID_TYPU_HOVORU"].AsInt(), 0);
+    EXPECT_DOUBLE_EQ(calls[1]["DELKA"].AsDouble(), 1);
+    EXPECT_EQ(calls[2]["VOLANO_NA_CISLO"].AsString(), "+421905123456");
+    EXPECT_EQ(asked, 0);
+}
+
+TEST_F(StatementImportTest, TheSameStatementImportedTwiceIsRefusedWithoutAnyTrace)
+{
+    ASSERT_EQ(Import(Statement).Stored, 3);
+    const TTelImportResult again = Import(Statement);
+    EXPECT_EQ(again.Status, TTelImportStatus::AlreadyImported);
+    EXPECT_EQ(again.Stored, 0);
+    EXPECT_EQ(Statements(), 1);
+    EXPECT_EQ(Calls().size(), 3);
+
+    // A statement whose first call is new but whose later call is stored is refused as a whole.
+    const QByteArray overlapping = "hlavička\n"
+                                   "1.1.2024;07:00:00;603 111 222;777 000 009;1,00;Hovor;60\n"
+                                   "2.1.2024;08:15:00;603 111 222;777 000 001;2,50;Hovor;90\n";
+    const TTelImportResult refused = Import(overlapping);
+    EXPECT_EQ(refused.Status, TTelImportStatus::AlreadyStored);
+    EXPECT_EQ(refused.Stored, 0);
+    EXPECT_EQ(Statements(), 1);
+    EXPECT_EQ(Calls().size(), 3);
+}
+
+TEST_F(StatementImportTest, AStatementWithoutCallingNumbersAsksForTheNumber)
+{
+    const QByteArray anonymous = "hlavička\n"
+                                 "2.1.2024;08:15:00;;777 000 001;2,50;Hovor;90\n"
+                                 "2.1.2024;09:15:00;;777 000 002;1,50;Hovor;30\n";
+    const TTelImportResult cancelled = Import(anonymous, NewStatement(), std::nullopt);
+    EXPECT_EQ(cancelled.Status, TTelImportStatus::Cancelled);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Statements(), 0);
+
+    const TTelImportResult stored = Import(anonymous, NewStatement(), QStringLiteral("603 111 222"));
+    EXPECT_EQ(stored.Stored, 2);
+    EXPECT_EQ(Calls(QStringLiteral("VOLANO_Z_CISLA")), QStringList({"+420603111222", "+420603111222"}));
+
+    // The test of the first call compares the empty number of the file and does not see the
+    // statement; storing its calls does, and nothing of the second import stays.
+    const TTelImportResult again = Import(anonymous, NewStatement(), QStringLiteral("+420603111222"));
+    EXPECT_EQ(again.Status, TTelImportStatus::AlreadyStored);
+    EXPECT_EQ(Statements(), 1);
+    EXPECT_EQ(Calls().size(), 2);
+}
+
+TEST_F(StatementImportTest, CallsGoToAGivenStatementAndAStatementWithoutCallsStillGetsItsRow)
+{
+    const TTelImportResult empty = Import("hlavička\n");
+    EXPECT_EQ(empty.Status, TTelImportStatus::Imported);
+    EXPECT_EQ(empty.Report(), "\n\rHovorů celkem: 0\n\rBylo naimportovano: 0 hovorů\n\r");
+    ASSERT_EQ(Statements(), 1);
+
+    TTelStatementTarget existing = NewStatement();
+    existing.Id = empty.StatementId;
+    const TTelImportResult result = Import(Statement, existing);
+    EXPECT_EQ(result.StatementId, empty.StatementId);
+    EXPECT_EQ(Statements(), 1);
+    EXPECT_EQ(Rows(Novak(), "P_TEL_HOVORY_READ", {{"AID", empty.StatementId}}).size(), 3u);
+}
+
+TEST_F(StatementImportTest, FailuresStoreNothingAndSayWhy)
+{
+    const int withoutDescription = AddOperator({});
+    EXPECT_EQ(ImportErrorOf([&] { TTelStatementImport(*database, withoutDescription); }).MessageKey(),
+              "messages.modules.telefony.errors.operator_config_not_exist");
+
+    EXPECT_EQ(
+        ImportErrorOf([&] { Import("hlavička\n2.1.2024;ne čas;603 111 222;777;1;Hovor;60\n"); }).MessageKey(),
+        "messages.modules.telefony.errors.import_from_file");
+
+    const ETelImportError missing = ImportErrorOf([&] {
+        TTelStatementImport import(*database, operatorId);
+        import.Import(db.Dir() + QStringLiteral("/chybi.csv"), NewStatement());
+    });
+    EXPECT_EQ(missing.Failure(), TTelImportFailure::Failed);
+    EXPECT_EQ(missing.Message(), "Soubor neexistuje!");
+    EXPECT_EQ(Statements(), 0);
+}
+
+TEST_F(StatementImportTest, RegistersHeldByAnotherTransactionEndTheImportAtOnce)
+{
+    for (const QString& table : {QStringLiteral("GLO_ZEME"), QStringLiteral("TEL_OPERATORI")}) {
+        SCOPED_TRACE(table.toStdString());
+        TableHolder holder(db, table);
+        const ETelImportError error = ImportErrorOf([&] { Import(Statement); });
+        EXPECT_EQ(error.Failure(), TTelImportFailure::LockConflict);
+        EXPECT_EQ(error.MessageKey(), "messages.modules.telefony.errors.error_import_calls_lock_conflict");
+    }
+    EXPECT_EQ(Statements(), 0);
+    EXPECT_TRUE(Calls().isEmpty());
+}
