@@ -641,7 +641,7 @@ BEGIN
               AND (ID_TYPU_UHRADY IS DISTINCT FROM :TYP OR PRAVIDLO IS DISTINCT FROM :PRAVIDLO
                    OR DUVOD_UHRADY IS DISTINCT FROM :DUVOD)
               -- Rule 8 becomes 9 when the limit says so: the limit pass below decides.
-              AND NOT (PRAVIDLO IN (8, 9) AND :PRAVIDLO = 8);
+              AND NOT (COALESCE(PRAVIDLO, 0) IN (8, 9) AND :PRAVIDLO = 8);
         IF (MOD(N, 1000) = 0) THEN
             EXECUTE PROCEDURE P_TEL_VYPOCET_PRUBEH_ZAPIS(7, :POCET, :N);
     END
