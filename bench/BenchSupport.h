@@ -27,6 +27,7 @@ inline void PrintComparison(const char* what, double ours, double bare, double t
     const double ratio = ours / bare;
     std::printf("%-40s ours %9.1f ms   bare %9.1f ms   ratio %.3f (target <= %.2f)%s\n", what, ours, bare,
                 ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
+    std::fflush(stdout);
 }
 
 // The same work at two sizes: how much the second costs against the first.

@@ -11,6 +11,9 @@
 
 using namespace telefony;
 
+// The second section: imports into the company database and the recalculation.
+void RunImportBench();
+
 namespace {
 
 constexpr int Lines = 200000;
@@ -149,5 +152,6 @@ int main(int argc, char* argv[])
     Compare("separated statement, 200 000 lines", ourStatement, bareStatement);
     Compare("fixed-width PBX output, 200 000 lines", ourPbx, barePbx);
     std::printf("%-40s %9.1f ms\n", "FixDoubleCalls on 200 000 calls", fix);
+    RunImportBench();
     return 0;
 }

@@ -47,6 +47,13 @@ QString ClearFlagsStatement()
 
 } // namespace
 
+QString TTelCalculationFailure::MessageKey() const
+{
+    return LockConflict
+               ? QStringLiteral("messages.modules.telefony.errors.error_calculation_calls_lock_conflict")
+               : QStringLiteral("messages.modules.telefony.errors.error_calculation_calls");
+}
+
 TCalculateThread::TCalculateThread(bool changedOnly, const kis::fb::ConnectionParams& connection,
                                    QObject* parent)
     : QThread(parent), m_changedOnly(changedOnly), m_connection(connection)

@@ -30,6 +30,9 @@ struct TTelCalculationFailure
     QString Message;
     std::intptr_t GdsCode = 0; // 0 for an error that is not the database's
     bool LockConflict = false; // another transaction holds a table the recalculation reserves
+
+    // "messages.modules.telefony.errors...." the window shows.
+    QString MessageKey() const;
 };
 
 // The recalculation of calls on a connection and in a transaction of its own, in a thread of its

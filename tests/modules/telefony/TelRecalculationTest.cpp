@@ -479,6 +479,8 @@ TEST_F(RecalculationTest, ARunMeetingHeldTablesEndsAtOnceWithALockConflict)
     }
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->LockConflict);
+    EXPECT_EQ(failure->MessageKey(),
+              "messages.modules.telefony.errors.error_calculation_calls_lock_conflict");
     EXPECT_TRUE(RecalculationDue());
     EXPECT_TRUE(CallRow("firm contact")["PRAVIDLO"].IsNull());
 
