@@ -79,6 +79,15 @@ TEST_F(PbxImportTest, AGrownFileAddsOnlyItsNewCalls)
 
     // Nothing new: the newest call stops it at once.
     EXPECT_EQ(Import(FirstLines + LaterLines).Stored, 0);
+
+    // The calls of the exchanges as their list reads them, all or one by its key.
+    const std::vector<Row> all =
+        Rows(Novak(), "P_TEL_HOVORY_Z_USTREDNY_READ", {{"AID", kis::Variant::Null()}});
+    ASSERT_EQ(all.size(), 7u);
+    const std::vector<Row> one = Rows(Novak(), "P_TEL_HOVORY_Z_USTREDNY_READ", {{"AID", all.at(6)["ID"]}});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one.at(0)["VOLANO_NA_CISLO"].AsString(), "+420777000006");
+    EXPECT_EQ(one.at(0)["POBOCKA"].AsString(), "24");
 }
 
 TEST_F(PbxImportTest, TheCallImportServiceImportsInItsOwnTransaction)

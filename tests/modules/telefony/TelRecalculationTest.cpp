@@ -497,4 +497,11 @@ TEST_F(RecalculationTest, ARunMeetingHeldTablesEndsAtOnceWithALockConflict)
           {"B", Null}});
     Novak().Commit();
     EXPECT_TRUE(RecalculationDue());
+
+    // So does a private contact made public in the persons' table itself.
+    ASSERT_TRUE(Recalculate(false));
+    EXPECT_FALSE(RecalculationDue());
+    Sysdba().Execute("UPDATE GLO_OSOBY_VSECHNY SET VLASTNI = 0 WHERE PRIJMENI = 'Soukromá'");
+    Sysdba().Commit();
+    EXPECT_TRUE(RecalculationDue());
 }
