@@ -1,19 +1,11 @@
 #pragma once
 
-#include <QLockFile>
-#include <QString>
+#include "lock/NamedLock.h"
 
-#include <memory>
-
-// Named locks between the processes of this system: the file "<name>.lock" in the user's
-// runtime folder, held by a QLockFile.
+// Named locks between the processes of this system (the platform's named mutexes).
+using kis::lock::AcquireNamedLock;
+using kis::lock::IsNamedLockHeld;
+using kis::lock::NamedLockFileName;
 
 // Held by the running application; the updater waits until it is gone.
 inline constexpr char ApplicationLockName[] = "KestrovanIS";
-
-QString NamedLockFileName(const QString& name);
-// The held lock, or null when another live holder has it (or the file cannot be made).
-std::unique_ptr<QLockFile> AcquireNamedLock(const QString& name);
-// True while a live process (this one included) holds the lock; a file left behind by an
-// ended process does not count.
-bool IsNamedLockHeld(const QString& name);

@@ -1,5 +1,7 @@
 #include "LockFolder.h"
 
+#include "core/FileDescriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,23 +37,6 @@ bool InOwnGroups(gid_t group)
     const int filled = ::getgroups(count, groups.data());
     return std::find(groups.begin(), groups.begin() + std::max(filled, 0), group) != groups.end();
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // The first symbolic link in the folder, empty when there is none.
 QString FirstSymbolicLink(int folder)
@@ -96,7 +81,7 @@ QString PrepareLockFolder(const QString& path)
     const auto unopened = [&shown] {
         return QStringLiteral("Složku zámků databází %1 nelze otevřít (%2).").arg(shown, SystemError(errno));
     };
-    const Descriptor folder(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor folder(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.Get() < 0) {
         if (errno == ELOOP || errno == ENOTDIR)
             return QStringLiteral("Složka zámků databází %1 není složka, ale odkaz nebo soubor.").arg(shown);

@@ -1,4 +1,4 @@
-#include "ac_NamedLock.h"
+#include "NamedLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+namespace kis::lock {
 
 namespace {
 
@@ -68,3 +70,5 @@ bool IsNamedLockHeld(const QString& name)
         return true;
     return FileLockedByAnotherProcess(fileName);
 }
+
+} // namespace kis::lock
