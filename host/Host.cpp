@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QPainter>
 #include <QProcess>
@@ -62,6 +63,12 @@ bool TKestrovanHost::Start()
     m_centre = std::make_unique<TacAppCentre>(nullptr, m_options.ProgramPath);
     if (m_centre->Terminated())
         return false;
+    // New program files were being put in place when that was cut short: the updater finishes the
+    // copy before the program runs from a mix of versions.
+    if (QFileInfo::exists(m_centre->UpdateJournalPath())) {
+        m_centre->Restart(true);
+        return false;
+    }
     m_centre->SetDataFolder(m_options.DataFolder);
     m_centre->SetIniFileName(QStringLiteral("KestrovanIS.ini"));
     const QSettings ini(m_centre->IniFilePath(), QSettings::IniFormat);
@@ -145,8 +152,8 @@ bool TKestrovanHost::ConnectCompany()
             return false;
         if (m_centre->CheckProgramVersion() == 1) {
             // Update mode: the updater copies the written files once the program has ended.
-            QProcess::startDetached(m_centre->ProgramPath() + QStringLiteral("Update"),
-                                    {QApplication::applicationFilePath()}, m_centre->ProgramPath());
+            QProcess::startDetached(m_centre->UpdaterPath(), {QApplication::applicationFilePath()},
+                                    m_centre->ProgramPath());
             return false;
         }
         if (m_centre->ConnectBase(m_server, id, m_centre->User(), m_centre->Password(), m_port, false) &&

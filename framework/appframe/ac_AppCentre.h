@@ -86,6 +86,13 @@ public:
     void SetDefaultLogger(TacLogger* logger);
     // The program folder with a trailing "/".
     const QString& ProgramPath() const { return m_programPath; }
+    // The updater program beside this one; its name is lower-case because the update folder
+    // "Update" lies beside it too.
+    QString UpdaterPath() const { return m_programPath + QStringLiteral("update"); }
+    // Where new program files wait for the updater.
+    QString UpdateFolder() const { return m_programPath + QStringLiteral("Update/"); }
+    // Left by the updater while it replaces program files; found at a start, the copy was cut short.
+    QString UpdateJournalPath() const { return m_programPath + QStringLiteral(".update-journal"); }
     // The help pages beside the program: "<context>.html" for each help context and the contents
     // "index.html"; with a trailing "/".
     QString HelpFolder() const { return m_programPath + QStringLiteral("help/"); }

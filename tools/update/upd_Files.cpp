@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -94,12 +95,161 @@ QString BesideName(const QString& target, const char* suffix)
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1String(suffix);
 }
 
-// The copy of the update folder as one piece of work: staged, then committed or rolled back.
+// One file of a copy: written beside its target ("staged"), then renamed over it while the old
+// one is kept under a second name ("backup").
+struct CopiedFile
+{
+    QString Relative;
+    bool Existed = false; // the target was there before the copy
+};
+
+QString TargetOf(const QString& programFolder, const CopiedFile& file)
+{
+    return QDir(programFolder).filePath(file.Relative);
+}
+
+QString StagedOf(const QString& programFolder, const CopiedFile& file)
+{
+    return BesideName(TargetOf(programFolder, file), ".update-new");
+}
+
+QString BackupOf(const QString& programFolder, const CopiedFile& file)
+{
+    return BesideName(TargetOf(programFolder, file), ".update-old");
+}
+
+// How far a copy went: staging (targets untouched), committing (every new file whole beside its
+// target), rolling back (a failure: the old files go back).
+enum class CopyState
+{
+    Staging,
+    Committing,
+    RollingBack
+};
+
+constexpr const char* StateNames[] = {"staging", "committing", "rolling-back"};
+
+QString JournalPath(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QLatin1String(UpdateJournalName));
+}
+
+using StepHook = std::function<void()>;
+
+bool WriteJournal(const QString& programFolder, CopyState state, const std::vector<CopiedFile>& files,
+                  const StepHook& step)
+{
+    step();
+    QByteArray text = QByteArray(StateNames[static_cast<int>(state)]) + '\n';
+    for (const CopiedFile& file : files)
+        text += (file.Existed ? "1 " : "0 ") + file.Relative.toUtf8() + '\n';
+    QSaveFile journal(JournalPath(programFolder));
+    return journal.open(QIODevice::WriteOnly) && journal.write(text) == text.size() && journal.commit();
+}
+
+bool ReadJournal(const QString& programFolder, CopyState& state, std::vector<CopiedFile>& files)
+{
+    QFile journal(JournalPath(programFolder));
+    if (!journal.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = journal.readAll().split('\n');
+    const auto named = std::find(std::begin(StateNames), std::end(StateNames), lines.value(0));
+    if (named == std::end(StateNames))
+        return false;
+    state = static_cast<CopyState>(named - std::begin(StateNames));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.size() < 3 || line[1] != ' ')
+            continue;
+        const QString relative = QString::fromUtf8(line.mid(2));
+        // Written by this program, but a journal naming a path outside the folder is not obeyed.
+        if (relative.startsWith(u'/') || relative.split(u'/').contains(QStringLiteral("..")))
+            return false;
+        files.push_back({relative, line[0] == '1'});
+    }
+    return true;
+}
+
+bool Exists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// A second name for the old file keeps it whole while the new one is renamed over it.
+bool KeepAside(const QString& target, const QString& backup)
+{
+    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
+        return true;
+    const QFileInfo info(target);
+    return info.isFile() && CopyContent(target, backup, info.permissions());
+}
+
+// Puts one staged file in place of its target, the old one kept aside first.
+bool ReplaceTarget(const QString& programFolder, const CopiedFile& file)
+{
+    const QString target = TargetOf(programFolder, file);
+    const QString backup = BackupOf(programFolder, file);
+    if (Exists(target) && !Exists(backup) && !KeepAside(target, backup))
+        return false;
+    return Rename(StagedOf(programFolder, file), target);
+}
+
+// Brings every file of the journal to the state's end: the new files in place (committing) or the
+// old ones (staging, rolling back), and nothing left beside them. A commit that cannot be finished
+// is rolled back.
+bool WorkOffJournal(
+    const QString& programFolder, CopyState state, const std::vector<CopiedFile>& files,
+    const StepHook& step = [] {})
+{
+    if (state == CopyState::Committing) {
+        for (const CopiedFile& file : files) {
+            step();
+            if (Exists(StagedOf(programFolder, file)) && !ReplaceTarget(programFolder, file)) {
+                if (!WriteJournal(programFolder, CopyState::RollingBack, files, step))
+                    return false;
+                state = CopyState::RollingBack;
+                break;
+            }
+        }
+    }
+    bool whole = true;
+    for (const CopiedFile& file : files) {
+        step();
+        const QString target = TargetOf(programFolder, file);
+        const QString staged = StagedOf(programFolder, file);
+        const QString backup = BackupOf(programFolder, file);
+        if (state == CopyState::RollingBack) {
+            // A file that had no target before is new exactly when its staged copy has gone.
+            if (file.Existed && Exists(backup) && !Rename(backup, target))
+                whole = false;
+            else if (!file.Existed && !Exists(staged) && Exists(target) && !QFile::remove(target))
+                whole = false;
+        }
+        if (Exists(staged))
+            QFile::remove(staged);
+        // A backup that could not be put back is the only copy of the old file.
+        if (Exists(backup) && state != CopyState::RollingBack)
+            QFile::remove(backup);
+        if (Exists(staged) || (Exists(backup) && state != CopyState::RollingBack))
+            whole = false;
+    }
+    step();
+    return whole && QFile::remove(JournalPath(programFolder));
+}
+
+// The copy of the update folder as one piece of work: staged, then committed or rolled back, each
+// step written to the journal before it is taken.
 class UpdateCopy
 {
 public:
-    UpdateCopy(const QString& updateFolder, const QString& programFolder)
-        : m_updateFolder(updateFolder), m_programFolder(programFolder)
+    UpdateCopy(const QString& updateFolder, const QString& programFolder,
+               const std::function<void(int)>& onStep)
+        : m_updateFolder(updateFolder), m_programFolder(programFolder), m_step([this, onStep] {
+              if (onStep)
+                  onStep(m_steps);
+              ++m_steps;
+          })
     {}
     ~UpdateCopy()
     {
@@ -109,70 +259,57 @@ public:
     UpdateCopy(const UpdateCopy&) = delete;
     UpdateCopy& operator=(const UpdateCopy&) = delete;
 
-    // Writes the new file beside its target, making the target's missing folders.
-    bool Stage(const QString& relative)
+    bool Begin(const QStringList& relatives)
     {
-        if (!MakeFolders(QFileInfo(relative).path()))
-            return Fail(relative, "složku nelze vytvořit");
-        File file;
-        file.Source = QDir(m_updateFolder).filePath(relative);
-        file.Target = QDir(m_programFolder).filePath(relative);
-        file.Staged = BesideName(file.Target, ".update-new");
-        file.Backup = BesideName(file.Target, ".update-old");
-        const QFileInfo target(file.Target);
+        for (const QString& relative : relatives)
+            m_files.push_back({relative, Exists(QDir(m_programFolder).filePath(relative))});
+        m_journaled = WriteJournal(m_programFolder, CopyState::Staging, m_files, m_step);
+        return m_journaled || Fail(JournalPath(m_programFolder), "záznam kopírování nelze zapsat");
+    }
+
+    // Writes the new file beside its target, making the target's missing folders.
+    bool Stage(const CopiedFile& file)
+    {
+        if (!MakeFolders(QFileInfo(file.Relative).path()))
+            return Fail(file.Relative, "složku nelze vytvořit");
+        const QString source = QDir(m_updateFolder).filePath(file.Relative);
+        const QString staged = StagedOf(m_programFolder, file);
+        const QFileInfo target(TargetOf(m_programFolder, file));
         // Program files keep the permissions they have; new ones take those of their copy.
         const QFileDevice::Permissions permissions =
-            target.isFile() ? target.permissions() : QFileInfo(file.Source).permissions();
-        QFile::remove(file.Staged);
-        m_files.push_back(file);
-        if (!CopyContent(file.Source, file.Staged, permissions))
-            return Fail(relative, "soubor nelze zapsat");
+            target.isFile() ? target.permissions() : QFileInfo(source).permissions();
+        m_step();
+        QFile::remove(staged);
+        QFile::remove(BackupOf(m_programFolder, file));
+        if (!CopyContent(source, staged, permissions))
+            return Fail(file.Relative, "soubor nelze zapsat");
+        return true;
+    }
+
+    bool StageAll()
+    {
+        for (const CopiedFile& file : m_files)
+            if (!Stage(file))
+                return false;
         return true;
     }
 
     // Puts the staged files in place of their targets, keeping the replaced ones aside.
     bool Commit()
     {
-        for (File& file : m_files) {
-            const QFileInfo target(file.Target);
-            if (target.exists() || target.isSymLink()) {
-                QFile::remove(file.Backup);
-                if (!KeepAside(file))
-                    return Fail(file.Target, "původní soubor nelze odložit");
-                file.HasBackup = true;
-            }
-            if (!Rename(file.Staged, file.Target))
-                return Fail(file.Target, "soubor nelze nahradit");
-            file.Committed = true;
+        if (!WriteJournal(m_programFolder, CopyState::Committing, m_files, m_step))
+            return Fail(JournalPath(m_programFolder), "záznam kopírování nelze zapsat");
+        for (const CopiedFile& file : m_files) {
+            m_step();
+            if (!ReplaceTarget(m_programFolder, file))
+                return Fail(TargetOf(m_programFolder, file), "soubor nelze nahradit");
         }
-        for (const File& file : m_files)
-            if (file.HasBackup)
-                QFile::remove(file.Backup);
         m_finished = true;
+        WorkOffJournal(m_programFolder, CopyState::Committing, m_files, m_step);
         return true;
     }
 
 private:
-    struct File
-    {
-        QString Source;
-        QString Target;
-        QString Staged;
-        QString Backup;
-        bool HasBackup = false;
-        bool Committed = false;
-    };
-
-    static bool KeepAside(const File& file)
-    {
-        // A second name for the old file keeps it whole while the new one is renamed over it.
-        if (::link(QFile::encodeName(file.Target).constData(), QFile::encodeName(file.Backup).constData()) ==
-            0)
-            return true;
-        const QFileInfo target(file.Target);
-        return target.isFile() && CopyContent(file.Target, file.Backup, target.permissions());
-    }
-
     bool MakeFolders(const QString& relativeFolder)
     {
         if (relativeFolder == QLatin1String("."))
@@ -198,26 +335,21 @@ private:
 
     void RollBack()
     {
-        for (auto file = m_files.rbegin(); file != m_files.rend(); ++file) {
-            if (file->Committed) {
-                if (file->HasBackup)
-                    Rename(file->Backup, file->Target);
-                else
-                    QFile::remove(file->Target);
-            } else {
-                // The target is as it was: what lies beside it is ours.
-                QFile::remove(file->Staged);
-                QFile::remove(file->Backup);
-            }
-        }
+        if (!m_journaled)
+            return;
+        if (WriteJournal(m_programFolder, CopyState::RollingBack, m_files, m_step))
+            WorkOffJournal(m_programFolder, CopyState::RollingBack, m_files, m_step);
         for (auto folder = m_createdFolders.crbegin(); folder != m_createdFolders.crend(); ++folder)
             QDir().rmdir(*folder);
     }
 
     QString m_updateFolder;
     QString m_programFolder;
-    std::vector<File> m_files;
+    std::vector<CopiedFile> m_files;
     QStringList m_createdFolders;
+    int m_steps = 0;
+    StepHook m_step;
+    bool m_journaled = false;
     bool m_finished = false;
 };
 
@@ -247,13 +379,26 @@ bool IsFileFree(const QString& fileName)
     return range.l_type == F_UNLCK;
 }
 
-bool CopyUpdateFiles(const QString& updateFolder, const QString& programFolder)
+bool CopyUpdateFiles(const QString& updateFolder, const QString& programFolder,
+                     const std::function<void(int step)>& onStep)
 {
-    UpdateCopy copy(updateFolder, programFolder);
-    for (const QString& relative : FilesBelow(updateFolder))
-        if (!copy.Stage(relative))
-            return false;
-    return copy.Commit();
+    if (!RecoverUpdateCopy(programFolder))
+        return false;
+    UpdateCopy copy(updateFolder, programFolder, onStep);
+    return copy.Begin(FilesBelow(updateFolder)) && copy.StageAll() && copy.Commit();
+}
+
+bool RecoverUpdateCopy(const QString& programFolder)
+{
+    if (!QFileInfo::exists(JournalPath(programFolder)))
+        return true;
+    CopyState state = CopyState::Staging;
+    std::vector<CopiedFile> files;
+    if (!ReadJournal(programFolder, state, files)) {
+        qWarning("%s: záznam kopírování nelze přečíst", qPrintable(JournalPath(programFolder)));
+        return false;
+    }
+    return WorkOffJournal(programFolder, state, files);
 }
 
 void DeleteFolderFiles(const QString& folder)

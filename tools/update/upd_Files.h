@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The updater's work on files: which program files must be free, and the copy of the update
 // folder over the program folder.
 
@@ -18,11 +20,21 @@ QStringList CollectFiles(const QString& folder);
 // meanwhile holds nobody up.
 bool IsFileFree(const QString& fileName);
 
+// The journal of a copy in progress, in the program folder: the files of the copy and how far it
+// went, so that a copy cut short (the updater killed) is finished or undone by the next start.
+inline constexpr char UpdateJournalName[] = ".update-journal";
+
 // Copies the files of the update folder, subfolders included, over the program folder. Every file
 // is written beside its target and renamed over it, the replaced ones kept aside until all are in:
 // when one fails, those already replaced are put back, so the program folder holds either the old
 // or the new files, never a mix. Links in the update folder are not followed.
-bool CopyUpdateFiles(const QString& updateFolder, const QString& programFolder);
+// onStep, when given, is called before every change on the disk with its running number.
+bool CopyUpdateFiles(const QString& updateFolder, const QString& programFolder,
+                     const std::function<void(int step)>& onStep = {});
+
+// Finishes or undoes a copy that was cut short, as its journal says; nothing without a journal.
+// False when the journal could not be worked off (it stays for the next try).
+bool RecoverUpdateCopy(const QString& programFolder);
 
 // Deletes the plain files directly in a folder (not its subfolders); stops at the first one that
 // cannot be deleted.

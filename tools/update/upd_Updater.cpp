@@ -161,6 +161,8 @@ bool TUpdater::RestartApplication(const QString& programPath)
     ComputePaths(programPath);
     if (!WaitForApplication(nullptr))
         return false;
+    // A copy of program files cut short is finished or undone before the program runs.
+    RecoverUpdateCopy(m_programFolder);
     StartApplication();
     return true;
 }
