@@ -11,6 +11,8 @@
 #include "ac_Logger.h"
 #include "ac_ModuleCentre.h"
 #include "ac_ProgressManager.h"
+#include "ac_Update.h"
+#include "ac_WaitCursor.h"
 #include "ac_WindowMessages.h"
 
 #include <QAction>
@@ -209,13 +211,36 @@ void TacAppCentre::InfoTextToProgressAction(const QString& text)
 
 int TacAppCentre::CheckProgramVersion()
 {
-    // Program files are not taken from the settings database yet: the installed ones stand.
-    return 0;
+    if (m_testModul || m_noUpdate)
+        return 0;
+    TacSQLWaitCursor cursor;
+    Announce(QStringLiteral("Kontroluji verzi aplikace.."));
+    const QString failed = QStringLiteral("Nepodařilo se aktualizovat aplikaci!");
+    try {
+        TacUpdate update(this);
+        update.SetProgramFolder(m_programPath);
+        update.SetMode(umInternal);
+        update.OnSplashScreenText = [this](const QString& text) { Announce(text); };
+        update.SetSettings(m_settingsDatabase.get());
+        update.SetActive(true);
+        bool ok = false;
+        bool updated = false;
+        update.Update(ok, updated);
+        if (!ok) {
+            acShowMessage(failed);
+            return -1;
+        }
+        return updated ? 1 : 0;
+    } catch (const std::exception& error) {
+        if (!HandleDatabaseError(error, failed))
+            acShowDatabaseException(error, failed);
+        return -1;
+    }
 }
 
 void TacAppCentre::Restart(bool terminate)
 {
-    const QString updater = m_programPath + QStringLiteral("Update");
+    const QString updater = UpdaterPath();
     if (!QFileInfo::exists(updater)) {
         QString text = GetMessage(QStringLiteral("messages.errors.file_not_found"));
         if (text.isEmpty())

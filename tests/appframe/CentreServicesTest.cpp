@@ -188,7 +188,7 @@ TEST_F(CentreServicesTest, RunningWindowsLeaveOutTheMainWindowHiddenOnesAndTheHo
 
 TEST_F(CentreServicesTest, RestartStartsTheUpdaterInRestartModeOrSaysItIsMissing)
 {
-    const QString updater = QDir(program.path()).filePath(QStringLiteral("Update"));
+    const QString updater = QDir(program.path()).filePath(QStringLiteral("update"));
     centre->Restart(true);
     EXPECT_EQ(shown.texts, QStringList{QStringLiteral("Nebyl nalezen soubor \"%1\"!").arg(updater)});
     EXPECT_FALSE(centre->Terminated());

@@ -113,7 +113,7 @@ TEST_F(CentreUpdateTest, ACompanyDatabaseIsUpdatedAndARestartWithoutTheUpdaterGo
     // The program asks for a restart; without the updater it says so and goes on.
     EXPECT_TRUE(centre->RestartAfterSettingsDBUpdate());
     EXPECT_TRUE(shown.texts.contains(QStringLiteral("Nebyl nalezen soubor \"%1\"!")
-                                         .arg(QDir(program.path()).filePath(QStringLiteral("Update")))))
+                                         .arg(QDir(program.path()).filePath(QStringLiteral("update")))))
         << Errors().toStdString();
     EXPECT_FALSE(centre->Terminated());
     StopCentre();
