@@ -58,6 +58,7 @@ public:
         window.setCentralWidget(area);
         window.resize(size);
         window.show();
+        QCoreApplication::processEvents();
     }
     ~MainWindow()
     {
@@ -117,6 +118,15 @@ public:
                                                        "UPPER(:N) AND USER_NAME = 'NOVAK'"),
                                         {{"N", fullName}});
         return rows.empty() ? Variant::Null() : rows.front().value(QStringLiteral("VALUE"));
+    }
+    bool HasRow(const QString& fullName)
+    {
+        DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+        return !sysdba
+                    .Select(QStringLiteral("SELECT 1 FROM USER_SETTINGS WHERE NAME_KEY = UPPER(:N) AND "
+                                           "USER_NAME = 'NOVAK'"),
+                            {{"N", fullName}})
+                    .empty();
     }
     void Store(const QString& fullName, const QString& value)
     {

@@ -9,7 +9,7 @@ TrpsAdminFrame::TrpsAdminFrame(QWidget* parent, const TVarList* parameters,
     : TrpsFrame(parent, parameters, internalParameters)
 {
     // The object is named by its identity, never by its address.
-    const kis::Variant id = InternalParameters().GetValue(QLatin1String(csAdminObject));
+    const kis::Variant id = ParamValue(InternalParameters(), QLatin1String(csAdminObject));
     if (!id.IsEmptyOrNull())
         m_shownAdminObject = TrpsAdminObject::FindLiveObject(id.AsString());
 }

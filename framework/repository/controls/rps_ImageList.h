@@ -38,6 +38,7 @@ public:
     QIcon Icon(int index) const;
     // Puts a picture at the index, growing the list as needed.
     void SetPicture(int index, const QPixmap& picture);
+    void Clear() { m_images.clear(); }
 
 private:
     std::vector<QPixmap> m_images;

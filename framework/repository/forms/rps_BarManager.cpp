@@ -189,8 +189,10 @@ QWidget* TrpsBarManager::GetBars(const QString& name) const
     return nullptr;
 }
 
-QMenu* TrpsBarManager::CreateSubItem(const QString& caption, const QString& category, const QString& name)
+QMenu* TrpsBarManager::CreateSubItem(const QString& caption, const QString& category, const QString& name,
+                                     QWidget* parent, int position, bool beginGroup)
 {
+    AddCategory(category);
     auto* menu = new QMenu(caption, &m_owner);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
@@ -198,6 +200,8 @@ QMenu* TrpsBarManager::CreateSubItem(const QString& caption, const QString& cate
     menu->setToolTipsVisible(true);
     m_subItems << menu;
     m_containers << menu;
+    if (parent)
+        InsertLink(parent, menu->menuAction(), menu, position, beginGroup);
     return menu;
 }
 
@@ -216,7 +220,8 @@ QMenu* TrpsBarManager::FindContainer(const QString& name) const
     return nullptr;
 }
 
-TrpsBarButton* TrpsBarManager::CreateButton(QAction* action, const QString& prefix, TrpsButtonStyle style)
+TrpsBarButton* TrpsBarManager::CreateButton(QAction* action, const QString& prefix, TrpsButtonStyle style,
+                                            QWidget* container, int position, bool beginGroup, bool visible)
 {
     const QString name = prefix + action->objectName();
     if (m_owner.findChild<QObject*>(name))
@@ -226,6 +231,8 @@ TrpsBarButton* TrpsBarManager::CreateButton(QAction* action, const QString& pref
     AddCategory(button->Category());
     m_items << button;
     TakeShortcut(action);
+    if (container)
+        InsertLink(container, action, button, position, beginGroup, visible);
     return button;
 }
 

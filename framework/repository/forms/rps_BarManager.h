@@ -115,13 +115,18 @@ public:
     // A tool bar, or the main menu bar, by name without regard to case; the first wins.
     QWidget* GetBars(const QString& name) const;
 
-    QMenu* CreateSubItem(const QString& caption, const QString& category, const QString& name);
+    // A sub-menu, linked into the parent bar or menu when there is one.
+    QMenu* CreateSubItem(const QString& caption, const QString& category, const QString& name,
+                         QWidget* parent = nullptr, int position = -1, bool beginGroup = false);
     QMenu* FindSubItem(const QString& name) const;
     // The menu of a container item of that name.
     QMenu* FindContainer(const QString& name) const;
 
-    // A button named prefix + the action's name; raises EacException when the name is taken.
-    TrpsBarButton* CreateButton(QAction* action, const QString& prefix, TrpsButtonStyle style);
+    // A button named prefix + the action's name, linked into the container when there is one;
+    // raises EacException when the name is taken.
+    TrpsBarButton* CreateButton(QAction* action, const QString& prefix, TrpsButtonStyle style,
+                                QWidget* container = nullptr, int position = -1, bool beginGroup = false,
+                                bool visible = true);
     // The first button bound to the action; none when the action has no item.
     TrpsBarButton* FindButton(const QAction* action) const;
     // An item of the class, with a name made unique for its class; none for a class that is no

@@ -47,6 +47,12 @@ QString ListDump(const TVarList& list)
 
 } // namespace
 
+kis::Variant ParamValue(const TVarList& list, const QString& name)
+{
+    const TVariable* variable = list.FindVariable(name);
+    return variable ? variable->Value() : kis::Variant();
+}
+
 TrpsClassCreator::TrpsClassCreator(QObject* owner)
     : QObject(owner), m_classOwner(QCoreApplication::instance()), m_logger(FindLogger(owner))
 {}

@@ -35,6 +35,9 @@ inline constexpr char csAdminObject[] = "AdminObject";
 inline constexpr char csPictureName[] = "PICTURENAME";
 inline constexpr char csResultParam[] = "RESULT";
 
+// The value of a parameter; empty when the list has none of that name.
+kis::Variant ParamValue(const TVarList& list, const QString& name);
+
 // How an editor opens.
 enum TEditMode
 {

@@ -118,13 +118,13 @@ void TrpsConfigForm::FormThread()
     if (CloseForm())
         return;
     m_ui->PC->tabBar()->hide();
-    const kis::Variant className = InternalParameters().GetValue(QLatin1String(csCallFormClassName));
+    const kis::Variant className = ParamValue(InternalParameters(), QLatin1String(csCallFormClassName));
     if (className.IsEmptyOrNull()) {
         ExpectedParamNotExist(QLatin1String(csCallFormClassName));
         return;
     }
     SetCallFormClassName(className.AsString());
-    const kis::Variant caption = InternalParameters().GetValue(QLatin1String(csCallFormCaption));
+    const kis::Variant caption = ParamValue(InternalParameters(), QLatin1String(csCallFormCaption));
     if (caption.IsEmptyOrNull()) {
         ExpectedParamNotExist(QLatin1String(csCallFormCaption));
         return;

@@ -53,7 +53,7 @@ void TrpsFrame::AfterConstruction()
 QString TrpsFrame::SettingsDomain()
 {
     QString domain = QStringLiteral("Frames.") + QLatin1String(metaObject()->className());
-    const kis::Variant report = InternalParameters().GetValue(QStringLiteral("ReportName"));
+    const kis::Variant report = ParamValue(InternalParameters(), QStringLiteral("ReportName"));
     if (!report.IsEmptyOrNull() && !report.AsString().isEmpty())
         domain += u'.' + report.AsString();
     return domain;

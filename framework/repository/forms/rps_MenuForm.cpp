@@ -160,10 +160,8 @@ QToolBar* TrpsMenuForm::CreateToolBar(const QString& caption, TrpsDockingStyle d
 QMenu* TrpsMenuForm::CreateMainMenuSubItem(const QString& caption, const QString& category,
                                            const QString& name, int position, bool beginGroup)
 {
-    AddCategory(category);
-    QMenu* menu = m_barManager->CreateSubItem(caption, category, name);
-    m_barManager->InsertLink(m_barManager->MainMenuBar(), menu->menuAction(), menu, position, beginGroup);
-    return menu;
+    return m_barManager->CreateSubItem(caption, category, name, m_barManager->MainMenuBar(), position,
+                                       beginGroup);
 }
 
 QMenu* TrpsMenuForm::CreateMenuSubItem(const QString& caption, const QString& category, const QString& name,
@@ -172,26 +170,13 @@ QMenu* TrpsMenuForm::CreateMenuSubItem(const QString& caption, const QString& ca
     QMenu* parent = m_barManager->FindSubItem(parentName);
     if (!parent)
         return nullptr;
-    AddCategory(category);
-    QMenu* menu = m_barManager->CreateSubItem(caption, category, name);
-    m_barManager->InsertLink(parent, menu->menuAction(), menu, position, beginGroup);
-    return menu;
+    return m_barManager->CreateSubItem(caption, category, name, parent, position, beginGroup);
 }
 
 QMenu* TrpsMenuForm::CreatePopupMenuSubItem(QMenu* popupMenu, const QString& caption, const QString& category,
                                             const QString& name, int position, bool beginGroup)
 {
-    AddCategory(category);
-    QMenu* menu = m_barManager->CreateSubItem(caption, category, name);
-    m_barManager->InsertLink(popupMenu, menu->menuAction(), menu, position, beginGroup);
-    return menu;
-}
-
-TrpsBarButton* TrpsMenuForm::LinkButton(TrpsBarButton* button, QWidget* container, int position,
-                                        bool beginGroup, bool visible)
-{
-    m_barManager->InsertLink(container, button->Action(), button, position, beginGroup, visible);
-    return button;
+    return m_barManager->CreateSubItem(caption, category, name, popupMenu, position, beginGroup);
 }
 
 TrpsBarButton* TrpsMenuForm::CreateMenuItem(QAction* action, const QString& parentName, int position,
@@ -200,8 +185,8 @@ TrpsBarButton* TrpsMenuForm::CreateMenuItem(QAction* action, const QString& pare
     QMenu* parent = m_barManager->FindSubItem(parentName);
     if (!parent || !action)
         return nullptr;
-    return LinkButton(m_barManager->CreateButton(action, QStringLiteral("mi"), buttonStyle), parent, position,
-                      beginGroup);
+    return m_barManager->CreateButton(action, QStringLiteral("mi"), buttonStyle, parent, position,
+                                      beginGroup);
 }
 
 TrpsBarButton* TrpsMenuForm::CreateContainedItem(QAction* action, const QString& containerName, int position,
@@ -210,8 +195,8 @@ TrpsBarButton* TrpsMenuForm::CreateContainedItem(QAction* action, const QString&
     QMenu* container = m_barManager->FindContainer(containerName);
     if (!container || !action)
         return nullptr;
-    return LinkButton(m_barManager->CreateButton(action, QStringLiteral("mi"), buttonStyle), container,
-                      position, beginGroup);
+    return m_barManager->CreateButton(action, QStringLiteral("mi"), buttonStyle, container, position,
+                                      beginGroup);
 }
 
 TrpsBarButton* TrpsMenuForm::LinkMenuItem(QAction* action, const QString& parentName, int position,
@@ -221,7 +206,8 @@ TrpsBarButton* TrpsMenuForm::LinkMenuItem(QAction* action, const QString& parent
     TrpsBarButton* button = m_barManager->FindButton(action);
     if (!parent || !button)
         return nullptr;
-    return LinkButton(button, parent, position, beginGroup);
+    m_barManager->InsertLink(parent, action, button, position, beginGroup);
+    return button;
 }
 
 TrpsBarButton* TrpsMenuForm::CreateToolBarButton(QAction* action, const QString& barName, int position,
@@ -230,8 +216,8 @@ TrpsBarButton* TrpsMenuForm::CreateToolBarButton(QAction* action, const QString&
     QWidget* bar = m_barManager->GetBars(barName);
     if (!bar || !action)
         return nullptr;
-    return LinkButton(m_barManager->CreateButton(action, QStringLiteral("tbb"), buttonStyle), bar, position,
-                      beginGroup, visible);
+    return m_barManager->CreateButton(action, QStringLiteral("tbb"), buttonStyle, bar, position, beginGroup,
+                                      visible);
 }
 
 TrpsCustomBarItem* TrpsMenuForm::CreateCustomItem(const QMetaObject& itemClass, const QString& category,
@@ -267,8 +253,8 @@ TrpsBarButton* TrpsMenuForm::CreatePopupMenuItem(QAction* action, QMenu* popupMe
 {
     if (!popupMenu || !action)
         return nullptr;
-    return LinkButton(m_barManager->CreateButton(action, QStringLiteral("pmi"), buttonStyle), popupMenu,
-                      position, beginGroup);
+    return m_barManager->CreateButton(action, QStringLiteral("pmi"), buttonStyle, popupMenu, position,
+                                      beginGroup);
 }
 
 TrpsBarButton* TrpsMenuForm::LinkPopupMenuItem(QAction* action, QMenu* popupMenu, int position,
@@ -277,7 +263,8 @@ TrpsBarButton* TrpsMenuForm::LinkPopupMenuItem(QAction* action, QMenu* popupMenu
     TrpsBarButton* button = m_barManager->FindButton(action);
     if (!popupMenu || !button)
         return nullptr;
-    return LinkButton(button, popupMenu, position, beginGroup);
+    m_barManager->InsertLink(popupMenu, action, button, position, beginGroup);
+    return button;
 }
 
 TrpsCustomBarItem* TrpsMenuForm::CreatePopupMenuCustomItem(const QMetaObject& itemClass, QMenu* popupMenu,

@@ -90,9 +90,6 @@ protected:
     void SaveFormSettings() override;
 
 private:
-    TrpsBarButton* LinkButton(TrpsBarButton* button, QWidget* container, int position, bool beginGroup,
-                              bool visible = true);
-
     QMainWindow* m_barHost = nullptr;
     QWidget* m_clientArea = nullptr;
     QStatusBar* m_statusBar = nullptr;

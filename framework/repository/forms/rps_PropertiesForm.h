@@ -9,7 +9,7 @@ class TrpsPropertiesForm;
 class QTabWidget;
 
 // A properties dialog: the pages of pcMain (tabs shown only from two pages on) 8 pixels from the
-// form's edges and right above the bottom row, OK (actOK) and cancel (actCancel). Descendants
+// form's edges and from the bottom row, OK (actOK) and cancel (actCancel). Descendants
 // check their pages in actOKExecute before calling the inherited one.
 class TrpsPropertiesForm : public TrpsDialogForm
 {

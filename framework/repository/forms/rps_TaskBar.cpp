@@ -203,6 +203,8 @@ void TrpsTaskBar::CreateFormsButtons(const QList<Task>& tasks)
 QAction* TrpsTaskBar::CreateButton(const Task& task)
 {
     auto* button = new QAction(ButtonCaption(task.Text), this);
+    // Tool buttons would drop the trailing dots of a plain text.
+    button->setIconText(button->text());
     button->setToolTip(task.Text);
     button->setCheckable(true);
     button->setIcon(task.Form->windowIcon());
