@@ -210,6 +210,29 @@ QMenu* TrpsBarManager::FindSubItem(const QString& name) const
     return FindByName(m_subItems, name);
 }
 
+void TrpsBarManager::RemoveSubItem(QMenu* menu)
+{
+    if (!menu || !m_subItems.contains(menu))
+        return;
+    const auto gone = [menu](const QAction* action) {
+        return action == menu->menuAction() || action->parent() == menu;
+    };
+    for (auto links = m_links.begin(); links != m_links.end(); ++links) {
+        if (links.value().removeIf([&gone](const Link& link) { return gone(link.Action); }) > 0)
+            ShowLinks(links.key());
+    }
+    for (const QPointer<QObject>& item : std::as_const(m_items)) {
+        auto* button = qobject_cast<TrpsBarButton*>(item.data());
+        if (button && (!button->Action() || gone(button->Action())))
+            delete button;
+    }
+    m_items.removeAll(nullptr);
+    m_links.remove(menu);
+    m_subItems.removeAll(menu);
+    m_containers.removeAll(menu);
+    delete menu;
+}
+
 QMenu* TrpsBarManager::FindContainer(const QString& name) const
 {
     for (const QPointer<QObject>& item : m_items) {

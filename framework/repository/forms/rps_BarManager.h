@@ -119,6 +119,9 @@ public:
     QMenu* CreateSubItem(const QString& caption, const QString& category, const QString& name,
                          QWidget* parent = nullptr, int position = -1, bool beginGroup = false);
     QMenu* FindSubItem(const QString& name) const;
+    // Takes the sub-menu off every bar and menu and frees it with the actions it owns and their
+    // buttons.
+    void RemoveSubItem(QMenu* menu);
     // The menu of a container item of that name.
     QMenu* FindContainer(const QString& name) const;
 

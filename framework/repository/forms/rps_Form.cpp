@@ -183,6 +183,7 @@ void TrpsForm::FormThread()
     if (CloseForm())
         return;
     ConnectTransactions(*this, Logger());
+    FitWindowToForm();
     const TacHourGlassCursor cursor;
     m_saveSettingsOnClose = true;
     BuildUserInterface();
@@ -393,6 +394,15 @@ void TrpsForm::BecomeMDIChild()
 {
     if (QMdiArea* area = acMainMDIArea())
         area->addSubWindow(this);
+}
+
+void TrpsForm::FitWindowToForm()
+{
+    // An MDI frame is made before the descendant sizes its form; it takes the form's size now.
+    if (QMdiSubWindow* sub = MDISubWindow(); sub && !sub->isVisible()) {
+        const QMargins frame = sub->contentsMargins();
+        sub->resize(size().grownBy(frame));
+    }
 }
 
 void TrpsForm::RememberNormalGeometry()

@@ -132,6 +132,7 @@ private:
     void FocusNextControl(QWidget* control);
     bool HandleKey(QKeyEvent* key);
     void RememberNormalGeometry();
+    void FitWindowToForm();
     void WriteSettings();
 
     TacFormInfo* m_formInfo = nullptr;

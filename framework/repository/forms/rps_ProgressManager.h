@@ -2,15 +2,15 @@
 
 #include "appframe/ac_ProgressManager.h"
 
+#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <memory>
 
 class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class TrpsImageList;
 
 // The controls that show one progress action on the progress window's container: a bold name,
