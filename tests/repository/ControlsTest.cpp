@@ -1,12 +1,20 @@
 #include "QtPrinters.h"
 
+#include "repository/controls/rps_FocusHighLighter.h"
 #include "repository/controls/rps_RadioButton.h"
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/controls/rps_Utils.h"
 
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QWidget>
+
+#include "appframe/ac_Utils.h"
 
 #include <gtest/gtest.h>
 
@@ -159,3 +167,70 @@ TEST(SecurityTags, DisplayNamesAndDeclarationsOfPages)
     EXPECT_EQ(tags.SecurityTags().Items(0).Page, page);
     EXPECT_EQ(tags.SecurityTags().Items(0).SecurityTag, QStringLiteral("TELEFONY.CASOVE_INTERVALY"));
 }
+
+// A picture editor the highlighter leaves alone.
+class TTestImageEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+};
+
+TEST(FocusHighLighter, PaintsTheEditorOfAnInnerTextFieldAndOnlyPlainOrRequiredFields)
+{
+    QWidget window;
+    auto* spin = new QSpinBox(&window);
+    auto* required = new QLineEdit(&window);
+    auto* coloured = new QLineEdit(&window);
+    auto* picture = new TTestImageEdit(&window);
+    TFocusHighLighter::SetControlColor(required, clRequiredColor);
+    TFocusHighLighter::SetControlColor(coloured, Qt::yellow);
+    TrpsFocusHighLighter highlighter;
+    const QColor highlight = highlighter.HighlightColor();
+    ASSERT_NE(highlight, TFocusHighLighter::ControlColor(spin));
+
+    // The spin box's own text field is focused; the spin box is painted.
+    auto* inner = spin->findChild<QLineEdit*>();
+    ASSERT_NE(inner, nullptr);
+    highlighter.DoFocusColor(inner);
+    EXPECT_EQ(highlighter.HighlightedControl(), spin);
+    EXPECT_EQ(TFocusHighLighter::ControlColor(spin), highlight);
+
+    highlighter.DoFocusColor(required);
+    EXPECT_EQ(TFocusHighLighter::ControlColor(required), highlight);
+    EXPECT_NE(TFocusHighLighter::ControlColor(spin), highlight);
+    highlighter.DoFocusColor(coloured);
+    EXPECT_EQ(TFocusHighLighter::ControlColor(required), clRequiredColor);
+    EXPECT_EQ(TFocusHighLighter::ControlColor(coloured), QColor(Qt::yellow));
+    highlighter.DoFocusColor(picture);
+    EXPECT_NE(TFocusHighLighter::ControlColor(picture), highlight);
+}
+
+TEST(DockPanels, KeepTheirFocusedFieldAndSelectionWhenFloated)
+{
+    QMainWindow window;
+    auto* dock = new QDockWidget(QStringLiteral("Filtr"), &window);
+    auto* panel = new QWidget;
+    auto* first = new QLineEdit(QStringLiteral("první"), panel);
+    auto* second = new QLineEdit(QStringLiteral("Novák Jan"), panel);
+    dock->setWidget(panel);
+    window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+    window.setCentralWidget(new QLineEdit);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    DockHookupEvents(dock);
+    DockHookupEvents(dock);
+    second->setFocus();
+    second->setSelection(2, 3);
+    emit qApp->focusChanged(first, second);
+    window.centralWidget()->setFocus();
+    second->deselect();
+    dock->setFloating(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dock->focusWidget(), second);
+    EXPECT_EQ(second->selectionStart(), 2);
+    EXPECT_EQ(second->selectedText(), QStringLiteral("vák"));
+    Q_UNUSED(first);
+}
+
+#include "ControlsTest.moc"

@@ -172,6 +172,11 @@ TEST_F(FormTest, LookOfTheFields)
     auto* date = new QDateEdit(form);
     form->HackComponents(form);
     EXPECT_TRUE(date->calendarPopup());
+
+    QList<QObject*> boxes;
+    EXPECT_EQ(form->GetCompsByType(&QCheckBox::staticMetaObject, &boxes), 2);
+    EXPECT_EQ(boxes, (QList<QObject*>{form->chChecked, form->chYes}));
+    EXPECT_EQ(form->GetCompsByType(nullptr, &boxes), 0);
 }
 
 TEST_F(FormTest, WithoutFormInformationNoRightIsGranted)

@@ -4,6 +4,14 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
+#include "appframe/ac_CentreLink.h"
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsAdminFrame::staticMetaObject);
+
+} // namespace
+
 TrpsAdminFrame::TrpsAdminFrame(QWidget* parent, const TVarList* parameters,
                                const TVarList* internalParameters)
     : TrpsFrame(parent, parameters, internalParameters)

@@ -3,6 +3,14 @@
 #include "rps_ClassCreator.h"
 #include "rps_SettingsStore.h"
 
+#include "appframe/ac_CentreLink.h"
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsDataModule::staticMetaObject);
+
+} // namespace
+
 TrpsDataModule::TrpsDataModule(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TacDataModule(owner, parameters, internalParameters)
 {

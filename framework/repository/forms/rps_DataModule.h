@@ -17,8 +17,8 @@ class TrpsDataModule : public TacDataModule
 {
     Q_OBJECT
 public:
-    explicit TrpsDataModule(QObject* owner = nullptr, const TVarList* parameters = nullptr,
-                            const TVarList* internalParameters = nullptr);
+    Q_INVOKABLE explicit TrpsDataModule(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                        const TVarList* internalParameters = nullptr);
     ~TrpsDataModule() override;
 
     TrpsClassCreator* ClassCreator() const { return m_classCreator.get(); }

@@ -2,10 +2,17 @@
 
 #include "ui_rps_DialogForm.h"
 
+#include "appframe/ac_CentreLink.h"
 #include "appframe/ac_ModalResult.h"
 
 #include <QAction>
 #include <QKeyEvent>
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsDialogForm::staticMetaObject);
+
+} // namespace
 
 TrpsDialogForm::TrpsDialogForm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TrpsForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TrpsDialogForm>())

@@ -19,8 +19,8 @@ class TrpsDialogForm : public TrpsForm
 {
     Q_OBJECT
 public:
-    explicit TrpsDialogForm(QObject* owner = nullptr, const TVarList* parameters = nullptr,
-                            const TVarList* internalParameters = nullptr);
+    Q_INVOKABLE explicit TrpsDialogForm(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                        const TVarList* internalParameters = nullptr);
     ~TrpsDialogForm() override;
 
     QWidget* pnlClient() const;

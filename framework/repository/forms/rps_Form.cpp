@@ -242,6 +242,21 @@ void TrpsForm::Later(std::function<void()> method)
     QCoreApplication::postEvent(this, new TLaterActionEvent(std::move(method)));
 }
 
+int TrpsForm::GetCompsByType(const QMetaObject* type, QList<QObject*>* list) const
+{
+    if (!type || !list)
+        return 0;
+    int count = 0;
+    const QList<QObject*> components = findChildren<QObject*>();
+    for (QObject* component : components) {
+        if (component->metaObject()->inherits(type)) {
+            list->append(component);
+            ++count;
+        }
+    }
+    return count;
+}
+
 void TrpsForm::ExpectedParamNotExist(const QString& paramName)
 {
     ShowErrorMessage(MessageWithParam(QStringLiteral("messages.errors.expected_param_not_found"), paramName));

@@ -76,6 +76,9 @@ public:
     QString GetMessage(const QString& key) const;
     // Runs the method after the event being handled now; nothing while the form is destroyed.
     void Later(std::function<void()> method);
+    // Appends the form's components of the class (or a descendant) to the list; their number. 0
+    // for no class or no list.
+    int GetCompsByType(const QMetaObject* type, QList<QObject*>* list) const;
     // Shows the missing-parameter error and closes the form.
     void ExpectedParamNotExist(const QString& paramName);
     // The look every control of the form gets: spin boxes without a maximum take the largest

@@ -12,6 +12,12 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 
+namespace {
+
+const TacClassRegistrar registrar(TrpsFrame::staticMetaObject);
+
+} // namespace
+
 TrpsFrame::TrpsFrame(QWidget* parent, const TVarList* parameters, const TVarList* internalParameters)
     : TacFrame(parent, parameters, internalParameters),
       m_classCreator(std::make_unique<TrpsClassCreator>(this)),

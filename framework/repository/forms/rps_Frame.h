@@ -20,8 +20,8 @@ class TrpsFrame : public TacFrame
 {
     Q_OBJECT
 public:
-    explicit TrpsFrame(QWidget* parent = nullptr, const TVarList* parameters = nullptr,
-                       const TVarList* internalParameters = nullptr);
+    Q_INVOKABLE explicit TrpsFrame(QWidget* parent = nullptr, const TVarList* parameters = nullptr,
+                                   const TVarList* internalParameters = nullptr);
     ~TrpsFrame() override;
 
     // The construction steps that depend on the class: settings, LoadFrameSettings, calendars.

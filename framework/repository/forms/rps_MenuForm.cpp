@@ -2,6 +2,7 @@
 
 #include "repository/controls/rps_ImageList.h"
 
+#include "appframe/ac_CentreLink.h"
 #include "appframe/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
@@ -13,6 +14,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsMenuForm::staticMetaObject);
+
+} // namespace
 
 namespace {
 

@@ -25,8 +25,8 @@ class TrpsMenuForm : public TrpsForm
 {
     Q_OBJECT
 public:
-    explicit TrpsMenuForm(QObject* owner = nullptr, const TVarList* parameters = nullptr,
-                          const TVarList* internalParameters = nullptr);
+    Q_INVOKABLE explicit TrpsMenuForm(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                      const TVarList* internalParameters = nullptr);
     ~TrpsMenuForm() override;
 
     QWidget* ClientArea() const { return m_clientArea; }

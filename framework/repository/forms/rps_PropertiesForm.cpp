@@ -2,11 +2,18 @@
 
 #include "ui_rps_PropertiesForm.h"
 
+#include "appframe/ac_CentreLink.h"
 #include "appframe/ac_ModalResult.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTabBar>
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsPropertiesForm::staticMetaObject);
+
+} // namespace
 
 TrpsPropertiesForm::TrpsPropertiesForm(QObject* owner, const TVarList* parameters,
                                        const TVarList* internalParameters)

@@ -15,8 +15,8 @@ class TrpsPropertiesForm : public TrpsDialogForm
 {
     Q_OBJECT
 public:
-    explicit TrpsPropertiesForm(QObject* owner = nullptr, const TVarList* parameters = nullptr,
-                                const TVarList* internalParameters = nullptr);
+    Q_INVOKABLE explicit TrpsPropertiesForm(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                            const TVarList* internalParameters = nullptr);
     ~TrpsPropertiesForm() override;
 
     QTabWidget* pcMain() const;
