@@ -86,6 +86,10 @@ void TfrmMain::BuildMenu()
 
     QMenu* help =
         m_bars->CreateSubItem(QStringLiteral("&Nápověda"), QStringLiteral("Nápověda"), HelpMenu, bar);
+    m_helpContents = NewAction("actHelpContents", QStringLiteral("&Obsah nápovědy"));
+    connect(m_helpContents, &QAction::triggered, this, [this] { m_centre.HTMLHelp_Topic(QString()); });
+    m_helpContents->setEnabled(m_centre.HelpFileExists());
+    m_bars->CreateButton(m_helpContents, QStringLiteral("mi"), bsDefault, help);
     QAction* about = NewAction("actAbout", QStringLiteral("&O programu"));
     connect(about, &QAction::triggered, this, [this] {
         QMessageBox::about(
