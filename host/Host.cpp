@@ -5,6 +5,9 @@
 #include "LoginDialog.h"
 #include "MainWindow.h"
 
+#include "repository/controls/rps_ImageList.h"
+#include "repository/forms/rps_ProgressManager.h"
+
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_NamedLock.h"
@@ -44,6 +47,12 @@ TKestrovanHost::TKestrovanHost(Options options) : m_options(std::move(options)) 
 TKestrovanHost::~TKestrovanHost()
 {
     m_mainWindow.reset();
+    if (m_centre) {
+        m_centre->SetProgressManager(nullptr);
+        m_centre->SetGlobalImageList(nullptr);
+    }
+    m_progressManager.reset();
+    m_imageList.reset();
     m_centre.reset();
 }
 
@@ -69,6 +78,12 @@ bool TKestrovanHost::Start()
         m_centre->Restart(true);
         return false;
     }
+    // The shared pictures and the progress window every long work shows in.
+    m_imageList = std::make_unique<TrpsImageList>();
+    m_progressManager = std::make_unique<TrpsProgressManager>();
+    m_progressManager->SetImageList(m_imageList.get());
+    m_centre->SetGlobalImageList(m_imageList.get());
+    m_centre->SetProgressManager(m_progressManager.get());
     m_centre->SetDataFolder(m_options.DataFolder);
     m_centre->SetIniFileName(QStringLiteral("KestrovanIS.ini"));
     const QSettings ini(m_centre->IniFilePath(), QSettings::IniFormat);

@@ -9,6 +9,8 @@ class QLockFile;
 class QSplashScreen;
 class TacAppCentre;
 class TfrmMain;
+class TrpsImageList;
+class TrpsProgressManager;
 
 namespace kestrovan {
 
@@ -45,6 +47,8 @@ private:
     Options m_options;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<TacAppCentre> m_centre;
+    std::unique_ptr<TrpsImageList> m_imageList;
+    std::unique_ptr<TrpsProgressManager> m_progressManager;
     std::unique_ptr<TfrmMain> m_mainWindow;
     std::unique_ptr<QSplashScreen> m_splash;
     QString m_server;

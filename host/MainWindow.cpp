@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include "repository/forms/rps_BarManager.h"
+#include "repository/forms/rps_Form.h"
+#include "repository/forms/rps_TaskBar.h"
+
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Component.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_ModuleCentre.h"
 
@@ -9,57 +12,111 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 
 #include <algorithm>
 
-TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent) : QMainWindow(parent), m_centre(centre)
+namespace {
+
+const QString FileMenu = QStringLiteral("mnuFile");
+const QString WindowsMenu = QStringLiteral("mnuWindows");
+const QString HelpMenu = QStringLiteral("mnuHelp");
+
+} // namespace
+
+TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
+    : QMainWindow(parent), m_centre(centre), m_mdiArea(new QMdiArea(this)),
+      m_bars(new TrpsBarManager(*this, *this)), m_taskBar(new TrpsTaskBar(this)), m_classCreator(this)
 {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QStringLiteral("Kestrovan IS"));
-    m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MDIArea"));
     setCentralWidget(m_mdiArea);
-
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&Soubor"));
-    file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* change =
-        file->addAction(QStringLiteral("&Změnit databázi..."), this, &TfrmMain::ChangeDatabaseRequested);
-    change->setObjectName(QStringLiteral("actChangeDatabase"));
-    QAction* logout = file->addAction(QStringLiteral("&Odhlásit"), this, &TfrmMain::LogoutRequested);
-    logout->setObjectName(QStringLiteral("actLogout"));
-    file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("&Konec"), this, &QWidget::close);
-    quit->setObjectName(QStringLiteral("actExit"));
-    quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Okna"));
-    m_windowMenu->setObjectName(QStringLiteral("mnuWindows"));
-    m_windowMenu->addAction(QStringLiteral("&Kaskádovitě"), m_mdiArea, &QMdiArea::cascadeSubWindows);
-    m_windowMenu->addAction(QStringLiteral("&Dlaždice"), m_mdiArea, &QMdiArea::tileSubWindows);
-    m_windowMenu->addAction(QStringLiteral("&Zavřít všechna okna"), m_mdiArea, &QMdiArea::closeAllSubWindows);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Nápověda"));
-    help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* contents = help->addAction(QStringLiteral("&Obsah nápovědy"), this,
-                                        [this] { m_centre.HTMLHelp_Topic(QString()); });
-    contents->setObjectName(QStringLiteral("actHelpContents"));
-    contents->setShortcut(QKeySequence::HelpContents);
-    contents->setEnabled(m_centre.HelpFileExists());
-    help->addAction(QStringLiteral("&O programu"), this, [this] {
-        QMessageBox::about(
-            this, QStringLiteral("O programu"),
-            QStringLiteral("Kestrovan IS\nVerze programu %1").arg(QStringLiteral(KIS_VERSION)));
-    });
+    BuildMenu();
+    addToolBar(Qt::BottomToolBarArea, m_taskBar);
+    m_taskBar->SetMdiArea(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::UpdateHelpShortcut);
+    UpdateHelpShortcut();
     // Every action the user starts is written to the log.
     connect(menuBar(), &QMenuBar::triggered, this,
             [this](QAction* action) { m_centre.AppOnActionExecute(action); });
     resize(1024, 700);
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QAction* TfrmMain::NewAction(const char* name, const QString& caption)
+{
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void TfrmMain::BuildMenu()
+{
+    QMenuBar* bar = m_bars->CreateMenuBar(QStringLiteral("tbMenu"), QStringLiteral("Hlavní nabídka"));
+    QMenu* file = m_bars->CreateSubItem(QStringLiteral("&Soubor"), QStringLiteral("Soubor"), FileMenu, bar);
+    QAction* change = NewAction("actChangeDatabase", QStringLiteral("&Změnit databázi..."));
+    connect(change, &QAction::triggered, this, &TfrmMain::ChangeDatabaseRequested);
+    QAction* logout = NewAction("actLogout", QStringLiteral("&Odhlásit"));
+    connect(logout, &QAction::triggered, this, &TfrmMain::LogoutRequested);
+    QAction* quit = NewAction("actExit", QStringLiteral("&Konec"));
+    quit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    m_bars->CreateButton(change, QStringLiteral("mi"), bsDefault, file);
+    m_bars->CreateButton(logout, QStringLiteral("mi"), bsDefault, file);
+    m_bars->CreateButton(quit, QStringLiteral("mi"), bsDefault, file, -1, true);
+
+    QMenu* windows = m_bars->CreateSubItem(QStringLiteral("&Okna"), QStringLiteral("Okna"), WindowsMenu, bar);
+    QAction* cascade = NewAction("actCascade", QStringLiteral("&Kaskádovitě"));
+    connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+    QAction* tile = NewAction("actTile", QStringLiteral("&Dlaždice"));
+    connect(tile, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+    QAction* closeAll = NewAction("actCloseAll", QStringLiteral("&Zavřít všechna okna"));
+    connect(closeAll, &QAction::triggered, m_mdiArea, &QMdiArea::closeAllSubWindows);
+    for (QAction* action : {cascade, tile, closeAll})
+        m_bars->CreateButton(action, QStringLiteral("mi"), bsDefault, windows);
+
+    QMenu* help =
+        m_bars->CreateSubItem(QStringLiteral("&Nápověda"), QStringLiteral("Nápověda"), HelpMenu, bar);
+    m_helpContents = NewAction("actHelpContents", QStringLiteral("&Obsah nápovědy"));
+    connect(m_helpContents, &QAction::triggered, this, [this] { m_centre.HTMLHelp_Topic(QString()); });
+    m_helpContents->setEnabled(m_centre.HelpFileExists());
+    m_bars->CreateButton(m_helpContents, QStringLiteral("mi"), bsDefault, help);
+    QAction* about = NewAction("actAbout", QStringLiteral("&O programu"));
+    connect(about, &QAction::triggered, this, [this] {
+        QMessageBox::about(
+            this, QStringLiteral("O programu"),
+            QStringLiteral("Kestrovan IS\nVerze programu %1").arg(QStringLiteral(KIS_VERSION)));
+    });
+    m_bars->CreateButton(about, QStringLiteral("mi"), bsDefault, help);
+}
+
+void TfrmMain::UpdateHelpShortcut()
+{
+    // F1 belongs to the active window when it has help of its own; one key for two actions
+    // would run neither.
+    const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
+    const auto* form = active ? qobject_cast<const TrpsForm*>(active->widget()) : nullptr;
+    const bool ownHelp = form && form->actHelp()->isEnabled();
+    m_helpContents->setShortcut(ownHelp ? QKeySequence() : QKeySequence(QKeySequence::HelpContents));
+}
+
+int TfrmMain::ClientHeightDiff() const
+{
+    return height() - m_mdiArea->viewport()->height();
+}
+
+int TfrmMain::ClientWidthDiff() const
+{
+    return width() - m_mdiArea->viewport()->width();
 }
 
 QString TfrmMain::FormCaption(const QString& className) const
@@ -69,7 +126,8 @@ QString TfrmMain::FormCaption(const QString& className) const
 
 void TfrmMain::BuildModuleMenus()
 {
-    qDeleteAll(m_moduleMenus);
+    for (const QPointer<QMenu>& menu : std::as_const(m_moduleMenus))
+        m_bars->RemoveSubItem(menu);
     m_moduleMenus.clear();
     m_captions.clear();
     if (TacResources* resources = m_centre.Resources()) {
@@ -89,11 +147,13 @@ void TfrmMain::BuildModuleMenus()
     std::stable_sort(modules.begin(), modules.end(), [](const TacModuleCentre* a, const TacModuleCentre* b) {
         return a->Position() < b->Position();
     });
+    // The module menus stand between the file menu and the windows menu.
+    int position = 1;
     for (TacModuleCentre* module : modules) {
         const QString caption = module->Caption().isEmpty() ? module->objectName() : module->Caption();
-        auto* menu = new QMenu(caption, this);
-        menu->setObjectName(QStringLiteral("mnu") + module->objectName());
-        menu->setToolTipsVisible(true);
+        QMenu* menu = m_bars->CreateSubItem(caption, QStringLiteral("Moduly"),
+                                            QStringLiteral("mnu") + module->objectName(),
+                                            m_bars->MainMenuBar(), position++);
         menu->menuAction()->setToolTip(module->Hint());
         if (module->SmallImageIndex() >= 0)
             menu->setIcon(m_centre.ModuleSmallImages().Icon(module->SmallImageIndex()));
@@ -105,34 +165,37 @@ void TfrmMain::BuildModuleMenus()
                 !form->IsRightEnabled(0))
                 continue;
             const QString className = form->FormClassName();
-            QAction* action = menu->addAction(FormCaption(className), this,
-                                              [this, className] { OpenFormClass(className); });
+            auto* action = new QAction(FormCaption(className), menu);
             action->setObjectName(QStringLiteral("act") + className);
+            action->setProperty("category", caption);
             if (form->ImageIndex() >= 0)
                 action->setIcon(m_centre.FormSmallImages().Icon(form->ImageIndex()));
+            connect(action, &QAction::triggered, this, [this, className] { OpenFormClass(className); });
+            m_bars->CreateButton(action, QStringLiteral("mi"), bsDefault, menu);
         }
-        menuBar()->insertMenu(m_windowMenu->menuAction(), menu);
         m_moduleMenus.append(menu);
     }
     UpdateStatus();
 }
 
-void TfrmMain::OpenFormClass(const QString& className)
+QObject* TfrmMain::OpenFormClass(const QString& className)
 {
-    const QMetaObject* metaObject = m_centre.GetClass(className, true);
-    if (!metaObject)
-        return; // the centre said why
-    QObject* owner = m_centre.FindModuleCentre(className);
-    QObject* created = metaObject->newInstance(Q_ARG(QObject*, owner), Q_ARG(const TVarList*, nullptr),
-                                               Q_ARG(const TVarList*, nullptr));
-    auto* form = qobject_cast<TacForm*>(created);
-    if (!form) {
-        delete created;
-        m_centre.ShowErrorMessage(QStringLiteral("Okno \"%1\" nelze otevřít.").arg(FormCaption(className)));
-        return;
+    const QMetaObject* formClass = m_centre.GetClass(className, true);
+    if (!formClass)
+        return nullptr;
+    m_classCreator.SetClassToCreate(formClass);
+    m_classCreator.SetClassOwner(m_centre.FindModuleCentre(className));
+    try {
+        QObject* created = m_classCreator.CreateClass();
+        // A plain framework window is shown in the MDI area too.
+        if (auto* form = qobject_cast<TacForm*>(created);
+            form && !form->CloseForm() && !form->IsMDIChild() && !form->isVisible())
+            m_mdiArea->addSubWindow(form)->show();
+        return created;
+    } catch (const std::exception& error) {
+        m_centre.AppException(this, error);
+        return nullptr;
     }
-    form->AfterConstruction();
-    m_mdiArea->addSubWindow(form)->show();
 }
 
 void TfrmMain::UpdateStatus()
@@ -151,4 +214,29 @@ void TfrmMain::UpdateStatus()
     setWindowTitle(m_centre.NameBaseDatabase().isEmpty()
                        ? QStringLiteral("Kestrovan IS")
                        : QStringLiteral("Kestrovan IS - %1").arg(m_centre.NameBaseDatabase()));
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    bool refused = false;
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    for (QMdiSubWindow* window : windows) {
+        auto* form = qobject_cast<TrpsForm*>(window->widget());
+        // A window shown over another one closes when that one does.
+        if (!form || form->HasCloseModalWatch()) {
+            window->close();
+            continue;
+        }
+        bool closing = false;
+        const QMetaObject::Connection watch =
+            connect(form, &TrpsForm::FormClosing, this, [&closing] { closing = true; });
+        form->Close();
+        disconnect(watch);
+        refused = refused || !closing;
+    }
+    if (refused) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

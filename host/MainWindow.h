@@ -1,36 +1,68 @@
 #pragma once
 
+#include "repository/forms/rps_ClassCreator.h"
+
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 class QLabel;
 class QMdiArea;
+class QMenu;
 class TacAppCentre;
+class TrpsBarManager;
+class TrpsTaskBar;
 
-// The main window: the MDI area for the agendas' windows and the menus of the company's modules.
+// The main window: the MDI area for the agendas' windows, the menus of the company's modules
+// built from actions, and the task bar of the open windows. A module's menu item opens its
+// window through the class creator.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
+    // What the bars take of the main window's height and width; windows opening for the first
+    // time are centred in the rest.
+    Q_PROPERTY(int ClientHeightDiff READ ClientHeightDiff)
+    Q_PROPERTY(int ClientWidthDiff READ ClientWidthDiff)
 public:
     explicit TfrmMain(TacAppCentre& centre, QWidget* parent = nullptr);
+    ~TfrmMain() override;
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
+    TrpsTaskBar* TaskBar() const { return m_taskBar; }
+    TrpsBarManager* BarManager() const { return m_bars; }
+    int ClientHeightDiff() const;
+    int ClientWidthDiff() const;
+
     // Builds the module menus anew from the centre's module list.
     void BuildModuleMenus();
     // The status line: user, company database and versions.
     void UpdateStatus();
+    // Opens a module's window through the class creator, with the user's rights tested; none
+    // when the class is refused or unknown (the centre said why).
+    QObject* OpenFormClass(const QString& className);
 
 signals:
     void ChangeDatabaseRequested();
     void LogoutRequested();
 
+protected:
+    // The open windows close first, each writing its settings; one that refuses keeps the
+    // program running.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
-    void OpenFormClass(const QString& className);
+    QAction* NewAction(const char* name, const QString& caption);
+    void BuildMenu();
+    void UpdateHelpShortcut();
     QString FormCaption(const QString& className) const;
 
     TacAppCentre& m_centre;
     QMdiArea* m_mdiArea;
-    QList<QMenu*> m_moduleMenus;
-    QMenu* m_windowMenu = nullptr;
+    TrpsBarManager* m_bars;
+    TrpsTaskBar* m_taskBar;
+    QAction* m_helpContents = nullptr;
+    TrpsClassCreator m_classCreator;
+    QList<QPointer<QMenu>> m_moduleMenus;
     QLabel* m_status = nullptr;
     QHash<QString, QString> m_captions; // form class (lower case) -> caption
 };

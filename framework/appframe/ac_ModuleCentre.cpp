@@ -105,8 +105,9 @@ TacFormInfoSecurityTag* TacFormInfo::GetMainSecurityTag() const
 
 bool TacFormInfo::IsRightEnabled(int bit) const
 {
+    // Rights fail closed: a form class without a main tag grants nothing.
     const TacFormInfoSecurityTag* main = GetMainSecurityTag();
-    return !main || GetBit64(static_cast<quint64>(main->Rights()), bit);
+    return main && GetBit64(static_cast<quint64>(main->Rights()), bit);
 }
 
 // --- TacPackageInfo ---

@@ -108,7 +108,7 @@ public:
     TacFormInfoSecurityTag* GetSecurityTagsByPageName(const QString& page) const;
     // The first tag without a page.
     TacFormInfoSecurityTag* GetMainSecurityTag() const;
-    // The bit of the main tag's rights; a form without a main tag grants every bit.
+    // The bit of the main tag's rights; a form without a main tag grants none.
     bool IsRightEnabled(int bit) const;
 
 private:

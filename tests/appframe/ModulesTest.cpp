@@ -222,7 +222,7 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokEditCizi"))->ImageIndex(), -1);
 
     // Rights: the module tag's; a page tag is not the main tag; a tag of an unknown module has none;
-    // a form without a main tag grants everything.
+    // a form without a main tag grants nothing.
     const TacFormInfo& grid = *centre.FindFormInfo(QStringLiteral("tpokgridzaznamy"));
     EXPECT_EQ(grid.FormClassName(), QStringLiteral("tpokgridzaznamy"));
     EXPECT_EQ(grid.FormType(), aftUnknown);
@@ -238,8 +238,8 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
         EXPECT_FALSE(foreign.IsRightEnabled(bit)) << bit;
     const TacFormInfo& pages = *centre.FindFormInfo(QStringLiteral("TPokEditStrankami"));
     EXPECT_EQ(pages.GetMainSecurityTag(), nullptr);
-    EXPECT_TRUE(pages.IsRightEnabled(0));
-    EXPECT_TRUE(pages.IsRightEnabled(63));
+    EXPECT_FALSE(pages.IsRightEnabled(0));
+    EXPECT_FALSE(pages.IsRightEnabled(63));
     EXPECT_EQ(pages.GetSecurityTags(2), nullptr);
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokNeregistrovana"))->GetSecurityTagsCount(), 0);
 
@@ -311,7 +311,8 @@ TEST_F(ModulesTest, GetClassLoadsThePackageOnFirstRequestAndTestsRights)
     const Case cases[] = {
         {"TPokEditZakazane", true, false},   // bit 0 clear
         {"TPokEditZakazane", false, true},   // no rights asked
-        {"TPokEditStrankami", true, true},   // no main tag
+        {"TPokEditStrankami", true, false},  // no main tag
+        {"TPokEditStrankami", false, true},  //
         {"TacForm", true, false},            // registered, but no module offers it
         {"TacForm", false, true},            //
         {"TPokNeregistrovana", true, false}, // the loaded package does not register it

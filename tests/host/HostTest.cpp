@@ -4,7 +4,11 @@
 #include "Host.h"
 #include "MainWindow.h"
 
+#include "repository/forms/rps_MenuForm.h"
+#include "repository/forms/rps_TaskBar.h"
+
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_CentreLink.h"
 #include "appframe/ac_NamedLock.h"
 
 #include <QAbstractButton>
@@ -13,12 +17,31 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+// The list of regions, standing in for the module's own window: the module's menu opens it by its
+// class name.
+class TGloGridKraje : public TrpsMenuForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TGloGridKraje(QObject* owner, const TVarList* parameters = nullptr,
+                                       const TVarList* internalParameters = nullptr)
+        : TrpsMenuForm(owner, parameters, internalParameters)
+    {
+        setWindowTitle(QStringLiteral("Kraje"));
+        resize(480, 320);
+    }
+};
+
 namespace {
+
+const TacClassRegistrar kraje(TGloGridKraje::staticMetaObject);
 
 QStringList MenuTitles(QMenuBar* bar)
 {
@@ -86,11 +109,35 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         ASSERT_NE(contents, nullptr);
         EXPECT_TRUE(contents->isEnabled());
 
+        // A module's menu item opens its window through the class creator, with a task-bar button.
+        QAction* regions = nullptr;
+        for (QAction* action : registers->actions())
+            if (action->text() == QStringLiteral("Kraje"))
+                regions = action;
+        ASSERT_NE(regions, nullptr);
+        regions->trigger();
+        QMdiSubWindow* opened = window->MdiArea()->activeSubWindow();
+        ASSERT_NE(opened, nullptr);
+        const QPointer<TrpsForm> form = qobject_cast<TrpsForm*>(opened->widget());
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->ModuleCentre(), centre->GetModuleByName(QStringLiteral("globalni")));
+        EXPECT_TRUE(kis::test::WaitFor([&] {
+            const QList<QAction*> buttons = window->TaskBar()->actions();
+            return buttons.size() == 1 && buttons.front()->text() == QStringLiteral("Kraje");
+        }));
+
         window->resize(1024, 700);
+        QCoreApplication::processEvents();
         const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
         QDir().mkpath(artifacts);
         EXPECT_TRUE(
             window->grab().save(QDir(artifacts).filePath(QStringLiteral("kestrovan-main-window.png"))));
+        // Closing the program closes the windows first.
+        window->close();
+        EXPECT_TRUE(kis::test::WaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return form.isNull();
+        }));
     }
     // The next start finds the databases and asks only for the login.
     kestrovan::TKestrovanHost again({kis::test::ProgramDir(), data.path()});
@@ -127,3 +174,5 @@ TEST(Host, ASecondStartWhileTheProgramRunsSaysSoAndEnds)
     EXPECT_EQ(said, QStringLiteral("Program Kestrovan IS je už spuštěn."));
     EXPECT_FALSE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("Settings.fdb"))));
 }
+
+#include "HostTest.moc"

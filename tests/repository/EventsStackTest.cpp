@@ -1,0 +1,133 @@
+#include "repository/forms/rps_EventsStack.h"
+
+#include "QtPrinters.h"
+
+#include "appframe/ac_NotifyEvent.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using TCanClose = std::function<void(QObject*, bool&)>;
+
+// Three layers of a window, each chaining its handler on one event.
+class EventsStackTest : public ::testing::Test
+{
+protected:
+    TNotifyEvent Handler(const QString& name)
+    {
+        return [this, name](QObject*) { calls << name; };
+    }
+    QStringList Fire()
+    {
+        calls.clear();
+        if (event)
+            event(nullptr);
+        return calls;
+    }
+
+    std::optional<TrpsEventsStack> stack{std::in_place};
+    QObject list;
+    QObject extended;
+    QObject module;
+    TNotifyEvent event;
+    QStringList calls;
+};
+
+TEST_F(EventsStackTest, NewestHandlerRunsFirstAndTheOriginalHandlerLast)
+{
+    event = Handler(QStringLiteral("původní"));
+    stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("seznam")));
+    stack->Add(event, &extended, QStringLiteral("DataChange"), Handler(QStringLiteral("rozšířený")));
+    stack->Add(event, &module, QStringLiteral("DataChange"), Handler(QStringLiteral("modul")));
+    EXPECT_EQ(Fire(), (QStringList{"modul", "rozšířený", "seznam", "původní"}));
+
+    // An empty handler changes nothing.
+    stack->Add(event, &module, QStringLiteral("Prázdný"), TNotifyEvent());
+    EXPECT_EQ(Fire().size(), 4);
+}
+
+TEST_F(EventsStackTest, ThreeHandlersRemovedOutOfOrderLeaveTheOthersRunning)
+{
+    event = Handler(QStringLiteral("původní"));
+    stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("seznam")));
+    stack->Add(event, &extended, QStringLiteral("DataChange"), Handler(QStringLiteral("rozšířený")));
+    stack->Add(event, &module, QStringLiteral("DataChange"), Handler(QStringLiteral("modul")));
+
+    // The middle one first, then the oldest, then the newest.
+    EXPECT_TRUE(stack->Remove(event, &extended, QStringLiteral("DataChange")));
+    EXPECT_EQ(Fire(), (QStringList{"modul", "seznam", "původní"}));
+    EXPECT_TRUE(stack->Remove(event, &list, QStringLiteral("DataChange")));
+    EXPECT_EQ(Fire(), (QStringList{"modul", "původní"}));
+    EXPECT_TRUE(stack->Remove(event, &module, QStringLiteral("DataChange")));
+    EXPECT_EQ(Fire(), QStringList{"původní"});
+    // Gone once: a second removal finds nothing.
+    EXPECT_FALSE(stack->Remove(event, &module, QStringLiteral("DataChange")));
+}
+
+TEST_F(EventsStackTest, RemovalComparesTheTargetObjectAndTheName)
+{
+    stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("seznam")));
+    stack->Add(event, &module, QStringLiteral("DataChange"), Handler(QStringLiteral("modul")));
+    // The same name of another object, and another name of the same object, are not touched.
+    EXPECT_FALSE(stack->Remove(event, &extended, QStringLiteral("DataChange")));
+    EXPECT_FALSE(stack->Remove(event, &list, QStringLiteral("Jiný")));
+    EXPECT_EQ(Fire(), (QStringList{"modul", "seznam"}));
+    EXPECT_TRUE(stack->Remove(event, &list, QStringLiteral("DataChange")));
+    EXPECT_EQ(Fire(), QStringList{"modul"});
+    EXPECT_TRUE(stack->Remove(event, &module, QStringLiteral("DataChange")));
+    EXPECT_FALSE(event);
+}
+
+TEST_F(EventsStackTest, HandlersOfOneTargetOnTwoEventsAreRemovedFromTheirOwnEvent)
+{
+    TNotifyEvent other = Handler(QStringLiteral("druhá původní"));
+    stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("první")));
+    stack->Add(other, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("druhá")));
+    EXPECT_TRUE(stack->Remove(other, &list, QStringLiteral("DataChange")));
+    EXPECT_EQ(Fire(), QStringList{"první"});
+    calls.clear();
+    other(nullptr);
+    EXPECT_EQ(calls, QStringList{"druhá původní"});
+}
+
+TEST_F(EventsStackTest, TheOldestHandlerDecidesWhetherTheFormCloses)
+{
+    TCanClose closeQuery = [](QObject*, bool& canClose) { canClose = true; };
+    stack->Add(closeQuery, &module, QStringLiteral("CloseQuery"),
+               TCanClose([](QObject*, bool& canClose) { canClose = false; }));
+    bool canClose = false;
+    closeQuery(nullptr, canClose);
+    EXPECT_TRUE(canClose);
+}
+
+TEST_F(EventsStackTest, TwoStacksLayerOnOneEventAndADestroyedStackCallsNothing)
+{
+    TrpsEventsStack other;
+    event = Handler(QStringLiteral("původní"));
+    stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("seznam")));
+    other.Add(event, &module, QStringLiteral("DataChange"), Handler(QStringLiteral("modul")));
+    EXPECT_EQ(Fire(), (QStringList{"modul", "seznam", "původní"}));
+    // Another stack's chain is no chain of this one.
+    EXPECT_FALSE(stack->Remove(event, &module, QStringLiteral("DataChange")));
+
+    stack.reset();
+    EXPECT_EQ(Fire(), QStringList{"modul"});
+}
+
+TEST_F(EventsStackTest, AHandlerMayTakeItselfOutWhileTheChainRuns)
+{
+    stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("seznam")));
+    stack->Add(event, &module, QStringLiteral("DataChange"), TNotifyEvent([this](QObject*) {
+                   calls << QStringLiteral("modul");
+                   stack->Remove(event, &module, QStringLiteral("DataChange"));
+               }));
+    EXPECT_EQ(Fire(), (QStringList{"modul", "seznam"}));
+    EXPECT_EQ(Fire(), QStringList{"seznam"});
+}
+
+} // namespace
