@@ -99,15 +99,6 @@ TacTransaction* Started(TacTransaction* transaction)
     return transaction;
 }
 
-void RollbackQuietly(TacTransaction* transaction) noexcept
-{
-    try {
-        if (transaction && transaction->InTransaction())
-            transaction->Rollback();
-    } catch (...) {
-    }
-}
-
 // One read of the books' transaction, after the transaction test with the read text; the
 // transaction is committed after it (rolled back with `rollback`). An error is rolled back and
 // shown; the answer is whether the read went through.

@@ -98,6 +98,24 @@ void ShowFailure(const std::exception& error, const QString& text, QObject* send
         acShowDatabaseException(error, text, sender);
 }
 
+void CommitQuietly(TacTransaction* transaction) noexcept
+{
+    try {
+        if (transaction && transaction->InTransaction())
+            transaction->Commit();
+    } catch (...) {
+    }
+}
+
+void RollbackQuietly(TacTransaction* transaction) noexcept
+{
+    try {
+        if (transaction && transaction->InTransaction())
+            transaction->Rollback();
+    } catch (...) {
+    }
+}
+
 QString FailureMessage(const QString& text, const std::exception& error)
 {
     const auto* own = dynamic_cast<const EacException*>(&error);

@@ -163,7 +163,7 @@ std::optional<quint64> RightsMaskFromText(const QString& text)
 
 QString RightsMaskToText(quint64 mask)
 {
-    return QString::number(mask);
+    return QString::number(static_cast<qint64>(mask));
 }
 
 QString AddSpaceToStart(const QString& text)

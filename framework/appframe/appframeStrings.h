@@ -110,6 +110,20 @@ inline constexpr char EPeriodSegmentDeleteError[] = "Chyba při mazání členě
 inline constexpr char EPeriodSegmentUpdateError[] = "Chyba při ukládání členění období!";
 inline constexpr char EPeriodsAll[] = "Vše";
 
+// Organisational units
+inline constexpr char EUnitsReadError[] = "Chyba při načítání útvarů!";
+inline constexpr char EUnitItemsReadError[] = "Chyba při načítání položek!";
+inline constexpr char EUnitsActivationError[] = "Chyba při aktivaci útvarů!";
+inline constexpr char EUnitsUnitCreateError[] = "Chyba při vytváření útvaru!";
+inline constexpr char EUnitItemsItemCreateError[] = "Chyba při vytváření položky!";
+inline constexpr char EUnitsUnitNotExist[] = "Odpovídající útvar neexistuje!";
+inline constexpr char EUnitsRightsInvalid[] = "Oprávnění záznamu nejsou platné číslo!";
+
+// Reference rights
+inline constexpr char EIDCompanyNotAssigned[] = "Company is not assigned!";
+inline constexpr char EReferencesRightsTransactionNotAssigned[] = "Transaction is not assigned!";
+inline constexpr char EReferenceRightsNotAssigned[] = "ReferenceRights object is not assigned!";
+
 // Books and number series
 inline constexpr char EBooksCannotInsert[] = "Can't insert records!";
 inline constexpr char EBooksCannotDelete[] = "Can't delete records!";

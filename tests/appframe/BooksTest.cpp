@@ -56,14 +56,7 @@ protected:
         return ::InsertPeriod(other, name, from, from.addYears(1).addDays(-1));
     }
 
-    int InsertBook(int type, const QString& code)
-    {
-        return other
-            .Execute(QStringLiteral("INSERT INTO SYS$BOOKS (ID_BOOK_TYPE, CODE, DESCRIPTION) VALUES (:T, :C, "
-                                    "'Kniha ' || :C) RETURNING ID"),
-                     {{"T", type}, {"C", code}})["ID"]
-            .AsInt();
-    }
+    int InsertBook(int type, const QString& code) { return ::InsertBook(other, type, code); }
 
     void SetNumbering(int book, int period, TNextNumberType type, int start, const QString& mask)
     {
