@@ -107,15 +107,6 @@ void CommitQuietly(TacTransaction* transaction) noexcept
     }
 }
 
-void RollbackQuietly(TacTransaction* transaction) noexcept
-{
-    try {
-        if (transaction && transaction->InTransaction())
-            transaction->Rollback();
-    } catch (...) {
-    }
-}
-
 QString FailureMessage(const QString& text, const std::exception& error)
 {
     const auto* own = dynamic_cast<const EacException*>(&error);

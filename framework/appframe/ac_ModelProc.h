@@ -89,9 +89,8 @@ void ReadProcRows(TacSelectProc& reader, TacTransaction* transaction, const QStr
 // the operation's text.
 void ShowFailure(const std::exception& error, const QString& text, QObject* sender = nullptr);
 
-// End a running transaction, swallowing any error (on the way out of a failure or a destructor).
+// Commits a running transaction, swallowing any error (on the way out of a destructor).
 void CommitQuietly(TacTransaction* transaction) noexcept;
-void RollbackQuietly(TacTransaction* transaction) noexcept;
 
 // The failure text, a carriage return and the message of the caught error.
 QString FailureMessage(const QString& text, const std::exception& error);
