@@ -1,10 +1,13 @@
 #include "ac_AppCentre.h"
 
+#include "ac_Books.h"
 #include "ac_Companies.h"
 #include "ac_CompanyInfos.h"
 
 #include "ac_ErrorDisplay.h"
+#include "ac_Periods.h"
 #include "ac_SystemInfo.h"
+#include "ac_Units.h"
 #include "ac_Utils.h"
 
 #include "fb/Attachment.h"
@@ -105,9 +108,9 @@ TacAppCentre::~TacAppCentre()
         SaveSettings();
     ClearModules();
     // The models go before the connections they read through.
-    for (QObject* model :
-         std::initializer_list<QObject*>{m_userSettings, m_dbSettings, m_settings, m_states, m_resources,
-                                         m_dbExceptionsBase, m_dbExceptionsSettings})
+    for (QObject* model : std::initializer_list<QObject*>{m_userSettings, m_books, m_periods, m_units,
+                                                          m_dbSettings, m_settings, m_states, m_resources,
+                                                          m_dbExceptionsBase, m_dbExceptionsSettings})
         delete model;
     FreeCompanies();
     for (TacTransaction* transaction : findChildren<TacTransaction*>(Qt::FindDirectChildrenOnly))
@@ -232,8 +235,8 @@ TacPeriods* TacAppCentre::GetPeriods() const
     return RefusedByAdministration() ? nullptr : m_periods;
 }
 
-// Lookups in the companies and periods models, which the framework does not have yet: until the
-// centre holds them no company, database, period or segment ID is known.
+// Lookups in the companies and periods models: until the centre holds them no company, database,
+// period or segment ID is known.
 bool TacAppCentre::CompanyExists(int id) const
 {
     return m_companies && m_companies->CompanyByID(id);
@@ -256,14 +259,21 @@ std::optional<int> TacAppCentre::CompanyOfDatabase(int databaseID) const
     return company == -1 ? std::nullopt : std::optional(company);
 }
 
-bool TacAppCentre::PeriodExists(int) const
+TacUnits* TacAppCentre::Units() const
 {
-    return false;
+    return m_units;
 }
 
-std::optional<int> TacAppCentre::PeriodOfSegment(int) const
+bool TacAppCentre::PeriodExists(int id) const
 {
-    return std::nullopt;
+    return m_periods && m_periods->PeriodExist(id);
+}
+
+std::optional<int> TacAppCentre::PeriodOfSegment(int segmentID) const
+{
+    const TacPeriodsSegments* segments = m_periods ? m_periods->GetPeriodsSegments() : nullptr;
+    const int period = segments ? segments->PeriodIDBySegmentID(segmentID) : -1;
+    return period == -1 ? std::nullopt : std::optional(period);
 }
 
 void TacAppCentre::SetCompanyID(int id)

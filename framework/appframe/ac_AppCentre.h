@@ -275,7 +275,7 @@ public:
     TacResources* Resources() const { return m_resources; }
     TacStates* States() const { return m_states; }
     void SetStates(TacStates* states) { m_states = states; }
-    TacUnits* Units() const { return m_units; }
+    TacUnits* Units() const;
     TacDBExceptions* DBExceptionsBaseDatabase() const { return m_dbExceptionsBase; }
     void SetDBExceptionsBaseDatabase(TacDBExceptions* exceptions) { m_dbExceptionsBase = exceptions; }
     TacDBExceptions* DBExceptionsSettingsDatabase() const { return m_dbExceptionsSettings; }
@@ -462,15 +462,15 @@ private:
     int m_defaultPeriodSegment = -1;
 
     // The shared models; the centre owns the ones it creates.
-    TacBooks* m_books = nullptr;
+    QPointer<TacBooks> m_books;
     QPointer<TacCompanies> m_companies;
     QPointer<TacCompanyInfos> m_companyInfos;
     QPointer<TacDBSettings> m_dbSettings;
-    TacPeriods* m_periods = nullptr;
+    QPointer<TacPeriods> m_periods;
     TacReports* m_reports = nullptr;
     QPointer<TacResources> m_resources;
     QPointer<TacStates> m_states;
-    TacUnits* m_units = nullptr;
+    QPointer<TacUnits> m_units;
     QPointer<TacDBExceptions> m_dbExceptionsBase;
     QPointer<TacDBExceptions> m_dbExceptionsSettings;
 

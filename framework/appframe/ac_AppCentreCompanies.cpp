@@ -3,6 +3,7 @@
 
 #include "ac_Companies.h"
 #include "ac_CompanyInfos.h"
+#include "ac_Periods.h"
 
 void TacAppCentre::CreateCompanies(TacTransaction* transaction)
 {
@@ -28,7 +29,10 @@ void TacAppCentre::FreeCompanies()
     FreeModel(m_companies, QStringLiteral("traCompanies"));
 }
 
-int TacAppCentre::PeriodOfDate(QDate) const
+int TacAppCentre::PeriodOfDate(QDate date) const
 {
-    return -1;
+    if (!m_periods || m_periods->GetCount() == 0)
+        return -1;
+    const int period = m_periods->GetIDPeriodFromDate(date);
+    return period != -1 ? period : m_periods->GetItems(m_periods->GetCount() - 1)->ID();
 }

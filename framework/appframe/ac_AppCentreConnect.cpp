@@ -4,13 +4,16 @@
 
 #include "fb/SqlText.h"
 
+#include "ac_Books.h"
 #include "ac_DBCache.h"
 #include "ac_DBUtils.h"
 #include "ac_Dialogs.h"
 #include "ac_ErrorDisplay.h"
 #include "ac_Logger.h"
+#include "ac_Periods.h"
 #include "ac_Query.h"
 #include "ac_SelectProc.h"
+#include "ac_Units.h"
 #include "ac_Utils.h"
 #include "ac_WaitCursor.h"
 
@@ -383,6 +386,12 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     if (reconnect && m_dbSettings) {
         for (TacCustomSettings* model : std::initializer_list<TacCustomSettings*>{m_dbSettings})
             model->SetActive(true);
+        if (m_periods)
+            m_periods->SetActive(true);
+        if (m_books)
+            m_books->SetActive(true);
+        if (m_units)
+            m_units->SetActive(true);
         if (m_states)
             m_states->SetActive(true);
         if (m_dbExceptionsBase)
@@ -404,7 +413,24 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
             NewModelTransaction(QStringLiteral("traDBSettings"), m_baseDatabase.get()));
         m_dbSettings->SetActive(true);
 
-        // Periods, books, units and reports join here as their models are built.
+        Announce(QStringLiteral("Inicializuji období.."));
+        m_periods = new TacPeriods(this);
+        m_periods->setObjectName(QStringLiteral("Periods"));
+        m_periods->SetTransaction(NewModelTransaction(QStringLiteral("traPeriods"), m_baseDatabase.get()));
+        m_periods->SetActive(true);
+
+        Announce(QStringLiteral("Inicializuji knihy.."));
+        m_books = new TacBooks(this);
+        m_books->setObjectName(QStringLiteral("Books"));
+        m_books->SetTransaction(NewModelTransaction(QStringLiteral("traBooks"), m_baseDatabase.get()));
+        m_books->SetPeriods(m_periods);
+        m_books->SetActive(true);
+
+        Announce(QStringLiteral("Inicializuji útvary.."));
+        m_units = new TacUnits(this);
+        m_units->setObjectName(QStringLiteral("Units"));
+        m_units->SetTransaction(NewModelTransaction(QStringLiteral("traUnits"), m_baseDatabase.get()));
+        m_units->SetActive(true);
 
         Announce(QStringLiteral("Inicializuji stavy dokladů.."));
         m_states = new TacStates(this);
@@ -550,6 +576,13 @@ bool TacAppCentre::DisconnectBase(bool keep)
         if (keep) {
             if (m_dbSettings)
                 m_dbSettings->SetActive(false);
+            // The books follow the periods, so they go inactive first.
+            if (m_books)
+                m_books->SetActive(false);
+            if (m_periods)
+                m_periods->SetActive(false);
+            if (m_units)
+                m_units->SetActive(false);
             if (m_states)
                 m_states->SetActive(false);
             if (m_dbExceptionsBase)
@@ -570,6 +603,9 @@ bool TacAppCentre::DisconnectBase(bool keep)
 
 void TacAppCentre::FreeBaseModels()
 {
+    FreeModel(m_books, QStringLiteral("traBooks"));
+    FreeModel(m_periods, QStringLiteral("traPeriods"));
+    FreeModel(m_units, QStringLiteral("traUnits"));
     FreeModel(m_dbSettings, QStringLiteral("traDBSettings"));
     FreeModel(m_resources, QStringLiteral("traResources"));
     FreeModel(m_states, QStringLiteral("traStates"));

@@ -4,6 +4,7 @@
 #include "ac_CompanyDatabaseFile.h"
 #include "ac_DBComponents.h"
 #include "ac_DBUtils.h"
+#include "ac_Listeners.h"
 #include "ac_ModelProc.h"
 #include "ac_SelectProc.h"
 #include "ac_SystemInfo.h"
@@ -44,27 +45,6 @@ QString Column(const TacSelectProc& row, const char* name)
 int IntColumn(const TacSelectProc& row, const char* name)
 {
     return row.FieldByName(QString::fromLatin1(name)).AsInteger();
-}
-
-// Runs the reader on the procedure with the inputs null (all rows), hands over each row and
-// closes it again.
-void ReadAll(TacSelectProc& reader, TacTransaction* transaction, const QString& procName,
-             const QStringList& nullParams, const std::function<void(const TacSelectProc&)>& take)
-{
-    reader.SetTransaction(transaction);
-    reader.SetDatabase(transaction->DefaultDatabase());
-    reader.SetProcName(procName);
-    for (const QString& name : nullParams)
-        reader.ParamByName(name).SetValue(Variant::Null());
-    reader.Open();
-    try {
-        for (reader.First(); !reader.Eof(); reader.Next())
-            take(reader);
-    } catch (...) {
-        reader.Close();
-        throw;
-    }
-    reader.Close();
 }
 
 template <class T> T* At(const std::vector<std::unique_ptr<T>>& items, int index)
@@ -261,12 +241,8 @@ void TacCompanies::SetTransaction(TacTransaction* transaction)
 void TacCompanies::ListenToEvents()
 {
     m_events.reset();
-    TacDatabase* database = m_transaction ? m_transaction->DefaultDatabase() : nullptr;
-    if (!database || !database->Connected())
-        return;
-    m_events = std::make_unique<kis::fb::EventListener>(*database, EventNames());
-    connect(m_events.get(), &kis::fb::EventListener::EventReceived, this,
-            [this](const QString& name, int) { DBEventAlert(name); });
+    m_events = ListenToDatabaseEvents(m_transaction, EventNames(), this,
+                                      [this](const QString& name) { DBEventAlert(name); });
 }
 
 void TacCompanies::SetActive(bool active)
@@ -308,15 +284,16 @@ void TacCompanies::SetActive(bool active)
 
 void TacCompanies::ReadRows(std::vector<CompanyRow>& companies, std::vector<DatabaseRow>& databases)
 {
-    ReadAll(*m_companyReader, m_transaction, QStringLiteral("PCOMPANY_READ"), {QStringLiteral("AID")},
-            [&](const TacSelectProc& row) {
-                companies.push_back({IntColumn(row, "ID"), Column(row, "NAME"), Column(row, "SHORT_NAME")});
-            });
-    ReadAll(*m_databaseReader, m_transaction, QStringLiteral("PCOMPANY_DATABASE_READ"),
-            {QStringLiteral("AID"), QStringLiteral("AID_COMPANY")}, [&](const TacSelectProc& row) {
-                databases.push_back({IntColumn(row, "ID_COMPANY"), IntColumn(row, "ID"), Column(row, "NAME"),
-                                     Column(row, "DESCRIPTION")});
-            });
+    ReadProcRows(
+        *m_companyReader, m_transaction, QStringLiteral("PCOMPANY_READ"), {{"AID", Variant::Null()}},
+        [&](const TacSelectProc& row) {
+            companies.push_back({IntColumn(row, "ID"), Column(row, "NAME"), Column(row, "SHORT_NAME")});
+        });
+    ReadProcRows(*m_databaseReader, m_transaction, QStringLiteral("PCOMPANY_DATABASE_READ"),
+                 {{"AID", Variant::Null()}, {"AID_COMPANY", Variant::Null()}}, [&](const TacSelectProc& row) {
+                     databases.push_back({IntColumn(row, "ID_COMPANY"), IntColumn(row, "ID"),
+                                          Column(row, "NAME"), Column(row, "DESCRIPTION")});
+                 });
 }
 
 bool TacCompanies::MergeCompanies(const std::vector<CompanyRow>& rows)

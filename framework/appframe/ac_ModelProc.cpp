@@ -1,6 +1,8 @@
 #include "ac_ModelProc.h"
 
 #include "ac_DBComponents.h"
+#include "ac_ErrorDisplay.h"
+#include "ac_SelectProc.h"
 #include "appframeStrings.h"
 
 TacModelProc::TacModelProc(QObject* owner, TacTransaction* transaction, const QString& procName)
@@ -68,6 +70,40 @@ void RollbackQuietly(TacTransaction* transaction) noexcept
             transaction->Rollback();
     } catch (...) {
         // The connection is gone; the engine has dropped the work already.
+    }
+}
+
+void ReadProcRows(TacSelectProc& reader, TacTransaction* transaction, const QString& procName,
+                  const TacProcParams& params, const std::function<void(const TacSelectProc&)>& take)
+{
+    reader.SetTransaction(transaction);
+    reader.SetDatabase(transaction->DefaultDatabase());
+    reader.SetProcName(procName);
+    for (const auto& [name, value] : params)
+        reader.ParamByName(name).SetValue(value);
+    reader.Open();
+    try {
+        for (reader.First(); !reader.Eof(); reader.Next())
+            take(reader);
+    } catch (...) {
+        reader.Close();
+        throw;
+    }
+    reader.Close();
+}
+
+void ShowFailure(const std::exception& error, const QString& text, QObject* sender)
+{
+    if (!HandleDatabaseError(error, text))
+        acShowDatabaseException(error, text, sender);
+}
+
+void CommitQuietly(TacTransaction* transaction) noexcept
+{
+    try {
+        if (transaction && transaction->InTransaction())
+            transaction->Commit();
+    } catch (...) {
     }
 }
 

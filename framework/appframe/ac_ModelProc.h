@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@
 // none runs) and committed at once. Until Commit has succeeded the transaction is rolled back
 // when the object goes, so a failed write leaves nothing behind in the database. The SQL-wait
 // cursor and the Framework logger group last as long as the object.
+class TacSelectProc;
+
 class TacModelProc
 {
 public:
@@ -76,6 +79,18 @@ void SwitchTransaction(Model& model, QPointer<TacTransaction>& stored, TacTransa
     else if (active)
         model.SetActive(true);
 }
+
+// Opens the reader on the procedure with the parameters (a null value asks for all rows) in the
+// running transaction, hands over each row and closes it again.
+void ReadProcRows(TacSelectProc& reader, TacTransaction* transaction, const QString& procName,
+                  const TacProcParams& params, const std::function<void(const TacSelectProc&)>& take);
+
+// A database error the translator knows in its error box, any other in the exception dialog with
+// the operation's text.
+void ShowFailure(const std::exception& error, const QString& text, QObject* sender = nullptr);
+
+// Commits a running transaction, swallowing any error (on the way out of a destructor).
+void CommitQuietly(TacTransaction* transaction) noexcept;
 
 // The failure text, a carriage return and the message of the caught error.
 QString FailureMessage(const QString& text, const std::exception& error);

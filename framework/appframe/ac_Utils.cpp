@@ -149,6 +149,23 @@ quint64 SetBit64(quint64 mask, int bit, bool on)
     return on ? (mask | Shl64(bit)) : (mask & ~Shl64(bit));
 }
 
+std::optional<quint64> RightsMaskFromText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    if (trimmed.startsWith(u'-')) {
+        const qint64 value = trimmed.toLongLong(&ok);
+        return ok ? std::optional(static_cast<quint64>(value)) : std::nullopt;
+    }
+    const quint64 value = trimmed.toULongLong(&ok);
+    return ok && !trimmed.startsWith(u'+') ? std::optional(value) : std::nullopt;
+}
+
+QString RightsMaskToText(quint64 mask)
+{
+    return QString::number(static_cast<qint64>(mask));
+}
+
 QString AddSpaceToStart(const QString& text)
 {
     return u' ' + TrimLeft(text);

@@ -130,6 +130,11 @@ quint32 SetBit(quint32 value, int bit, bool on);
 quint64 Shl64(int bit);
 bool GetBit64(quint64 mask, int bit);
 quint64 SetBit64(quint64 mask, int bit, bool on);
+// A 64-bit rights mask from decimal text, unsigned ("9223372036854775808" for bit 63 alone) or as
+// the signed value the database keeps ("-9223372036854775808"); none for any other text.
+std::optional<quint64> RightsMaskFromText(const QString& text);
+// The mask as the decimal text the database takes: that of the signed value ("-1" for all bits).
+QString RightsMaskToText(quint64 mask);
 
 QString AddSpaceToStart(const QString& text);
 QString AddSpaceToEnd(const QString& text);

@@ -101,6 +101,45 @@ inline constexpr char EContactTypeInsertError[] = "Chyba při ukládání typu k
 inline constexpr char EContactTypeUpdateError[] = "Chyba při ukládání změny typu kontaktu!";
 inline constexpr char EContactTypeDeleteError[] = "Chyba při mazání typu kontaktu!";
 
+// Accounting periods and segments
+inline constexpr char EPeriodsReadError[] = "Chyba při načítání období!";
+inline constexpr char EPeriodDeleteError[] = "Chyba při mazání období!";
+inline constexpr char EPeriodUpdateError[] = "Chyba při ukládání období!";
+inline constexpr char EPeriodSegmentsReadError[] = "Chyba při načítání členění období!";
+inline constexpr char EPeriodSegmentDeleteError[] = "Chyba při mazání členění období!";
+inline constexpr char EPeriodSegmentUpdateError[] = "Chyba při ukládání členění období!";
+inline constexpr char EPeriodsAll[] = "Vše";
+
+// Organisational units
+inline constexpr char EUnitsReadError[] = "Chyba při načítání útvarů!";
+inline constexpr char EUnitItemsReadError[] = "Chyba při načítání položek!";
+inline constexpr char EUnitsActivationError[] = "Chyba při aktivaci útvarů!";
+inline constexpr char EUnitsUnitCreateError[] = "Chyba při vytváření útvaru!";
+inline constexpr char EUnitItemsItemCreateError[] = "Chyba při vytváření položky!";
+inline constexpr char EUnitsUnitNotExist[] = "Odpovídající útvar neexistuje!";
+inline constexpr char EUnitsRightsInvalid[] = "Oprávnění záznamu nejsou platné číslo!";
+
+// Reference rights
+inline constexpr char EIDCompanyNotAssigned[] = "Company is not assigned!";
+inline constexpr char EReferencesRightsTransactionNotAssigned[] = "Transaction is not assigned!";
+inline constexpr char EReferenceRightsNotAssigned[] = "ReferenceRights object is not assigned!";
+
+// Books and number series
+inline constexpr char EBooksCannotInsert[] = "Can't insert records!";
+inline constexpr char EBooksCannotDelete[] = "Can't delete records!";
+inline constexpr char EBooksReadError[] = "Chyba při načítání knih!";
+inline constexpr char EBookTypesReadError[] = "Chyba při načítání typů knih!";
+inline constexpr char EBookDetailsReadError[] = "Chyba při načítání detailů knih!";
+inline constexpr char EBooksUpdateError[] = "Chyba při ukládání knihy!";
+inline constexpr char EBookTypesUpdateError[] = "Chyba při ukládání typu knihy!";
+inline constexpr char EBookDetailsUpdateError[] = "Chyba při ukládání detailu knihy!";
+inline constexpr char EBooksAdditionalPropertiesReadError[] =
+    "Chyba při načítání přidaných vlastností knihy!";
+inline constexpr char EBooksAdditionalPropertiesUpdateError[] =
+    "Chyba při ukládání přidaných vlastností knihy!";
+inline constexpr char EBooksActivationError[] = "Chyba při aktivaci knih!";
+inline constexpr char EBooksAll[] = "Vše";
+
 inline constexpr char EMailSendError[] = "Chyba při odesílání e-mailu!";
 inline constexpr char EMailSendAttachmentError[] = "Chyba při odesílání e-mailu!";
 

@@ -2,13 +2,17 @@
 #include "ModalDriver.h"
 
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Books.h"
 #include "appframe/ac_DBUtils.h"
+#include "appframe/ac_Periods.h"
+#include "appframe/ac_Units.h"
 #include "kis/BuildInfo.h"
 
 #include "fb/Statement.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -137,6 +141,46 @@ TEST_F(CentreConnectTest, ConnectsACompanyDatabaseWithItsModelsAndTheUser)
     StartAgain();
     ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
     EXPECT_EQ(centre->CompanyDatabaseID(), database);
+}
+
+TEST_F(CentreConnectTest, TheCompanyModelsLoadAndTheUsersLastPeriodAndSegmentComeBack)
+{
+    const int database = AddCompanyDatabase();
+    const int year = QDate::currentDate().year();
+    const QString file = QStringLiteral("Firma.fdb");
+    Execute(file, QStringLiteral("INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) "
+                                 "VALUES (11, 'Rok 2001', '2001-01-01', '2001-12-31')"));
+    Execute(file, QStringLiteral("INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) "
+                                 "VALUES (12, 'Letos', '%1-01-01', '%1-12-31')")
+                      .arg(year));
+    Execute(file,
+            QStringLiteral("INSERT INTO SYS$PERIOD_SEGMENTS (ID, ID_PERIOD, NAME, \"GROUP\", DATE_FROM, "
+                           "DATE_TO) VALUES (21, 11, 'Leden', 'Mesice', '2001-01-01', '2001-01-31')"));
+    ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
+    ASSERT_TRUE(centre->ConnectBase({}, database, QStringLiteral("SYSDBA"), {}, 0, false))
+        << Errors().toStdString();
+    ASSERT_TRUE(centre->GetPeriods() && centre->GetPeriods()->Active());
+    EXPECT_EQ(centre->GetPeriods()->GetCount(), 2);
+    EXPECT_TRUE(centre->GetBooks() && centre->GetBooks()->Active());
+    EXPECT_TRUE(centre->Units() && centre->Units()->Active());
+    // Without a remembered period the one of today is taken.
+    EXPECT_EQ(centre->DefaultPeriod(), 12);
+    EXPECT_EQ(centre->DefaultPeriodSegment(), -1);
+
+    // A change of company database keeps the models and activates them again.
+    ASSERT_TRUE(centre->ChangeCompanyDatabase(database, false)) << Errors().toStdString();
+    EXPECT_TRUE(centre->GetPeriods()->Active());
+    EXPECT_TRUE(centre->Units()->Active());
+    centre->SetDefaultPeriodSegment(21);
+    EXPECT_EQ(centre->DefaultPeriod(), 11);
+
+    StartAgain();
+    ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
+    ASSERT_TRUE(centre->ConnectBase({}, database, QStringLiteral("SYSDBA"), {}, 0, false))
+        << Errors().toStdString();
+    EXPECT_EQ(centre->DefaultPeriodSegment(), 21);
+    EXPECT_EQ(centre->DefaultPeriod(), 11);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
 TEST_F(CentreConnectTest, AUserWhoIsNoPersonOfTheCompanyIsTurnedAway)
