@@ -125,14 +125,16 @@ void Report::Preview(const Document& document)
 
 bool Report::PrintWithDialog(const Document& document)
 {
-    PrintDialog dialog(document.PageCount(), QApplication::activeWindow());
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    std::unique_ptr<PrintDialog> dialog =
+        MakePrintDialog ? MakePrintDialog(document.PageCount(), QApplication::activeWindow())
+                        : std::make_unique<PrintDialog>(document.PageCount(), QApplication::activeWindow());
+    const bool accepted = dialog->exec() == QDialog::Accepted;
     if (OnPrintDialogClose)
         OnPrintDialogClose();
     if (!accepted)
         return false;
     try {
-        PrintDocument(document, dialog.Choice(), m_title);
+        PrintDocument(document, dialog->Choice(), m_title);
         return true;
     } catch (const ReportError& error) {
         ShowError(error.Message());

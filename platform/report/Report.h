@@ -16,6 +16,7 @@ class QWidget;
 namespace kis::report {
 
 class DataPipeline;
+class PrintDialog;
 struct Document;
 
 // A report: its layout, the pipelines it prints from, its parameters (part of the layout) and
@@ -77,6 +78,8 @@ public:
     std::function<void(QWidget* preview)> OnPreviewFormCreate;
     std::function<void(Report& sender)> OnPreviewFormClose;
     std::function<void()> OnPrintDialogClose;
+    // Makes the print dialog; the platform's own when unset.
+    std::function<std::unique_ptr<PrintDialog>(int pageCount, QWidget* parent)> MakePrintDialog;
 
     static QString ScreenDevice() { return QStringLiteral("Screen"); }
     static QString PrinterDevice() { return QStringLiteral("Printer"); }
