@@ -247,6 +247,7 @@ void TacReports::SetActive(bool active)
         m_icons->SetActive(false);
         m_reports.clear();
         m_active = false;
+        emit ReportsChanged();
         return;
     }
     m_icons->SetActive(true);
@@ -254,6 +255,7 @@ void TacReports::SetActive(bool active)
     if (m_transaction)
         ReadReports();
     m_active = true;
+    emit ReportsChanged();
 }
 
 void TacReports::ReadReports()
@@ -374,6 +376,7 @@ TacReport* TacReports::Insert(int folderID)
     if (!report->Update())
         return nullptr;
     m_reports.push_back(std::move(report));
+    emit ReportsChanged();
     return m_reports.back().get();
 }
 
@@ -400,5 +403,6 @@ bool TacReports::Delete(int index)
     if (m_output->Report() == report)
         ClearOutputPPReport();
     m_reports.erase(m_reports.begin() + index);
+    emit ReportsChanged();
     return true;
 }

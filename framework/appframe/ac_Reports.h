@@ -196,6 +196,10 @@ public:
     QDialog* ParameterDialog() const;
     TacFrame* ParameterFrame() const;
 
+signals:
+    // The list of reports or the model's state changed: actions that run reports look again.
+    void ReportsChanged();
+
 private:
     void ReadReports();
     void PrintOutput(const QString& device, bool directPrint);

@@ -4,6 +4,8 @@
 #include "../db/DbSession.h"
 #include "../platform/report/ReportFixture.h"
 
+#include "appframe/ac_Dialogs.h"
+#include "appframe/ac_ExtendedActions.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_Frame.h"
 #include "appframe/ac_Query.h"
@@ -13,9 +15,11 @@
 #include "appframe/ac_VarList.h"
 #include "appframe/ac_ppReport.h"
 
+#include "report/DesignerWindow.h"
 #include "report/Document.h"
 #include "report/Export.h"
 #include "report/Pipeline.h"
+#include "report/ReportError.h"
 
 #include <QDialog>
 #include <QDir>
@@ -400,4 +404,106 @@ TEST_F(TacReportsTest, FoldersFormATreeThatNoMoveCanTurnIntoACycle)
     reports.SetActive(false);
     reports.SetActive(true);
     EXPECT_EQ(reports.Folders()->Count(), before - 3);
+}
+
+TEST_F(TacReportsTest, ScriptsRepointTheQueriesThroughCheckedMacrosAndBoundParameters)
+{
+    kis::report::Report design;
+    auto layout = std::make_unique<kis::report::Layout>();
+    layout->Main.Detail->Height = 5;
+    kis::report::test::AddField(*layout->Main.Detail, QStringLiteral("dbCislo"),
+                                QStringLiteral("CISLO_FIRMY"), 0);
+    // The second macro call starts again from the text before the first one.
+    layout->BeforeOpenDataPipelines = QStringLiteral("PipeLineMacro(plFirmy, 'CISLA', '5');\n"
+                                                     "PipeLineMacro(plFirmy, 'CISLA', '1, 2');\n"
+                                                     "PipeLineParam(plFirmy, 'CISLA_NAZEV', 'Firma 7');");
+    design.SetTemplate(std::move(layout));
+    const QByteArray queries =
+        "[REPORT_QUERIES]\r\nFirmy=SELECT F.CISLO_FIRMY FROM GLO_FIRMY F WHERE F.CISLO_FIRMY IN "
+        "(:CISLA) OR F.NAZEV = :CISLA_NAZEV ORDER BY F.CISLO_FIRMY\r\n";
+    const int id = NewReport(QStringLiteral("Vyber"), design.SaveTemplate(), queries);
+    design.Template().BeforeOpenDataPipelines =
+        QStringLiteral("PipeLineMacro(plFirmy, 'CISLA', '1); DROP TABLE X; --');");
+    const int injected = NewReport(QStringLiteral("Utok"), design.SaveTemplate(), queries);
+
+    TacReports& reports = Model();
+    ASSERT_TRUE(reports.OpenReport(id, nullptr));
+    EXPECT_EQ(reports.OutputPPReport()->Run()->PageText(0), QStringLiteral("1\n2\n7"));
+    auto* query = qobject_cast<TacQuery*>(reports.OutputPPReport()->MainPipeline()->DataSet());
+    EXPECT_TRUE(query->MacroSourceSQL.contains(QStringLiteral("(:CISLA)")));
+
+    ASSERT_TRUE(reports.OpenReport(injected, nullptr));
+    try {
+        reports.OutputPPReport()->Run();
+        ADD_FAILURE() << "the macro was not refused";
+    } catch (const kis::report::ReportError& error) {
+        EXPECT_TRUE(
+            error.Message().contains(QStringLiteral("není číslo, seznam čísel ani text v apostrofech")))
+            << error.Message().toStdString();
+    }
+    EXPECT_FALSE(reports.OutputPPReport()->MainPipeline()->IsOpen());
+}
+
+TEST_F(TacReportsTest, AnActionRunsTheReportItNamesAndHidesWhenThereIsNone)
+{
+    TacReports& reports = Model();
+    TReportExecuteAction missing(nullptr, &reports);
+    missing.SetReportPath(QStringLiteral("Registry.Neni"));
+    EXPECT_FALSE(missing.isVisible());
+    EXPECT_FALSE(missing.isEnabled());
+
+    TReportExecuteAction sample(nullptr, &reports);
+    sample.SetReportPath(SampleReport);
+    EXPECT_TRUE(sample.isVisible());
+    EXPECT_TRUE(sample.isEnabled());
+    // While the model is inactive the action stays as it was.
+    reports.SetActive(false);
+    missing.OnUpdateAction();
+    EXPECT_FALSE(missing.isVisible());
+    reports.SetActive(true);
+
+    // The form's handler runs first; the sample has no parameters, so its preview opens at once.
+    bool filled = false;
+    sample.OnExecute = [&](TReportExecuteAction& sender) { filled = &sender == &sample; };
+    QString previewTitle;
+    kis::test::WhenModal([&](QWidget* preview) {
+        previewTitle = preview->windowTitle();
+        preview->close();
+    });
+    sample.trigger();
+    EXPECT_TRUE(filled);
+    EXPECT_TRUE(previewTitle.contains(QStringLiteral("Seznam firem podle typu")))
+        << previewTitle.toStdString();
+    EXPECT_TRUE(reports.OutputPPReport()->DirectPrint());
+}
+
+TEST_F(TacReportsTest, TheDesignerSavesThroughTheMenuAndAsksBeforeLosingChanges)
+{
+    TacReports& reports = Model();
+    QString title;
+    bool saveAsHidden = false;
+    bool keptOpen = false;
+    bool savedClean = false;
+    kis::test::WhenModal([&](QWidget* window) {
+        kis::report::DesignerWindow* designer = reports.Designer();
+        ASSERT_EQ(designer, window);
+        title = designer->windowTitle();
+        saveAsHidden = !designer->findChild<QAction*>(QStringLiteral("mniFileSaveAs"))->isVisible();
+        // A modified design: "Storno" in the question keeps the designer open.
+        reports.OutputPPReport()->SetModified(true);
+        kis::test::WhenModal([](QWidget* question) { static_cast<QDialog*>(question)->done(mrCancel); },
+                             window);
+        designer->close();
+        keptOpen = designer->isVisible();
+        designer->findChild<QAction*>(QStringLiteral("mniFileSave"))->trigger();
+        savedClean = !reports.OutputPPReport()->Modified();
+        designer->close();
+    });
+    reports.EditReport(reports.IDOfFullName(SampleReport), nullptr);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Seznam firem podle typu"))) << title.toStdString();
+    EXPECT_TRUE(saveAsHidden);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(savedClean);
+    EXPECT_FALSE(reports.OutputPPReport()->Report());
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(QLatin1Char('\n')).toStdString();
 }
