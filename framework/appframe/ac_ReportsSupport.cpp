@@ -24,16 +24,6 @@ void ForEachReportsRow(QObject* owner, TacTransaction& transaction, const QStrin
     transaction.Commit();
 }
 
-void RollbackQuietly(TacTransaction* transaction) noexcept
-{
-    try {
-        if (transaction && transaction->InTransaction())
-            transaction->Rollback();
-    } catch (...) {
-        // The connection is gone; the engine has dropped the work already.
-    }
-}
-
 int IdOrNone(const kis::data::Field& field)
 {
     return field.IsNull() ? -1 : field.AsInteger();

@@ -16,7 +16,6 @@ class Field;
 // leaving the transaction to the caller's RollbackQuietly.
 void ForEachReportsRow(QObject* owner, TacTransaction& transaction, const QString& procName,
                        const TacProcParams& params, const std::function<void(const TacSelectProc&)>& row);
-void RollbackQuietly(TacTransaction* transaction) noexcept;
 // The integer of a nullable ID column; -1 for NULL.
 int IdOrNone(const kis::data::Field& field);
 // -1 as NULL for an ID parameter.

@@ -20,14 +20,18 @@ namespace {
 const char* const Bootstrap = R"JS((function (bridge) {
     function element(id, kind, name, names) {
         var o = { __kind: 'element', __id: id, __type: kind };
+        var picture = kind === 'Image' || kind === 'DataImage';
         names.forEach(function (p) {
+            // A picture component's Picture is the picture object below, not its bytes.
+            if (picture && p === 'Picture')
+                return;
             Object.defineProperty(o, p, {
                 get: function () { return bridge.get(id, p); },
                 set: function (v) { bridge.set(id, p, v); },
                 enumerable: true
             });
         });
-        if (kind === 'Image' || kind === 'DataImage')
+        if (picture)
             o.Picture = { __kind: 'picture', __id: id, Clear: function () { bridge.clearPicture(id); } };
         if (kind === 'Chart')
             o.Chart = { __kind: 'chart', __id: id };

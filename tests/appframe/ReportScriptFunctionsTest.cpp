@@ -80,7 +80,11 @@ TEST(ReportScriptFunctions, AnswerFromTheRunningReport)
     MemoryPipeline other(QStringLiteral("plJiny"), {QStringLiteral("X")}, {{Variant(1)}});
     report.AddPipeline(firms.get());
     report.AddPipeline(&other);
-    EXPECT_EQ(report.Run()->PageText(0), QStringLiteral("druhý|první|[]|False|2|False|True|False|NOT OK|."));
+    const std::unique_ptr<Document> document = report.Run();
+    EXPECT_EQ(document->PageText(0), QStringLiteral("druhý|první|[]|False|2|False|True|False|NOT OK|."));
+    // Without a letterhead the picture is emptied.
+    for (const Item& item : document->Pages.at(0).Items)
+        EXPECT_TRUE(item.Kind != ItemKind::Image || item.Picture.isNull());
     // The palette is the report's own: the run's change stays with it and no other report sees it.
     EXPECT_EQ(report.ChartPalette().at(0), QColor(255, 0, 0));
     EXPECT_NE(Report().ChartPalette().at(0), QColor(255, 0, 0));
