@@ -6,6 +6,7 @@
 
 #include "ac_ErrorDisplay.h"
 #include "ac_Periods.h"
+#include "ac_Reports.h"
 #include "ac_SystemInfo.h"
 #include "ac_Units.h"
 #include "ac_Utils.h"
@@ -110,7 +111,7 @@ TacAppCentre::~TacAppCentre()
     // The models go before the connections they read through.
     for (QObject* model : std::initializer_list<QObject*>{m_userSettings, m_books, m_periods, m_units,
                                                           m_dbSettings, m_settings, m_states, m_resources,
-                                                          m_dbExceptionsBase, m_dbExceptionsSettings})
+                                                          m_dbExceptionsBase, m_dbExceptionsSettings, m_reports})
         delete model;
     FreeCompanies();
     for (TacTransaction* transaction : findChildren<TacTransaction*>(Qt::FindDirectChildrenOnly))

@@ -386,6 +386,10 @@ private:
     std::unique_ptr<TacDatabase> NewConnection(const QString& name);
     // A new transaction of the centre on a connection ("nowait", "read_committed").
     TacTransaction* NewModelTransaction(const QString& name, TacDatabase* database);
+    // The stored reports of the company database: made at the first connection, activated at
+    // every connection with a new queries transaction, deactivated on disconnection.
+    void ConnectReports();
+    void DisconnectReports();
     // Frees a model and the centre's transaction of that name.
     void FreeModel(QObject* model, const QString& transactionName);
     void Announce(const QString& text) const;

@@ -447,6 +447,7 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
         m_dbExceptionsBase = exceptions;
     }
 
+    ConnectReports();
     m_connectedToBase = true;
     Announce(QStringLiteral("Ověřuji přihlášeného uživatele.."));
     if (CheckConnectedUser(user)) {
@@ -573,6 +574,7 @@ bool TacAppCentre::DisconnectBase(bool keep)
         m_versionSettingsDatabase.clear();
         m_dateBaseDatabase = {};
         m_dateSettingsDatabase = {};
+        DisconnectReports();
         if (keep) {
             if (m_dbSettings)
                 m_dbSettings->SetActive(false);

@@ -1,0 +1,509 @@
+#include "CentreTestSupport.h"
+#include "ModalDriver.h"
+
+#include "../db/DbSession.h"
+#include "../platform/report/ReportFixture.h"
+
+#include "appframe/ac_Dialogs.h"
+#include "appframe/ac_ExtendedActions.h"
+#include "appframe/ac_Form.h"
+#include "appframe/ac_Frame.h"
+#include "appframe/ac_Query.h"
+#include "appframe/ac_ReportFolders.h"
+#include "appframe/ac_ReportIcons.h"
+#include "appframe/ac_Reports.h"
+#include "appframe/ac_VarList.h"
+#include "appframe/ac_ppReport.h"
+
+#include "report/DesignerWindow.h"
+#include "report/Document.h"
+#include "report/Export.h"
+#include "report/Pipeline.h"
+#include "report/ReportError.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using kis::Variant;
+using kis::test::DbSession;
+using kis::test::Row;
+
+namespace {
+
+const QString SampleReport = QStringLiteral("Registry.SeznamFirem");
+
+// A parameter frame: its one editor is a text the test sets; "odmítnout" refuses the input.
+class OdberatelFrame : public TacFrame
+{
+public:
+    using TacFrame::TacFrame;
+
+    bool GetParameters() override
+    {
+        shown = Parameters().Exists(QStringLiteral("TYP"))
+                    ? Parameters().GetValue(QStringLiteral("TYP")).AsString()
+                    : QString();
+        return true;
+    }
+    bool SetParameters() override
+    {
+        if (editor == QStringLiteral("odmítnout"))
+            return false;
+        Parameters().PutValue(QStringLiteral("TYP"), editor);
+        return true;
+    }
+
+    QString shown;
+    QString editor = QStringLiteral("O");
+};
+
+// The company database with its sample report, read by NOVAK through the reports model.
+class TacReportsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kis::test::GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
+        DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+        // Firms of three types, enough for several pages.
+        const QStringList types{QStringLiteral("s.r.o."), QStringLiteral("a.s."), QStringLiteral("v.o.s.")};
+        for (int i = 0; i < 120; ++i)
+            sysdba.Execute(
+                QStringLiteral(
+                    "INSERT INTO GLO_FIRMY (ID, ID_TYPU_FIRMY, CISLO_FIRMY, NAZEV, ICO, DIC, AKTIVNI) "
+                    "SELECT NEXT VALUE FOR G_GLO_FIRMY, ID, :CISLO, :NAZEV, '12345678', "
+                    "'CZ12345678', 1 FROM GLO_TYPY_FIREM WHERE NAZEV_TYPU_FIRMY = :TYP"),
+                {{"CISLO", i + 1}, {"NAZEV", QStringLiteral("Firma %1").arg(i + 1)}, {"TYP", types[i % 3]}});
+        sysdba.Commit();
+        DbSession novak(db, QStringLiteral("NOVAK"));
+        registry = novak.Select(QStringLiteral("SELECT ID FROM P_SYS$REPORT_FOLDERS_READ(NULL, 0)"))
+                       .at(0)[QStringLiteral("ID")]
+                       .AsInt();
+        SetReportFrameFactory(
+            [this](const QString& className, QWidget* parent, const TVarList& internal) -> TacFrame* {
+                if (className != QLatin1String("TOdberatelFrame"))
+                    return nullptr;
+                frame = new OdberatelFrame(parent, nullptr, &internal);
+                return frame;
+            });
+    }
+    void TearDown() override { SetReportFrameFactory({}); }
+
+    int NewReport(const QString& name, const QByteArray& layout, const QByteArray& queries,
+                  const QString& frameName = {})
+    {
+        DbSession novak(db, QStringLiteral("NOVAK"));
+        const Row row = novak.Execute(
+            QStringLiteral(
+                "EXECUTE PROCEDURE P_SYS$REPORT_INSERT(:NAME, :CAPTION, -1, -1, :FOLDER, :FRAME, 0, "
+                "NULL, :REPORT, :QUERIES)"),
+            {{"NAME", name},
+             {"CAPTION", name + QStringLiteral(" sestava")},
+             {"FOLDER", registry},
+             {"FRAME", frameName},
+             {"REPORT", layout.isEmpty() ? Variant::Null() : Variant(layout)},
+             {"QUERIES", queries.isEmpty() ? Variant::Null() : Variant(queries)}});
+        novak.Commit();
+        return row[QStringLiteral("ID")].AsInt();
+    }
+
+    // The sample layout with a parameter TYP.
+    QByteArray LayoutWithParameter()
+    {
+        DbSession novak(db, QStringLiteral("NOVAK"));
+        const QByteArray stored =
+            novak
+                .Select(QStringLiteral(
+                    "SELECT R.REPORT FROM P_SYS$REPORTS_READ(0) S "
+                    "JOIN P_SYS$REPORT_REPORT_READ(S.ID) R ON 1 = 1 WHERE S.NAME = 'SeznamFirem'"))
+                .at(0)[QStringLiteral("REPORT")]
+                .AsBytes();
+        kis::report::Report source;
+        source.LoadTemplate(stored);
+        kis::report::ReportParameter typ;
+        typ.Name = QStringLiteral("TYP");
+        typ.Caption = QStringLiteral("Typ firmy");
+        typ.Value = Variant(QStringLiteral("D"));
+        source.Parameters().push_back(typ);
+        return source.SaveTemplate();
+    }
+
+    TacReports& Model()
+    {
+        if (!model) {
+            connection.emplace(db, QStringLiteral("NOVAK"));
+            queries.setObjectName(QStringLiteral("traQueries"));
+            queries.SetParams({QStringLiteral("nowait"), QStringLiteral("read_committed")});
+            queries.SetDefaultDatabase(&connection->database);
+            model = std::make_unique<TacReports>();
+            model->SetTransaction(&connection->transaction);
+            model->SetQueriesTransaction(&queries);
+            model->SetActive(true);
+            EXPECT_TRUE(model->Active());
+        }
+        return *model;
+    }
+
+    kis::test::TestDatabase db{kis::fb::DatabaseKind::Base};
+    int registry = -1;
+    ShownErrors shown;
+    OdberatelFrame* frame = nullptr;
+    std::optional<TestConnection> connection;
+    TacTransaction queries;
+    std::unique_ptr<TacReports> model;
+};
+
+} // namespace
+
+TEST_F(TacReportsTest, TheSampleReportRunsOverTheFirmsWithGroupCountsAndPageNumbers)
+{
+    TacReports& reports = Model();
+    EXPECT_TRUE(reports.ReportExist(SampleReport.toLower()));
+    const int id = reports.IDOfFullName(SampleReport);
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(reports.IDOfFullName(QStringLiteral("Registry.Neni")), -1);
+    ASSERT_TRUE(reports.Icons());
+    EXPECT_EQ(reports.Icons()->GetCount(), 2);
+    EXPECT_GE(reports.Icons()->IDByIndex(0), 0);
+
+    ASSERT_TRUE(reports.OpenReport(id, nullptr));
+    TacppReport* output = reports.OutputPPReport();
+    ASSERT_TRUE(output->MainPipeline());
+    EXPECT_EQ(output->MainPipeline()->Name(), QStringLiteral("plFirmy"));
+    EXPECT_EQ(output->Report(), reports.ItemsByID(id));
+    auto* query = qobject_cast<TacQuery*>(output->MainPipeline()->DataSet());
+    ASSERT_TRUE(query);
+    EXPECT_EQ(query->objectName(), QStringLiteral("qFirmy"));
+    EXPECT_TRUE(queries.Params().contains(QStringLiteral("read")));
+
+    std::unique_ptr<kis::report::Document> document = output->Run();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("firmy.pdf"));
+    kis::report::ExportPdf(*document, pdf, output->Title());
+    const QStringList pages = kis::report::test::PdfPages(pdf);
+    ASSERT_EQ(pages.size(), document->PageCount());
+    const QString text = pages.join(QLatin1Char('\n'));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Seznam firem podle typu")));
+    ASSERT_GT(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Strana 1 / %1").arg(pages.size())));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("Strana %1 / %1").arg(pages.size())));
+
+    // Every type's footer counts what SQL counts, and the summary the whole list.
+    DbSession novak(db, QStringLiteral("NOVAK"));
+    const auto types =
+        novak.Select(QStringLiteral("SELECT TYP_FIRMY, COUNT(*) AS N FROM P_GLO_FIRMY_REPORT(NULL) GROUP BY "
+                                    "TYP_FIRMY ORDER BY TYP_FIRMY"));
+    ASSERT_FALSE(types.empty());
+    int total = 0;
+    qsizetype from = 0;
+    for (const Row& type : types) {
+        const qsizetype header = text.indexOf(type[QStringLiteral("TYP_FIRMY")].AsString(), from);
+        ASSERT_GE(header, 0) << type[QStringLiteral("TYP_FIRMY")].AsString().toStdString();
+        static const QRegularExpression footer(QStringLiteral("Počet firem tohoto typu:\\s+(\\d+)"));
+        const QRegularExpressionMatch count = footer.match(text, header);
+        ASSERT_TRUE(count.hasMatch());
+        EXPECT_EQ(count.captured(1).toInt(), type[QStringLiteral("N")].AsInt());
+        total += type[QStringLiteral("N")].AsInt();
+        from = count.capturedEnd();
+    }
+    static const QRegularExpression summary(QStringLiteral("Celkem firem:\\s+(\\d+)"));
+    EXPECT_EQ(summary.match(text).captured(1).toInt(), total);
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TacReportsTest, EachQueryPairMakesADataSetAndAPipelineAndBadNamesAreRefused)
+{
+    const QByteArray layout =
+        "<?xml version=\"1.0\"?><KestrovanReport version=\"1\"><Report Name=\"R\"/></KestrovanReport>";
+    const int two = NewReport(
+        QStringLiteral("Dva"), layout,
+        "[REPORT_QUERIES]\r\nA=SELECT 1 AS X FROM RDB$DATABASE\r\nB=SELECT 2 AS Y FROM RDB$DATABASE\r\n");
+    const int twice =
+        NewReport(QStringLiteral("Dvakrat"), layout,
+                  "[REPORT_QUERIES]\r\nA=SELECT 1 FROM RDB$DATABASE\r\na=SELECT 2 FROM RDB$DATABASE\r\n");
+    const int badName =
+        NewReport(QStringLiteral("Spatne"), layout, "[REPORT_QUERIES]\r\nA B=SELECT 1 FROM RDB$DATABASE\r\n");
+    TacReports& reports = Model();
+
+    ASSERT_TRUE(reports.OpenReport(two, nullptr));
+    TacppReport* output = reports.OutputPPReport();
+    QStringList names;
+    for (kis::report::DataPipeline* pipeline : output->Pipelines())
+        names << pipeline->Name() << pipeline->DataSet()->objectName();
+    EXPECT_EQ(names, (QStringList{"plA", "qA", "plB", "qB"}));
+    EXPECT_EQ(output->MainPipeline()->Name(), QStringLiteral("plA"));
+
+    for (const int id : {twice, badName}) {
+        shown.texts.clear();
+        EXPECT_FALSE(reports.OpenReport(id, nullptr));
+        EXPECT_TRUE(output->Pipelines().empty());
+        ASSERT_FALSE(shown.texts.isEmpty());
+        EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("Nepodařilo se načíst data tiskové sestavy!")));
+    }
+}
+
+TEST_F(TacReportsTest, ReportQueriesOnlyRead)
+{
+    const int id = NewReport(QStringLiteral("Zapis"),
+                             "<?xml version=\"1.0\"?><KestrovanReport version=\"1\"><Report Name=\"R\" "
+                             "DataPipeline=\"plX\"/></KestrovanReport>",
+                             "[REPORT_QUERIES]\r\nX=UPDATE GLO_FIRMY SET NAZEV = 'x' RETURNING ID\r\n");
+    TacReports& reports = Model();
+    ASSERT_TRUE(reports.OpenReport(id, nullptr));
+    EXPECT_ANY_THROW(reports.OutputPPReport()->MainPipeline()->Open());
+    DbSession novak(db, QStringLiteral("NOVAK"));
+    EXPECT_TRUE(novak.Select(QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'x'")).empty());
+}
+
+TEST_F(TacReportsTest, ALayoutSavedFromTheDesignerIsReadBackAndRendersTheSameText)
+{
+    TacReports& reports = Model();
+    const int id = reports.IDOfFullName(SampleReport);
+    ASSERT_TRUE(reports.OpenReport(id, nullptr));
+    TacppReport* output = reports.OutputPPReport();
+    auto* title =
+        dynamic_cast<kis::report::StaticText*>(output->Template().FindElement(QStringLiteral("lblTitle")));
+    ASSERT_TRUE(title);
+    title->Text = QStringLiteral("Firmy podle typu (upraveno)");
+    output->SetModified(true);
+    const auto pagesBefore = output->Run();
+    ASSERT_TRUE(reports.SaveDesignerReport());
+    EXPECT_FALSE(output->Modified());
+
+    // A new model reads the saved layout from the database.
+    model.reset();
+    connection.reset();
+    TacReports& again = Model();
+    ASSERT_TRUE(again.OpenReport(again.IDOfFullName(SampleReport), nullptr));
+    const auto pagesAfter = again.OutputPPReport()->Run();
+    ASSERT_EQ(pagesAfter->PageCount(), pagesBefore->PageCount());
+    QTemporaryDir dir;
+    kis::report::ExportText(*pagesBefore, dir.filePath(QStringLiteral("before.txt")));
+    kis::report::ExportText(*pagesAfter, dir.filePath(QStringLiteral("after.txt")));
+    QFile before(dir.filePath(QStringLiteral("before.txt"))),
+        after(dir.filePath(QStringLiteral("after.txt")));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
+    const QByteArray text = after.readAll();
+    EXPECT_TRUE(text.contains("Firmy podle typu (upraveno)"));
+    EXPECT_EQ(before.readAll(), text);
+}
+
+TEST_F(TacReportsTest, AFullParameterListRunsAtOnceOtherwiseTheDialogAsksThroughTheFrame)
+{
+    const int id =
+        NewReport(QStringLiteral("Odberatele"), LayoutWithParameter(),
+                  "[REPORT_QUERIES]\r\nFirmy=SELECT F.TYP_FIRMY, F.CISLO_FIRMY, F.NAZEV, F.ICO, F.DIC, "
+                  "F.AKTUALNI_TELEFONY FROM P_GLO_FIRMY_REPORT(NULL) F\r\n",
+                  QStringLiteral("TOdberatelFrame"));
+    TacReports& reports = Model();
+    TacppReport* output = reports.OutputPPReport();
+
+    // Every parameter given: the preview at once, and closing it keeps the report loaded.
+    TVarList params;
+    params.PutValue(QStringLiteral("typ"), QStringLiteral("P"));
+    bool previewed = false;
+    kis::test::WhenModal([&](QWidget* preview) {
+        previewed =
+            !qobject_cast<QDialog*>(preview) || preview->objectName() != QLatin1String("ReportParamsDialog");
+        preview->close();
+    });
+    reports.DirectOpenReport(id, &params, false);
+    EXPECT_TRUE(previewed);
+    ASSERT_EQ(output->Parameters().size(), 1u);
+    EXPECT_EQ(output->Parameters()[0].Value.AsString(), QStringLiteral("P"));
+    EXPECT_TRUE(output->DirectPrint());
+    EXPECT_TRUE(output->Report());
+
+    // A NULL value: the dialog, with the list's values in the frame; the frame's values are
+    // applied on preview; closing the dialog empties the output report.
+    params.PutValue(QStringLiteral("TYP"), Variant::Null());
+    params.PutValue(QStringLiteral("JINY"), QStringLiteral("x"));
+    QString caption;
+    QString frameShows;
+    QString appliedValue;
+    kis::test::WhenModal([&](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        dialog->grab().save(kis::report::test::ArtifactPath(QStringLiteral("report_parameters_dialog.png")));
+        ASSERT_TRUE(frame);
+        frameShows = frame->Parameters().GetValue(QStringLiteral("JINY")).AsString();
+        frame->editor = QStringLiteral("D");
+        kis::test::WhenModal(
+            [&](QWidget* preview) {
+                appliedValue = output->Parameters()[0].Value.AsString();
+                preview->close();
+                dialog->close();
+            },
+            dialog);
+        dialog->findChild<QPushButton*>(QStringLiteral("btnPreview"))->click();
+    });
+    reports.DirectOpenReport(id, &params, false);
+    EXPECT_EQ(caption, QStringLiteral(" Parametry tiskové sestavy [ Odberatele sestava ]"));
+    EXPECT_EQ(frameShows, QStringLiteral("x"));
+    EXPECT_EQ(appliedValue, QStringLiteral("D"));
+    EXPECT_FALSE(output->Report());
+    EXPECT_FALSE(reports.ParameterDialog());
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TacReportsTest, AFrameThatRefusesItsInputFailsTheOpen)
+{
+    const int id =
+        NewReport(QStringLiteral("Odberatele"), LayoutWithParameter(), {}, QStringLiteral("TOdberatelFrame"));
+    TacReports& reports = Model();
+    OdberatelFrame refusing;
+    refusing.editor = QStringLiteral("odmítnout");
+    EXPECT_FALSE(reports.OpenReport(id, &refusing));
+    OdberatelFrame accepting;
+    accepting.editor = QStringLiteral("V");
+    ASSERT_TRUE(reports.OpenReport(id, &accepting));
+    EXPECT_EQ(reports.OutputPPReport()->Parameters().at(0).Value.AsString(), QStringLiteral("V"));
+    // Without a frame the report remembers the frame class its values come from.
+    ASSERT_TRUE(reports.OpenReport(id, nullptr));
+    EXPECT_EQ(reports.OutputPPReport()->FrameName(), QStringLiteral("TOdberatelFrame"));
+}
+
+TEST_F(TacReportsTest, FoldersFormATreeThatNoMoveCanTurnIntoACycle)
+{
+    TacReports& reports = Model();
+    TacReportFolders& folders = *reports.Folders();
+    TacReportFolder* a = folders.Add(QStringLiteral(" Nakup "), QStringLiteral("Nákup"), -1, registry);
+    ASSERT_TRUE(a->Update());
+    EXPECT_EQ(a->FolderName(), QStringLiteral("Nakup"));
+    TacReportFolder* b = folders.Add(QStringLiteral("Faktury"), QStringLiteral("Faktury"), -1, a->ID);
+    ASSERT_TRUE(b->Update());
+    TacReportFolder* c = folders.Add(QStringLiteral("Dodavatele"), QStringLiteral("Dodavatelé"), -1, b->ID);
+    ASSERT_TRUE(c->Update());
+    EXPECT_EQ(c->FullName(), QStringLiteral("Registry.Nakup.Faktury.Dodavatele"));
+    EXPECT_EQ(folders.IndexOfFullName(QStringLiteral("registry.nakup.faktury.dodavatele")),
+              folders.IndexByID(c->ID));
+    EXPECT_FALSE(c->HasChilds());
+    EXPECT_EQ(a->SubFoldersCount(), 1);
+    EXPECT_EQ(folders.NewDefaultName(a->ID), QStringLiteral("Složka"));
+    EXPECT_THROW(folders.Add(QStringLiteral("FAKTURY"), {}, -1, a->ID), EacReports);
+
+    // A folder made its own grandparent is refused, in memory and in the database.
+    const int aID = a->ID;
+    EXPECT_FALSE(folders.MoveFolderToFolder(aID, c->ID));
+    ASSERT_FALSE(shown.texts.isEmpty());
+    EXPECT_TRUE(shown.texts.last().contains(QStringLiteral("Nepodařilo se přesunout složku!")));
+    EXPECT_EQ(folders.ItemsByID(aID)->IDParent, registry);
+    EXPECT_FALSE(folders.MoveFolderToFolder(aID, aID));
+    EXPECT_EQ(c->FullName(), QStringLiteral("Registry.Nakup.Faktury.Dodavatele"));
+
+    // Deleting a folder takes the folders below it; the others keep their order.
+    const int before = folders.Count();
+    ASSERT_TRUE(folders.Delete(folders.IndexByID(aID)));
+    EXPECT_EQ(folders.Count(), before - 3);
+    EXPECT_EQ(folders.Items(0)->ID, registry);
+    reports.SetActive(false);
+    reports.SetActive(true);
+    EXPECT_EQ(reports.Folders()->Count(), before - 3);
+}
+
+TEST_F(TacReportsTest, ScriptsRepointTheQueriesThroughCheckedMacrosAndBoundParameters)
+{
+    kis::report::Report design;
+    auto layout = std::make_unique<kis::report::Layout>();
+    layout->Main.Detail->Height = 5;
+    kis::report::test::AddField(*layout->Main.Detail, QStringLiteral("dbCislo"),
+                                QStringLiteral("CISLO_FIRMY"), 0);
+    // The second macro call starts again from the text before the first one.
+    layout->BeforeOpenDataPipelines = QStringLiteral("PipeLineMacro(plFirmy, 'CISLA', '5');\n"
+                                                     "PipeLineMacro(plFirmy, 'CISLA', '1, 2');\n"
+                                                     "PipeLineParam(plFirmy, 'CISLA_NAZEV', 'Firma 7');");
+    design.SetTemplate(std::move(layout));
+    const QByteArray queries =
+        "[REPORT_QUERIES]\r\nFirmy=SELECT F.CISLO_FIRMY FROM GLO_FIRMY F WHERE F.CISLO_FIRMY IN "
+        "(:CISLA) OR F.NAZEV = :CISLA_NAZEV ORDER BY F.CISLO_FIRMY\r\n";
+    const int id = NewReport(QStringLiteral("Vyber"), design.SaveTemplate(), queries);
+    design.Template().BeforeOpenDataPipelines =
+        QStringLiteral("PipeLineMacro(plFirmy, 'CISLA', '1); DROP TABLE X; --');");
+    const int injected = NewReport(QStringLiteral("Utok"), design.SaveTemplate(), queries);
+
+    TacReports& reports = Model();
+    ASSERT_TRUE(reports.OpenReport(id, nullptr));
+    EXPECT_EQ(reports.OutputPPReport()->Run()->PageText(0), QStringLiteral("1\n2\n7"));
+    auto* query = qobject_cast<TacQuery*>(reports.OutputPPReport()->MainPipeline()->DataSet());
+    EXPECT_TRUE(query->MacroSourceSQL.contains(QStringLiteral("(:CISLA)")));
+
+    ASSERT_TRUE(reports.OpenReport(injected, nullptr));
+    try {
+        reports.OutputPPReport()->Run();
+        ADD_FAILURE() << "the macro was not refused";
+    } catch (const kis::report::ReportError& error) {
+        EXPECT_TRUE(
+            error.Message().contains(QStringLiteral("není číslo, seznam čísel ani text v apostrofech")))
+            << error.Message().toStdString();
+    }
+    EXPECT_FALSE(reports.OutputPPReport()->MainPipeline()->IsOpen());
+}
+
+TEST_F(TacReportsTest, AnActionRunsTheReportItNamesAndHidesWhenThereIsNone)
+{
+    TacReports& reports = Model();
+    TReportExecuteAction missing(nullptr, &reports);
+    missing.SetReportPath(QStringLiteral("Registry.Neni"));
+    EXPECT_FALSE(missing.isVisible());
+    EXPECT_FALSE(missing.isEnabled());
+
+    TReportExecuteAction sample(nullptr, &reports);
+    sample.SetReportPath(SampleReport);
+    EXPECT_TRUE(sample.isVisible());
+    EXPECT_TRUE(sample.isEnabled());
+    // While the model is inactive the action stays as it was.
+    reports.SetActive(false);
+    missing.OnUpdateAction();
+    EXPECT_FALSE(missing.isVisible());
+    reports.SetActive(true);
+
+    // The form's handler runs first; the sample has no parameters, so its preview opens at once.
+    bool filled = false;
+    sample.OnExecute = [&](TReportExecuteAction& sender) { filled = &sender == &sample; };
+    QString previewTitle;
+    kis::test::WhenModal([&](QWidget* preview) {
+        previewTitle = preview->windowTitle();
+        preview->close();
+    });
+    sample.trigger();
+    EXPECT_TRUE(filled);
+    EXPECT_TRUE(previewTitle.contains(QStringLiteral("Seznam firem podle typu")))
+        << previewTitle.toStdString();
+    EXPECT_TRUE(reports.OutputPPReport()->DirectPrint());
+}
+
+TEST_F(TacReportsTest, TheDesignerSavesThroughTheMenuAndAsksBeforeLosingChanges)
+{
+    TacReports& reports = Model();
+    QString title;
+    bool saveAsHidden = false;
+    bool keptOpen = false;
+    bool savedClean = false;
+    kis::test::WhenModal([&](QWidget* window) {
+        kis::report::DesignerWindow* designer = reports.Designer();
+        ASSERT_EQ(designer, window);
+        title = designer->windowTitle();
+        saveAsHidden = !designer->findChild<QAction*>(QStringLiteral("mniFileSaveAs"))->isVisible();
+        // A modified design: "Storno" in the question keeps the designer open.
+        reports.OutputPPReport()->SetModified(true);
+        kis::test::WhenModal([](QWidget* question) { static_cast<QDialog*>(question)->done(mrCancel); },
+                             window);
+        designer->close();
+        keptOpen = designer->isVisible();
+        designer->findChild<QAction*>(QStringLiteral("mniFileSave"))->trigger();
+        savedClean = !reports.OutputPPReport()->Modified();
+        designer->close();
+    });
+    reports.EditReport(reports.IDOfFullName(SampleReport), nullptr);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Seznam firem podle typu"))) << title.toStdString();
+    EXPECT_TRUE(saveAsHidden);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(savedClean);
+    EXPECT_FALSE(reports.OutputPPReport()->Report());
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(QLatin1Char('\n')).toStdString();
+}

@@ -1,0 +1,188 @@
+#include "DbSession.h"
+
+#include <gtest/gtest.h>
+
+using namespace kis;
+using namespace kis::test;
+
+namespace {
+
+class ReportsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GrantRoles(db, "NOVAK", {"USERS"});
+        GrantRoles(db, "SPRAVCE", {"USERS", "ADMINISTRATORS"});
+    }
+
+    static int NewFolder(DbSession& session, const QString& name, const Variant& parent)
+    {
+        return session
+            .Execute("EXECUTE PROCEDURE P_SYS$REPORT_FOLDERS_INSERT(:ICON, :NAME, :CAPTION, :PARENT)",
+                     {{"ICON", -1}, {"NAME", name}, {"CAPTION", name}, {"PARENT", parent}})["ID"]
+            .AsInt();
+    }
+
+    static void MoveFolder(DbSession& session, int id, const QString& name, const Variant& parent)
+    {
+        session.Execute("EXECUTE PROCEDURE P_SYS$REPORT_FOLDERS_UPDATE(:ID, :ICON, :NAME, :CAPTION, :PARENT)",
+                        {{"ID", id}, {"ICON", -1}, {"NAME", name}, {"CAPTION", name}, {"PARENT", parent}});
+    }
+
+    static Row NewReport(DbSession& session, const QString& name, const Variant& folder,
+                         const Variant& layout)
+    {
+        return session.Execute("EXECUTE PROCEDURE P_SYS$REPORT_INSERT(:NAME, :CAPTION, :ICON, :GRP, :FOLDER, "
+                               ":FRAME, :SYS, :COPY, "
+                               ":REPORT, :QUERIES)",
+                               {{"NAME", name},
+                                {"CAPTION", name},
+                                {"ICON", -1},
+                                {"GRP", -1},
+                                {"FOLDER", folder},
+                                {"FRAME", QString()},
+                                {"SYS", 0},
+                                {"COPY", QString()},
+                                {"REPORT", layout},
+                                {"QUERIES", Variant::Null()}});
+    }
+
+    TestDatabase db{fb::DatabaseKind::Base};
+};
+
+} // namespace
+
+TEST_F(ReportsTest, EveryCompanyDatabaseHasTheSampleReportWithItsFolderAndIcons)
+{
+    DbSession novak(db, "NOVAK");
+    const auto reports = novak.Select("SELECT * FROM P_SYS$REPORTS_READ(0) WHERE NAME = 'SeznamFirem'");
+    ASSERT_EQ(reports.size(), 1u);
+    const Row& report = reports[0];
+    EXPECT_EQ(report["CAPTION"].AsString(), "Seznam firem podle typu");
+    EXPECT_GT(report["REPORT_SIZE"].AsInt(), 1000);
+    EXPECT_EQ(report["SYSTEM_REPORT"].AsInt(), 1);
+    EXPECT_FALSE(report["MODIFIED"].IsNull());
+    const auto folders = novak.Select("SELECT * FROM P_SYS$REPORT_FOLDERS_READ(NULL, 0)");
+    ASSERT_EQ(folders.size(), 1u);
+    EXPECT_EQ(folders[0]["NAME"].AsString(), "Registry");
+    EXPECT_TRUE(folders[0]["ID_PARENT"].IsNull());
+    EXPECT_EQ(report["ID_FOLDER"], folders[0]["ID"]);
+
+    const auto layout = novak.Select("SELECT * FROM P_SYS$REPORT_REPORT_READ(:ID)", {{"ID", report["ID"]}});
+    ASSERT_EQ(layout.size(), 1u);
+    EXPECT_TRUE(layout[0]["REPORT"].AsBytes().contains("<KestrovanReport version=\"1\">"));
+    EXPECT_EQ(layout[0]["REPORT"].AsBytes().size(), report["REPORT_SIZE"].AsInt());
+    const auto queries = novak.Select("SELECT * FROM P_SYS$REPORT_QUERIES_READ(:ID)", {{"ID", report["ID"]}});
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_TRUE(queries[0]["REPORT_QUERIES"].AsBytes().startsWith("[REPORT_QUERIES]\r\nFirmy=SELECT"));
+
+    const auto icons = novak.Select("SELECT * FROM P_SYS$REPORT_ICONS_READ(NULL)");
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_TRUE(icons[0]["ICON"].AsBytes().startsWith(QByteArray("\0\0\1\0", 4))) << "a Windows icon file";
+}
+
+TEST_F(ReportsTest, WritesKeepNoneForMinusOneAndFollowSizeAndTime)
+{
+    DbSession admin(db, "SPRAVCE");
+    const Row inserted = NewReport(admin, "Nova", -1, QByteArray("<xml/>"));
+    EXPECT_EQ(inserted["REPORT_SIZE"].AsInt(), 6);
+    EXPECT_FALSE(inserted["MODIFIED"].IsNull());
+    admin.Commit();
+    DbSession sysdba(db, "SYSDBA", {});
+    const Row stored =
+        sysdba.Select("SELECT * FROM SYS$REPORTS WHERE ID = :ID", {{"ID", inserted["ID"]}}).at(0);
+    for (const char* column : {"ID_FOLDER", "ID_GROUP", "ID_ICON"})
+        EXPECT_TRUE(stored[column].IsNull()) << column;
+    EXPECT_FALSE(stored["ID_REFERENCE"].IsNull());
+
+    admin.Execute(
+        "EXECUTE PROCEDURE P_SYS$REPORT_UPDATE(:ID, 'Nova', 'Nová', -1, -1, -1, 'TFrame', 1, 'x', NULL, "
+        "NULL)",
+        {{"ID", inserted["ID"]}});
+    const Row updated =
+        admin.Select("SELECT * FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", inserted["ID"]}}).at(0);
+    EXPECT_EQ(updated["REPORT_SIZE"].AsInt(), 0);
+    EXPECT_EQ(updated["FRAME_NAME"].AsString(), "TFrame");
+    EXPECT_EQ(updated["CAPTION"].AsString(), "Nová");
+
+    // Names differ from their siblings' in more than case.
+    EXPECT_TRUE(ErrorOf([&] { NewReport(admin, "NOVA", -1, Variant::Null()); }).HasCode(335544349));
+    admin.Rollback();
+    admin.Execute("EXECUTE PROCEDURE P_SYS$REPORT_DELETE(:ID)", {{"ID", inserted["ID"]}});
+    admin.Commit();
+    sysdba.Commit();
+    EXPECT_TRUE(sysdba.Select("SELECT * FROM SYS$REPORTS WHERE ID = :ID", {{"ID", inserted["ID"]}}).empty());
+}
+
+TEST_F(ReportsTest, AFolderCannotBecomeItsOwnAncestor)
+{
+    DbSession admin(db, "SPRAVCE");
+    const int a = NewFolder(admin, "A", -1);
+    const int b = NewFolder(admin, "B", a);
+    const int c = NewFolder(admin, "C", b);
+    admin.Commit();
+    for (int parent : {c, b, a}) {
+        const fb::Error refused = ErrorOf([&] { MoveFolder(admin, a, "A", parent); });
+        EXPECT_EQ(refused.ExceptionName(), "E_SYS$REPORT_FOLDER_CYCLE") << parent;
+        admin.Rollback();
+    }
+    // A move elsewhere in the tree is fine, and the tree reads parents first.
+    const int d = NewFolder(admin, "D", -1);
+    MoveFolder(admin, b, "B", d);
+    admin.Commit();
+    QStringList order;
+    for (const Row& row : admin.Select("SELECT NAME FROM P_SYS$REPORT_FOLDERS_READ(NULL, 1)"))
+        order << row["NAME"].AsString();
+    EXPECT_EQ(order, (QStringList{"A", "D", "Registry", "B", "C"}));
+}
+
+TEST_F(ReportsTest, DeletingAFolderTakesItsEmptySubtreeButNoReport)
+{
+    DbSession admin(db, "SPRAVCE");
+    const int a = NewFolder(admin, "A", -1);
+    const int b = NewFolder(admin, "B", a);
+    NewFolder(admin, "C", b);
+    const Row report = NewReport(admin, "Sestava", b, Variant::Null());
+    admin.Commit();
+    const fb::Error refused = ErrorOf([&] {
+        admin.Execute("EXECUTE PROCEDURE P_SYS$REPORT_FOLDERS_DELETE(:ID)", {{"ID", a}});
+    });
+    EXPECT_EQ(refused.ExceptionName(), "E_SYS$REPORT_FOLDER_NOT_EMPTY");
+    admin.Rollback();
+    admin.Execute("EXECUTE PROCEDURE P_SYS$REPORT_DELETE(:ID)", {{"ID", report["ID"]}});
+    admin.Execute("EXECUTE PROCEDURE P_SYS$REPORT_FOLDERS_DELETE(:ID)", {{"ID", a}});
+    admin.Commit();
+    DbSession sysdba(db, "SYSDBA", {});
+    EXPECT_EQ(sysdba.Select("SELECT * FROM SYS$REPORT_FOLDERS").size(), 1u)
+        << "only the sample's folder is left";
+    EXPECT_TRUE(
+        sysdba
+            .Select("SELECT * FROM SYS$REFERENCES WHERE TABLE_NAME = 'SYS$REPORT_FOLDERS' AND ID_RECORD "
+                    "IN (:A, :B)",
+                    {{"A", a}, {"B", b}})
+            .empty());
+}
+
+TEST_F(ReportsTest, ChangingReportsNeedsTheRightAndTheRootAnAdministrator)
+{
+    DbSession admin(db, "SPRAVCE");
+    const int folder = NewFolder(admin, "Telefony", -1);
+    admin.Commit();
+
+    DbSession novak(db, "NOVAK");
+    const fb::Error root = ErrorOf([&] { NewReport(novak, "Moje", -1, Variant::Null()); });
+    EXPECT_EQ(root.ExceptionName(), "E_SYS$REPORTS_NO_RIGHT");
+    EXPECT_TRUE(root.ExceptionMessage().contains("NOVAK"));
+    novak.Rollback();
+    EXPECT_EQ(ErrorOf([&] { NewFolder(novak, "Moje", -1); }).ExceptionName(), "E_SYS$REPORTS_NO_RIGHT");
+    novak.Rollback();
+    // Within a folder the user's rights on it decide; until rights are stored everyone holds them.
+    const Row mine = NewReport(novak, "Moje", folder, Variant::Null());
+    novak.Commit();
+    EXPECT_EQ(novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", mine["ID"]}})
+                  .at(0)["RIGHTS"],
+              Variant(-1LL));
+    // Nobody but the procedures writes the tables.
+    EXPECT_TRUE(ErrorOf([&] { novak.Execute("DELETE FROM SYS$REPORTS"); }).HasCode(335544352));
+}
