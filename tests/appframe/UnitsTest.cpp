@@ -23,7 +23,7 @@ QStringList Codes(const std::vector<TacUnit*>& units)
 }
 
 // Units of a company database seen by the plain user NOVAK: "ABC" open to all with two items, one
-// granted only to another user; the special "SPEC" for which NOVAK holds bit 0 but not bit 40;
+// granted only to another user; the special "ZVLASTNI" for which NOVAK holds bit 0 but not bit 40;
 // "TAJ", granted only to another user; "ZAV", closed. SYSDBA writes behind the model's back.
 class TacUnitsTest : public ::testing::Test
 {
@@ -34,12 +34,12 @@ protected:
         abc = InsertUnit(other, QStringLiteral("ABC"));
         abcOpen = InsertUnitItem(other, abc, QStringLiteral("P1"));
         abcHidden = InsertUnitItem(other, abc, QStringLiteral("P2"));
-        spec = InsertUnit(other, QStringLiteral("SPEC"), true);
+        special = InsertUnit(other, QStringLiteral("ZVLASTNI"), true);
         secret = InsertUnit(other, QStringLiteral("TAJ"));
         closed = InsertUnit(other, QStringLiteral("ZAV"), false, 6);
         Grant(other, ReferenceOf(other, QStringLiteral("GLO_POLOZKY_UTVARU"), abcHidden),
               QStringLiteral("JINY"), -1);
-        Grant(other, ReferenceOf(other, QStringLiteral("GLO_UTVARY"), spec), QStringLiteral("NOVAK"), 1);
+        Grant(other, ReferenceOf(other, QStringLiteral("GLO_UTVARY"), special), QStringLiteral("NOVAK"), 1);
         Grant(other, ReferenceOf(other, QStringLiteral("GLO_UTVARY"), secret), QStringLiteral("JINY"), -1);
         const int group = other
                               .Execute(QStringLiteral("INSERT INTO GLO_SKUPINY_UTVARU (KOD, NAZEV) "
@@ -70,7 +70,7 @@ protected:
     DbSession other{db, QStringLiteral("SYSDBA"), {}};
     std::optional<TestConnection> user;
     TUnitsProbe probe;
-    int abc = 0, abcOpen = 0, abcHidden = 0, spec = 0, secret = 0, closed = 0;
+    int abc = 0, abcOpen = 0, abcHidden = 0, special = 0, secret = 0, closed = 0;
     QString groupID;
 };
 
@@ -94,9 +94,9 @@ TEST_F(TacUnitsTest, ActivationLoadsUnitsItemsAndGroupsWithTheUsersRights)
     EXPECT_EQ(open->Rights, ~quint64(0));
     EXPECT_EQ(open->Name, QStringLiteral("Útvar ABC"));
     EXPECT_EQ(open->Units(), model.get());
-    EXPECT_EQ(model->GetUnitByID(spec)->Rights, quint64(1));
-    EXPECT_EQ(model->GetUnitByIDRights(spec), nullptr);
-    EXPECT_EQ(model->GetUnitRights(model->GetIndexOfByID(spec)), nullptr);
+    EXPECT_EQ(model->GetUnitByID(special)->Rights, quint64(1));
+    EXPECT_EQ(model->GetUnitByIDRights(special), nullptr);
+    EXPECT_EQ(model->GetUnitRights(model->GetIndexOfByID(special)), nullptr);
     EXPECT_EQ(model->GetUnitByID(secret)->Rights, quint64(0));
     EXPECT_FALSE(model->GetUnitExistsByIDRights(secret));
     EXPECT_TRUE(model->GetUnitExistsByID(secret));
@@ -143,7 +143,7 @@ TEST_F(TacUnitsTest, CodesWithDiacriticsMatchOnlyExactlyAndAHiddenFirstMatchHide
 TEST_F(TacUnitsTest, GroupLookupsKeepTableOrderTheCloseStateAndTheRights)
 {
     auto model = Model();
-    std::vector<TacUnit*> units{model->GetUnitByID(spec)};
+    std::vector<TacUnit*> units{model->GetUnitByID(special)};
     model->GetUnitsInGroups({}, units, ucsAll);
     EXPECT_TRUE(units.empty());
     // The group table is ordered by unit ID.
@@ -159,7 +159,7 @@ TEST_F(TacUnitsTest, GroupLookupsKeepTableOrderTheCloseStateAndTheRights)
     QStringList groups{QStringLiteral("old")};
     model->GetUnitByID(abc)->GetGroupsID(groups);
     EXPECT_EQ(groups, QStringList{groupID});
-    model->GetUnitByID(spec)->GetGroupsID(groups);
+    model->GetUnitByID(special)->GetGroupsID(groups);
     EXPECT_TRUE(groups.isEmpty());
 }
 
@@ -227,7 +227,7 @@ TEST_F(TacUnitsTest, Bit63OfTheRightsSurvivesTheDatabase)
         {{"A", static_cast<qint64>(mask)}});
     other.Commit();
     auto model = Model();
-    const TacUnit* unit = model->GetUnitByIDRights(spec);
+    const TacUnit* unit = model->GetUnitByIDRights(special);
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->Rights, mask);
     EXPECT_TRUE(GetBit64(unit->Rights, 63));
