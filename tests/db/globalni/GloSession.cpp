@@ -94,7 +94,7 @@ int GloTest::NewFirm(DbSession& session, const QString& name, int number)
                     "VALUES (:ID, :TYP, :CISLO, :NAZEV, :ICO, :DIC, 1)",
                     {{"ID", id},
                      {"TYP", IdOf(session, "GLO_TYPY_FIREM", "NAZEV_TYPU_FIRMY", "s.r.o.")},
-                     {"CISLO", number},
+                     {"CISLO", number < 0 ? Variant::Null() : Variant(number)},
                      {"NAZEV", name},
                      {"ICO", "12345678"},
                      {"DIC", "cz12345678"}});

@@ -26,7 +26,8 @@ protected:
     // A person inserted as the person editor does; returns its ID.
     int NewPerson(DbSession& session, const QString& surname, const QString& firstName = {},
                   const Params& more = {});
-    // A firm inserted as the firm editor does, of the type "s.r.o."; returns its ID.
+    // A firm inserted as the firm editor does, of the type "s.r.o."; returns its ID. A negative
+    // number leaves the number to the database.
     int NewFirm(DbSession& session, const QString& name, int number);
     // The ID of a code-list row by its name.
     int IdOf(DbSession& session, const QString& table, const QString& column, const QString& value);

@@ -118,6 +118,49 @@ TEST_F(PersonsAndFirmsTest, FirmNumbersAreUniqueAlsoWhenTwoUsersSaveAtOnce)
     EXPECT_TRUE(refused.Arguments().contains("UQ_GLO_FIRMY_CISLO_FIRMY"));
 }
 
+// The next firm number comes from the database: two users who start new firms at the same time get
+// different numbers and both saves succeed.
+TEST_F(PersonsAndFirmsTest, NextFirmNumberIsTakenInTheDatabase)
+{
+    DbSession novak(db, "NOVAK");
+    DbSession svoboda(db, "SVOBODA");
+    const auto next = [](DbSession& session) {
+        return Call(session, "P_GLO_FIRMY_CISLO_NEXT")["CISLO_FIRMY"].AsInt();
+    };
+    const auto numberOf = [&](DbSession& session, int firm) {
+        return session.Select("SELECT CISLO_FIRMY FROM GLO_FIRMY WHERE ID = :ID", {{"ID", firm}})
+            .at(0)["CISLO_FIRMY"]
+            .AsInt();
+    };
+
+    // The first firm of an empty register gets 1.
+    EXPECT_EQ(next(novak), 1);
+    novak.Rollback();
+
+    // Above the greatest stored number, whatever gaps there are.
+    NewFirm(novak, "Alfa", 7);
+    NewFirm(novak, "Beta", 12);
+    novak.Commit();
+    const int first = next(novak);
+    const int second = next(svoboda);
+    EXPECT_EQ(first, 13);
+    EXPECT_EQ(second, 14);
+    NewFirm(novak, "Gama", first);
+    NewFirm(svoboda, "Delta", second);
+    novak.Commit();
+    svoboda.Commit();
+
+    // A number typed by hand above the others moves the next one past it; a firm inserted without
+    // a number takes the next one.
+    NewFirm(novak, "Epsilon", 500);
+    novak.Commit();
+    EXPECT_EQ(next(svoboda), 501);
+    svoboda.Rollback();
+    const int firm = NewFirm(svoboda, "Zeta", -1);
+    svoboda.Commit();
+    EXPECT_EQ(numberOf(novak, firm), 502);
+}
+
 TEST_F(PersonsAndFirmsTest, PersonsListFiltersAndKeepsPrivateContactsPrivate)
 {
     DbSession sysdba(db, "SYSDBA", {});

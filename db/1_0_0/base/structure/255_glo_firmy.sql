@@ -1,7 +1,9 @@
 -- Firms (the user interface calls them contacts). Every firm owns a subject, made with it. The
--- editors write the table itself; CISLO_FIRMY is preset from the greatest number + 1, and the unique
--- constraint keeps two users saving at once from storing the same number.
+-- editors write the table itself; a new firm's CISLO_FIRMY is taken from P_GLO_FIRMY_CISLO_NEXT (or
+-- by the insert when none is given), and the unique constraint keeps a number typed by hand from
+-- being stored twice.
 CREATE SEQUENCE G_GLO_FIRMY;
+CREATE SEQUENCE G_GLO_FIRMY_CISLO;
 
 CREATE TABLE GLO_FIRMY (
     ID            INTEGER NOT NULL,
@@ -29,11 +31,31 @@ CREATE TABLE GLO_FIRMY (
     CONSTRAINT CH_GLO_FIRMY_AKTIVNI CHECK (AKTIVNI IN (0, 1))
 );
 
+-- The greatest number is read from this index, not by a scan.
+CREATE DESCENDING INDEX IX_GLO_FIRMY_CISLO_FIRMY_DESC ON GLO_FIRMY (CISLO_FIRMY);
+
 ALTER TABLE GLO_SUBJEKTY
     ADD CONSTRAINT FK_GLO_SUBJEKTY_FIRMY FOREIGN KEY (ID_FIRMY) REFERENCES GLO_FIRMY (ID)
         ON DELETE CASCADE ON UPDATE CASCADE;
 
 SET TERM ^ ;
+
+-- The next firm number: above the greatest stored number and above every number given out before,
+-- so two users who start new firms at once never get the same one. The sequence hands out each
+-- value once whatever the transactions do; a number given out and not saved leaves a gap.
+CREATE PROCEDURE P_GLO_FIRMY_CISLO_NEXT
+RETURNS (CISLO_FIRMY INTEGER)
+AS
+DECLARE VARIABLE NEJVYSSI BIGINT;
+DECLARE VARIABLE CISLO BIGINT;
+BEGIN
+    SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY INTO :NEJVYSSI;
+    NEJVYSSI = COALESCE(NEJVYSSI, 0);
+    CISLO = GEN_ID(G_GLO_FIRMY_CISLO, 1);
+    IF (CISLO <= NEJVYSSI) THEN
+        CISLO = GEN_ID(G_GLO_FIRMY_CISLO, NEJVYSSI + 1 - CISLO);
+    CISLO_FIRMY = CISLO;
+END^
 
 -- The subject's ID is drawn here so that the firm row carries it; the subject itself follows in
 -- the AFTER trigger, when the firm exists.
@@ -43,6 +65,8 @@ BEGIN
     IF (NEW.ID IS NULL) THEN
         NEW.ID = NEXT VALUE FOR G_GLO_FIRMY;
     NEW.ID_SUBJEKTU = NEXT VALUE FOR G_GLO_SUBJEKTY;
+    IF (NEW.CISLO_FIRMY IS NULL) THEN
+        EXECUTE PROCEDURE P_GLO_FIRMY_CISLO_NEXT RETURNING_VALUES NEW.CISLO_FIRMY;
     NEW.AKTIVNI = COALESCE(NEW.AKTIVNI, 1);
     NEW.DIC = UPPER(NEW.DIC);
     EXECUTE PROCEDURE P_SYS$REFERENCES_INSERT('GLO_FIRMY', NEW.ID) RETURNING_VALUES NEW.ID_REFERENCE;
@@ -73,6 +97,10 @@ END^
 
 SET TERM ; ^
 
+GRANT SELECT ON GLO_FIRMY TO PROCEDURE P_GLO_FIRMY_CISLO_NEXT;
+GRANT USAGE ON SEQUENCE G_GLO_FIRMY_CISLO TO PROCEDURE P_GLO_FIRMY_CISLO_NEXT;
+GRANT EXECUTE ON PROCEDURE P_GLO_FIRMY_CISLO_NEXT TO TRIGGER GLO_FIRMY_BI;
+GRANT EXECUTE ON PROCEDURE P_GLO_FIRMY_CISLO_NEXT TO ROLE USERS;
 GRANT USAGE ON SEQUENCE G_GLO_FIRMY TO TRIGGER GLO_FIRMY_BI;
 GRANT USAGE ON SEQUENCE G_GLO_SUBJEKTY TO TRIGGER GLO_FIRMY_BI;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INSERT TO TRIGGER GLO_FIRMY_BI;
