@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Card.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace kis::vcard {
+
+// The cards of a vCard file, versions 2.1, 3.0 and 4.0, read tolerantly: lines end with CR LF, LF
+// or CR; folded lines are joined (a line that begins with a blank or a tab continues the one
+// before, and a quoted-printable value ending in "=" continues on the next line); values are
+// decoded from quoted-printable and from the character set they name (Charsets.h), and split at
+// every ";" that is not escaped. Property names, parameters and types ignore case; a bare type of
+// version 2.1 is a TYPE parameter. Lines outside BEGIN:VCARD .. END:VCARD, lines without ":" and the
+// cards nested in a card are skipped; a card the file ends in before its END is kept. A file
+// without cards gives none.
+std::vector<Card> ReadCards(const QByteArray& data);
+
+} // namespace kis::vcard

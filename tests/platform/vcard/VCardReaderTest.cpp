@@ -1,0 +1,160 @@
+#include "vcard/Reader.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace kis::vcard;
+
+namespace {
+
+struct ReadCase
+{
+    const char* Name;
+    QByteArray File;
+    const char* Property; // the first property of this name in the only card
+    QStringList Values;
+};
+
+void PrintTo(const ReadCase& readCase, std::ostream* out)
+{
+    *out << readCase.Name;
+}
+
+class VCardReadTest : public ::testing::TestWithParam<ReadCase>
+{};
+
+} // namespace
+
+TEST_P(VCardReadTest, ValueIsDecoded)
+{
+    const std::vector<Card> cards = ReadCards(GetParam().File);
+    ASSERT_EQ(cards.size(), 1u);
+    const Property* property = cards[0].First(QString::fromLatin1(GetParam().Property));
+    ASSERT_NE(property, nullptr);
+    EXPECT_EQ(property->Values, GetParam().Values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, VCardReadTest,
+    ::testing::Values(
+        // Version 2.1, quoted-printable UTF-8 with a soft line break inside a character.
+        ReadCase{
+            "QuotedPrintableUtf8",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Nov=C3=A1kov=C3=A1;Ji="
+            "\r\n=C5=99ina;;Ing.;\r\nEND:VCARD\r\n",
+            "N",
+            {"Nováková", "Jiřina", "", "Ing.", ""}},
+        ReadCase{
+            "QuotedPrintableWindows1250",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE;CHARSET=windows-1250:=8Ailhav=FD "
+            "=C8en=ECk\r\nEND:VCARD\r\n",
+            "FN",
+            {"Šilhavý Čeněk"}},
+        ReadCase{"Latin2",
+                 "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=ISO-8859-2:\xA9\xEDma \xB9\xEDma\nEND:VCARD\n",
+                 "FN",
+                 {"Šíma šíma"}},
+        // The system's older cards: Windows-1250 bytes without any parameter.
+        ReadCase{"UndeclaredWindows1250",
+                 "BEGIN:VCARD\r\nVERSION:1.2\r\nN:\x8E"
+                 "a\xE8"
+                 "kov\xE1;R\xF9\x9E"
+                 "ena\r\nEND:VCARD\r\n",
+                 "N",
+                 {"Žačková", "Růžena"}},
+        ReadCase{"Utf8WithByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "BEGIN:VCARD\nVERSION:3.0\nFN:Dvořák\nEND:VCARD\n",
+                 "FN",
+                 {"Dvořák"}},
+        // Version 3.0: a folded note (the blank after the line break is the folding's) with escapes.
+        ReadCase{"FoldedNote30",
+                 "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:První řádek\\nDruhý\r\n  řádek\\, s čárkou\\; a "
+                 "středníkem\r\n"
+                 "END:VCARD\r\n",
+                 "NOTE",
+                 {"První řádek\nDruhý řádek, s čárkou; a středníkem"}},
+        ReadCase{"EscapedSemicolon30",
+                 "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Novák\\; syn;Obchod\r\nEND:VCARD\r\n",
+                 "ORG",
+                 {"Novák; syn", "Obchod"}},
+        ReadCase{"EscapedSemicolon21",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nTITLE:jednatel\\; ředitel\r\nEND:VCARD\r\n",
+                 "TITLE",
+                 {"jednatel; ředitel"}},
+        // Version 2.1 folds before a blank that stays part of the value.
+        ReadCase{"Folded21",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nADR;HOME:;;Dlouhá 12;Praha\r\n 1;;110 00;\r\nEND:VCARD\r\n",
+                 "ADR",
+                 {"", "", "Dlouhá 12", "Praha 1", "", "110 00", ""}},
+        ReadCase{"GroupAndLowerCase",
+                 "begin:vcard\nversion:4.0\nitem1.email;type=work:jan@example.cz\nend:vcard\n",
+                 "EMAIL",
+                 {"jan@example.cz"}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.Name); });
+
+TEST(VCardReaderTest, TypedPhonesOfVersion40)
+{
+    const std::vector<Card> cards = ReadCards("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Jan Novák\r\n"
+                                              "TEL;TYPE=\"work,voice\";VALUE=uri:tel:+420-602-123-456\r\n"
+                                              "TEL;VALUE=uri;PREF=1;TYPE=cell:tel:+420604111222\r\n"
+                                              "TEL;TYPE=home:222 333 444\r\nEND:VCARD\r\n");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].Version, "4.0");
+    const QList<const Property*> phones = cards[0].All(u"tel");
+    ASSERT_EQ(phones.size(), 3);
+    EXPECT_EQ(phones[0]->Types(), QStringList({"WORK", "VOICE"}));
+    EXPECT_EQ(phones[0]->Text(), "tel:+420-602-123-456");
+    EXPECT_EQ(phones[0]->ParameterValue(u"value"), "uri");
+    EXPECT_TRUE(phones[1]->HasType(u"pref"));
+    EXPECT_TRUE(phones[1]->HasType(u"CELL"));
+    EXPECT_TRUE(phones[2]->HasType(u"home"));
+    EXPECT_FALSE(phones[2]->HasType(u"work"));
+}
+
+TEST(VCardReaderTest, BareTypesOfVersion21)
+{
+    const std::vector<Card> cards = ReadCards(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nTEL;PREF;WORK:603 123 456\r\nEMAIL;INTERNET:a@b.cz\r\nEND:VCARD\r\n");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].First(u"TEL")->Types(), QStringList({"PREF", "WORK"}));
+    EXPECT_TRUE(cards[0].First(u"EMAIL")->HasType(u"internet"));
+}
+
+// Several cards in one file; what lies between them, a card nested in another (version 2.1 agents)
+// and lines that are no properties are skipped; a card the file ends in is kept.
+TEST(VCardReaderTest, SeveralCardsInOneFile)
+{
+    const std::vector<Card> cards =
+        ReadCards("Vizitky z adresáře\r\n"
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:První\r\n"
+                  "AGENT:\r\nBEGIN:VCARD\r\nFN:Zástupce\r\nEND:VCARD\r\n"
+                  "TITLE:vedoucí\r\nEND:VCARD\r\n"
+                  "\r\n"
+                  "BEGIN:VCARD\nVERSION:3.0\nFN:Druhá\nnesmysl bez dvojtečky\nEND:VCARD\n"
+                  "BEGIN:VCARD\rVERSION:4.0\rFN:Třetí\r");
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_EQ(cards[0].First(u"FN")->Text(), "První");
+    EXPECT_EQ(cards[0].All(u"FN").size(), 1);
+    EXPECT_EQ(cards[0].First(u"TITLE")->Text(), "vedoucí");
+    EXPECT_EQ(cards[1].First(u"FN")->Text(), "Druhá");
+    EXPECT_EQ(cards[1].Properties.size(), 1);
+    EXPECT_EQ(cards[2].Version, "4.0");
+    EXPECT_EQ(cards[2].First(u"FN")->Text(), "Třetí");
+}
+
+TEST(VCardReaderTest, TextWithoutCardsGivesNone)
+{
+    EXPECT_TRUE(ReadCards("").empty());
+    EXPECT_TRUE(ReadCards("FN:Nikdo\r\nEND:VCARD\r\n").empty());
+    EXPECT_TRUE(ReadCards(QByteArray("\x00\x01\x02\xFF", 4)).empty());
+}
+
+TEST(VCardReaderTest, BrokenQuotedPrintableStaysAsWritten)
+{
+    const std::vector<Card> cards = ReadCards(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:1=3D1 a =ZZ\r\nEND:VCARD\r\n");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].First(u"NOTE")->Text(), "1=1 a =ZZ");
+}
