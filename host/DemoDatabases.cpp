@@ -4,6 +4,7 @@
 
 #include "fb/Attachment.h"
 #include "fb/DatabaseBuilder.h"
+#include "fb/ScriptRunner.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "fb/UpdateArchive.h"
@@ -36,6 +37,19 @@ void Run(const QString& file, const QString& sql, const std::vector<kis::Variant
 
 } // namespace
 
+void LoadSampleData(const QString& companyDatabase, const QString& script)
+{
+    QFile text(script);
+    if (!text.open(QIODevice::ReadOnly))
+        throw kis::fb::Error(QStringLiteral("Soubor ukázkových dat \"%1\" nelze přečíst: %2")
+                                 .arg(QDir::toNativeSeparators(script), text.errorString()));
+    kis::fb::Attachment database;
+    kis::fb::ConnectionParams params;
+    params.Database = companyDatabase;
+    database.Attach(params);
+    kis::fb::ScriptRunner(database).Run(QString::fromUtf8(text.readAll()));
+}
+
 bool EnsureDemoDatabases(const DemoSetup& setup)
 {
     const QDir folder(setup.DataFolder);
@@ -56,6 +70,7 @@ bool EnsureDemoDatabases(const DemoSetup& setup)
             QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
                            "VALUES (NEXT VALUE FOR G_GLO_OSOBY, :PRIJMENI, :JMENO, :USER_NAME)"),
             {QStringLiteral("Správce"), QStringLiteral("Jan"), setup.Administrator});
+        LoadSampleData(company, setup.SampleData);
         params.Database = settings;
         kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Settings).Create(params);
         RestrictFileAccess(settings);

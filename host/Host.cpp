@@ -98,7 +98,7 @@ bool TKestrovanHost::Start()
             Announce(QStringLiteral("Připravuji databáze.."));
             EnsureDemoDatabases({m_options.DataFolder,
                                  m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip"),
-                                 SystemAdmin()});
+                                 m_centre->ProgramPath() + QStringLiteral("DemoData.sql"), SystemAdmin()});
         } catch (const std::exception& error) {
             m_splash->hide();
             m_centre->ShowErrorMessage(
