@@ -14,6 +14,7 @@ inline constexpr QEvent::Type WM_EDIT_CLOSED = static_cast<QEvent::Type>(1792);
 inline constexpr QEvent::Type WM_EDIT_REFRESH = static_cast<QEvent::Type>(1793);
 inline constexpr QEvent::Type WM_EDIT_REFRESH_DETAILS = static_cast<QEvent::Type>(1794);
 inline constexpr QEvent::Type WM_DBCACHE_REFRESH = static_cast<QEvent::Type>(1830);
+inline constexpr QEvent::Type WM_STATES_THREAD_DONE = static_cast<QEvent::Type>(1836);
 
 class TacWindowMessage : public QEvent
 {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <cmath>
 #include <stdexcept>
@@ -169,4 +170,14 @@ void DockHookupEvents(QDockWidget* dock)
         return;
     dock->setProperty(hooked, true);
     new TDockFocusKeeper(dock);
+}
+
+void MoveTabPages(QTabWidget& from, QTabWidget& to)
+{
+    while (from.count() > 0) {
+        QWidget* page = from.widget(0);
+        const QString caption = from.tabText(0);
+        from.removeTab(0);
+        to.addTab(page, caption);
+    }
 }

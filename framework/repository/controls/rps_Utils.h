@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QDockWidget;
+class QTabWidget;
 class QWidget;
 
 // Layout constants of the framework's windows.
@@ -73,3 +74,6 @@ void AdjustComboBoxWidth(QComboBox* combo, int maxWidth);
 // Keeps the focused control of a dock panel, and an edit's selection, across docking,
 // floating and re-docking the panel.
 void DockHookupEvents(QDockWidget* dock);
+
+// Moves the pages of a designed page control to the end of another, in order, with their captions.
+void MoveTabPages(QTabWidget& from, QTabWidget& to);

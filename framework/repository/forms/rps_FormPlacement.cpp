@@ -1,7 +1,7 @@
 #include "rps_FormPlacement.h"
 
+#include "appframe/ac_Form.h"
 #include "repository/controls/rps_Utils.h"
-#include "rps_Form.h"
 
 #include "appframe/ac_ModuleCentre.h"
 
@@ -23,8 +23,16 @@ int Word(const QString& text, int n, int fallback)
     return ok ? value : fallback;
 }
 
+// The MDI frame of a child, else the form itself.
+QWidget* FormWindowOf(TacForm& form)
+{
+    if (QMdiSubWindow* sub = form.MDISubWindow())
+        return sub;
+    return &form;
+}
+
 // The space a window has: its MDI area's viewport, else its screen's available part.
-QRect AvailableArea(TrpsForm& form)
+QRect AvailableArea(TacForm& form)
 {
     if (const QMdiSubWindow* sub = form.MDISubWindow()) {
         if (const QMdiArea* area = sub->mdiArea())
@@ -48,10 +56,10 @@ QRect FitRectInto(QRect rect, const QRect& area)
     return rect;
 }
 
-TrpsFormPlacement TrpsFormPlacement::Read(TrpsForm& form, const QRect& normalGeometry)
+TrpsFormPlacement TrpsFormPlacement::Read(TacForm& form, const QRect& normalGeometry)
 {
     TrpsFormPlacement placement;
-    QWidget* window = form.FormWindow();
+    QWidget* window = FormWindowOf(form);
     QRect normal = window->geometry();
     if (form.IsMDIChild()) {
         if ((window->isMaximized() || window->isMinimized()) && normalGeometry.isValid())
@@ -95,9 +103,9 @@ QString TrpsFormPlacement::NormPosText() const
     return QStringLiteral("%1,%2,%3,%4").arg(Left).arg(Top).arg(Right).arg(Bottom);
 }
 
-void TrpsFormPlacement::CentreOnMainWindow(TrpsForm& form)
+void TrpsFormPlacement::CentreOnMainWindow(TacForm& form)
 {
-    const QSize size = form.FormWindow()->size();
+    const QSize size = FormWindowOf(form)->size();
     int left = 0;
     int top = 0;
     const QMainWindow* main = acMainWindow();
@@ -116,10 +124,10 @@ void TrpsFormPlacement::CentreOnMainWindow(TrpsForm& form)
     Bottom = top + size.height();
 }
 
-QRect TrpsFormPlacement::ApplyNormal(TrpsForm& form) const
+QRect TrpsFormPlacement::ApplyNormal(TacForm& form) const
 {
     const QRect rect = FitRectInto(QRect(Left, Top, Right - Left, Bottom - Top), AvailableArea(form));
-    form.FormWindow()->setGeometry(rect);
+    FormWindowOf(form)->setGeometry(rect);
     return rect;
 }
 

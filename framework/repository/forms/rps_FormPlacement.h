@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QString>
 
-class TrpsForm;
+class TacForm;
 
 // A window's placement as the form settings keep it: flags, show command (1 normal,
 // 2 minimised, 3 maximised), minimised and maximised positions, and the normal rectangle as
@@ -25,7 +25,7 @@ struct TrpsFormPlacement
 
     // The form's placement now; `normalGeometry` is an MDI child's rectangle while it is not
     // maximised or minimised (its frame keeps that to itself).
-    static TrpsFormPlacement Read(TrpsForm& form, const QRect& normalGeometry);
+    static TrpsFormPlacement Read(TacForm& form, const QRect& normalGeometry);
 
     // "x,y,x,y" of the minimised and the maximised position; a word that is no number counts 0.
     void ReadMinMaxPos(const QString& text);
@@ -36,11 +36,11 @@ struct TrpsFormPlacement
     QString NormPosText() const;
     // A window opened for the first time: centred in the main window's client area, less the
     // main window's "ClientWidthDiff" and "ClientHeightDiff" (0 when it has none).
-    void CentreOnMainWindow(TrpsForm& form);
+    void CentreOnMainWindow(TacForm& form);
 
     // Puts the form's window at the normal rectangle, moved and if need be shrunk into the space
     // it has now (the MDI area, or the screen); the rectangle taken.
-    QRect ApplyNormal(TrpsForm& form) const;
+    QRect ApplyNormal(TacForm& form) const;
     // The window state the show command stands for.
     Qt::WindowStates WindowState() const;
 };
