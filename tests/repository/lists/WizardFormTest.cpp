@@ -21,6 +21,7 @@ namespace {
 // the page.
 class TFivePagesWizard : public TrpsWizardForm
 {
+    Q_OBJECT
 public:
     explicit TFivePagesWizard(QObject* owner = nullptr) : TrpsWizardForm(owner)
     {
@@ -138,4 +139,28 @@ TEST_F(WizardFormTest, CancelGivesCancelAndOpensCentredOnItsOwner)
     delete wizard;
 }
 
+TEST(WizardFormSettingsTest, SizeIsKeptPerUserAndClassAndTheWizardStillOpensOverItsOwner)
+{
+    kis::test::CentreWithSettings env;
+    QWidget owner;
+    owner.setGeometry(50, 40, 1100, 900);
+    owner.show();
+    {
+        std::unique_ptr<TFivePagesWizard> wizard(new TFivePagesWizard(&owner));
+        wizard->AfterConstruction();
+        wizard->show();
+        wizard->resize(610, 480);
+        wizard->SaveFormSettings();
+    }
+    EXPECT_TRUE(env.HasRow(QStringLiteral("Forms.TFivePagesWizard.FormSettings.NormPos")));
+    std::unique_ptr<TFivePagesWizard> wizard(new TFivePagesWizard(&owner));
+    wizard->AfterConstruction();
+    wizard->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wizard->size(), QSize(610, 480));
+    EXPECT_LE((wizard->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 8);
+}
+
 } // namespace
+
+#include "WizardFormTest.moc"
