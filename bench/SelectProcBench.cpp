@@ -1,5 +1,6 @@
 // A selectable procedure over 200 000 rows walked to its end through TacSelectProc, against a
 // bare fetch loop over the client API in the same run; and the client memory a buffered row takes.
+#include "BenchDatabase.h"
 #include "BenchSupport.h"
 
 #include "appframe/ac_DBComponents.h"
@@ -33,29 +34,17 @@ qint64 ResidentBytes()
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    kis::fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
     QTemporaryDir dir;
-    {
-        kis::fb::ConnectionParams params;
-        params.Database = dir.filePath(QStringLiteral("bench.fdb"));
-        kis::fb::Attachment create;
-        create.Create(params);
-        kis::fb::Transaction ddl(create);
-        ddl.Start();
-        create.ExecuteImmediate(
-            ddl, QStringLiteral(
-                     "CREATE PROCEDURE P_ROWS (ACOUNT INTEGER) RETURNS (ID INTEGER, NAME VARCHAR(40), "
-                     "AMOUNT NUMERIC(18,4), DAY_DATE DATE, NOTE VARCHAR(100)) AS BEGIN ID = 0; "
-                     "WHILE (ID < ACOUNT) DO BEGIN ID = ID + 1; NAME = 'Jméno ' || ID; AMOUNT = ID * 1.5; "
-                     "DAY_DATE = DATE '2024-01-01' + MOD(ID, 366); NOTE = 'Poznámka k řádku ' || ID; "
-                     "SUSPEND; END END"));
-        ddl.Commit();
-    }
     QObject owner;
     TacDatabase database(&owner);
-    database.SetDatabaseName(dir.filePath(QStringLiteral("bench.fdb")));
-    database.SetParams({QStringLiteral("user_name=SYSDBA")});
-    database.Open();
+    kis::bench::CreateDatabase(
+        dir.filePath(QStringLiteral("bench.fdb")),
+        {QStringLiteral("CREATE PROCEDURE P_ROWS (ACOUNT INTEGER) RETURNS (ID INTEGER, NAME VARCHAR(40), "
+                        "AMOUNT NUMERIC(18,4), DAY_DATE DATE, NOTE VARCHAR(100)) AS BEGIN ID = 0; "
+                        "WHILE (ID < ACOUNT) DO BEGIN ID = ID + 1; NAME = 'Jméno ' || ID; AMOUNT = ID * 1.5; "
+                        "DAY_DATE = DATE '2024-01-01' + MOD(ID, 366); NOTE = 'Poznámka k řádku ' || ID; "
+                        "SUSPEND; END END")},
+        database);
     TacTransaction transaction(&owner);
     transaction.SetDefaultDatabase(&database);
 

@@ -1,0 +1,120 @@
+// A list window over a procedure returning 1 000 and 100 000 rows: the time until its first screen
+// is painted, and the time to read one edited row again, at both sizes.
+#include "BenchDatabase.h"
+#include "BenchSupport.h"
+
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/ac_CentreLink.h"
+#include "appframe/ac_SelectProc.h"
+#include "data/UpdateSql.h"
+#include "ui/Grid.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Small = 1000;
+constexpr int Large = 100000;
+
+TacDatabase* BenchDatabase = nullptr;
+int BenchRows = Small;
+
+// The list a module would declare: its procedure, its parameter, its columns and the statement
+// that reads one record again.
+class TBenchGridRows : public TrpsGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBenchGridRows(QObject* owner, const TVarList* parameters = nullptr,
+                                        const TVarList* internalParameters = nullptr)
+        : TrpsGridForm(owner, parameters, internalParameters)
+    {
+        setWindowTitle(QStringLiteral("Řádky"));
+        traSeznam()->SetDefaultDatabase(BenchDatabase);
+        spSeznam()->SetStoredProcName(QStringLiteral("P_ROWS"));
+        auto* update = new kis::data::UpdateSql(this);
+        update->RefreshSQL = QStringLiteral("SELECT NAME, AMOUNT, NOTE FROM T_ROWS WHERE ID = :ID");
+        spSeznam()->SetUpdateObject(update);
+        Grid()->SetColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 60},
+                            {QStringLiteral("NAME"), QStringLiteral("Jméno"), 160},
+                            {QStringLiteral("AMOUNT"), QStringLiteral("Částka"), 90},
+                            {QStringLiteral("DAY_DATE"), QStringLiteral("Den"), 90},
+                            {QStringLiteral("NOTE"), QStringLiteral("Poznámka"), 220}});
+    }
+
+    void FilterDataset() override
+    {
+        TrpsGridForm::FilterDataset();
+        if (kis::data::Param* count = FindCurrentDatasetParam(QStringLiteral("ACOUNT")))
+            count->SetValue(BenchRows);
+    }
+};
+
+const TacClassRegistrar registrar(TBenchGridRows::staticMetaObject);
+
+// Creation through the class creator until the first rows are painted.
+double FirstScreen(int rows)
+{
+    BenchRows = rows;
+    return kis::bench::BestOf(5, [] {
+        TrpsClassCreator creator;
+        creator.SetClassToCreate(&TBenchGridRows::staticMetaObject);
+        auto* form = qobject_cast<TrpsGridForm*>(creator.CreateClass());
+        form->resize(900, 600);
+        QPixmap picture = form->grab();
+        Q_UNUSED(picture);
+        delete form;
+    });
+}
+
+// One edited row in the middle of the first screen read again, as after an editor's save.
+double EditedRow(int rows)
+{
+    BenchRows = rows;
+    TrpsClassCreator creator;
+    creator.SetClassToCreate(&TBenchGridRows::staticMetaObject);
+    auto* form = qobject_cast<TrpsGridForm*>(creator.CreateClass());
+    form->FetchAllRows();
+    form->Grid()->SetFocusedSourceRow(20);
+    const double time = kis::bench::BestOf(20, [form] { form->RefreshRecord(21); });
+    delete form;
+    return time;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    TacDatabase database;
+    kis::bench::CreateDatabase(
+        dir.filePath(QStringLiteral("bench.fdb")),
+        {QStringLiteral("CREATE TABLE T_ROWS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), "
+                        "AMOUNT NUMERIC(18,4), DAY_DATE DATE, NOTE VARCHAR(100))"),
+         QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+             "INSERT INTO T_ROWS VALUES (:I, 'Jméno ' || :I, :I * 1.5, DATE '2024-01-01' + MOD(:I, 366), "
+             "'Poznámka k řádku ' || :I); I = I + 1; END END")
+             .arg(Large),
+         QStringLiteral("CREATE PROCEDURE P_ROWS (ACOUNT INTEGER) RETURNS (ID INTEGER, NAME VARCHAR(40), "
+                        "AMOUNT NUMERIC(18,4), DAY_DATE DATE, NOTE VARCHAR(100)) AS BEGIN "
+                        "FOR SELECT ID, NAME, AMOUNT, DAY_DATE, NOTE FROM T_ROWS WHERE ID <= :ACOUNT "
+                        "INTO :ID, :NAME, :AMOUNT, :DAY_DATE, :NOTE DO SUSPEND; END")},
+        database);
+    BenchDatabase = &database;
+
+    const double smallScreen = FirstScreen(Small);
+    const double largeScreen = FirstScreen(Large);
+    kis::bench::PrintGrowth("list first screen", "1 000 rows", smallScreen, "100 000 rows", largeScreen, 1.5);
+    const double smallRow = EditedRow(Small);
+    const double largeRow = EditedRow(Large);
+    kis::bench::PrintGrowth("edited row refresh", "1 000 rows", smallRow, "100 000 rows", largeRow, 1.5);
+    return 0;
+}
+
+#include "ListBench.moc"

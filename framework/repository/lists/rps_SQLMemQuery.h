@@ -1,0 +1,57 @@
+#pragma once
+
+#include "appframe/ac_SelectProc.h"
+
+#include "data/DataSet.h"
+#include "data/Params.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QSqlQuery;
+
+// A read-only data set over a statement on an in-memory SQLite database (the database-object
+// cache): the statement's ":NAME" markers are its parameters, bound by value on every open.
+class TSQLMemQuery : public kis::data::DataSet
+{
+    Q_OBJECT
+public:
+    explicit TSQLMemQuery(QObject* owner = nullptr);
+    ~TSQLMemQuery() override;
+
+    QSqlDatabase Database() const { return m_database; }
+    void SetDatabase(const QSqlDatabase& database) { m_database = database; }
+    const QString& SQL() const { return m_sql; }
+    // Closes the data set; parameters are made from the markers, keeping the values of names that stay.
+    void SetSQL(const QString& sql);
+    kis::data::ParamList& Params() { return m_params; }
+    kis::data::Param* FindParam(const QString& name) const { return m_params.FindParam(name); }
+
+protected:
+    void InternalOpen() override;
+    bool InternalFetch(int count) override;
+    void InternalClose() override;
+    bool GetCanModify() const override { return false; }
+
+private:
+    QSqlDatabase m_database;
+    QString m_sql;
+    kis::data::ParamList m_params;
+    std::unique_ptr<QSqlQuery> m_query;
+    std::vector<int> m_columnField; // field number of each column, -1 when not read
+};
+
+// The list's procedure data set, which can read one record again through its update object's
+// refresh statement.
+class TrpsGridSelectProc : public TacSelectProc
+{
+    Q_OBJECT
+public:
+    explicit TrpsGridSelectProc(QObject* owner = nullptr) : TacSelectProc(owner) {}
+
+    // False when there is no current record or no refresh statement.
+    bool RefreshCurrentRecord();
+};

@@ -1,0 +1,375 @@
+#include "../../appframe/CentreFixture.h"
+#include "ModalDriver.h"
+#include "zko_grid_Doklady.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Periods.h"
+#include "appframe/ac_WindowMessages.h"
+
+#include "data/DataSet.h"
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "ui/FilterProxy.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+#include "ui/GroupingProxy.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+
+#include <gtest/gtest.h>
+
+namespace fb = kis::fb;
+
+namespace {
+
+// Saves the widget's picture under build/tests/artifacts.
+bool SaveArtifact(QWidget& widget, const QString& name)
+{
+    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
+    QDir().mkpath(folder);
+    return widget.grab().save(QDir(folder).filePath(name));
+}
+
+// The test agenda's objects in the company database: documents in two periods and three states
+// (the table uses "Zařazeno", "Uzavřeno" and confirmation), a table that refers to documents, and
+// the document kinds the program keeps in memory.
+const char* const AgendaObjects[] = {
+    "CREATE TABLE ZKO_DOKLADY (ID INTEGER NOT NULL PRIMARY KEY, ID_REFERENCE INTEGER, ID_OBDOBI INTEGER, "
+    "NAZEV VARCHAR(50), CASTKA NUMERIC(15,2), STAV_ZAZNAMU SMALLINT DEFAULT 0 NOT NULL, DATUM_PORIZENO DATE, "
+    "DATUM_ZARAZENO DATE, DATUM_UZAVRENO DATE, SCHVALENO SMALLINT DEFAULT 0 NOT NULL)",
+    "CREATE TABLE ZKO_VAZBY (ID INTEGER NOT NULL PRIMARY KEY, ID_DOKLADU INTEGER NOT NULL, "
+    "CONSTRAINT FK_ZKO_VAZBY_DOKLAD FOREIGN KEY (ID_DOKLADU) REFERENCES ZKO_DOKLADY (ID))",
+    "CREATE PROCEDURE P_ZKO_DOKLADY_SEZNAM (AID_OBDOBI INTEGER, ASTAV_ZAZNAMU INTEGER, ASCHVALENO INTEGER) "
+    "RETURNS (ID INTEGER, ID_REFERENCE INTEGER, ID_OBDOBI INTEGER, NAZEV VARCHAR(50), CASTKA NUMERIC(15,2), "
+    "STAV_ZAZNAMU SMALLINT, DATUM_PORIZENO DATE, DATUM_ZARAZENO DATE, DATUM_UZAVRENO DATE, SCHVALENO "
+    "SMALLINT) "
+    "AS BEGIN FOR SELECT ID, ID_REFERENCE, ID_OBDOBI, NAZEV, CASTKA, STAV_ZAZNAMU, DATUM_PORIZENO, "
+    "DATUM_ZARAZENO, "
+    "DATUM_UZAVRENO, SCHVALENO FROM ZKO_DOKLADY "
+    "WHERE (:AID_OBDOBI < 0 OR ID_OBDOBI = :AID_OBDOBI) AND BIN_AND(:ASTAV_ZAZNAMU, BIN_SHL(1, "
+    "STAV_ZAZNAMU)) <> 0 "
+    "AND ((BIN_AND(:ASCHVALENO, 1) <> 0 AND SCHVALENO = 0) OR (BIN_AND(:ASCHVALENO, 2) <> 0 AND SCHVALENO = "
+    "1)) "
+    "ORDER BY ID INTO :ID, :ID_REFERENCE, :ID_OBDOBI, :NAZEV, :CASTKA, :STAV_ZAZNAMU, :DATUM_PORIZENO, "
+    ":DATUM_ZARAZENO, :DATUM_UZAVRENO, :SCHVALENO DO SUSPEND; END",
+    "CREATE TABLE ZKO_DRUHY (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(50))",
+    "CREATE TRIGGER ZKO_DRUHY_AIUD FOR ZKO_DRUHY ACTIVE AFTER INSERT OR UPDATE OR DELETE "
+    "AS BEGIN POST_EVENT 'ZKO_DRUHY'; END",
+};
+
+const char* const AgendaData[] = {
+    "INSERT INTO SYS$STATES_OPTIONS (TABLE_NAME, SUP_REGISTERED, SUP_CLOSED, SUP_CONFIRMED) "
+    "VALUES ('ZKO_DOKLADY', 1, 1, 1)",
+    "INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) VALUES (1, 'Rok 2025', '2025-01-01', "
+    "'2025-12-31')",
+    "INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) VALUES (2, 'Rok 2026', '2026-01-01', "
+    "'2026-12-31')",
+    // Rows 1 to 6 in 2025, 7 to 12 in 2026; every third "Zařazeno", every fourth "Uzavřeno"; odd ones
+    // confirmed.
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 12) DO BEGIN "
+    "INSERT INTO ZKO_DOKLADY (ID, ID_OBDOBI, NAZEV, CASTKA, STAV_ZAZNAMU, DATUM_PORIZENO, SCHVALENO) "
+    "VALUES (:I, IIF(:I <= 6, 1, 2), 'Doklad ' || :I, :I * 100.5, "
+    "IIF(MOD(:I, 3) = 0, 1, IIF(MOD(:I, 4) = 0, 6, 0)), DATEADD(:I DAY TO DATE '2025-03-01'), MOD(:I, 2)); "
+    "I = I + 1; END END",
+    "INSERT INTO ZKO_VAZBY (ID, ID_DOKLADU) VALUES (1, 5)",
+    "INSERT INTO ZKO_DRUHY (ID, NAZEV) VALUES (1, 'Faktura')",
+    "INSERT INTO ZKO_DRUHY (ID, NAZEV) VALUES (2, 'Dobropis')",
+    "INSERT INTO SYS$CACHE (DATABASE_OBJECT, SQL_STATEMENT) VALUES ('ZKO_DRUHY', 'SELECT ID, NAZEV FROM "
+    "ZKO_DRUHY')",
+};
+
+class GridFormTest : public kis::test::CentreFixture
+{
+protected:
+    void SetUp() override
+    {
+        CentreFixture::SetUp();
+        AddCompanyDatabase();
+        for (const char* statement : AgendaObjects)
+            Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
+        for (const char* statement : AgendaData)
+            Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+            << Errors().toStdString();
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+            << Errors().toStdString();
+        centre->SetTestModul(true);
+        centre->SetDefaultPeriod(-1);
+        TZkoEditDoklad::Opened().clear();
+    }
+
+    void TearDown() override
+    {
+        delete form;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CentreFixture::TearDown();
+    }
+
+    // Opens a list window by class name, as a menu item does.
+    template <class T> T* Open(const QString& className)
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(className, false));
+        form = qobject_cast<TrpsGridForm*>(creator.CreateClass());
+        EXPECT_NE(form, nullptr) << Errors().toStdString();
+        if (form)
+            form->GridTV()->setFocus();
+        return static_cast<T*>(form.data());
+    }
+
+    // The IDs of the rows shown, in the grid's order.
+    std::vector<int> ShownIDs() const
+    {
+        form->FetchAllRows();
+        std::vector<int> ids;
+        const kis::ui::FilterProxy* rows = form->Grid()->FilterModel();
+        const kis::data::DataSet* dataSet = form->GetCurrentDataSet();
+        const int id = dataSet->FindField(QStringLiteral("ID"))->FieldNo();
+        for (int r = 0; r < rows->rowCount(); ++r)
+            ids.push_back(dataSet->ValueAt(rows->mapToSource(rows->index(r, 0)).row(), id).AsInt());
+        return ids;
+    }
+
+    // Selects the rows of these IDs (and nothing else).
+    void Select(const std::vector<int>& ids)
+    {
+        kis::ui::Grid* grid = form->Grid();
+        grid->ClearSelection();
+        const kis::data::DataSet* dataSet = form->GetCurrentDataSet();
+        const int id = dataSet->FindField(QStringLiteral("ID"))->FieldNo();
+        QItemSelection selection;
+        for (int row = 0; row < dataSet->RecordCount(); ++row) {
+            if (std::find(ids.begin(), ids.end(), dataSet->ValueAt(row, id).AsInt()) == ids.end())
+                continue;
+            const QModelIndex filtered =
+                grid->FilterModel()->mapFromSource(grid->SourceModel()->index(row, 0));
+            const QModelIndex shown = grid->GroupModel()->mapFromSource(filtered);
+            selection.select(shown, shown);
+        }
+        form->GridTV()->selectionModel()->select(selection,
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    kis::Variant DatabaseValue(const QString& sql) { return Query(sql, QStringLiteral("Firma.fdb")); }
+
+    QPointer<TrpsGridForm> form;
+};
+
+} // namespace
+
+TEST_F(GridFormTest, OpensOnRealDataWithColumnsStatesAndBars)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    EXPECT_FALSE(doklady->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(doklady->RecordCount(), 12);
+    EXPECT_EQ(doklady->GridMode(), gmNormal);
+    // The state columns the table uses were added; the module's own columns stay first.
+    kis::ui::Grid* grid = doklady->Grid();
+    EXPECT_GE(grid->ColumnOfField(QStringLiteral("STAV_ZAZNAMU")), 0);
+    EXPECT_GE(grid->ColumnOfField(QStringLiteral("DATUM_ZARAZENO")), 0);
+    EXPECT_GE(grid->ColumnOfField(QStringLiteral("DATUM_UZAVRENO")), 0);
+    EXPECT_LT(grid->ColumnOfField(QStringLiteral("DATUM_KONTROLOVANO")), 0);
+    EXPECT_TRUE(grid->ColumnVisible(grid->ColumnOfField(QStringLiteral("SCHVALENO"))));
+    EXPECT_FALSE(grid->ColumnVisible(grid->ColumnOfField(QStringLiteral("DATUM_PORIZENO"))));
+    // Filters of the states the table does not use are hidden.
+    EXPECT_TRUE(doklady->actFilterState[1]->isVisible());
+    EXPECT_FALSE(doklady->actFilterState[2]->isVisible());
+    EXPECT_TRUE(doklady->actFilterConfirmed->isVisible());
+    // The bars the list builds.
+    EXPECT_NE(doklady->GetBars(QStringLiteral("Editace")), nullptr);
+    EXPECT_NE(doklady->GetBars(QStringLiteral("Období")), nullptr);
+    EXPECT_NE(doklady->GetBars(QStringLiteral("Stavy záznamů")), nullptr);
+    EXPECT_NE(doklady->PeriodComboBox(), nullptr);
+    EXPECT_EQ(doklady->GetMessage(QStringLiteral("messages.captions.record_count")).arg(12),
+              doklady->StatusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text());
+    doklady->resize(1000, 520);
+    EXPECT_TRUE(SaveArtifact(*doklady, QStringLiteral("grid_doklady.png")));
+}
+
+TEST_F(GridFormTest, FiltersByPeriodStateAndConfirmation)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    doklady->SetPeriod(2);
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+    // A period that does not exist is not taken.
+    doklady->SetPeriod(99);
+    EXPECT_EQ(doklady->PeriodID(), 2);
+    doklady->SetPeriod(-1);
+    EXPECT_EQ(ShownIDs().size(), 12u);
+
+    // Without "Pořízeno": the registered (3, 6, 9, 12) and closed (4, 8) documents.
+    doklady->actFilterState[0]->trigger();
+    EXPECT_EQ(doklady->GetStatesFilter(), 2 | 64);
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{3, 4, 6, 8, 9, 12}));
+    // ... of them only the unconfirmed (even) ones.
+    doklady->actFilterConfirmed->trigger();
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{4, 6, 8, 12}));
+    // No confirmation filter at all shows nothing.
+    doklady->actFilterUnconfirmed->trigger();
+    EXPECT_TRUE(ShownIDs().empty());
+}
+
+TEST_F(GridFormTest, DeletesSelectedRowsTheReferencedOneStaysAndIsNamed)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    doklady->Grid()->SetFocusedSourceRow(3);
+    Select({4, 5, 6});
+    QStringList keys;
+    doklady->FillSelectedRecords(keys);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
+
+    kis::test::DialogAnswers answers;
+    doklady->DeleteRecord();
+    ASSERT_FALSE(answers.texts.isEmpty());
+    EXPECT_EQ(answers.texts.first(), QStringLiteral("Smazat 3 označené záznamy?"));
+    // The two free documents went; the referenced one stayed and the error names its reference.
+    EXPECT_EQ(
+        DatabaseValue(QStringLiteral("SELECT LIST(ID) FROM ZKO_DOKLADY WHERE ID BETWEEN 4 AND 6")).AsString(),
+        QStringLiteral("5"));
+    EXPECT_TRUE(Errors().contains(QStringLiteral("FK_ZKO_VAZBY_DOKLAD")) ||
+                Errors().contains(QStringLiteral("ZKO_VAZBY")))
+        << Errors().toStdString();
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{1, 2, 3, 5, 7, 8, 9, 10, 11, 12}));
+}
+
+TEST_F(GridFormTest, ACompositeKeyIsNeverTakenForSeveralIDs)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    // A key of two fields: row 7 of period 2 gives "7,2".
+    doklady->GridProperties()->KeyFieldNames = QStringLiteral("ID;ID_OBDOBI");
+    Select({7});
+    QStringList keys;
+    doklady->FillSelectedRecords(keys);
+    ASSERT_EQ(keys, QStringList{QStringLiteral("7,2")});
+    kis::test::DialogAnswers answers;
+    doklady->DeleteRecord();
+    EXPECT_EQ(DatabaseValue(QStringLiteral("SELECT COUNT(*) FROM ZKO_DOKLADY")).AsInt(), 12);
+    EXPECT_FALSE(Errors().isEmpty());
+}
+
+TEST_F(GridFormTest, OpensEditorsWithTheirModeAndRecordsAndChecksTheEditRight)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    doklady->SetPeriod(1);
+    const int row = 2; // document 3
+    doklady->Grid()->SetFocusedSourceRow(row);
+    emit doklady->Grid()->RowDoubleClicked(row);
+    Select({1, 2});
+    doklady->OpenRecord();
+    doklady->NewRecord();
+    // Without the write right a double click opens the record read-only.
+    doklady->SetRightEdit(false);
+    doklady->Grid()->ClearSelection();
+    doklady->Grid()->SetFocusedSourceRow(row);
+    emit doklady->Grid()->RowDoubleClicked(row);
+    doklady->EditRecord();
+
+    const auto& opened = TZkoEditDoklad::Opened();
+    ASSERT_EQ(opened.size(), 5u);
+    EXPECT_EQ(opened[0].EditMode.AsInt(), emOpen);
+    EXPECT_EQ(opened[0].EditedRecords.AsInt(), 3);
+    EXPECT_EQ(opened[0].PeriodID.AsInt(), 1);
+    EXPECT_EQ(opened[0].CallClassName.AsString(), QStringLiteral("TZkoGridDoklady"));
+    EXPECT_EQ(opened[1].EditMode.AsInt(), emBrowse);
+    ASSERT_TRUE(opened[1].EditedRecords.IsArray());
+    EXPECT_EQ(opened[1].EditedRecords.AsArray().size(), 2u);
+    EXPECT_EQ(opened[2].EditMode.AsInt(), emNew);
+    EXPECT_TRUE(opened[2].EditedRecords.IsEmpty());
+    EXPECT_EQ(opened[3].EditMode.AsInt(), emBrowse);
+    EXPECT_EQ(opened[4].EditMode.AsInt(), emBrowse);
+}
+
+TEST_F(GridFormTest, APickListReturnsTheValuesOfTheChosenRows)
+{
+    TrpsClassCreator creator;
+    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TZkoGridDoklady"), false));
+    creator.InternalParameters().PutValue(
+        QLatin1String(csReturnValues),
+        kis::Variant(std::vector<kis::Variant>{QStringLiteral("ID"), QStringLiteral("NAZEV")}));
+    creator.InternalParameters().PutValue(QLatin1String(csSearchedFieldName), QStringLiteral("NAZEV"));
+    creator.InternalParameters().PutValue(QLatin1String(csSearchedFieldValue), QStringLiteral("doklad 8"));
+    form = qobject_cast<TrpsGridForm*>(creator.CreateClass());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GridMode(), gmList);
+    EXPECT_EQ(form->GetCurrentRecordID(), 8);
+    form->SelectValues();
+    EXPECT_EQ(ParamValue(form->Parameters(), QStringLiteral("ID")).AsInt(), 8);
+    EXPECT_EQ(ParamValue(form->Parameters(), QStringLiteral("NAZEV")).AsString(), QStringLiteral("Doklad 8"));
+}
+
+TEST_F(GridFormTest, ConfirmsSelectedRecordsThroughTheProcedure)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    Select({2, 4, 6});
+    kis::test::DialogAnswers answers;
+    EXPECT_TRUE(doklady->SetSelectedRecordsConfirmation(1));
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Nastavit 3 označeným záznamům \"Potvrzeno\"?")});
+    EXPECT_EQ(
+        DatabaseValue(QStringLiteral("SELECT LIST(ID) FROM (SELECT ID FROM ZKO_DOKLADY WHERE SCHVALENO = 0 "
+                                     "ORDER BY ID)"))
+            .AsString(),
+        QStringLiteral("8,10,12"));
+}
+
+TEST_F(GridFormTest, AnEditedRowIsReadAgainAlone)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("UPDATE ZKO_DOKLADY SET NAZEV = 'Opraveno', CASTKA = 1 WHERE ID IN (2, 3)"));
+    doklady->Grid()->SetFocusedSourceRow(1);
+    SendMessageToFormsOfClass(QStringLiteral("TZkoGridDoklady"), WM_GRID_REFRESH, 0, 2);
+    QCoreApplication::sendPostedEvents(doklady, 0);
+    const kis::data::DataSet* dataSet = doklady->GetCurrentDataSet();
+    const int name = dataSet->FindField(QStringLiteral("NAZEV"))->FieldNo();
+    EXPECT_EQ(dataSet->ValueAt(1, name).AsString(), QStringLiteral("Opraveno"));
+    EXPECT_EQ(dataSet->ValueAt(2, name).AsString(), QStringLiteral("Doklad 3")); // not re-read
+}
+
+TEST_F(GridFormTest, ASecondAttachmentsInsertIsShownAfterTheCacheMessage)
+{
+    auto* druhy = Open<TZkoGridDruhy>(QStringLiteral("TZkoGridDruhy"));
+    ASSERT_NE(druhy, nullptr);
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{1, 2}));
+    // An editor of the class saved a record: the list waits for the cache to re-read its table.
+    SendMessageToFormsOfClass(QStringLiteral("TZkoGridDruhy"), WM_GRID_REFRESH, 0, 0);
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("INSERT INTO ZKO_DRUHY (ID, NAZEV) VALUES (3, 'Záloha')"));
+    EXPECT_TRUE(kis::test::WaitFor([&] { return druhy->RecordCount() == 3; })) << druhy->RecordCount();
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(GridFormTest, ExportsTheSelectionAndReadsItBack)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    Select({2, 11});
+    const QString path = QDir(data.path()).filePath(QStringLiteral("vyber.txt"));
+    QString error;
+    ASSERT_TRUE(doklady->ExportTo(TrpsGridForm::ExportKind::Text, path, &error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Doklad 2")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Doklad 11")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Doklad 3")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Název")));
+}
