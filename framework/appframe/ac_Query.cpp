@@ -83,13 +83,14 @@ void TacQuery::DataEvent(data::DataEvent event, int info)
 {
     if (m_dataEventsDisabled)
         return;
-    SqlDataSet::DataEvent(event, info);
+    // Forgotten before the controls hear of the move, so that they ask afresh.
     if (event == data::DataEvent::DataSetChange || event == data::DataEvent::DataSetScroll) {
         if (!m_computingFirst)
             m_lastValid = false;
         if (!m_computingLast)
             m_firstValid = false;
     }
+    SqlDataSet::DataEvent(event, info);
 }
 
 void TacQuery::LogUpdateStatement(const char* step, data::UpdateKind kind)

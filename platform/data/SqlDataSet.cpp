@@ -231,8 +231,13 @@ void SqlDataSet::InternalInsert()
                                 .arg(kis::fb::QuoteIdentifier(m_generatorName))
                                 .arg(m_generatorIncrement));
     generator.Execute();
-    if (generator.Fetch())
-        field.SetValue(generator.Value(0));
+    if (!generator.Fetch())
+        return;
+    // The key is read-only for the user, not for the data set that numbers its records.
+    const bool readOnly = field.ReadOnly();
+    field.SetReadOnly(false);
+    field.SetValue(generator.Value(0));
+    field.SetReadOnly(readOnly);
 }
 
 void SqlDataSet::InternalPost(bool inserting)

@@ -1,0 +1,615 @@
+#include "rps_EditForm.h"
+
+#include "ui_rps_EditForm.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/forms/rps_EventsStack.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_CentreLink.h"
+#include "appframe/ac_DBComponents.h"
+#include "appframe/ac_DBUtils.h"
+#include "appframe/ac_Dialogs.h"
+#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_Query.h"
+#include "appframe/ac_States.h"
+#include "appframe/ac_WaitCursor.h"
+#include "appframe/ac_WindowMessages.h"
+
+#include "data/DataSetModel.h"
+#include "fb/Error.h"
+#include "ui/DataBinder.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsEditForm::staticMetaObject);
+
+// A table name taken into the lock statement: a plain identifier only.
+bool IsPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    return plain.match(name).hasMatch();
+}
+
+bool IsLockConflict(const std::exception& error)
+{
+    const auto* fbError = dynamic_cast<const kis::fb::Error*>(&error);
+    return fbError && fbError->IsLockConflict();
+}
+
+} // namespace
+
+TrpsEditForm::TrpsEditForm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
+    : TrpsMenuForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TrpsEditForm>())
+{
+    auto* layout = new QVBoxLayout(ClientArea());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(ClientArea());
+    m_ui->setupUi(panel);
+    layout->addWidget(panel);
+    setWindowTitle(QStringLiteral("rpsEditForm"));
+    resize(637, 462);
+
+    m_traMain = new TacTransaction(this);
+    m_traMain->setObjectName(QStringLiteral("traMain"));
+    m_traMain->SetDatabaseName(TDatabaseNames::base);
+    m_traMain->SetParams({QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("nowait"),
+                          QStringLiteral("read_committed")});
+    m_usMain = new TacUpdateSQL(this);
+    m_usMain->setObjectName(QStringLiteral("usMain"));
+    m_usMain->SetAlowMultipleRecords(true);
+    m_qMain = new TacQuery(this);
+    m_qMain->setObjectName(QStringLiteral("qMain"));
+    m_qMain->SetTransaction(m_traMain);
+    m_qMain->SetUpdateObject(m_usMain);
+    m_usMain->SetDataSet(m_qMain);
+    m_qMain->SetBufferChunks(1000);
+    m_dsMain = new kis::data::DataSetModel(m_qMain, this);
+    m_dsMain->setObjectName(QStringLiteral("dsMain"));
+    m_editProperties = new TrpsEditProperties(this);
+    m_editProperties->setObjectName(QStringLiteral("EditProperties"));
+    m_editProperties->AllowRecordInfo = false;
+    m_editProperties->ConfigurationClassName = QStringLiteral("TrpsEditConfigForm");
+    m_binder = new kis::ui::DataBinder(this);
+    m_binder->setObjectName(QStringLiteral("DataBinder"));
+    m_binder->AddDataSource(QString(), m_qMain);
+    m_binder->AddDataSource(QStringLiteral("dsMain"), m_qMain);
+    m_binder->OnError = [this](const std::exception& error) {
+        ShowDataError(error, QStringLiteral("messages.errors.cannot_modify_record"));
+    };
+    CreateActions();
+    for (const int width : {120, 100, -1}) {
+        auto* panelLabel = new QLabel(StatusBar());
+        panelLabel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(m_statusPanels.size()));
+        if (width > 0)
+            panelLabel->setMinimumWidth(width);
+        StatusBar()->addWidget(panelLabel, width > 0 ? 0 : 1);
+        m_statusPanels.push_back(panelLabel);
+    }
+}
+
+TrpsEditForm::~TrpsEditForm()
+{
+    m_destroying = true;
+    HookDataSource(m_mainDataSource, false);
+    PageControlsFinalize();
+    EventsStack().Remove(OnCloseQuery, this, QStringLiteral("CloseQuery"));
+}
+
+TacTransaction* TrpsEditForm::Transaction() const
+{
+    return m_transaction;
+}
+
+void TrpsEditForm::SetTransaction(TacTransaction* transaction)
+{
+    m_transaction = transaction;
+}
+
+QWidget* TrpsEditForm::pnlClient() const
+{
+    return m_ui->pcEdit->parentWidget();
+}
+
+QTabWidget* TrpsEditForm::pcEdit() const
+{
+    return m_ui->pcEdit;
+}
+
+QWidget* TrpsEditForm::tsMain() const
+{
+    return m_ui->tsMain;
+}
+
+void TrpsEditForm::FormThread()
+{
+    m_duplicateCopy.reset();
+    m_navigationGuard = false;
+    m_allowPeriods = false;
+    m_originalCaption = windowTitle();
+    EventsStack().Add(
+        OnCloseQuery, this, QStringLiteral("CloseQuery"),
+        TCloseQueryEvent([this](QObject* sender, bool& canClose) { DoCloseQuery(sender, canClose); }));
+    PageControlsInitialize();
+    SetMainDataSource(m_dsMain);
+    SetCurrentDataSource(m_dsMain);
+    m_editedRecords.clear();
+    m_requestedRecords.clear();
+    ReadParameters();
+    m_useTableName = !m_editProperties->TableName.isEmpty();
+    if (m_editProperties->AllowStates && AppCentre && AppCentre->States()) {
+        if (QComboBox* combo = m_editProperties->StateComboBox())
+            combo->setProperty("dataField", QStringLiteral("STAV_ZAZNAMU"));
+    }
+    if (CloseForm())
+        return;
+    m_binder->Bind(pcEdit());
+    TrpsMenuForm::FormThread();
+    if (!CloseForm())
+        XPThemeChanged();
+}
+
+void TrpsEditForm::ReadParameters()
+{
+    const TVarList& params = InternalParameters();
+    if (!params.Exists(QLatin1String(csEditMode)))
+        ExpectedParamNotExist(QLatin1String(csEditMode));
+    else
+        m_editMode = static_cast<TEditMode>(params.GetValue(QLatin1String(csEditMode)).AsInt());
+    if (!params.Exists(QLatin1String(csCallClassName)))
+        ExpectedParamNotExist(QLatin1String(csCallClassName));
+    else
+        m_callClassName = params.GetValue(QLatin1String(csCallClassName)).AsString();
+    if (CloseForm())
+        return;
+    if (m_editMode == emOpen || m_editMode == emBrowse) {
+        if (!params.Exists(QLatin1String(csEditedRecords))) {
+            ExpectedParamNotExist(QLatin1String(csEditedRecords));
+        } else {
+            const kis::Variant records = params.GetValue(QLatin1String(csEditedRecords));
+            const auto add = [this](const kis::Variant& id) {
+                if (!id.IsEmptyOrNull() && !m_requestedRecords.contains(id.AsString()))
+                    m_requestedRecords << id.AsString();
+            };
+            if (records.IsArray()) {
+                for (const kis::Variant& id : records.AsArray())
+                    add(id);
+            } else {
+                add(records);
+            }
+        }
+    } else if (m_editMode == emList && !params.Exists(QLatin1String(csReturnValues))) {
+        ExpectedParamNotExist(QLatin1String(csReturnValues));
+    }
+    m_allowPeriods = params.Exists(QLatin1String(csPeriodID));
+    if (params.Exists(QLatin1String(csForeignKeyFieldName)) &&
+        params.Exists(QLatin1String(csForeignKeyFieldValue))) {
+        m_editStatus = esDetail;
+        m_foreignKeyFieldValue = params.GetValue(QLatin1String(csForeignKeyFieldValue)).AsInt();
+        m_foreignKeyFieldName = params.GetValue(QLatin1String(csForeignKeyFieldName)).AsString();
+    } else {
+        m_editStatus = esNormal;
+    }
+}
+
+void TrpsEditForm::AfterBuildUserInterface()
+{
+    TrpsMenuForm::AfterBuildUserInterface();
+    if (InternalParameters().Exists(QLatin1String(csPeriodID)))
+        SetPeriod(InternalParameters().GetValue(QLatin1String(csPeriodID)).AsInt());
+    SetUnitsComponents();
+}
+
+void TrpsEditForm::AfterLoadFormSettings()
+{
+    TrpsMenuForm::AfterLoadFormSettings();
+    m_transaction = m_traMain;
+    if (DataOpen(m_requestedRecords)) {
+        if (m_editMode == emNew || m_editMode == emList)
+            MainDataInsert();
+    } else {
+        SetCloseForm(true);
+    }
+    UpdateActions();
+}
+
+bool TrpsEditForm::DataOpen(const QStringList& records)
+{
+    return MainDataOpen(records);
+}
+
+bool TrpsEditForm::MainDataOpen(const QStringList&)
+{
+    TacQuery* query = GetMainQuery();
+    if (!query)
+        return false;
+    if (!TransactionInitialize(m_transaction) || !QueryInitialize(query))
+        return false;
+    m_editProperties->DoBeforeMainDataOpen(*query);
+    const TacSQLWaitCursor cursor;
+    bool result = false;
+    try {
+        if (query->Active())
+            MainDataClose();
+        if (!m_transaction->InTransaction())
+            m_transaction->StartTransaction();
+        query->SetDatabase(m_transaction->Database());
+        HackSystemFields(query);
+        query->Open();
+        // Fields the select defined while opening get the same treatment.
+        HackSystemFields(query);
+        m_binder->Refresh();
+        if (m_editMode == emBrowse)
+            query->SetUpdateObject(nullptr);
+        result = true;
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error,
+                                GetMessage(IsLockConflict(error)
+                                               ? QStringLiteral("messages.errors.cannot_modify_record")
+                                               : QStringLiteral("messages.errors.cannot_open_data")),
+                                this);
+    }
+    m_editProperties->DoAfterMainDataOpen(*query);
+    return result;
+}
+
+void TrpsEditForm::MainDataClose()
+{
+    TacQuery* query = GetMainQuery();
+    if (!query || !query->Active())
+        return;
+    const TacHourGlassCursor cursor;
+    m_editProperties->DoBeforeMainDataClose(*query);
+    try {
+        query->Close();
+    } catch (...) {
+        m_editProperties->DoAfterMainDataClose(*query);
+        throw;
+    }
+    m_editProperties->DoAfterMainDataClose(*query);
+}
+
+bool TrpsEditForm::TransactionInitialize(TacTransaction* transaction)
+{
+    if (!transaction) {
+        acErrorMessage(QStringLiteral("Transakce je špatně nastavena!"));
+        SetCloseForm(true);
+        return false;
+    }
+    if (transaction->InTransaction())
+        transaction->SetActive(false);
+    QStringList params{QStringLiteral("read"), QStringLiteral("nowait"), QStringLiteral("read_committed"),
+                       QStringLiteral("rec_version")};
+    if (m_editMode != emBrowse)
+        params << QStringLiteral("write");
+    transaction->SetParams(params);
+    return true;
+}
+
+bool TrpsEditForm::QueryInitialize(TacQuery* query)
+{
+    if (!query || query->SQL().trimmed().isEmpty()) {
+        acErrorMessage(QStringLiteral("Hlavní Query je špatně nastaveno!"));
+        SetCloseForm(true);
+        return false;
+    }
+    QString select = query->MacroSourceSQL;
+    if (select.isEmpty()) {
+        select = query->SQL();
+        query->MacroSourceSQL = select;
+    }
+    try {
+        query->SetSQL(HackSQL(select));
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, GetMessage(QStringLiteral("messages.errors.cannot_open_data")), this);
+        return false;
+    }
+    if (m_editProperties->GeneratorField.isEmpty() || m_editProperties->GeneratorName.isEmpty()) {
+        acErrorMessage(QStringLiteral("Není vyplněn \"Generátor\" na komponentě EditProperties!"));
+        SetCloseForm(true);
+        return false;
+    }
+    query->SetGeneratorField(m_editProperties->GeneratorField, m_editProperties->GeneratorName, 1);
+    query->SetKeyFields(QStringLiteral("ID"));
+    if (m_editMode != emBrowse) {
+        auto* update = qobject_cast<TacUpdateSQL*>(query->UpdateObject());
+        if (!update) {
+            acErrorMessage(QStringLiteral("Není připojen UpdateObject!"));
+            SetCloseForm(true);
+            return false;
+        }
+        if (!update->InsertSQL.contains(QLatin1String(":ID"), Qt::CaseInsensitive)) {
+            acErrorMessage(
+                QStringLiteral("V UpdateObjektu není správně vyplněn InsertSQL!\nChybí parametr \":ID\""));
+            return false;
+        }
+    }
+    return true;
+}
+
+QString TrpsEditForm::HackSQL(const QString& selectText) const
+{
+    if (m_editMode == emOpen || m_editMode == emBrowse) {
+        // An empty list would read nothing through a broken statement: refused before it runs.
+        if (m_requestedRecords.isEmpty())
+            throw EDatabaseError(QStringLiteral("Nejsou zadány záznamy k otevření."));
+        return selectText + QStringLiteral(" Where ") +
+               GenerateSQLWhereIn(m_requestedRecords, QStringLiteral("ID"), QString());
+    }
+    return selectText + QStringLiteral(" Where ID=-1");
+}
+
+bool TrpsEditForm::LockMainRecord()
+{
+    if (m_editProperties->TableName.isEmpty())
+        return false;
+    return LockEditedRecords(m_editProperties->TableName, {QString::number(GetMainEditedRecordID())});
+}
+
+bool TrpsEditForm::LockEditedRecords(const QString& tableName, const QStringList& ids)
+{
+    if (tableName.isEmpty() || ids.isEmpty())
+        return false;
+    const TacHourGlassCursor cursor;
+    if (!m_transaction || !m_transaction->InTransaction())
+        return true;
+    try {
+        if (!IsPlainIdentifier(tableName))
+            throw EDatabaseError(QStringLiteral("Neplatný název tabulky: %1").arg(tableName));
+        TacSQL lock;
+        lock.setObjectName(
+            QStringLiteral("qLockRecord%1").arg(QRandomGenerator::global()->bounded(2147483647)));
+        lock.SetDatabase(m_transaction->DefaultDatabase());
+        lock.SetTransaction(m_transaction);
+        lock.SetSQL(QStringLiteral("Select ID from %1 where %2 with lock")
+                        .arg(tableName, GenerateSQLWhereIn(ids, QStringLiteral("ID"), tableName)));
+        lock.ExecQuery();
+        while (!lock.Eof())
+            lock.Next();
+        lock.Close();
+        return true;
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error,
+                                IsLockConflict(error)
+                                    ? GetMessage(QStringLiteral("messages.errors.cannot_modify_record"))
+                                    : QString(),
+                                this);
+    }
+    return false;
+}
+
+void TrpsEditForm::DoMainQueryAfterEdit(kis::data::DataSet& dataSet)
+{
+    if (m_reReading)
+        return;
+    if (!LockMainRecord()) {
+        if (InEditOrInsert(&dataSet))
+            dataSet.Cancel();
+        return;
+    }
+    // Another user may have saved the record since it was read: the edit starts again from what
+    // is stored now, so that saving cannot undo that change.
+    const QScopedValueRollback<bool> reReading(m_reReading, true);
+    try {
+        dataSet.Cancel();
+        dataSet.Refresh();
+        dataSet.Edit();
+    } catch (const std::exception& error) {
+        ShowDataError(error, QStringLiteral("messages.errors.cannot_refresh_data"));
+        if (InEditOrInsert(&dataSet))
+            dataSet.Cancel();
+    }
+}
+
+TacQuery* TrpsEditForm::GetMainQuery() const
+{
+    return m_mainDataSource ? qobject_cast<TacQuery*>(m_mainDataSource->GetDataSet()) : nullptr;
+}
+
+TacQuery* TrpsEditForm::GetCurrentQuery() const
+{
+    return m_currentDataSource ? qobject_cast<TacQuery*>(m_currentDataSource->GetDataSet()) : nullptr;
+}
+
+void TrpsEditForm::SetMainDataSource(kis::data::DataSetModel* source)
+{
+    if (source == m_mainDataSource)
+        return;
+    HookDataSource(m_mainDataSource, false);
+    m_mainDataSource = source;
+    HookDataSource(source, true);
+    if (auto* query = GetMainQuery())
+        m_savedUpdateObject = query->UpdateObject();
+}
+
+void TrpsEditForm::HookDataSource(kis::data::DataSetModel* source, bool hook)
+{
+    kis::data::DataSet* dataSet = source ? source->GetDataSet() : nullptr;
+    if (!dataSet)
+        return;
+    using Event = kis::data::DataSet::Event;
+    TrpsEventsStack& stack = EventsStack();
+    if (!hook) {
+        disconnect(dataSet, nullptr, this, nullptr);
+        stack.Remove(dataSet->AfterPost, this, QStringLiteral("MainQueryAfterPost"));
+        stack.Remove(dataSet->AfterDelete, this, QStringLiteral("MainQueryAfterDelete"));
+        stack.Remove(dataSet->AfterInsert, this, QStringLiteral("MainQueryAfterInsert"));
+        stack.Remove(dataSet->AfterEdit, this, QStringLiteral("MainQueryAfterEdit"));
+        m_hookedDataSet = nullptr;
+        return;
+    }
+    m_hookedDataSet = dataSet;
+    const auto dataChange = [this] {
+        if (!m_inDataChange)
+            DoMainDataSourceDataChange();
+    };
+    connect(dataSet, &kis::data::DataSet::CurrentRowChanged, this, dataChange);
+    connect(dataSet, &kis::data::DataSet::ModelReset, this, dataChange);
+    connect(dataSet, &kis::data::DataSet::StateChanged, this, [this] {
+        DoMainDataSourceStateChange();
+        UpdateActions();
+    });
+    connect(dataSet, &kis::data::DataSet::RowChanged, this, [this] { UpdateActions(); });
+    stack.Add(dataSet->AfterPost, this, QStringLiteral("MainQueryAfterPost"),
+              Event([this](kis::data::DataSet& set) { DoMainQueryAfterPost(set); }));
+    stack.Add(dataSet->AfterDelete, this, QStringLiteral("MainQueryAfterDelete"),
+              Event([this](kis::data::DataSet& set) { DoMainQueryAfterPost(set); }));
+    stack.Add(dataSet->AfterInsert, this, QStringLiteral("MainQueryAfterInsert"),
+              Event([this](kis::data::DataSet& set) { DoMainQueryAfterInsert(set); }));
+    stack.Add(dataSet->AfterEdit, this, QStringLiteral("MainQueryAfterEdit"),
+              Event([this](kis::data::DataSet& set) { DoMainQueryAfterEdit(set); }));
+}
+
+QString TrpsEditForm::GetCurrentTableName() const
+{
+    return m_editProperties->TableName;
+}
+
+QString TrpsEditForm::GetMainTableName() const
+{
+    return m_editProperties->TableName;
+}
+
+namespace {
+
+int IntegerField(const kis::data::DataSet* dataSet, const char* name)
+{
+    if (!dataSet || !dataSet->Active())
+        return -1;
+    const kis::data::Field* field = dataSet->FindField(QLatin1String(name));
+    if (!field || field->IsNull())
+        return -1;
+    return field->AsInteger();
+}
+
+} // namespace
+
+int TrpsEditForm::GetEditedRecordID() const
+{
+    return IntegerField(GetCurrentQuery(), "ID");
+}
+
+int TrpsEditForm::GetEditedRecordIDReference() const
+{
+    return IntegerField(GetCurrentQuery(), "ID_REFERENCE");
+}
+
+int TrpsEditForm::GetEditedRecordPeriodID() const
+{
+    return IntegerField(GetCurrentQuery(), "ID_OBDOBI");
+}
+
+int TrpsEditForm::GetMainEditedRecordID() const
+{
+    return IntegerField(GetMainQuery(), "ID");
+}
+
+int TrpsEditForm::GetEditedRecordState() const
+{
+    if (!m_editProperties->AllowStates)
+        return -1;
+    return IntegerField(GetMainQuery(), "STAV_ZAZNAMU");
+}
+
+bool TrpsEditForm::GetWorkWithData() const
+{
+    // Without a focused control (the window is not active yet) the editor's page still counts.
+    const QWidget* focus = focusWidget();
+    return !focus || focus == pcEdit() || pcEdit()->isAncestorOf(focus);
+}
+
+QString TrpsEditForm::GetEditedRecords(int index) const
+{
+    return index >= 0 && index < m_editedRecords.size() ? m_editedRecords.at(index) : QString();
+}
+
+void TrpsEditForm::SetEditedRecords(int index, const QString& id)
+{
+    if (m_editedRecords.contains(id))
+        return;
+    if (index < 0 || index >= m_editedRecords.size())
+        m_editedRecords << id;
+    else
+        m_editedRecords[index] = id;
+    EditedRecordsChange();
+}
+
+int TrpsEditForm::GetPagesCount() const
+{
+    return pcEdit() ? pcEdit()->count() : 0;
+}
+
+QWidget* TrpsEditForm::GetPages(int index) const
+{
+    return pcEdit() ? pcEdit()->widget(index) : nullptr;
+}
+
+QWidget* TrpsEditForm::GetActivePage() const
+{
+    return pcEdit() ? pcEdit()->currentWidget() : nullptr;
+}
+
+void TrpsEditForm::SetActivePage(QWidget* page)
+{
+    if (pcEdit() && pcEdit()->indexOf(page) >= 0)
+        pcEdit()->setCurrentWidget(page);
+}
+
+int TrpsEditForm::GetActivePageIndex() const
+{
+    return pcEdit() ? pcEdit()->currentIndex() : -1;
+}
+
+void TrpsEditForm::SetActivePageIndex(int index)
+{
+    if (pcEdit() && index >= 0 && index < pcEdit()->count())
+        pcEdit()->setCurrentIndex(index);
+}
+
+int TrpsEditForm::FindPageByControl(const QWidget* control) const
+{
+    for (int i = 0; i < GetPagesCount(); ++i)
+        if (FindControlOnControl(control, GetPages(i)))
+            return i;
+    return -1;
+}
+
+bool TrpsEditForm::FindControlOnControl(const QWidget* control, const QWidget* container)
+{
+    return control && container && (control == container || container->isAncestorOf(control));
+}
+
+bool TrpsEditForm::InEditOrInsert(const kis::data::DataSet* dataSet) const
+{
+    return dataSet && (dataSet->State() == kis::data::DataSetState::Edit ||
+                       dataSet->State() == kis::data::DataSetState::Insert);
+}
+
+void TrpsEditForm::ShowDataError(const std::exception& error, const QString& messageKey)
+{
+    const QString text = GetMessage(messageKey);
+    if (!HandleDatabaseError(error, text))
+        acShowDatabaseException(error, text, this);
+}
+
+bool TrpsEditForm::event(QEvent* event)
+{
+    if (event->type() == WM_EDIT_REFRESH) {
+        const auto* message = static_cast<TacWindowMessage*>(event);
+        // Only a browsing editor re-reads: unsaved changes are never overwritten.
+        if (!m_destroying && (message->WParam < 0 || message->WParam != WindowHandle(this)) &&
+            !InEditOrInsert(GetMainQuery()))
+            MainDataRefresh();
+        return true;
+    }
+    return TrpsMenuForm::event(event);
+}

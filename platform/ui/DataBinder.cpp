@@ -1,0 +1,497 @@
+#include "DataBinder.h"
+
+#include "data/DataSet.h"
+#include "data/Field.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+
+namespace kis::ui {
+
+namespace {
+
+const char* const DataFieldProperty = "dataField";
+const char* const DataSourceProperty = "dataSource";
+
+bool IsTextField(data::FieldType type)
+{
+    return type == data::FieldType::String || type == data::FieldType::Memo ||
+           type == data::FieldType::Unknown;
+}
+
+bool HasItemData(const QComboBox* combo)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemData(i).isValid())
+            return true;
+    return false;
+}
+
+// A date or time edit shows its minimum as a blank text: that is its null value.
+void MakeNullable(QDateTimeEdit* edit)
+{
+    if (edit->specialValueText().isEmpty())
+        edit->setSpecialValueText(QStringLiteral(" "));
+}
+
+bool ShowsNull(const QDateTimeEdit* edit)
+{
+    return !edit->specialValueText().isEmpty() && edit->dateTime() == edit->minimumDateTime();
+}
+
+// Delete in a date or time edit clears it to null.
+class NullKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            if (auto* edit = qobject_cast<QDateTimeEdit*>(watched)) {
+                edit->setDateTime(edit->minimumDateTime());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+DataBinder::DataBinder(QObject* parent) : QObject(parent) {}
+
+DataBinder::~DataBinder() = default;
+
+void DataBinder::AddDataSource(const QString& name, data::DataSet* dataSet)
+{
+    m_dataSets.insert(name.toUpper(), dataSet);
+    WatchDataSet(dataSet);
+}
+
+void DataBinder::Bind(QWidget* root)
+{
+    if (!root)
+        return;
+    BindControl(root);
+    const QList<QWidget*> children = root->findChildren<QWidget*>();
+    for (QWidget* child : children)
+        BindControl(child);
+}
+
+void DataBinder::BindControl(QWidget* control)
+{
+    const QString field = control->property(DataFieldProperty).toString();
+    if (field.isEmpty() || Find(control))
+        return;
+    data::DataSet* dataSet = m_dataSets.value(control->property(DataSourceProperty).toString().toUpper());
+    if (!dataSet)
+        return;
+    Binding binding{control, dataSet, field, Kind::Generic};
+    if (qobject_cast<QLineEdit*>(control))
+        binding.ControlKind = Kind::LineEdit;
+    else if (qobject_cast<QPlainTextEdit*>(control))
+        binding.ControlKind = Kind::PlainText;
+    else if (qobject_cast<QTextEdit*>(control))
+        binding.ControlKind = Kind::RichText;
+    else if (qobject_cast<QSpinBox*>(control))
+        binding.ControlKind = Kind::SpinBox;
+    else if (qobject_cast<QDoubleSpinBox*>(control))
+        binding.ControlKind = Kind::DoubleSpinBox;
+    else if (auto* edit = qobject_cast<QDateTimeEdit*>(control)) {
+        binding.ControlKind = Kind::DateTime;
+        MakeNullable(edit);
+        edit->installEventFilter(new NullKeyFilter(edit));
+    } else if (qobject_cast<QCheckBox*>(control))
+        binding.ControlKind = Kind::CheckBox;
+    else if (qobject_cast<QComboBox*>(control))
+        binding.ControlKind = Kind::ComboBox;
+    else if (!control->metaObject()->userProperty().isValid())
+        return;
+    m_bindings.push_back(binding);
+    Connect(m_bindings.back());
+    connect(control, &QObject::destroyed, this, [this, control] {
+        std::erase_if(m_bindings,
+                      [control](const Binding& b) { return b.Control.isNull() || b.Control == control; });
+    });
+    ShowValue(m_bindings.back());
+}
+
+void DataBinder::Connect(Binding& binding)
+{
+    QWidget* control = binding.Control;
+    const auto write = [this, control] {
+        if (const Binding* b = Find(control))
+            Write(control, ControlValue(*b));
+    };
+    switch (binding.ControlKind) {
+    case Kind::LineEdit:
+        connect(static_cast<QLineEdit*>(control), &QLineEdit::textEdited, this, write);
+        break;
+    case Kind::PlainText:
+        connect(static_cast<QPlainTextEdit*>(control), &QPlainTextEdit::textChanged, this, write);
+        break;
+    case Kind::RichText:
+        connect(static_cast<QTextEdit*>(control), &QTextEdit::textChanged, this, write);
+        break;
+    case Kind::SpinBox:
+        connect(static_cast<QSpinBox*>(control), &QSpinBox::valueChanged, this, write);
+        break;
+    case Kind::DoubleSpinBox:
+        connect(static_cast<QDoubleSpinBox*>(control), &QDoubleSpinBox::valueChanged, this, write);
+        break;
+    case Kind::DateTime:
+        connect(static_cast<QDateTimeEdit*>(control), &QDateTimeEdit::dateTimeChanged, this, write);
+        break;
+    case Kind::CheckBox:
+        connect(static_cast<QCheckBox*>(control), &QCheckBox::stateChanged, this, write);
+        break;
+    case Kind::ComboBox: {
+        auto* combo = static_cast<QComboBox*>(control);
+        connect(combo, &QComboBox::currentIndexChanged, this, write);
+        if (combo->isEditable())
+            connect(combo, &QComboBox::editTextChanged, this, write);
+        break;
+    }
+    case Kind::Generic: {
+        const QMetaProperty user = control->metaObject()->userProperty();
+        if (user.hasNotifySignal()) {
+            const int slot = metaObject()->indexOfSlot("GenericChanged()");
+            QMetaObject::connect(control, user.notifySignalIndex(), this, slot);
+        }
+        break;
+    }
+    }
+}
+
+void DataBinder::GenericChanged()
+{
+    auto* control = qobject_cast<QWidget*>(sender());
+    if (const Binding* binding = Find(control))
+        Write(control, ControlValue(*binding));
+}
+
+void DataBinder::WatchDataSet(data::DataSet* dataSet)
+{
+    if (!dataSet || m_watched.contains(dataSet))
+        return;
+    m_watched << dataSet;
+    const auto refresh = [this, dataSet] { RefreshDataSet(dataSet); };
+    connect(dataSet, &data::DataSet::ModelReset, this, refresh);
+    connect(dataSet, &data::DataSet::CurrentRowChanged, this, refresh);
+    connect(dataSet, &data::DataSet::RowChanged, this, refresh);
+    connect(dataSet, &data::DataSet::AllRowsChanged, this, refresh);
+    connect(dataSet, &data::DataSet::StateChanged, this, refresh);
+    connect(dataSet, &QObject::destroyed, this, [this, dataSet] { m_watched.removeAll(dataSet); });
+}
+
+void DataBinder::Unbind(QWidget* control)
+{
+    std::erase_if(m_bindings, [control](const Binding& b) { return b.Control == control; });
+}
+
+bool DataBinder::IsBound(const QWidget* control) const
+{
+    return Find(control) != nullptr;
+}
+
+data::DataSet* DataBinder::DataSetOf(const QWidget* control) const
+{
+    const Binding* binding = Find(control);
+    return binding ? binding->DataSet.data() : nullptr;
+}
+
+QString DataBinder::DataFieldOf(const QWidget* control) const
+{
+    const Binding* binding = Find(control);
+    return binding ? binding->FieldName : QString();
+}
+
+data::Field* DataBinder::FieldOf(const QWidget* control) const
+{
+    const Binding* binding = Find(control);
+    if (!binding || !binding->DataSet || !binding->DataSet->Active())
+        return nullptr;
+    return binding->DataSet->FindField(binding->FieldName);
+}
+
+QList<QWidget*> DataBinder::Controls() const
+{
+    QList<QWidget*> controls;
+    for (const Binding& binding : m_bindings)
+        if (binding.Control)
+            controls << binding.Control;
+    return controls;
+}
+
+void DataBinder::Refresh()
+{
+    for (const Binding& binding : m_bindings)
+        ShowValue(binding);
+}
+
+void DataBinder::SetReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    for (const Binding& binding : m_bindings)
+        ApplyReadOnly(binding);
+}
+
+void DataBinder::RefreshDataSet(const data::DataSet* dataSet)
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.DataSet == dataSet)
+            ShowValue(binding);
+}
+
+void DataBinder::ShowValue(const Binding& binding)
+{
+    QWidget* control = binding.Control;
+    if (!control || m_showing)
+        return;
+    const data::Field* field = FieldOf(control);
+    const Variant value = field ? field->Value() : Variant::Null();
+    const bool null = value.IsEmptyOrNull();
+    m_showing = true;
+    const QSignalBlocker blocker(control);
+    switch (binding.ControlKind) {
+    case Kind::LineEdit: {
+        auto* edit = static_cast<QLineEdit*>(control);
+        const QString text = null ? QString() : value.AsString();
+        if (edit->text() != text)
+            edit->setText(text);
+        break;
+    }
+    case Kind::PlainText: {
+        auto* edit = static_cast<QPlainTextEdit*>(control);
+        const QString text = null ? QString() : value.AsString();
+        if (edit->toPlainText() != text)
+            edit->setPlainText(text);
+        break;
+    }
+    case Kind::RichText: {
+        auto* edit = static_cast<QTextEdit*>(control);
+        const QString text = null ? QString() : value.AsString();
+        if (edit->toPlainText() != text)
+            edit->setPlainText(text);
+        break;
+    }
+    case Kind::SpinBox: {
+        auto* spin = static_cast<QSpinBox*>(control);
+        spin->setValue(null ? spin->minimum() : static_cast<int>(value.AsInt64()));
+        break;
+    }
+    case Kind::DoubleSpinBox: {
+        auto* spin = static_cast<QDoubleSpinBox*>(control);
+        spin->setValue(null ? spin->minimum() : value.AsDouble());
+        break;
+    }
+    case Kind::DateTime: {
+        auto* edit = static_cast<QDateTimeEdit*>(control);
+        if (null)
+            edit->setDateTime(edit->minimumDateTime());
+        else if (value.Type() == VariantType::Time)
+            edit->setTime(value.AsTime());
+        else
+            edit->setDateTime(value.AsDateTime());
+        break;
+    }
+    case Kind::CheckBox: {
+        auto* check = static_cast<QCheckBox*>(control);
+        if (null)
+            check->setCheckState(check->isTristate() ? Qt::PartiallyChecked : Qt::Unchecked);
+        else
+            check->setChecked(value.AsBool());
+        break;
+    }
+    case Kind::ComboBox: {
+        auto* combo = static_cast<QComboBox*>(control);
+        if (HasItemData(combo)) {
+            combo->setCurrentIndex(null ? -1 : combo->findData(value.ToQVariant()));
+        } else {
+            const QString text = null ? QString() : value.AsString();
+            const int index = combo->findText(text);
+            if (index >= 0 || !combo->isEditable())
+                combo->setCurrentIndex(index);
+            if (combo->isEditable())
+                combo->setEditText(text);
+        }
+        break;
+    }
+    case Kind::Generic: {
+        const QMetaProperty user = control->metaObject()->userProperty();
+        user.write(control, null ? QVariant(user.metaType()) : value.ToQVariant());
+        break;
+    }
+    }
+    m_showing = false;
+    ApplyReadOnly(binding);
+}
+
+void DataBinder::ApplyReadOnly(const Binding& binding)
+{
+    QWidget* control = binding.Control;
+    if (!control)
+        return;
+    const data::Field* field = FieldOf(control);
+    const bool readOnly = m_readOnly || (field && field->ReadOnly());
+    if (control->metaObject()->indexOfProperty("readOnly") >= 0)
+        control->setProperty("readOnly", readOnly);
+    else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QComboBox*>(control)) {
+        control->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
+        control->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+    }
+}
+
+QVariant DataBinder::ControlValue(const Binding& binding) const
+{
+    QWidget* control = binding.Control;
+    switch (binding.ControlKind) {
+    case Kind::LineEdit:
+        return static_cast<QLineEdit*>(control)->text();
+    case Kind::PlainText:
+        return static_cast<QPlainTextEdit*>(control)->toPlainText();
+    case Kind::RichText:
+        return static_cast<QTextEdit*>(control)->toPlainText();
+    case Kind::SpinBox: {
+        auto* spin = static_cast<QSpinBox*>(control);
+        if (!spin->specialValueText().isEmpty() && spin->value() == spin->minimum())
+            return {};
+        return spin->value();
+    }
+    case Kind::DoubleSpinBox: {
+        auto* spin = static_cast<QDoubleSpinBox*>(control);
+        if (!spin->specialValueText().isEmpty() && spin->value() == spin->minimum())
+            return {};
+        return spin->value();
+    }
+    case Kind::DateTime: {
+        auto* edit = static_cast<QDateTimeEdit*>(control);
+        if (ShowsNull(edit))
+            return {};
+        if (qobject_cast<QTimeEdit*>(edit))
+            return edit->time();
+        if (qobject_cast<QDateEdit*>(edit))
+            return edit->date();
+        return edit->dateTime();
+    }
+    case Kind::CheckBox: {
+        auto* check = static_cast<QCheckBox*>(control);
+        if (check->checkState() == Qt::PartiallyChecked)
+            return {};
+        return check->isChecked();
+    }
+    case Kind::ComboBox: {
+        auto* combo = static_cast<QComboBox*>(control);
+        if (HasItemData(combo))
+            return combo->currentIndex() < 0 ? QVariant() : combo->currentData();
+        return combo->currentText();
+    }
+    case Kind::Generic:
+        return control->metaObject()->userProperty().read(control);
+    }
+    return {};
+}
+
+void DataBinder::Write(QWidget* control, const QVariant& value)
+{
+    Binding* binding = Find(control);
+    if (m_showing || !binding || !binding->DataSet)
+        return;
+    data::DataSet& dataSet = *binding->DataSet;
+    try {
+        data::Field* field = FieldOf(control);
+        if (!field || field->ReadOnly() || m_readOnly) {
+            ShowValue(*binding);
+            return;
+        }
+        if (dataSet.State() == data::DataSetState::Browse)
+            dataSet.Edit();
+        if (dataSet.State() != data::DataSetState::Edit && dataSet.State() != data::DataSetState::Insert) {
+            ShowValue(*binding);
+            return;
+        }
+        // The field may have been re-read while the edit began: write only the user's change.
+        m_showing = true;
+        try {
+            field->SetValue(ValueForField(*field, value));
+        } catch (...) {
+            m_showing = false;
+            throw;
+        }
+        m_showing = false;
+        RefreshDataSet(&dataSet);
+        emit ValueWritten(control);
+    } catch (const std::exception& error) {
+        if (Binding* again = Find(control))
+            ShowValue(*again);
+        if (OnError)
+            OnError(error);
+    }
+}
+
+Variant DataBinder::ValueForField(const data::Field& field, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return Variant::Null();
+    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+        return Variant::Null();
+    using data::FieldType;
+    switch (field.DataType()) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool() ? 1 : 0;
+        return static_cast<long long>(value.toLongLong());
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::Currency: {
+        if (const auto currency = Currency::FromDouble(value.toDouble()))
+            return *currency;
+        return Variant::Null();
+    }
+    case FieldType::Boolean:
+        return value.toBool();
+    case FieldType::Date:
+        return value.toDate();
+    case FieldType::Time:
+        return value.toTime();
+    case FieldType::DateTime:
+        return value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
+                                                  : value.toDateTime();
+    default:
+        break;
+    }
+    if (IsTextField(field.DataType()) && value.typeId() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("A") : QStringLiteral("N");
+    return Variant::FromQVariant(value);
+}
+
+DataBinder::Binding* DataBinder::Find(const QWidget* control)
+{
+    for (Binding& binding : m_bindings)
+        if (binding.Control == control)
+            return &binding;
+    return nullptr;
+}
+
+const DataBinder::Binding* DataBinder::Find(const QWidget* control) const
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.Control == control)
+            return &binding;
+    return nullptr;
+}
+
+} // namespace kis::ui
