@@ -147,6 +147,14 @@ QStringList LookupCombo::KeyFields() const
     return fields;
 }
 
+QString LookupCombo::KeyFieldFor(const QString& fieldName) const
+{
+    for (const QString& key : KeyFields())
+        if (fieldName.isEmpty() || key.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return key;
+    return {};
+}
+
 void LookupCombo::SetListFieldName(const QString& name)
 {
     m_listFieldName = name;
@@ -168,6 +176,7 @@ void LookupCombo::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
     m_combo->setEnabled(!readOnly);
+    ReadOnlyChanged();
 }
 
 void LookupCombo::SetEditValue(const QVariant& value)
@@ -236,12 +245,12 @@ bool LookupCombo::ListFiltered() const
     return m_proxy->EqualFiltered();
 }
 
-int LookupCombo::AddButton(const QIcon& icon, const QString& toolTip)
+int LookupCombo::AddButton(const QIcon& icon, const QString& text, const QString& toolTip)
 {
     auto* button = new QToolButton(this);
     button->setIcon(icon);
     button->setToolTip(toolTip);
-    button->setText(QStringLiteral("…"));
+    button->setText(text);
     button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(m_combo->sizeHint().height());

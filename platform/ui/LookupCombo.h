@@ -48,6 +48,9 @@ public:
     const QString& KeyFieldNames() const { return m_keyFieldNames; }
     void SetKeyFieldNames(const QString& names);
     QStringList KeyFields() const;
+    // The key field of that name (without regard to case), the first one for an empty name;
+    // empty when none.
+    QString KeyFieldFor(const QString& fieldName) const;
     // The field shown in the edit part; the first list column when empty.
     const QString& ListFieldName() const { return m_listFieldName; }
     void SetListFieldName(const QString& name);
@@ -79,8 +82,8 @@ public:
     void ClearListFilter();
     bool ListFiltered() const;
 
-    // A button after the drop-down button; its index (from 1).
-    int AddButton(const QIcon& icon, const QString& toolTip);
+    // A button after the drop-down button, showing the icon or else the text; its index (from 1).
+    int AddButton(const QIcon& icon, const QString& text, const QString& toolTip);
     void RemoveButton(int index);
     QToolButton* Button(int index) const;
     int ButtonCount() const { return static_cast<int>(m_buttons.size()) + 1; }
@@ -106,6 +109,7 @@ protected:
     // Called when the drop-down is about to open and after it closed.
     virtual void PopupOpening() {}
     virtual void PopupClosed() {}
+    virtual void ReadOnlyChanged() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -34,6 +34,23 @@ QString BookDescription(int itemIndex, const TacBook* book)
     return book ? book->Description() : QString();
 }
 
+TacBook* ChosenBook(const TacBooks* books, int id)
+{
+    return books && id != -1 ? books->BookByID(id) : nullptr;
+}
+
+QString BookCode(const TacBook* book)
+{
+    return book ? book->Code() : QString();
+}
+
+QString CannotSetBookText(int id)
+{
+    return CentreMessage(QStringLiteral("messages.errors.cannot_set_combo_to_id"))
+        .arg(QStringLiteral("BooksComboBox"))
+        .arg(id);
+}
+
 bool BookListed(TacBook& book, int bookType, int periodID, bool withoutDetail)
 {
     if (bookType != -1 && book.BookTypeID() != bookType)
@@ -45,6 +62,13 @@ bool BookListed(TacBook& book, int bookType, int periodID, bool withoutDetail)
 void ShowError(const std::exception& error, QObject* sender)
 {
     acShowDatabaseException(error, {}, sender);
+}
+
+void ShowRefreshError(const std::exception& error, QObject* sender)
+{
+    const QString text = CentreLink() ? CentreMessage(QStringLiteral("messages.errors.cannot_refresh_data"))
+                                      : QStringLiteral("cannot_refresh_data");
+    acShowDatabaseException(error, text, sender);
 }
 
 } // namespace rps::selectors

@@ -518,23 +518,18 @@ void TrpsBooksBarComboBox::SetID(int id)
     }
     const int index = IndexOfID(id);
     if (index <= 0)
-        throw ESystemBarComboBoxError(CentreMessage(QStringLiteral("messages.errors.cannot_set_combo_to_id"))
-                                          .arg(QStringLiteral("BooksComboBox"))
-                                          .arg(id));
+        throw ESystemBarComboBoxError(CannotSetBookText(id));
     SetItemIndex(index);
 }
 
 TacBook* TrpsBooksBarComboBox::GetBook() const
 {
-    const TacBooks* books = Books();
-    const int id = GetID();
-    return books && id != -1 ? books->BookByID(id) : nullptr;
+    return ChosenBook(Books(), GetID());
 }
 
 QString TrpsBooksBarComboBox::GetCode() const
 {
-    const TacBook* book = GetBook();
-    return book ? book->Code() : QString();
+    return BookCode(GetBook());
 }
 
 QString TrpsBooksBarComboBox::GetDescription() const

@@ -415,23 +415,18 @@ void TrpsBooksComboBox::SetID(int id)
     }
     const int index = findData(id);
     if (index <= 0)
-        throw ESystemComboBoxError(CentreMessage(QStringLiteral("messages.errors.cannot_set_combo_to_id"))
-                                       .arg(QStringLiteral("BooksComboBox"))
-                                       .arg(id));
+        throw ESystemComboBoxError(CannotSetBookText(id));
     setCurrentIndex(index);
 }
 
 TacBook* TrpsBooksComboBox::GetBook() const
 {
-    const TacBooks* books = Books();
-    const int id = GetID();
-    return books && id != -1 ? books->BookByID(id) : nullptr;
+    return ChosenBook(Books(), GetID());
 }
 
 QString TrpsBooksComboBox::GetCode() const
 {
-    const TacBook* book = GetBook();
-    return book ? book->Code() : QString();
+    return BookCode(GetBook());
 }
 
 QString TrpsBooksComboBox::GetDescription() const

@@ -48,26 +48,13 @@ int IntegerOf(const QVariant& value)
     return ok ? id : -1;
 }
 
-void ShowRefreshError(const std::exception& error, QObject* sender)
-{
-    const QString text = CentreLink() ? CentreMessage(QStringLiteral("messages.errors.cannot_refresh_data"))
-                                      : QStringLiteral("cannot_refresh_data");
-    acShowDatabaseException(error, text, sender);
-}
-
 // Reloads the selector's list through `refill` and chooses the value again when it is listed
 // in the key field named (the first key field when no name is given).
 template <typename Selector>
 void RefreshSelector(Selector& selector, const std::function<void()>& refill, QVariant value,
                      const QString& fieldName)
 {
-    const QStringList keys = selector.KeyFields();
-    QString searchField;
-    for (const QString& key : keys)
-        if (fieldName.isEmpty() || key.compare(fieldName, Qt::CaseInsensitive) == 0) {
-            searchField = key;
-            break;
-        }
+    const QString searchField = selector.KeyFieldFor(fieldName);
     try {
         const TacHourGlassCursor wait;
         if (!searchField.isEmpty() && value.isNull())
@@ -76,7 +63,7 @@ void RefreshSelector(Selector& selector, const std::function<void()>& refill, QV
         if (!searchField.isEmpty() && !value.isNull() && selector.FindRow(searchField, value) >= 0)
             selector.AssumeValue(value);
     } catch (const std::exception& error) {
-        ShowRefreshError(error, &selector);
+        rps::selectors::ShowRefreshError(error, &selector);
     }
 }
 
