@@ -1,34 +1,21 @@
 #include "rps_SystemCombos.h"
 
-#include "ac_AppCentre.h"
-#include "ac_Books.h"
-#include "ac_CentreLink.h"
-#include "ac_ErrorDisplay.h"
-#include "ac_Periods.h"
+#include "rps_SelectorItems.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Books.h"
+#include "appframe/ac_CentreLink.h"
+#include "appframe/ac_Periods.h"
 
 #include <QSignalBlocker>
 
-namespace {
+using namespace rps::selectors;
 
-TacAppCentre* Centre()
-{
-    return dynamic_cast<TacAppCentre*>(CentreLink());
-}
+namespace {
 
 QString AllItemsText()
 {
     return CentreMessage(QStringLiteral("messages.captions.all_items"));
-}
-
-// The ID an item stands for; -1 for "all" and for no item.
-int ItemID(const QComboBox& combo, int index)
-{
-    return index > 0 && index < combo.count() ? combo.itemData(index).toInt() : -1;
-}
-
-void ShowError(const std::exception& error, QObject* sender)
-{
-    acShowDatabaseException(error, {}, sender);
 }
 
 } // namespace
@@ -57,6 +44,11 @@ TacPeriods* TrpsPeriodsComboBox::Periods() const
         return m_periods;
     const TacAppCentre* centre = Centre();
     return centre ? centre->GetPeriods() : nullptr;
+}
+
+void TrpsPeriodsComboBox::SetPeriods(TacPeriods* periods)
+{
+    m_periods = periods;
 }
 
 void TrpsPeriodsComboBox::SetActive(bool active)
@@ -99,11 +91,11 @@ void TrpsPeriodsComboBox::SetID(int id)
             if (index > 0)
                 setCurrentIndex(index);
         } else {
-            setCurrentIndex(count() > 0 ? 0 : -1);
+            SelectAll(*this);
         }
     } catch (const std::exception& error) {
         ShowError(error, this);
-        setCurrentIndex(count() > 0 ? 0 : -1);
+        SelectAll(*this);
     }
 }
 
@@ -255,7 +247,7 @@ void TrpsPeriodSegmentsComboBox::SetID(int id)
         if (index > 0)
             setCurrentIndex(index);
     } else {
-        setCurrentIndex(count() > 0 ? 0 : -1);
+        SelectAll(*this);
     }
 }
 
@@ -353,6 +345,11 @@ TacBooks* TrpsBooksComboBox::Books() const
     return centre ? centre->GetBooks() : nullptr;
 }
 
+void TrpsBooksComboBox::SetBooks(TacBooks* books)
+{
+    m_books = books;
+}
+
 void TrpsBooksComboBox::SetActive(bool active)
 {
     if (m_destroying || active == m_active)
@@ -413,42 +410,33 @@ void TrpsBooksComboBox::SetID(int id)
     if (!m_active)
         return;
     if (id <= 0) {
-        setCurrentIndex(count() > 0 ? 0 : -1);
+        SelectAll(*this);
         return;
     }
     const int index = findData(id);
     if (index <= 0)
-        throw ESystemComboBoxError(CentreMessage(QStringLiteral("messages.errors.cannot_set_combo_to_id"))
-                                       .arg(QStringLiteral("BooksComboBox"))
-                                       .arg(id));
+        throw ESystemComboBoxError(CannotSetBookText(id));
     setCurrentIndex(index);
 }
 
 TacBook* TrpsBooksComboBox::GetBook() const
 {
-    const TacBooks* books = Books();
-    const int id = GetID();
-    return books && id != -1 ? books->BookByID(id) : nullptr;
+    return ChosenBook(Books(), GetID());
 }
 
 QString TrpsBooksComboBox::GetCode() const
 {
-    const TacBook* book = GetBook();
-    return book ? book->Code() : QString();
+    return BookCode(GetBook());
 }
 
 QString TrpsBooksComboBox::GetDescription() const
 {
-    if (currentIndex() == 0)
-        return CentreMessage(QStringLiteral("messages.captions.no_selection"));
-    const TacBook* book = GetBook();
-    return book ? book->Description() : QString();
+    return BookDescription(currentIndex(), GetBook());
 }
 
 QString TrpsBooksComboBox::GetFilterID() const
 {
-    const int id = GetID();
-    return id == -1 ? QStringLiteral("Null") : QString::number(id);
+    return FilterID(GetID());
 }
 
 void TrpsBooksComboBox::Refresh()
@@ -462,11 +450,8 @@ void TrpsBooksComboBox::Refresh()
     if (m_active && period && books && books->Active()) {
         for (int i = 0; i < books->GetCount(); ++i) {
             TacBook* book = books->GetItem(i);
-            if (m_bookType != -1 && book->BookTypeID() != m_bookType)
-                continue;
             // A book without settings for the period is offered; one switched off there is not.
-            const std::shared_ptr<TacBookDetail> detail = book->DetailByPeriod(period->ID());
-            if (!detail || detail->Active())
+            if (BookListed(*book, m_bookType, period->ID(), true))
                 addItem(book->Code(), book->ID());
         }
     }

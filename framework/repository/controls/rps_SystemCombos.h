@@ -34,7 +34,7 @@ public:
     ~TrpsPeriodsComboBox() override;
 
     TacPeriods* Periods() const;
-    void SetPeriods(TacPeriods* periods) { m_periods = periods; }
+    void SetPeriods(TacPeriods* periods);
     bool Active() const { return m_active; }
     virtual void SetActive(bool active);
     int DefaultID() const { return m_defaultID; }
@@ -123,7 +123,7 @@ public:
     ~TrpsBooksComboBox() override;
 
     TacBooks* Books() const;
-    void SetBooks(TacBooks* books) { m_books = books; }
+    void SetBooks(TacBooks* books);
     bool Active() const { return m_active; }
     // Enables or disables the control with it.
     virtual void SetActive(bool active);
