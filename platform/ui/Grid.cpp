@@ -731,6 +731,22 @@ void Grid::ClearSelection()
     m_view->clearSelection();
 }
 
+void Grid::SelectSourceRows(const std::vector<int>& sourceRows)
+{
+    m_groups->ExposeAll();
+    QItemSelection selection;
+    for (int sourceRow : sourceRows) {
+        const int filterRow = m_filter->RowOfSource(sourceRow);
+        if (filterRow < 0)
+            continue;
+        const QModelIndex index = m_groups->IndexOfFilterRow(filterRow);
+        if (index.isValid())
+            selection.select(index, index);
+    }
+    m_view->selectionModel()->select(selection,
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 // ---- layout tools ----
 
 void Grid::BestFit(int column)

@@ -134,6 +134,8 @@ public:
     int SelectedCount() const;
     void SelectAll();
     void ClearSelection();
+    // Exactly these source rows selected (rows the filter hides stay unselected).
+    void SelectSourceRows(const std::vector<int>& sourceRows);
 
     // ---- layout tools ----
     // Widths fitted to the caption and to a sample of rows (never all of them).

@@ -91,12 +91,11 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
 void GridView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
-    if (model() && model()->rowCount() > 0)
+    if ((model() && model()->rowCount() > 0) || m_noData.isEmpty())
         return;
     QPainter painter(viewport());
     painter.setPen(palette().placeholderText().color());
-    painter.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                     Texts::NoData());
+    painter.drawText(viewport()->rect().adjusted(0, 12, 0, 0), Qt::AlignHCenter | Qt::AlignTop, m_noData);
 }
 
 void GridView::SetIncrementalSearch(bool on)

@@ -54,6 +54,7 @@ void TrpsFrame::AfterConstruction()
     LoadFrameSettings();
     AssignDateEditGlyph(this);
     WatchFormClosing();
+    AfterCreate();
 }
 
 QString TrpsFrame::SettingsDomain()

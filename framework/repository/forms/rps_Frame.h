@@ -39,6 +39,8 @@ public:
     virtual void UpdateClassCreatorParameters();
     virtual void LoadFrameSettings() {}
     virtual void SaveFrameSettings() {}
+    // Runs once construction, the settings included, has finished (a frame opens its lookups).
+    virtual void AfterCreate() {}
 
     // Date fields of the control and below it open a calendar.
     static void AssignDateEditGlyph(QWidget* control);
