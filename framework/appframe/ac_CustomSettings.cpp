@@ -343,12 +343,34 @@ void TacCustomSettings::Write(const QString& path, const Variant& value)
         SetValue(name, value);
 }
 
-void TacCustomSettings::Save()
+bool TacCustomSettings::ReadyToSave() const
 {
     CheckTransaction();
     if (!m_transaction->DefaultDatabase() || !m_transaction->DefaultDatabase()->Connected())
-        return;
+        return false;
     CheckActive();
+    return true;
+}
+
+void TacCustomSettings::Save()
+{
+    if (!ReadyToSave())
+        return;
+    try {
+        WriteModified();
+    } catch (const std::exception& error) {
+        SaveFailed(error);
+    }
+}
+
+void TacCustomSettings::SaveOrRaise()
+{
+    if (ReadyToSave())
+        WriteModified();
+}
+
+void TacCustomSettings::WriteModified()
+{
     TacSQLWaitCursor cursor;
     TacSQL query(this);
     query.setObjectName(QStringLiteral("qSave"));
@@ -364,9 +386,9 @@ void TacCustomSettings::Save()
             query.ExecQuery();
         }
         m_transaction->Commit();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         RollbackQuietly();
-        SaveFailed(error);
+        throw;
     }
 }
 

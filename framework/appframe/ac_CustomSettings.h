@@ -90,6 +90,8 @@ public:
     void Write(const QString& path, const kis::Variant& value);
     // Writes every modified item (the marks stay); silent while the database is disconnected.
     void Save();
+    // As Save, but a failure reaches the caller as the database's own error, after the rollback.
+    void SaveOrRaise();
     // Deletes one loaded item in the database and then in memory.
     void Delete(const QString& name);
 
@@ -146,6 +148,10 @@ protected:
 
 private:
     void Load();
+    // The checks of a save; False while the database is disconnected.
+    bool ReadyToSave() const;
+    // Writes the modified items in one transaction, rolled back when one fails.
+    void WriteModified();
     // Saves the pending changes where they belong, then loads again after `change`.
     template <typename Change> void ReloadAfter(Change change);
 

@@ -94,9 +94,11 @@ void TacUserSettings::SaveFailed(const std::exception& error)
     acShowDatabaseException(error, Text(appframeStrings::ESettingSavingFailed), this);
 }
 
-void TacUserSettings::DeleteFailed(const std::exception&)
+void TacUserSettings::DeleteFailed(const std::exception& error)
 {
-    RaiseError(Text(appframeStrings::ESettingSavingFailed), this);
+    // A refusal of the database (another user's item) says why.
+    const QString text = Text(appframeStrings::ESettingSavingFailed);
+    RaiseError(TranslateDatabaseError(error, text).value_or(text), this);
 }
 
 void TacUserSettings::CheckDeleteAllowed() const

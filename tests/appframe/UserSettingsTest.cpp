@@ -2,6 +2,7 @@
 
 #include "../db/DbSession.h"
 
+#include "appframe/ac_DBUtils.h"
 #include "appframe/ac_UserSettings.h"
 
 #include <gtest/gtest.h>
@@ -97,27 +98,41 @@ TEST_F(TacUserSettingsTest, PublicItemsOfOthersAreReadButNeverChanged)
 {
     SaveNovaksItems();
     auto others = Store(*svoboda);
+    const QString refusal = QStringLiteral("Nastavení \"%1\" patří uživateli NOVAK; smí je měnit jen on.")
+                                .arg(Domain + u'.' + Template);
 
-    // A refused delete keeps the item in memory and in the database.
+    // A refused delete keeps the item in memory and in the database, and says whose it is.
     try {
         others->Delete(Template);
         ADD_FAILURE() << "deleting another user's item passed";
     } catch (const EUserSettingsError& error) {
-        EXPECT_EQ(error.Message(), QStringLiteral("An error occured during saving the value!"));
+        EXPECT_EQ(error.Message(), refusal);
     }
     EXPECT_TRUE(others->ValueExists(Template));
     EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=šablona")});
 
-    // Saving a changed copy makes the user's own item; the owner's stays as it was.
+    // Changing it is refused too: no copy of the user's own shadows the owner's item.
     others->SetValue(Template, QStringLiteral("upraveno"));
+    others->GetSetting(Template)->SetPublic(false);
+    try {
+        others->SaveOrRaise();
+        ADD_FAILURE() << "changing another user's item passed";
+    } catch (const std::exception& error) {
+        EXPECT_EQ(TranslateDatabaseError(error, {}), std::optional<QString>(refusal));
+    }
+    EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=šablona")});
+    // Save shows the same refusal.
     others->Save();
-    EXPECT_EQ(Owners(Domain + u'.' + Template),
-              (QStringList{QStringLiteral("NOVAK=šablona"), QStringLiteral("SVOBODA=upraveno")}));
+    EXPECT_EQ(shown.texts.size(), 1);
     EXPECT_EQ(Store(*novak)->GetValue(Template), Variant("šablona"));
 
-    // The own copy can be deleted, and only it goes.
-    Store(*svoboda)->Delete(Template);
-    EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=šablona")});
+    // The owner still changes and deletes it.
+    auto own = Store(*novak);
+    own->SetValue(Template, QStringLiteral("nová"));
+    own->SaveOrRaise();
+    EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=nová")});
+    own->Delete(Template);
+    EXPECT_TRUE(Owners(Domain + u'.' + Template).isEmpty());
 }
 
 TEST_F(TacUserSettingsTest, FilterMarksItemsByNamePrefix)

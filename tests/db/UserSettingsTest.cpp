@@ -107,11 +107,13 @@ TEST_F(UserSettingsTest, OthersSeePublicItemsButNeverChangeThem)
     const fb::Error refused = ErrorOf([&] { Delete(*svoboda, kDomain + ".Templates.Veřejná"); });
     EXPECT_EQ(refused.ExceptionName(), "E_USER_SETTINGS_NOT_OWNER");
     svoboda->Rollback();
-    // Writing that name gives Svoboda an item of his own, which now shadows Novák's.
-    Write(*svoboda, kDomain + ".templates.veřejná", "svoboda's copy");
-    const std::vector<Row> seen = Domain(*svoboda, kDomain);
-    EXPECT_EQ(Names(seen), QStringList({"Templates.Vlastní@SVOBODA", "templates.veřejná@SVOBODA"}));
-    EXPECT_EQ(seen[1]["VALUE"].AsString(), "svoboda's copy");
+    // Writing that name, in any letter case, is refused as well: no copy of his shadows Novák's.
+    const fb::Error shadowing =
+        ErrorOf([&] { Write(*svoboda, kDomain + ".templates.veřejná", "svoboda's copy"); });
+    EXPECT_EQ(shadowing.ExceptionName(), "E_USER_SETTINGS_NOT_OWNER");
+    svoboda->Rollback();
+    EXPECT_EQ(Names(Domain(*svoboda, kDomain)),
+              QStringList({"Templates.Vlastní@SVOBODA", "Templates.Veřejná@NOVAK"}));
     const std::vector<Row> own = Domain(*novak, kDomain);
     ASSERT_EQ(own.size(), 2u);
     EXPECT_EQ(own[0]["VALUE"].AsString(), "novak's");
@@ -121,8 +123,7 @@ TEST_F(UserSettingsTest, OthersSeePublicItemsButNeverChangeThem)
                    {{"DOMAIN", kDomain}});
     novak->Commit();
     EXPECT_TRUE(Domain(*novak, kDomain).empty());
-    EXPECT_EQ(Names(Domain(*svoboda, kDomain)),
-              QStringList({"Templates.Vlastní@SVOBODA", "templates.veřejná@SVOBODA"}));
+    EXPECT_EQ(Names(Domain(*svoboda, kDomain)), QStringList({"Templates.Vlastní@SVOBODA"}));
     // A name nobody has is no error.
     Delete(*svoboda, kDomain + ".Templates.Nic");
 }

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QTableView;
+class QTimer;
+class QToolBox;
+class QTreeWidget;
+class TacDatabase;
+class TacDocuments;
+class TacNotations;
+class TacTransaction;
+class TVarList;
+
+namespace Ui {
+class TrpsInfoPanel;
+}
+
+// The value of a column of the focused record; none when the list has no such column.
+using TrpsRecordValues = std::function<std::optional<kis::Variant>(const QString& fieldName)>;
+
+// The information panel docked at the right edge of a list window. It follows the focused record,
+// given by the list's table name and the record's ID: the documents attached to it, who created it
+// and when it reached each state, and its notations. Documents and notations are read only on
+// their open page and only once the user has stayed on a record for a moment, so running through
+// the list reads nothing. Documents are attached from a file or from the scanner; an opened
+// document goes to the program's private temporary folder under a name safe for a file.
+class TrpsInfoPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // How long the focus has to stay on a record before its documents and notations are read.
+    static constexpr int RefreshDelay = 460;
+
+    explicit TrpsInfoPanel(QWidget* parent = nullptr);
+    ~TrpsInfoPanel() override;
+
+    // The company database the documents and notations are read from; the centre's by default.
+    void SetDatabase(TacDatabase* database);
+    const QString& TableName() const { return m_tableName; }
+    // Without a table name the panel never reads documents or notations.
+    void SetTableName(const QString& tableName);
+    // The columns the list defines; the record page shows the ones it knows of them.
+    void SetRecordFields(const QStringList& fieldNames);
+    // The focused record changed: its ID (none without a row) and its column values.
+    void SetRecord(std::optional<int> id, TrpsRecordValues values = {});
+    std::optional<int> RecordID() const { return m_recordID; }
+
+    QToolBox* tbPages() const;
+    QWidget* DocumentsPage() const;
+    QWidget* RecordInfoPage() const;
+    QWidget* NotationsPage() const;
+    QTreeWidget* DocumentsList() const;
+    QTableView* NotationsGrid() const;
+    TacDocuments* Documents() const { return m_documents; }
+    TacNotations* Notations() const { return m_notations; }
+    // The value label of a record column, none when the page does not show it.
+    QLabel* RecordInfoValue(const QString& fieldName) const;
+
+    QAction* actLinkFromFile() const;
+    QAction* actLinkFromScan() const;
+    QAction* actShowDocument() const;
+    QAction* actSaveAsDocument() const;
+    QAction* actDeleteDocument() const;
+    QAction* actDeleteAllDocuments() const;
+    QAction* actNewNotation() const;
+    QAction* actDeleteNotation() const;
+
+    // Reads the focused record's documents and notations now (what the delay ends in).
+    void RefreshDocuments();
+    void RefreshNotations();
+    void RefreshRecordInfo();
+    // Attaches a file to the focused record: its name, its path as the location, its bytes.
+    bool LinkFile(const QString& fileName);
+    // Attaches the picture the scan dialog returned ("RESULT", "PICTURENAME", "SCANPICTURE").
+    void CloseModalScanImage(const TVarList& internalParameters);
+    // The selected document's index in the documents model, -1 when none is selected.
+    int SelectedDocument() const;
+
+private:
+    bool CanLink() const;
+    void PageChanged();
+    void RecordChanged();
+    bool ActivateDocuments();
+    void FillDocumentsItems();
+    void BuildRecordInfo();
+    void UpdateActions();
+    void ShowDocumentsMenu(const QPoint& position);
+    void ShowNotationsMenu(const QPoint& position);
+    void actLinkFromFileExecute();
+    void actLinkFromScanExecute();
+    void actShowDocumentExecute();
+    void actSaveAsDocumentExecute();
+    void actDeleteDocumentExecute();
+    void actDeleteAllDocumentsExecute();
+    void actNewNotationExecute();
+    void actDeleteNotationExecute();
+    QString Message(const QString& key) const;
+
+    std::unique_ptr<Ui::TrpsInfoPanel> m_ui;
+    QTimer* m_documentsTimer;
+    QTimer* m_notationsTimer;
+    TacTransaction* m_documentsTransaction;
+    TacTransaction* m_notationsTransaction;
+    TacDocuments* m_documents;
+    TacNotations* m_notations;
+    QString m_tableName;
+    QStringList m_recordFields;
+    std::optional<int> m_recordID;
+    TrpsRecordValues m_values;
+};
