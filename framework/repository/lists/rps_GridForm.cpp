@@ -18,7 +18,7 @@
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 #include "appframe/ac_WindowMessages.h"
-#include "appframe/rps_SystemCombos.h"
+#include "repository/controls/rps_SystemCombos.h"
 
 #include "data/DataSetModel.h"
 #include "data/SqlDataSet.h"

@@ -11,7 +11,7 @@
 #include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/ac_WaitCursor.h"
-#include "appframe/rps_SystemCombos.h"
+#include "repository/controls/rps_SystemCombos.h"
 
 #include "data/DataSet.h"
 #include "ui/Grid.h"
