@@ -473,6 +473,19 @@ void TrpsInfoPanel::UpdateActions()
     const bool notations = canLink && m_notations->Active() && m_notations->IDReference() >= 0;
     m_ui->actNewNotation->setEnabled(notations);
     m_ui->actDeleteNotation->setEnabled(notations && m_ui->NotationsGrid->currentIndex().isValid());
+    if (!m_actionFilter)
+        return;
+    for (QAction* action : {m_ui->actLinkFromFile, m_ui->actLinkFromScan, m_ui->actShowDocument,
+                            m_ui->actSaveAsDocument, m_ui->actDeleteDocument, m_ui->actDeleteAllDocuments,
+                            m_ui->actNewNotation, m_ui->actDeleteNotation})
+        if (action->isEnabled() && !m_actionFilter(action))
+            action->setEnabled(false);
+}
+
+void TrpsInfoPanel::SetActionFilter(TrpsPanelActionFilter filter)
+{
+    m_actionFilter = std::move(filter);
+    UpdateActions();
 }
 
 int TrpsInfoPanel::SelectedDocument() const

@@ -27,6 +27,9 @@ class TrpsInfoPanel;
 
 // The value of a column of the focused record; none when the list has no such column.
 using TrpsRecordValues = std::function<std::optional<kis::Variant>(const QString& fieldName)>;
+// Whether the window lets an action of the panel run now (its rights and edit mode), on top of the
+// panel's own test.
+using TrpsPanelActionFilter = std::function<bool(const QAction* action)>;
 
 // The information panel docked at the right edge of a list window. It follows the focused record,
 // given by the list's table name and the record's ID: the documents attached to it, who created it
@@ -85,6 +88,9 @@ public:
     void CloseModalScanImage(const TVarList& internalParameters);
     // The selected document's index in the documents model, -1 when none is selected.
     int SelectedDocument() const;
+    void SetActionFilter(TrpsPanelActionFilter filter);
+    // Tests the actions again (the window's state changed).
+    void UpdateActions();
 
 private:
     bool CanLink() const;
@@ -93,7 +99,6 @@ private:
     bool ActivateDocuments();
     void FillDocumentsItems();
     void BuildRecordInfo();
-    void UpdateActions();
     void ShowDocumentsMenu(const QPoint& position);
     void ShowNotationsMenu(const QPoint& position);
     void actLinkFromFileExecute();
@@ -117,4 +122,5 @@ private:
     QStringList m_recordFields;
     std::optional<int> m_recordID;
     TrpsRecordValues m_values;
+    TrpsPanelActionFilter m_actionFilter;
 };
