@@ -157,6 +157,16 @@ void TrpsExtEditForm::CreatePanel()
     SetInfoPanelVisible(properties->InfoPanelVisible);
 }
 
+void TrpsExtEditForm::DoAfterShow()
+{
+    TrpsEditForm::DoAfterShow();
+    auto* host = m_dock ? qobject_cast<QMainWindow*>(m_dock->parentWidget()) : nullptr;
+    if (!host || m_dock->isHidden() || m_dock->isFloating())
+        return;
+    // The record's own controls keep at least half of the window.
+    host->resizeDocks({m_dock}, {std::min(m_dockWidth, host->width() / 2)}, Qt::Horizontal);
+}
+
 void TrpsExtEditForm::CreateRelationsPage()
 {
     if (!m_panel || m_relationsPage)

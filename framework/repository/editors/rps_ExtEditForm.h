@@ -75,6 +75,7 @@ protected:
     void LoadFormSettings() override;
     void SaveFormSettings() override;
     void DeleteFormSettings() override;
+    void DoAfterShow() override;
     void DoCurrentDataSourceDataChange() override;
     void SetCurrentDataSource(kis::data::DataSetModel* source) override;
     // Builds the relations page; descendants fill it.
@@ -106,4 +107,6 @@ private:
     QAction* m_actSaveNotations = nullptr;
     QAction* m_actCancelNotations = nullptr;
     bool m_infoPanelShown = false;
+    // The panel's width as designed or as the user left it.
+    int m_dockWidth = 360;
 };

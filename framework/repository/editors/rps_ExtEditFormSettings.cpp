@@ -57,8 +57,8 @@ void TrpsExtEditForm::ApplyLayoutText(const QByteArray& text)
         host->addDockWidget(Qt::LeftDockWidgetArea, m_dock);
     bool ok = false;
     const int width = values.value(QStringLiteral("Width")).toInt(&ok);
-    if (ok && width > 0 && host)
-        host->resizeDocks({m_dock}, {width}, Qt::Horizontal);
+    if (ok && width > 0)
+        m_dockWidth = width;
     const QString page = values.value(QStringLiteral("ActivePage"));
     for (int i = 0; i < m_panel->tbPages()->count(); ++i)
         if (!page.isEmpty() && m_panel->tbPages()->widget(i)->objectName() == page)
