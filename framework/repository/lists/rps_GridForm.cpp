@@ -5,6 +5,7 @@
 #include "rps_SQLMemQuery.h"
 #include "ui_rps_GridForm.h"
 
+#include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -544,8 +545,21 @@ void TrpsGridForm::SetPeriodSegment(int id)
 
 void TrpsGridForm::SetUnitsComponents()
 {
-    // Unit columns are declared by the agendas that have them; the module's units setting hides
-    // them there.
+    if ((AppCentre && AppCentre->TestModul()) || !ModuleCentre())
+        return;
+    const TModuleUnitsSettings setting = ModuleCentre()->UnitsSettings();
+    std::vector<int> hidden;
+    if (setting == musNone)
+        hidden = m_grid->ColumnsWithEditor(TrpsUnitsColumnEditor::EditorKind());
+    if (setting == musNone || setting == musUnits)
+        for (int column : m_grid->ColumnsWithEditor(TrpsUnitItemsColumnEditor::EditorKind()))
+            hidden.push_back(column);
+    for (int column : hidden) {
+        kis::ui::GridColumn declaration = m_grid->Column(column);
+        declaration.Visible = false;
+        declaration.Customizable = false;
+        m_grid->UpdateColumn(column, declaration);
+    }
 }
 
 // ---- status bar, selection, sorting ----
