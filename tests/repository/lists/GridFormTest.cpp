@@ -1,5 +1,4 @@
 #include "../../appframe/CentreFixture.h"
-#include "../RepositoryTestSupport.h"
 #include "ModalDriver.h"
 #include "zko_grid_Doklady.h"
 
@@ -25,12 +24,18 @@
 #include "ui/GridView.h"
 #include "ui/GroupingProxy.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 
@@ -463,36 +468,45 @@ TEST_F(GridFormTest, ALayoutMadeForOtherColumnsIsRefusedWhileTheGridStaysUsable)
 
 TEST_F(GridFormTest, TheConfigurationDialogsChoicesReachTheOpenWindow)
 {
+    // The program's main window: the list and its dialog are windows of its MDI area.
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("TfrmMain"));
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    main.show();
     auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
     ASSERT_NE(doklady, nullptr);
     ASSERT_TRUE(doklady->actOptions->isEnabled());
     EXPECT_FALSE(doklady->AutoAlignColumns());
     EXPECT_FALSE(doklady->CopyFieldNameToClipboard());
+    const auto openDialog = [&]() -> TrpsGridConfigForm* {
+        doklady->actOptions->trigger();
+        QMdiSubWindow* sub = area->activeSubWindow();
+        return sub ? qobject_cast<TrpsGridConfigForm*>(sub->widget()) : nullptr;
+    };
 
     // Cancel keeps the window's options.
-    kis::test::WhenModal([](QWidget* modal) {
-        auto* config = qobject_cast<TrpsGridConfigForm*>(modal);
-        ASSERT_NE(config, nullptr);
-        config->cbAutoAlignColumns()->click();
-        kis::test::WhenModal([](QWidget* question) { kis::test::Press(question, "No"); }, config);
-        config->Button2()->click();
-    });
-    doklady->actOptions->trigger();
+    TrpsGridConfigForm* config = openDialog();
+    ASSERT_NE(config, nullptr);
+    config->cbAutoAlignColumns()->click();
+    kis::test::WhenModal(
+        [](QWidget* question) { question->findChild<QAbstractButton*>(QStringLiteral("No"))->click(); });
+    config->Button2()->click();
     QCoreApplication::processEvents();
     EXPECT_FALSE(doklady->AutoAlignColumns());
 
-    kis::test::WhenModal([](QWidget* modal) {
-        auto* config = qobject_cast<TrpsGridConfigForm*>(modal);
-        ASSERT_NE(config, nullptr);
-        config->cbAutoAlignColumns()->click();
-        config->cbCopyFieldCaptions()->click();
-        config->Button1()->click();
-    });
-    doklady->actOptions->trigger();
+    config = openDialog();
+    ASSERT_NE(config, nullptr);
+    config->cbAutoAlignColumns()->click();
+    config->cbCopyFieldCaptions()->click();
+    config->Button1()->click();
     QCoreApplication::processEvents();
     EXPECT_TRUE(doklady->AutoAlignColumns());
     EXPECT_TRUE(doklady->CopyFieldNameToClipboard());
     EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    delete form;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(GridFormTest, TheStateWizardChangesTheSelectedRowsAndSelectsTheFailedOnes)
