@@ -114,6 +114,22 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     }
 }
 
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    Field* field = FieldOfColumn(index.column());
+    if (role != Qt::EditRole || !field || field->ReadOnly() || !m_dataSet || !m_dataSet->Active() ||
+        !m_dataSet->CanModify() || index.row() >= m_dataSet->RecordCount())
+        return false;
+    if (m_dataSet->RecNo() != index.row() + 1) {
+        m_dataSet->CheckBrowseMode();
+        m_dataSet->SetRecNo(index.row() + 1);
+    }
+    if (m_dataSet->State() == DataSetState::Browse)
+        m_dataSet->Edit();
+    field->SetValue(Variant::FromQVariant(value));
+    return true;
+}
+
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == FieldNameRole))

@@ -22,6 +22,8 @@ void ColumnChooser::Refresh()
     m_filling = true;
     m_ui->columns->clear();
     for (int column : m_grid->VisualOrder()) {
+        if (!m_grid->Column(column).Customizable)
+            continue;
         auto* item = new QListWidgetItem(m_grid->Column(column).Title(), m_ui->columns);
         item->setData(Qt::UserRole, column);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);

@@ -1,4 +1,5 @@
 #include "ColumnSet.h"
+#include "ColumnEditor.h"
 
 #include "Values.h"
 
@@ -43,7 +44,7 @@ int ColumnSet::IndexOf(const QString& fieldName) const
     return -1;
 }
 
-QVariant ColumnSet::Value(int sourceRow, int column) const
+QVariant ColumnSet::RawValue(int sourceRow, int column) const
 {
     const int section = m_sections[std::size_t(column)];
     if (section < 0 || !m_model)
@@ -52,7 +53,12 @@ QVariant ColumnSet::Value(int sourceRow, int column) const
     QVariant value = m_model->data(index, Qt::EditRole);
     if (!value.isValid())
         value = m_model->data(index, Qt::DisplayRole);
-    value = NormalValue(std::move(value));
+    return NormalValue(std::move(value));
+}
+
+QVariant ColumnSet::Value(int sourceRow, int column) const
+{
+    QVariant value = RawValue(sourceRow, column);
     if (m_columns[std::size_t(column)].Lookup.IsSet() && value.isValid())
         return LookupText(column, value);
     return value;
@@ -60,6 +66,9 @@ QVariant ColumnSet::Value(int sourceRow, int column) const
 
 QString ColumnSet::Text(int sourceRow, int column) const
 {
+    if (const auto& editor = m_columns[std::size_t(column)].Editor)
+        if (std::optional<QString> text = editor->Text(RawValue(sourceRow, column)))
+            return *text;
     return Format(Value(sourceRow, column), column);
 }
 

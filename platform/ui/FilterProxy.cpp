@@ -563,8 +563,10 @@ QVariant FilterProxy::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags FilterProxy::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
-                           : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return m_columns.At(index.column()).Editable() ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool FilterProxy::canFetchMore(const QModelIndex& parent) const

@@ -1,4 +1,5 @@
 #include "Grid.h"
+#include "ColumnEditor.h"
 
 #include "ColumnChooser.h"
 #include "FilterPanel.h"
@@ -161,6 +162,7 @@ void Grid::SetColumns(std::vector<GridColumn> columns)
     m_groups->SetGrouping({});
     m_filter->SetSorting({});
     m_filter->SetColumns(std::move(columns));
+    InstallEditors();
     ApplyColumnLayout();
     RefreshDecorations();
     RefreshFilterViews();
@@ -235,11 +237,84 @@ int Grid::ColumnOfField(const QString& fieldName) const
     return m_filter->Columns().IndexOf(fieldName);
 }
 
+void Grid::InstallEditors()
+{
+    for (int column = 0; column < int(m_delegates.size()); ++column) {
+        m_view->setItemDelegateForColumn(column, nullptr);
+        delete m_delegates[std::size_t(column)];
+    }
+    m_delegates.clear();
+    const ColumnSet& columns = m_filter->Columns();
+    bool editable = false;
+    for (int column = 0; column < columns.Count(); ++column) {
+        QAbstractItemDelegate* delegate = nullptr;
+        if (const auto& editor = columns.At(column).Editor) {
+            delegate = editor->CreateDelegate(*this, column);
+            delegate->setParent(m_view);
+            m_view->setItemDelegateForColumn(column, delegate);
+            editable = true;
+        }
+        m_delegates.emplace_back(delegate);
+    }
+    m_view->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                           QAbstractItemView::SelectedClicked
+                                     : QAbstractItemView::NoEditTriggers);
+}
+
+std::vector<int> Grid::ColumnsWithEditor(const QString& kind) const
+{
+    std::vector<int> found;
+    const ColumnSet& columns = m_filter->Columns();
+    for (int column = 0; column < columns.Count(); ++column)
+        if (const auto& editor = columns.At(column).Editor; editor && editor->Kind() == kind)
+            found.push_back(column);
+    return found;
+}
+
+QVariant Grid::CellValue(int sourceRow, int column) const
+{
+    const int section = column >= 0 && column < ColumnCount() ? m_filter->Columns().SourceColumn(column) : -1;
+    if (section < 0 || !m_source || sourceRow < 0 || sourceRow >= m_source->rowCount())
+        return {};
+    return m_source->index(sourceRow, section).data(Qt::EditRole);
+}
+
+bool Grid::SetCellValue(int sourceRow, int column, const QVariant& value)
+{
+    const int section = column >= 0 && column < ColumnCount() ? m_filter->Columns().SourceColumn(column) : -1;
+    if (section < 0 || !m_source || sourceRow < 0 || sourceRow >= m_source->rowCount())
+        return false;
+    return m_source->setData(m_source->index(sourceRow, section), value, Qt::EditRole);
+}
+
+int Grid::SourceRowOf(const QModelIndex& viewIndex) const
+{
+    if (!viewIndex.isValid())
+        return -1;
+    const QVariant row = viewIndex.data(SourceRowRole);
+    return row.isValid() ? row.toInt() : -1;
+}
+
+bool Grid::EditCell(int sourceRow, int column)
+{
+    if (column < 0 || column >= ColumnCount() || !m_filter->Columns().At(column).Editable())
+        return false;
+    SetFocusedSourceRow(sourceRow);
+    if (FocusedSourceRow() != sourceRow)
+        return false;
+    const QModelIndex current = m_view->currentIndex();
+    const QModelIndex cell = current.sibling(current.row(), column);
+    m_view->setCurrentIndex(cell);
+    m_view->edit(cell);
+    return m_view->indexWidget(cell) != nullptr;
+}
+
 void Grid::UpdateColumn(int column, const GridColumn& declaration)
 {
     if (column < 0 || column >= ColumnCount())
         return;
     m_filter->UpdateColumn(column, declaration);
+    InstallEditors();
     SetColumnVisible(column, declaration.Visible);
     if (declaration.Width != ColumnWidth(column))
         SetColumnWidth(column, declaration.Width);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractItemDelegate;
 class QAbstractItemModel;
 class QPrinter;
 class QPageLayout;
@@ -69,9 +70,22 @@ public:
     // Columns in the order the user sees them (hidden ones included).
     std::vector<int> VisualOrder() const;
     void MoveColumn(int column, int visualPosition);
+    // The columns that have an in-place editor of that kind.
+    std::vector<int> ColumnsWithEditor(const QString& kind) const;
     // A data set's model keeps the data set's current record and the focused row in step.
     void SetSourceModel(QAbstractItemModel* model);
     QAbstractItemModel* SourceModel() const;
+
+    // ---- in-place editing ----
+    // The source's own value of a cell (a lookup column's key, not its text); null when none.
+    QVariant CellValue(int sourceRow, int column) const;
+    // Writes a value into the source's cell; false when the source refuses it.
+    bool SetCellValue(int sourceRow, int column, const QVariant& value);
+    // The source row of an index of the view; -1 for group rows and footers.
+    int SourceRowOf(const QModelIndex& viewIndex) const;
+    // Opens the column's editor on the cell of the source row (focusing the row); false when the
+    // column has no editor or the row is not shown.
+    bool EditCell(int sourceRow, int column);
 
     // ---- sorting, filtering, grouping ----
     const std::vector<SortColumn>& Sorting() const;
@@ -218,6 +232,8 @@ private:
                      const std::vector<OutputRow>& rows, const std::function<void()>& newPage) const;
 
     void Connect();
+    // The declared editors' delegates in the view.
+    void InstallEditors();
     void FitColumns(int keep);
     void ApplyVisibility();
     void UpdateTreeColumn();
@@ -258,6 +274,7 @@ private:
     std::vector<bool> m_hiddenByUser; // by column
     std::vector<int> m_widths;        // by column, kept while hidden
     std::unique_ptr<QPageLayout> m_pageLayout;
+    std::vector<QPointer<QAbstractItemDelegate>> m_delegates; // by column (children of the view)
 };
 
 } // namespace kis::ui

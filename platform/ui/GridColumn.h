@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
 namespace kis::ui {
+
+class ColumnEditor;
 
 // A column that shows another table's text for the key in its field: the lookup model's row
 // whose key column holds the value gives the text column's text.
@@ -31,13 +35,18 @@ struct GridColumn
     QString Caption; // the field name when empty
     int Width = 100;
     bool Visible = true;
+    // Offered in the column chooser; a column the window hid for good is not.
+    bool Customizable = true;
     Qt::Alignment Alignment = {}; // empty: numbers right, the rest left
     QString DisplayFormat;        // "#,##0.00", "d.m.yyyy", ...
     GridLookup Lookup;
     SummaryKind FooterSummary = SummaryKind::None;
     SummaryKind GroupSummary = SummaryKind::None;
+    // The in-place editor of the cells; none keeps them read-only.
+    std::shared_ptr<ColumnEditor> Editor;
 
     QString Title() const { return Caption.isEmpty() ? FieldName : Caption; }
+    bool Editable() const { return Editor != nullptr; }
 };
 
 } // namespace kis::ui

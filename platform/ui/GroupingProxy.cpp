@@ -873,11 +873,10 @@ Qt::ItemFlags GroupingProxy::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (!IsGrouped())
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (!IsGrouped() || KindOf(index) == RowKind::Data)
+        return Filter()->flags(Filter()->index(ItemOf(index).FilterRow, index.column()));
     switch (KindOf(index)) {
     case RowKind::Data:
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     case RowKind::Group:
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     case RowKind::GroupFooter:

@@ -3,6 +3,7 @@
 #include "RepositoryTestSupport.h"
 
 #include "repository/controls/rps_DBImage.h"
+#include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/forms/rps_MenuForm.h"
 
@@ -11,6 +12,8 @@
 
 #include "data/DataSetModel.h"
 #include "data/Field.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -237,6 +240,57 @@ TEST(DBImage, APictureIsShownWhateverFormatTheFormNamed)
     EXPECT_TRUE(plain.Image().isNull());
     image.SetPicture(QByteArray("no picture"));
     EXPECT_TRUE(image.Image().isNull());
+}
+
+// Trips booked to persons (ID_OSOBY), edited in a grid.
+class TripsDataSet : public kis::data::DataSet
+{
+protected:
+    void InternalOpen() override
+    {
+        DefineField(QStringLiteral("ID"), kis::data::FieldType::Integer, 0);
+        DefineField(QStringLiteral("ID_OSOBY"), kis::data::FieldType::Integer, 0);
+    }
+    bool InternalFetch(int) override
+    {
+        AppendRecord({1, 41});
+        AppendRecord({2, Variant::Null()});
+        return false;
+    }
+    void InternalPost(bool) override {}
+};
+
+TEST_F(GridLookupTest, AGridColumnIsEditedInPlaceByALookupWithTheColumnsSettings)
+{
+    auto editor = std::make_shared<TrpsGridLookupColumnEditor>();
+    TrpsGridLookup& settings = editor->Lookup();
+    settings.SetListSource(&model);
+    settings.SetKeyFieldNames(QStringLiteral("ID"));
+    settings.SetListColumns({{QStringLiteral("JMENO"), QStringLiteral("Jméno"), 40, 150}});
+    settings.Properties()->SetGridClassName(QStringLiteral("TZkoDlgVyber"));
+    TripsDataSet trips;
+    trips.Open();
+    kis::data::DataSetModel tripsModel(&trips);
+    kis::ui::Grid grid;
+    kis::ui::GridColumn person(QStringLiteral("ID_OSOBY"), QStringLiteral("Osoba"), 150);
+    person.Editor = editor;
+    grid.SetColumns({{QStringLiteral("ID"), QStringLiteral("ID"), 40}, person});
+    grid.SetSourceModel(&tripsModel);
+    grid.show();
+    EXPECT_EQ(grid.View()->model()->index(0, 1).data().toString(), QStringLiteral("Novák"));
+    EXPECT_TRUE(grid.View()->model()->index(1, 1).data().toString().isEmpty());
+    EXPECT_FALSE(grid.EditCell(0, 0)); // a column without an editor stays read-only
+
+    ASSERT_TRUE(grid.EditCell(1, 1));
+    auto* inPlace = qobject_cast<TrpsGridLookup*>(grid.View()->indexWidget(grid.View()->currentIndex()));
+    ASSERT_NE(inPlace, nullptr);
+    EXPECT_EQ(inPlace->Properties()->GridClassName(), QStringLiteral("TZkoDlgVyber"));
+    EXPECT_GE(inPlace->Properties()->GridButtonIndex(), 1);
+    EXPECT_EQ(inPlace->ListRowCount(), 2);
+    inPlace->SetEditValue(43);
+    EXPECT_EQ(grid.CellValue(1, 1).toInt(), 43);
+    EXPECT_EQ(grid.View()->model()->index(1, 1).data().toString(), QStringLiteral("Svoboda"));
+    EXPECT_EQ(trips.State(), kis::data::DataSetState::Edit);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-#include "../appframe/OrgModelsSupport.h"
-#include "RepositoryTestSupport.h"
+#include "UnitsFixture.h"
 
 #include "repository/controls/rps_UnitsComboBox.h"
 
@@ -18,42 +17,13 @@ namespace {
 using kis::test::DbSession;
 using kis::test::WaitFor;
 
-// The codes of the selector's list as it shows them.
-QStringList Codes(const kis::ui::LookupCombo& combo)
-{
-    QStringList codes;
-    for (int row = 0; row < combo.Combo()->count(); ++row)
-        codes << combo.Combo()
-                     ->model()
-                     ->index(row, combo.FieldColumn(QStringLiteral("CODE")))
-                     .data()
-                     .toString();
-    return codes;
-}
-
-// Units seen by the plain user NOVAK: "ABC" with items 01 and 02, "XYZ" with items 01 and 03 (03
-// granted only to another user) and "TAJ", granted only to another user.
-class UnitsComboBoxTest : public ::testing::Test
+// The unit and item selectors of a form over NOVAK's units.
+class UnitsComboBoxTest : public UnitsFixture
 {
 protected:
     void SetUp() override
     {
-        GrantTestUsers(db);
-        abc = InsertUnit(other, QStringLiteral("ABC"));
-        abc01 = InsertUnitItem(other, abc, QStringLiteral("01"));
-        abc02 = InsertUnitItem(other, abc, QStringLiteral("02"));
-        xyz = InsertUnit(other, QStringLiteral("XYZ"));
-        xyz01 = InsertUnitItem(other, xyz, QStringLiteral("01"));
-        xyz03 = InsertUnitItem(other, xyz, QStringLiteral("03"));
-        secret = InsertUnit(other, QStringLiteral("TAJ"));
-        Grant(other, ReferenceOf(other, QStringLiteral("GLO_UTVARY"), secret), QStringLiteral("JINY"), -1);
-        Grant(other, ReferenceOf(other, QStringLiteral("GLO_POLOZKY_UTVARU"), xyz03), QStringLiteral("JINY"),
-              -1);
-        other.Commit();
-        user.emplace(db, QStringLiteral("NOVAK"));
-        units.SetTransaction(&user->transaction);
-        units.SetActive(true);
-        ASSERT_TRUE(units.Active());
+        UnitsFixture::SetUp();
         form.setLayout(new QFormLayout);
         static_cast<QFormLayout*>(form.layout())->addRow(QStringLiteral("Útvar:"), unit);
         static_cast<QFormLayout*>(form.layout())->addRow(QStringLiteral("Položka útvaru:"), item);
@@ -63,15 +33,9 @@ protected:
         form.resize(360, 80);
     }
 
-    kis::test::TestDatabase db{kis::fb::DatabaseKind::Base};
-    ShownErrors shown;
-    DbSession other{db, QStringLiteral("SYSDBA"), {}};
-    std::optional<TestConnection> user;
-    TacUnits units;
     QWidget form;
     TrpsDBUnitsComboBox* unit = new TrpsDBUnitsComboBox(&form);
     TrpsDBUnitItemsComboBox* item = new TrpsDBUnitItemsComboBox(&form);
-    int abc = 0, abc01 = 0, abc02 = 0, xyz = 0, xyz01 = 0, xyz03 = 0, secret = 0;
 };
 
 TEST_F(UnitsComboBoxTest, AUnitWithoutRightIsHiddenYetKeepsItsBookingAndShowsNoRight)

@@ -366,11 +366,28 @@ void TrpsUnitItemsComboBoxProperties::SetActive(bool active)
 
 void TrpsUnitItemsComboBoxProperties::RefreshItems()
 {
-    InternalRefreshItems();
+    if (!m_allUnitsItems) {
+        InternalRefreshItems();
+        return;
+    }
+    Refill([&] {
+        ClearList();
+        // Every unit, also one hidden from the user, may have items the user sees.
+        const TacUnits* units = Units();
+        for (int i = 0; i < units->GetUnitsCount(); ++i) {
+            const TacUnit* unit = units->GetUnit(i);
+            for (int j = 0; j < unit->GetUnitItemsCount(); ++j)
+                if (const TacUnitItem* item = unit->GetUnitItemRights(j))
+                    AppendRow(item->ID, unit->ID, item->Code, item->Name);
+        }
+    });
 }
 
 void TrpsUnitItemsComboBoxProperties::InternalRefreshItems()
 {
+    // A grid column's list holds all units' items; its rows follow their units themselves.
+    if (m_allUnitsItems)
+        return;
     Refill([&] {
         kis::ui::LookupCombo& selector = Owner();
         const QString code = CodeOf(selector.EditValue());
@@ -411,6 +428,9 @@ void TrpsUnitItemsComboBoxProperties::UnitsChange(QObject*, TChangeProc)
 {
     if (OnUnitItemsChange)
         OnUnitItemsChange(this);
+    // A selector's list follows its unit selector; a grid column's list has no one to follow.
+    if (m_allUnitsItems && m_active)
+        RefreshItems();
 }
 
 // --- TrpsCustomUnitsComboBox ---

@@ -140,6 +140,10 @@ public:
 
     void SetActive(bool active);
     void RefreshItems();
+    // A grid column's list: the items of every unit the user may see, whatever UnitID is (each
+    // row's drop-down filters them by its unit).
+    bool AllUnitsItems() const { return m_allUnitsItems; }
+    void SetAllUnitsItems(bool all) { m_allUnitsItems = all; }
     // The list's text of the value; "Nemáte oprávnění" for an item hidden from the user.
     QString GetDisplayLookupText(const QVariant& value) const;
 
@@ -152,6 +156,7 @@ private:
     void InternalRefreshItems();
 
     bool m_autoChange = true;
+    bool m_allUnitsItems = false;
     int m_unitID = -1;
     TUnitsComboStyle m_style = ustCodeName;
 };

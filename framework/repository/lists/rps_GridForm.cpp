@@ -1,8 +1,11 @@
 #include "rps_GridForm.h"
 
+#include "rps_GridConfigForm.h"
+#include "rps_GridLayout.h"
 #include "rps_SQLMemQuery.h"
 #include "ui_rps_GridForm.h"
 
+#include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -34,17 +37,6 @@
 namespace {
 
 const TacClassRegistrar registrar(TrpsGridForm::staticMetaObject);
-
-const QString AutoAlignColumnsKey = QStringLiteral("AutoAlignColumns");
-const QString CopyFieldCaptionsKey = QStringLiteral("CopyFieldCaptions");
-
-bool SettingFlag(TacUserSettings* settings, const QString& key)
-{
-    if (!settings || !settings->Active())
-        return false;
-    const kis::Variant value = settings->GetValue(key);
-    return !value.IsEmptyOrNull() && !value.AsString().isEmpty() && value.AsBool();
-}
 
 } // namespace
 
@@ -252,8 +244,15 @@ void TrpsGridForm::LoadFormSettings()
 {
     TrpsMenuForm::LoadFormSettings();
     LoadItemsFromDefaultTemplate();
-    SetAutoAlignColumns(SettingFlag(UserSettings(), AutoAlignColumnsKey));
-    SetCopyFieldNameToClipboard(SettingFlag(UserSettings(), CopyFieldCaptionsKey));
+    LoadConfigurationOptions();
+}
+
+void TrpsGridForm::LoadConfigurationOptions()
+{
+    SetAutoAlignColumns(
+        TrpsGridConfigForm::ReadOption(UserSettings(), TrpsGridConfigForm::AutoAlignColumnsKey()));
+    SetCopyFieldNameToClipboard(
+        TrpsGridConfigForm::ReadOption(UserSettings(), TrpsGridConfigForm::CopyFieldCaptionsKey()));
 }
 
 void TrpsGridForm::SaveFormSettings()
@@ -262,9 +261,39 @@ void TrpsGridForm::SaveFormSettings()
     SaveItemsToDefaultTemplate();
 }
 
-void TrpsGridForm::LoadItemsFromDefaultTemplate() {}
+void TrpsGridForm::LoadItemsFromDefaultTemplate()
+{
+    LoadDefaultTemplate(true);
+}
 
-void TrpsGridForm::SaveItemsToDefaultTemplate() {}
+void TrpsGridForm::SaveItemsToDefaultTemplate()
+{
+    SaveDefaultTemplate();
+}
+
+void TrpsGridForm::SaveItemsToDefaultTemplate(QIODevice& stream)
+{
+    TrpsGridLayout(*m_grid).SaveItems(stream);
+}
+
+bool TrpsGridForm::LoadItemsFromDefaultTemplate(QIODevice& stream, bool loadPrintSettings, bool withFilter)
+{
+    return TrpsGridLayout(*m_grid).LoadItems(stream, loadPrintSettings, withFilter);
+}
+
+void TrpsGridForm::SaveDefaultTemplate()
+{
+    TrpsGridLayout(*m_grid).SaveDefaultTemplate(
+        UserSettings(), [this](QIODevice& stream) { SaveItemsToDefaultTemplate(stream); });
+}
+
+bool TrpsGridForm::LoadDefaultTemplate(bool loadPrintSettings)
+{
+    return TrpsGridLayout(*m_grid).LoadDefaultTemplate(
+        UserSettings(), m_gridProperties->Sorting(), [this, loadPrintSettings](QIODevice& stream) {
+            return LoadItemsFromDefaultTemplate(stream, loadPrintSettings, false);
+        });
+}
 
 void TrpsGridForm::AfterLoadFormSettings()
 {
@@ -516,8 +545,21 @@ void TrpsGridForm::SetPeriodSegment(int id)
 
 void TrpsGridForm::SetUnitsComponents()
 {
-    // Unit columns are declared by the agendas that have them; the module's units setting hides
-    // them there.
+    if ((AppCentre && AppCentre->TestModul()) || !ModuleCentre())
+        return;
+    const TModuleUnitsSettings setting = ModuleCentre()->UnitsSettings();
+    std::vector<int> hidden;
+    if (setting == musNone)
+        hidden = m_grid->ColumnsWithEditor(TrpsUnitsColumnEditor::EditorKind());
+    if (setting == musNone || setting == musUnits)
+        for (int column : m_grid->ColumnsWithEditor(TrpsUnitItemsColumnEditor::EditorKind()))
+            hidden.push_back(column);
+    for (int column : hidden) {
+        kis::ui::GridColumn declaration = m_grid->Column(column);
+        declaration.Visible = false;
+        declaration.Customizable = false;
+        m_grid->UpdateColumn(column, declaration);
+    }
 }
 
 // ---- status bar, selection, sorting ----

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QAction;
+class QIODevice;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -195,6 +196,13 @@ public:
     // Re-evaluates every action's enabled and ticked state (also done on a short timer).
     void UpdateActions();
 
+    // ---- saved layout ----
+    // Writes the layout into the user setting "DefaultTemplate".
+    void SaveDefaultTemplate();
+    // Applies the user setting "DefaultTemplate"; without it, the declared sorting. True when a
+    // stored layout was applied.
+    bool LoadDefaultTemplate(bool loadPrintSettings);
+
 protected:
     void FormThread() override;
     void BuildUserInterface() override;
@@ -211,9 +219,15 @@ protected:
 
     virtual void DoDataSourceDataChange();
     virtual void OnStatusBarResize();
-    // The saved layout and the configuration dialog; the defaults keep the declared layout.
+    // The stored layout with the print settings, and saving it: through the setting
+    // "DefaultTemplate".
     virtual void LoadItemsFromDefaultTemplate();
     virtual void SaveItemsToDefaultTemplate();
+    // The items of the layout value at the stream's position; a derived window appends its own
+    // data behind the grid's. Loading is false when the value was refused (other columns).
+    virtual void SaveItemsToDefaultTemplate(QIODevice& stream);
+    virtual bool LoadItemsFromDefaultTemplate(QIODevice& stream, bool loadPrintSettings, bool withFilter);
+    // The configuration dialog: parameters for it, and taking the user's options back.
     virtual void FillConfigurationParams();
     virtual void OnCloseModalConfiguration(int modalResult, TVarList& parameters,
                                            TVarList& internalParameters);
@@ -226,6 +240,8 @@ private:
     void ConnectGrid();
     void SetUpView();
     void ShowStatus();
+    // "AutoAlignColumns" and "CopyFieldCaptions" of the user's settings.
+    void LoadConfigurationOptions();
     void SelectionChanged();
     void SortingChanged();
     void GridDoubleClick(int sourceRow);

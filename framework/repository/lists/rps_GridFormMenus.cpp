@@ -9,7 +9,9 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
 #include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_ModalResult.h"
 #include "appframe/ac_Periods.h"
+#include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 #include "repository/controls/rps_SystemCombos.h"
 
@@ -207,9 +209,13 @@ void TrpsGridForm::FillConfigurationParams()
     internal.PutValue(QLatin1String(csCallFormCaption), GetFormCaption());
 }
 
-void TrpsGridForm::OnCloseModalConfiguration(int, TVarList&, TVarList&)
+void TrpsGridForm::OnCloseModalConfiguration(int modalResult, TVarList&, TVarList&)
 {
-    // The dialog saved the user's choices; they apply from the next opening of the window.
+    if (modalResult != mrOk || !UserSettings() || !UserSettings()->Active())
+        return;
+    // The dialog saved the options through its own store: read them again from the database.
+    UserSettings()->Refresh();
+    LoadConfigurationOptions();
 }
 
 void TrpsGridForm::UpdateViewActions()

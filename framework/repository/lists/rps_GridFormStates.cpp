@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardItemModel>
 
 namespace {
@@ -307,16 +308,24 @@ bool TrpsGridForm::SetSelectedRecordsToState(int state)
         operation == 1
             ? ParamValue(answer, QStringLiteral("SUCCESSFULL_RECORDS"))
             : (operation == 2 ? ParamValue(answer, QStringLiteral("UNSUCCESSFULL_RECORDS")) : kis::Variant());
-    std::vector<kis::Variant> reselect;
+    QSet<qint64> reselect;
     if (chosen.IsArray())
         for (const kis::Variant& reference : chosen.AsArray())
             for (const RecordInfo& info : infos)
                 if (!info.Reference.IsEmptyOrNull() && info.Reference.AsString() == reference.AsString())
-                    reselect.emplace_back(info.Key);
+                    reselect.insert(info.Key);
     RefreshData();
-    for (const kis::Variant& key : reselect)
-        if (LocateRecord(key))
-            m_grid->SetFocusedSourceRow(FocusedRow());
+    // The rows are found again by their keys: the refresh may have moved them.
+    if (!reselect.isEmpty()) {
+        FetchAllRows();
+        std::vector<int> rows;
+        if (kis::data::DataSet* refreshed = GetCurrentDataSet())
+            if (const kis::data::Field* id = refreshed->FindField(QStringLiteral("ID")))
+                for (int r = 0; r < refreshed->RecordCount(); ++r)
+                    if (reselect.contains(refreshed->ValueAt(r, id->FieldNo()).AsInt64()))
+                        rows.push_back(r);
+        m_grid->SelectSourceRows(rows);
+    }
     return true;
 }
 

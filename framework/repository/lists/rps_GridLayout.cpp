@@ -152,13 +152,18 @@ bool TrpsGridLayout::LoadItems(QIODevice& device, bool loadPrintSettings, bool w
 
 void TrpsGridLayout::SaveDefaultTemplate(TacUserSettings* settings) const
 {
+    SaveDefaultTemplate(settings, [this](QIODevice& device) { SaveItems(device); });
+}
+
+void TrpsGridLayout::SaveDefaultTemplate(TacUserSettings* settings, const ItemsWriter& writeItems) const
+{
     if (!settings || !settings->Active())
         return;
     const TacHourGlassCursor cursor;
     try {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        SaveItems(buffer);
+        writeItems(buffer);
         settings->WriteBlobValue(DefaultTemplateName(), buffer.data());
     } catch (const std::exception& e) {
         acShowDatabaseException(e,
@@ -169,13 +174,22 @@ void TrpsGridLayout::SaveDefaultTemplate(TacUserSettings* settings) const
 bool TrpsGridLayout::LoadDefaultTemplate(TacUserSettings* settings, bool loadPrintSettings,
                                          const TrpsSortingCollection& defaultSorting)
 {
+    return LoadDefaultTemplate(settings, defaultSorting, [this, loadPrintSettings](QIODevice& device) {
+        return LoadItems(device, loadPrintSettings, false);
+    });
+}
+
+bool TrpsGridLayout::LoadDefaultTemplate(TacUserSettings* settings,
+                                         const TrpsSortingCollection& defaultSorting,
+                                         const ItemsReader& readItems)
+{
     const TacHourGlassCursor cursor;
     if (settings && settings->Active()) {
         if (const std::optional<QByteArray> blob = settings->ReadBlobValue(DefaultTemplateName()); blob) {
             QBuffer buffer;
             buffer.setData(*blob);
             buffer.open(QIODevice::ReadOnly);
-            return LoadItems(buffer, loadPrintSettings, false);
+            return readItems(buffer);
         }
     }
     const SuspendUpdates suspended(m_grid);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 class TacUserSettings;
 class TrpsSortingCollection;
@@ -33,12 +35,19 @@ public:
     // columns, damaged) and nothing after the check value was read.
     bool LoadItems(QIODevice& device, bool loadPrintSettings, bool withFilter);
 
+    // Writes and reads the items of a value; a window that appends its own data gives its own.
+    using ItemsWriter = std::function<void(QIODevice&)>;
+    using ItemsReader = std::function<bool(QIODevice&)>;
+
     // The setting "DefaultTemplate" of the store; nothing while the store is inactive.
     void SaveDefaultTemplate(TacUserSettings* settings) const;
+    void SaveDefaultTemplate(TacUserSettings* settings, const ItemsWriter& writeItems) const;
     // Applies the stored layout; without one, the default sorting. True when a stored layout was
     // applied.
     bool LoadDefaultTemplate(TacUserSettings* settings, bool loadPrintSettings,
                              const TrpsSortingCollection& defaultSorting);
+    bool LoadDefaultTemplate(TacUserSettings* settings, const TrpsSortingCollection& defaultSorting,
+                             const ItemsReader& readItems);
 
     static QString DefaultTemplateName() { return QStringLiteral("DefaultTemplate"); }
 

@@ -4,10 +4,15 @@
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/forms/rps_SettingsStore.h"
+#include "repository/lists/rps_GridConfigForm.h"
 #include "repository/lists/rps_GridForm.h"
+#include "repository/lists/rps_GridLayout.h"
+#include "repository/lists/rps_StatesWizard.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Periods.h"
+#include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WindowMessages.h"
 
 #include "data/DataSet.h"
@@ -19,12 +24,19 @@
 #include "ui/GridView.h"
 #include "ui/GroupingProxy.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 
 #include <gtest/gtest.h>
@@ -373,3 +385,174 @@ TEST_F(GridFormTest, ExportsTheSelectionAndReadsItBack)
     EXPECT_FALSE(text.contains(QStringLiteral("Doklad 3")));
     EXPECT_TRUE(text.contains(QStringLiteral("Název")));
 }
+
+namespace {
+
+// Closes the window as the user does: its settings and layout are saved.
+void CloseAndFree(QPointer<TrpsGridForm>& window)
+{
+    window->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(GridFormTest, TheLayoutSavedOnClosingIsRestoredAtTheNextOpening)
+{
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    kis::ui::Grid* grid = doklady->Grid();
+    // The declared sorting holds while nothing is stored.
+    const int id = grid->ColumnOfField(QStringLiteral("ID"));
+    const int name = grid->ColumnOfField(QStringLiteral("NAZEV"));
+    const int period = grid->ColumnOfField(QStringLiteral("ID_OBDOBI"));
+    EXPECT_EQ(grid->Sorting(), (std::vector<kis::ui::SortColumn>{{id, Qt::AscendingOrder}}));
+    grid->SetSorting({{name, Qt::DescendingOrder}});
+    grid->SetColumnVisible(period, false);
+    grid->SetFooterVisible(false);
+    grid->SetFilterRowVisible(true);
+    CloseAndFree(form);
+
+    doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    grid = doklady->Grid();
+    EXPECT_EQ(grid->Sorting(), (std::vector<kis::ui::SortColumn>{{name, Qt::DescendingOrder}}));
+    EXPECT_FALSE(grid->ColumnVisible(period));
+    EXPECT_FALSE(grid->FooterVisible());
+    EXPECT_TRUE(grid->FilterRowVisible());
+    EXPECT_EQ(ShownIDs().front(), 9); // "Doklad 9" sorts last as text
+}
+
+TEST_F(GridFormTest, ALayoutMadeForOtherColumnsIsRefusedWhileTheGridStaysUsable)
+{
+    // The window's columns as it builds them, and a stored layout with one column more.
+    std::vector<kis::ui::GridColumn> columns;
+    {
+        auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+        ASSERT_NE(doklady, nullptr);
+        for (int column = 0; column < doklady->Grid()->ColumnCount(); ++column)
+            columns.push_back(doklady->Grid()->Column(column));
+        delete form;
+    }
+    columns.emplace_back(QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka"));
+    kis::ui::Grid other;
+    other.SetColumns(columns);
+    other.SetSorting({{1, Qt::DescendingOrder}});
+    other.SetFooterVisible(false);
+    {
+        TrpsSettingsStore store;
+        store.Open(QStringLiteral("usFormInfo"), QStringLiteral("Forms.TZkoGridDoklady"), nullptr);
+        ASSERT_TRUE(store.Active());
+        TrpsGridLayout(other).SaveDefaultTemplate(store.Settings());
+        store.Save();
+    }
+
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    const int id = doklady->Grid()->ColumnOfField(QStringLiteral("ID"));
+    EXPECT_EQ(doklady->Grid()->Sorting(), (std::vector<kis::ui::SortColumn>{{id, Qt::AscendingOrder}}));
+    EXPECT_TRUE(doklady->Grid()->FooterVisible());
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    doklady->SetPeriod(2);
+    EXPECT_EQ(ShownIDs(), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+    // Closing stores the window's own layout in place of the refused one.
+    CloseAndFree(form);
+    TrpsSettingsStore store;
+    store.Open(QStringLiteral("usFormInfo"), QStringLiteral("Forms.TZkoGridDoklady"), nullptr);
+    const std::optional<QByteArray> stored =
+        store.Settings()->ReadBlobValue(TrpsGridLayout::DefaultTemplateName());
+    ASSERT_TRUE(stored.has_value());
+    kis::ui::Grid same;
+    same.SetColumns(std::vector<kis::ui::GridColumn>(columns.begin(), columns.end() - 1));
+    EXPECT_EQ(stored->mid(4, 32), TrpsGridLayout(same).CheckValue().toLatin1());
+}
+
+TEST_F(GridFormTest, TheConfigurationDialogsChoicesReachTheOpenWindow)
+{
+    // The program's main window: the list and its dialog are windows of its MDI area.
+    QMainWindow main;
+    main.setObjectName(QStringLiteral("TfrmMain"));
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    main.show();
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    ASSERT_TRUE(doklady->actOptions->isEnabled());
+    EXPECT_FALSE(doklady->AutoAlignColumns());
+    EXPECT_FALSE(doklady->CopyFieldNameToClipboard());
+    const auto openDialog = [&]() -> TrpsGridConfigForm* {
+        doklady->actOptions->trigger();
+        QMdiSubWindow* sub = area->activeSubWindow();
+        return sub ? qobject_cast<TrpsGridConfigForm*>(sub->widget()) : nullptr;
+    };
+
+    // Cancel keeps the window's options.
+    TrpsGridConfigForm* config = openDialog();
+    ASSERT_NE(config, nullptr);
+    config->cbAutoAlignColumns()->click();
+    kis::test::WhenModal(
+        [](QWidget* question) { question->findChild<QAbstractButton*>(QStringLiteral("No"))->click(); });
+    config->Button2()->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(doklady->AutoAlignColumns());
+
+    config = openDialog();
+    ASSERT_NE(config, nullptr);
+    config->cbAutoAlignColumns()->click();
+    config->cbCopyFieldCaptions()->click();
+    config->Button1()->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(doklady->AutoAlignColumns());
+    EXPECT_TRUE(doklady->CopyFieldNameToClipboard());
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    delete form;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(GridFormTest, TheStateWizardChangesTheSelectedRowsAndSelectsTheFailedOnes)
+{
+    // Documents get their reference identities; document 4 refuses to be registered.
+    Execute(
+        QStringLiteral("Firma.fdb"),
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER; DECLARE R INTEGER; BEGIN "
+                       "FOR SELECT ID FROM ZKO_DOKLADY INTO :I DO BEGIN "
+                       "EXECUTE PROCEDURE P_SYS$REFERENCES_INSERT('ZKO_DOKLADY', :I) RETURNING_VALUES :R; "
+                       "UPDATE ZKO_DOKLADY SET ID_REFERENCE = :R WHERE ID = :I; END END"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("CREATE EXCEPTION E_ZKO_ODMITNUTO 'Doklad nelze zařadit.'"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("CREATE TRIGGER ZKO_DOKLADY_BU FOR ZKO_DOKLADY BEFORE UPDATE AS BEGIN "
+                           "IF (NEW.STAV_ZAZNAMU = 1 AND NEW.ID = 4) THEN EXCEPTION E_ZKO_ODMITNUTO; END"));
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    Select({1, 2, 4});
+
+    kis::test::WhenModal([](QWidget* modal) {
+        auto* wizard = qobject_cast<TrpsStatesWizard*>(modal);
+        ASSERT_NE(wizard, nullptr);
+        EXPECT_EQ(wizard->findChild<QLabel*>(QStringLiteral("liInformations"))->text(),
+                  QStringLiteral("Změnit stav 3 označených záznamů na \"Zařazeno\"?"));
+        wizard->btnNext()->click();
+        ASSERT_TRUE(kis::test::WaitFor([&] { return wizard->GetCurrentPage() == wizard->tsResult(); }));
+        EXPECT_TRUE(wizard->findChild<QRadioButton*>(QStringLiteral("rbSelectUnsuccessfull"))->isChecked());
+        wizard->findChild<QRadioButton*>(QStringLiteral("rbCommit"))->click();
+        wizard->btnNext()->click();
+    });
+    EXPECT_TRUE(doklady->SetSelectedRecordsToState(1));
+    EXPECT_EQ(DatabaseValue(QStringLiteral("SELECT LIST(ID, ',') FROM (SELECT ID FROM ZKO_DOKLADY WHERE "
+                                           "STAV_ZAZNAMU = 1 ORDER BY ID)"))
+                  .AsString(),
+              QStringLiteral("1,2,3,6,9,12"));
+    // The list shows the new states and has the failed document selected.
+    const kis::data::DataSet* dataSet = doklady->GetCurrentDataSet();
+    const int idField = dataSet->FindField(QStringLiteral("ID"))->FieldNo();
+    const int stateField = dataSet->FindField(QStringLiteral("STAV_ZAZNAMU"))->FieldNo();
+    std::vector<int> selected;
+    for (int row : doklady->Grid()->SelectedSourceRows())
+        selected.push_back(dataSet->ValueAt(row, idField).AsInt());
+    EXPECT_EQ(selected, std::vector<int>{4});
+    EXPECT_EQ(dataSet->ValueAt(0, stateField).AsInt(), 1);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+}
+
+} // namespace
