@@ -106,11 +106,11 @@ QString TrpsGridLayout::CheckValue() const
         QCryptographicHash::hash(CommaText(names).toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-void TrpsGridLayout::SaveItems(QIODevice& device) const
+void TrpsGridLayout::SaveItems(QIODevice& device, bool withFilter) const
 {
     device.write(Version3, MarkSize);
     device.write(CheckValue().toLatin1());
-    WriteBlock(device, m_grid.SaveView());
+    WriteBlock(device, m_grid.SaveView(withFilter));
     const auto options = Options(m_grid);
     device.write(reinterpret_cast<const char*>(options.data()), OptionCount);
     WriteBlock(device, m_grid.PrintSettings());

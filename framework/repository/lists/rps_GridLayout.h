@@ -29,8 +29,9 @@ public:
     // column order: a layout stored for other columns does not match.
     QString CheckValue() const;
 
-    // Writes a version-3 value at the device's position.
-    void SaveItems(QIODevice& device) const;
+    // Writes a version-3 value at the device's position; a view (a saved layout with its filter)
+    // keeps the grid's filter too.
+    void SaveItems(QIODevice& device, bool withFilter = false) const;
     // Reads a value from the device's position and applies it; false when it was refused (other
     // columns, damaged) and nothing after the check value was read.
     bool LoadItems(QIODevice& device, bool loadPrintSettings, bool withFilter);

@@ -1,0 +1,14 @@
+#include "rps_DocGridConfigForm.h"
+
+#include "appframe/ac_CentreLink.h"
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsDocGridConfigForm::staticMetaObject);
+
+} // namespace
+
+TrpsDocGridConfigForm::TrpsDocGridConfigForm(QObject* owner, const TVarList* parameters,
+                                             const TVarList* internalParameters)
+    : TrpsExtGridConfigForm(owner, parameters, internalParameters)
+{}
