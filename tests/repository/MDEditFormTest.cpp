@@ -105,7 +105,7 @@ TEST_F(MDEditFormTest, CancellingDropsEveryUnsavedDetailRow)
     ASSERT_TRUE(form);
     FocusOn(form->Form().gridAdresy);
     form->actNewDetailRecord()->trigger();
-    Type(form->Form().edUlice, QStringLiteral("Dočasná 1"));
+    Type(form->Form().edUlice, QStringLiteral("Docasna 1"));
     form->actSaveDetailRecord()->trigger();
     ASSERT_EQ(form->qDetail()->RecordCount(), 1);
 
@@ -185,6 +185,8 @@ TEST_F(MDEditFormTest, DetailEditorFromItsPageGetsTheForeignKeyAndRefreshesTheDe
     // The detail editor's message makes the opening editor read its contacts again.
     EXPECT_TRUE(kis::test::WaitFor([&] { return form->qKontakty()->RecordCount() == 2; }));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().toStdString();
+    editor->Close();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(MDEditFormTest, LockedMasterAndDetailsRefuseASecondUserAtOnce)
