@@ -188,6 +188,11 @@ void TrpsMDEditForm::DetailQueryAfterEdit(TrpsDetailProperties* detail, kis::dat
         dataSet.Cancel();
 }
 
+TrpsDetailProperties* TrpsMDEditForm::CurrentDetail() const
+{
+    return m_currentDetail;
+}
+
 kis::data::DataSet* TrpsMDEditForm::GetDetailDatasetByIndex(int index) const
 {
     return index >= 0 && index < GetDetailDatasetsCount()

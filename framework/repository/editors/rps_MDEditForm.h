@@ -46,7 +46,7 @@ public:
     void SetDataType(TDataType type) { m_dataType = type; }
     bool IsMaster() const { return m_dataType == dtMaster; }
     bool IsDetail() const { return m_dataType == dtDetail; }
-    TrpsDetailProperties* CurrentDetail() const { return m_currentDetail; }
+    TrpsDetailProperties* CurrentDetail() const;
     int GetDetailDatasetsCount() const { return static_cast<int>(m_details.size()); }
     kis::data::DataSet* GetDetailDatasetByIndex(int index) const;
     TacQuery* GetDetailQuery() const;
