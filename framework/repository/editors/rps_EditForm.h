@@ -271,10 +271,14 @@ protected:
     void ShowDataError(const std::exception& error, const QString& messageKey);
     bool NavigationGuard() const { return m_navigationGuard; }
 
-private:
-    void CreateActions();
+    // An action of the window with its caption, hint, image index, shortcut and category.
     QAction* NewAction(const char* name, const QString& caption, const QString& hint, int image,
                        const QKeySequence& shortcut, const QString& category);
+    // Fields a duplicate never takes from its source.
+    static bool SkippedInDuplicate(const QString& name);
+
+private:
+    void CreateActions();
     void ReadParameters();
     void HookDataSource(kis::data::DataSetModel* source, bool hook);
     void SaveAndNewRecord();

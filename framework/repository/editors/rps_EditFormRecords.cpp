@@ -23,14 +23,6 @@
 
 namespace {
 
-// Fields a duplicate never takes from its source.
-bool SkippedInDuplicate(const QString& name)
-{
-    static const QStringList skipped{QStringLiteral("ID"), QStringLiteral("ID_REFERENCE"),
-                                     QStringLiteral("CISLO_DOKLADU"), QStringLiteral("PLNE_CISLO_DOKLADU")};
-    return skipped.contains(name, Qt::CaseInsensitive);
-}
-
 std::vector<kis::Variant> RecordValues(const kis::data::DataSet& dataSet)
 {
     std::vector<kis::Variant> values;
@@ -40,6 +32,13 @@ std::vector<kis::Variant> RecordValues(const kis::data::DataSet& dataSet)
 }
 
 } // namespace
+
+bool TrpsEditForm::SkippedInDuplicate(const QString& name)
+{
+    static const QStringList skipped{QStringLiteral("ID"), QStringLiteral("ID_REFERENCE"),
+                                     QStringLiteral("CISLO_DOKLADU"), QStringLiteral("PLNE_CISLO_DOKLADU")};
+    return skipped.contains(name, Qt::CaseInsensitive);
+}
 
 QAction* TrpsEditForm::NewAction(const char* name, const QString& caption, const QString& hint, int image,
                                  const QKeySequence& shortcut, const QString& category)
@@ -385,7 +384,8 @@ int TrpsEditForm::CheckPostDataChanged(bool withCancel)
 
 int TrpsEditForm::CheckCancelData()
 {
-    if (!InEditOrInsert(GetCurrentQuery()))
+    // A descendant's changes may be pending outside the current query (GetDataChanged says so).
+    if (!InEditOrInsert(GetCurrentQuery()) && !GetDataChanged())
         return 0;
     if (!GetDataChanged()) {
         DataCancel();

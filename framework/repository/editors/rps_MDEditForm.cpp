@@ -1,0 +1,604 @@
+// The master-detail editor: its components, the details and their pages, the side the focus is
+// on, keys, menus, bars and the user's detail page settings.
+#include "rps_MDEditForm.h"
+
+#include "rps_MDEditFormSupport.h"
+
+#include "repository/controls/rps_Properties.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_CentreLink.h"
+#include "appframe/ac_DBComponents.h"
+#include "appframe/ac_Logger.h"
+#include "appframe/ac_ModuleCentre.h"
+#include "appframe/ac_Query.h"
+#include "appframe/ac_UserSettings.h"
+#include "appframe/ac_WaitCursor.h"
+
+#include "data/DataSetModel.h"
+#include "ui/DataBinder.h"
+#include "ui/Grid.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const TacClassRegistrar registrar(TrpsMDEditForm::staticMetaObject);
+
+const QString DetailPagesSettingsKey = QStringLiteral("DetailPagesSettings.");
+const QString DetailActivePageKey = QStringLiteral("DetailActivePage");
+const QString DetailGridsSettingsKey = QStringLiteral("DetailGridsSettings.");
+
+kis::ui::Grid* GridOf(const TrpsDetailProperties* detail)
+{
+    return detail && detail->GridUnificator() ? detail->GridUnificator()->Grid() : nullptr;
+}
+
+} // namespace
+
+TrpsMDEditForm::TrpsMDEditForm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
+    : TrpsEditForm(owner, parameters, internalParameters)
+{
+    m_pcDetail = new QTabWidget(pnlClient());
+    m_pcDetail->setObjectName(QStringLiteral("pcDetail"));
+    m_pcDetail->setDocumentMode(true);
+    m_tsDetail = new QWidget(m_pcDetail);
+    m_tsDetail->setObjectName(QStringLiteral("tsDetail"));
+    m_pcDetail->addTab(m_tsDetail, QStringLiteral("tsDetail"));
+    auto* layout = static_cast<QVBoxLayout*>(pnlClient()->layout());
+    layout->addWidget(m_pcDetail, 1);
+    layout->setStretchFactor(pcEdit(), 0);
+
+    m_usDetail = new TacUpdateSQL(this);
+    m_usDetail->setObjectName(QStringLiteral("usDetail"));
+    m_usDetail->SetAlowMultipleRecords(true);
+    m_qDetail = new TacQuery(this);
+    m_qDetail->setObjectName(QStringLiteral("qDetail"));
+    m_qDetail->SetTransaction(traMain());
+    m_qDetail->SetDataSource(qMain());
+    m_qDetail->SetUpdateObject(m_usDetail);
+    m_usDetail->SetDataSet(m_qDetail);
+    m_qDetail->SetBufferChunks(1000);
+    m_dsDetail = new kis::data::DataSetModel(m_qDetail, this);
+    m_dsDetail->setObjectName(QStringLiteral("dsDetail"));
+    m_dpDetail = new TrpsDetailProperties(this);
+    m_dpDetail->setObjectName(QStringLiteral("dpDetail"));
+    m_dpDetail->SetDataSource(m_dsDetail);
+    m_dpDetail->SetTabSheet(m_tsDetail);
+    m_dpDetail->SetReadOnly(true);
+    m_dpDetail->SetSeparateEditing(true);
+    Binder().AddDataSource(QStringLiteral("dsDetail"), m_qDetail);
+    CreateDetailActions();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now))
+            TestDataType(now);
+    });
+    connect(m_pcDetail, &QTabWidget::currentChanged, this, &TrpsMDEditForm::PcDetailChange);
+}
+
+TrpsMDEditForm::~TrpsMDEditForm()
+{
+    // The details' handlers point here: the queries may outlive the window's own members.
+    for (const QPointer<TrpsDetailProperties>& detail : m_details)
+        if (TacQuery* query = DetailQueryOf(detail)) {
+            query->AfterEdit = nullptr;
+            query->AfterInsert = nullptr;
+            disconnect(query, nullptr, this, nullptr);
+        }
+}
+
+void TrpsMDEditForm::FormThread()
+{
+    m_details.clear();
+    for (TrpsDetailProperties* detail : findChildren<TrpsDetailProperties*>()) {
+        if (!DetailQueryOf(detail)) {
+            if (TacLogger* logger = Logger())
+                logger->Writeln(
+                    QStringLiteral("U komponenty %1 není přpojen DataSource!").arg(detail->objectName()),
+                    lfTimeStamp);
+            SetCloseForm(true);
+            return;
+        }
+        HookDetail(detail);
+    }
+    Binder().Bind(m_pcDetail);
+    TrpsEditForm::FormThread();
+    UpdateDetailActions();
+}
+
+void TrpsMDEditForm::HookDetail(TrpsDetailProperties* detail)
+{
+    m_details.emplace_back(detail);
+    TacQuery* query = DetailQueryOf(detail);
+    query->SetTransaction(traMain());
+    query->SetReadOnly(detail->ReadOnly());
+    query->AfterEdit = [this, detail](kis::data::DataSet& dataSet) { DetailQueryAfterEdit(detail, dataSet); };
+    query->AfterInsert = [this, detail](kis::data::DataSet& dataSet) {
+        if (kis::data::Field* field = dataSet.FindField(detail->ForeignKeyFieldName);
+            field && !detail->ForeignKeyFieldName.isEmpty())
+            field->SetValue(GetMainEditedRecordID());
+    };
+    connect(query, &kis::data::DataSet::StateChanged, this, [this] { DoDetailDataSourceStateChange(); });
+    connect(query, &kis::data::DataSet::CurrentRowChanged, this, [this] { UpdateDetailActions(); });
+    detail->Loaded();
+    HookDetailViews(detail);
+}
+
+void TrpsMDEditForm::HookDetailViews(TrpsDetailProperties* detail)
+{
+    // A double click opens the row in the detail editor: for editing when allowed.
+    const auto open = [this, detail] {
+        if (m_currentDetail != detail || !detail->SeparateEditing())
+            return;
+        UpdateDetailActions();
+        if (m_actEditDetailRecord->isEnabled())
+            DetailEditRecord();
+        else if (m_actOpenDetailRecord->isEnabled())
+            DetailOpenRecord();
+    };
+    if (kis::ui::Grid* grid = GridOf(detail)) {
+        connect(grid, &kis::ui::Grid::RowDoubleClicked, this, open);
+        connect(grid, &kis::ui::Grid::SelectionChanged, this, &TrpsMDEditForm::UpdateDetailActions);
+        return;
+    }
+    if (!detail->TabSheet())
+        return;
+    for (QAbstractItemView* view : detail->TabSheet()->findChildren<QAbstractItemView*>()) {
+        if (view->model() != detail->DataSource())
+            continue;
+        connect(view, &QAbstractItemView::doubleClicked, this, open);
+        if (view->selectionModel())
+            connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    &TrpsMDEditForm::UpdateDetailActions);
+    }
+}
+
+void TrpsMDEditForm::DetailQueryAfterEdit(TrpsDetailProperties* detail, kis::data::DataSet& dataSet)
+{
+    // A row edited in place is locked, with the master and the detail's other rows when asked.
+    // A detail without a table cannot be locked, so its rows are not edited in place.
+    bool locked = !detail->TableName.isEmpty();
+    if (locked) {
+        BeginDetailWork();
+        locked = !detail->LockMaster || LockMainRecord();
+    }
+    if (locked) {
+        QStringList ids;
+        const kis::data::Field& id = dataSet.FieldByName(QStringLiteral("ID"));
+        if (detail->LockAllDetails && m_details.size() > 1) {
+            for (int row = 0; row < dataSet.RecordCount(); ++row)
+                ids << dataSet.ValueAt(row, id.FieldNo()).AsString();
+        } else {
+            ids << id.AsString();
+        }
+        locked = LockEditedRecords(detail->TableName, ids);
+    }
+    if (!locked && IsEditing(&dataSet))
+        dataSet.Cancel();
+}
+
+TrpsDetailProperties* TrpsMDEditForm::CurrentDetail() const
+{
+    return m_currentDetail;
+}
+
+kis::data::DataSet* TrpsMDEditForm::GetDetailDatasetByIndex(int index) const
+{
+    return index >= 0 && index < GetDetailDatasetsCount()
+               ? DetailQueryOf(m_details[static_cast<std::size_t>(index)])
+               : nullptr;
+}
+
+TacQuery* TrpsMDEditForm::GetDetailQuery() const
+{
+    return DetailQueryOf(m_currentDetail);
+}
+
+kis::data::DataSetModel* TrpsMDEditForm::GetDetailDataSource() const
+{
+    return m_currentDetail ? m_currentDetail->DataSource() : nullptr;
+}
+
+QString TrpsMDEditForm::GetDetailTableName() const
+{
+    return m_currentDetail ? m_currentDetail->TableName : QString();
+}
+
+int TrpsMDEditForm::GetDetailEditedRecordID() const
+{
+    const TacQuery* query = GetDetailQuery();
+    const kis::data::Field* field =
+        query && query->Active() ? query->FindField(QStringLiteral("ID")) : nullptr;
+    return field && !field->IsNull() ? field->AsInteger() : -1;
+}
+
+QString TrpsMDEditForm::GetEditedRecord(int index) const
+{
+    const TacQuery* query = GetDetailQuery();
+    const kis::data::Field* field =
+        query && query->Active() ? query->FindField(QStringLiteral("ID")) : nullptr;
+    if (!field || index < 0 || index >= query->RecordCount())
+        return {};
+    return query->ValueAt(index, field->FieldNo()).AsString();
+}
+
+int TrpsMDEditForm::GetDetailPagesCount() const
+{
+    return m_pcDetail->count();
+}
+
+QWidget* TrpsMDEditForm::GetDetailPages(int index) const
+{
+    return m_pcDetail->widget(index);
+}
+
+QWidget* TrpsMDEditForm::GetDetailActivePage() const
+{
+    return m_pcDetail->currentWidget();
+}
+
+void TrpsMDEditForm::SetDetailActivePage(QWidget* page)
+{
+    if (m_pcDetail->indexOf(page) >= 0)
+        m_pcDetail->setCurrentWidget(page);
+}
+
+int TrpsMDEditForm::GetDetailActivePageIndex() const
+{
+    return m_pcDetail->currentIndex();
+}
+
+void TrpsMDEditForm::SetDetailActivePageIndex(int index)
+{
+    if (index >= 0 && index < m_pcDetail->count())
+        m_pcDetail->setCurrentIndex(index);
+}
+
+QWidget* TrpsMDEditForm::FindDetailPageByControl(const QWidget* control) const
+{
+    for (int i = 0; i < m_pcDetail->count(); ++i)
+        if (FindControlOnControl(control, m_pcDetail->widget(i)))
+            return m_pcDetail->widget(i);
+    return nullptr;
+}
+
+TrpsDetailProperties* TrpsMDEditForm::DetailPropertiesByControl(const QWidget* control) const
+{
+    for (const QPointer<TrpsDetailProperties>& detail : m_details)
+        if (detail && detail->TabSheet() && FindControlOnControl(control, detail->TabSheet()))
+            return detail;
+    return nullptr;
+}
+
+TrpsDetailProperties* TrpsMDEditForm::DetailPropertiesByPage(const QWidget* page) const
+{
+    for (const QPointer<TrpsDetailProperties>& detail : m_details)
+        if (detail && page && detail->TabSheet() == page)
+            return detail;
+    return nullptr;
+}
+
+TrpsDetailProperties* TrpsMDEditForm::DetailPropertiesByDetailDataset(const kis::data::DataSet* dataSet) const
+{
+    for (const QPointer<TrpsDetailProperties>& detail : m_details)
+        if (detail && DetailQueryOf(detail) == dataSet)
+            return detail;
+    return nullptr;
+}
+
+bool TrpsMDEditForm::ControlInMaster(const QWidget* control) const
+{
+    return FindControlOnControl(control, pcEdit());
+}
+
+bool TrpsMDEditForm::ControlInDetail(const QWidget* control) const
+{
+    return FindControlOnControl(control, m_pcDetail);
+}
+
+bool TrpsMDEditForm::GetIsAnyDetailSeparateEditing() const
+{
+    return std::any_of(m_details.begin(), m_details.end(), [](const QPointer<TrpsDetailProperties>& detail) {
+        return detail && detail->SeparateEditing();
+    });
+}
+
+// The side the focus is on.
+
+void TrpsMDEditForm::TestDataType(QWidget* control)
+{
+    if (m_testingDataType || !control || control == m_lastTestedControl)
+        return;
+    const QScopedValueRollback<bool> guard(m_testingDataType, true);
+    if (ControlInDetail(control)) {
+        // Leaving the master with unsaved changes asks first.
+        if (IsMaster() && IsEditing(GetMainQuery()))
+            CheckPostDataChanged(false);
+        m_dataType = dtDetail;
+        TrpsDetailProperties* detail = control == m_pcDetail
+                                           ? DetailPropertiesByPage(m_pcDetail->currentWidget())
+                                           : DetailPropertiesByControl(control);
+        if (detail && detail != m_currentDetail) {
+            SetCurrentDataSource(detail->DataSource());
+            SetCurrentDetail(detail);
+        }
+    } else if (ControlInMaster(control) && IsDetail()) {
+        CheckPostDetailData();
+        m_dataType = dtMaster;
+        SetCurrentDataSource(GetMainDataSource());
+        SetCurrentDetail(nullptr);
+    }
+    m_lastTestedControl = control;
+    UpdateActions();
+    UpdateDetailActions();
+}
+
+void TrpsMDEditForm::SetCurrentDetail(TrpsDetailProperties* detail)
+{
+    m_currentDetail = detail;
+    m_detailRightOpen = m_detailRightEdit = m_detailRightDelete = true;
+    const QWidget* page = detail ? detail->TabSheet() : nullptr;
+    const TacFormInfoSecurityTag* tag =
+        page && FormInfo() ? FormInfo()->GetSecurityTagsByPageName(page->objectName()) : nullptr;
+    if (tag) {
+        m_detailRightOpen = (tag->Rights() & 1) != 0;
+        m_detailRightEdit = (tag->Rights() & 2) != 0;
+        m_detailRightDelete = (tag->Rights() & 4) != 0;
+    }
+}
+
+bool TrpsMDEditForm::GetWorkWithData() const
+{
+    if (TrpsEditForm::GetWorkWithData())
+        return true;
+    const QWidget* focus = focusWidget();
+    return focus && ControlInDetail(focus);
+}
+
+QString TrpsMDEditForm::GetCurrentTableName() const
+{
+    return IsDetail() ? GetDetailTableName() : TrpsEditForm::GetCurrentTableName();
+}
+
+void TrpsMDEditForm::PcDetailChange(int index)
+{
+    if (Creating() || index < 0)
+        return;
+    QWidget* page = m_pcDetail->widget(index);
+    const TrpsDetailProperties* detail = DetailPropertiesByPage(page);
+    if (!detail) {
+        FocusControlAfterInsert();
+        return;
+    }
+    if (QWidget* start = detail->StartControl(); start && start->isEnabled())
+        Focus(start);
+    else if (QWidget* first = page->nextInFocusChain(); first && page->isAncestorOf(first))
+        Focus(first);
+    TestDataType(page);
+}
+
+void TrpsMDEditForm::DoMainDataSourceStateChange()
+{
+    TrpsEditForm::DoMainDataSourceStateChange();
+    // One side is edited at a time.
+    m_pcDetail->setEnabled(!IsEditing(GetMainQuery()));
+    UpdateDetailActions();
+}
+
+void TrpsMDEditForm::DoDetailDataSourceStateChange()
+{
+    pcEdit()->setEnabled(!InDetailEdit());
+    UpdateActions();
+    UpdateDetailActions();
+}
+
+QString TrpsMDEditForm::GetFormInformation() const
+{
+    QString text = TrpsEditForm::GetFormInformation();
+    const TacQuery* query = GetDetailQuery();
+    if (!query || !query->Active())
+        return text;
+    if (const kis::data::Field* field = query->FindField(QStringLiteral("ID")))
+        text = QStringLiteral("%1\rCurrent detail record ID: %2").arg(text, field->AsString());
+    if (const kis::data::Field* field = query->FindField(QStringLiteral("ID_REFERENCE")))
+        text = QStringLiteral("%1\rCurrent detail record ID_Reference: %2").arg(text, field->AsString());
+    if (!GetDetailTableName().isEmpty())
+        text = QStringLiteral("%1\rCurrent detail table name: %2").arg(text, GetDetailTableName());
+    return text;
+}
+
+void TrpsMDEditForm::SetRights()
+{
+    TrpsEditForm::SetRights();
+    if ((AppCentre && AppCentre->TestModul()) || !FormInfo())
+        return;
+    for (int i = m_pcDetail->count() - 1; i >= 0; --i) {
+        QWidget* page = m_pcDetail->widget(i);
+        const TacFormInfoSecurityTag* tag = FormInfo()->GetSecurityTagsByPageName(page->objectName());
+        if (!tag || (tag->Rights() & 1) != 0)
+            continue;
+        if (TrpsDetailProperties* detail = DetailPropertiesByPage(page)) {
+            detail->SetEnabled(false);
+        } else {
+            page->setEnabled(false);
+            m_pcDetail->setTabVisible(i, false);
+        }
+    }
+}
+
+void TrpsMDEditForm::ColourRequiredControls()
+{
+    TrpsEditForm::ColourRequiredControls();
+    ColourDBRequiredControls(m_pcDetail);
+}
+
+// Keys.
+
+bool TrpsMDEditForm::KeyDown(QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && modifiers == Qt::ShiftModifier && IsDetail()) {
+        FocusControlAfterInsert();
+        return true;
+    }
+    // A grid row being edited must be saved or cancelled before another row is reached.
+    const bool rowKey = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+                        key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    if (rowKey && IsDetail() && IsEditing(GetDetailQuery()) && GridOf(m_currentDetail))
+        return true;
+    if (enter && modifiers == Qt::NoModifier && IsDetail() && GridOf(m_currentDetail))
+        return false;
+    if (TrpsEditForm::KeyDown(key))
+        return true;
+    if (enter && modifiers == Qt::ShiftModifier && IsMaster() && m_pcDetail->count() > 0) {
+        m_pcDetail->setCurrentIndex(0);
+        if (!m_details.empty() && m_details.front() && m_details.front()->StartControl())
+            Focus(m_details.front()->StartControl());
+        return true;
+    }
+    return false;
+}
+
+// Actions, menus and bars.
+
+void TrpsMDEditForm::CreateDetailActions()
+{
+    const QString category = QStringLiteral("Editace položek");
+    const auto make = [this, &category](const char* name, const QString& caption, const QString& hint,
+                                        int image, const QKeySequence& shortcut, auto method) {
+        QAction* action = NewAction(name, caption, hint, image, shortcut, category);
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, method);
+        return action;
+    };
+    m_actNewDetailRecord =
+        make("actNewDetailRecord", QStringLiteral("Nová položka"), QStringLiteral("Nová položka"), 1,
+             QKeySequence(Qt::Key_Insert), [this] { DetailDataInsert(); });
+    m_actDuplicateDetailRecord = make("actDuplicateDetailRecord", QStringLiteral("Duplikovat položku"),
+                                      QStringLiteral("Duplikovat položku"), 28,
+                                      QKeySequence(Qt::CTRL | Qt::Key_D), [this] { DetailDataDuplicate(); });
+    m_actSaveDetailRecord =
+        make("actSaveDetailRecord", QStringLiteral("&Uložit položku"), QStringLiteral("Uložit položku"), 18,
+             QKeySequence(Qt::CTRL | Qt::Key_S), [this] { DetailDataPost(); });
+    m_actSaveAndNewDetailRecord =
+        make("actSaveAndNewDetailRecord", QStringLiteral("&Uložit a novou položku"),
+             QStringLiteral("Uložit a novou položku"), 91, QKeySequence(Qt::CTRL | Qt::Key_Q),
+             [this] { SaveAndNewDetailRecord(); });
+    m_actRefreshDetail = make("actRefreshDetail", QStringLiteral("Obnovit data položek"),
+                              QStringLiteral("Obnovit data položek"), 4, QKeySequence(Qt::CTRL | Qt::Key_R),
+                              [this] { DetailDataRefresh(); });
+    m_actCancelDetailRecord = make("actCancelDetailRecord", QStringLiteral("&Zrušit změny položky"),
+                                   QStringLiteral("Zrušit změny položky"), 125, QKeySequence(Qt::Key_Escape),
+                                   [this] { CheckCancelDetailData(); });
+    m_actDeleteDetailRecord =
+        make("actDeleteDetailRecord", QStringLiteral("Smazat položku"), QStringLiteral("Smazat položku"), 3,
+             QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { DetailDataDelete(); });
+    m_actOpenDetailRecord =
+        make("actOpenDetailRecord", QStringLiteral("&Otevřít..."), QStringLiteral("Otevřít záznam"), 2,
+             QKeySequence(Qt::CTRL | Qt::Key_O), [this] { DetailOpenRecord(); });
+    m_actEditDetailRecord =
+        make("actEditDetailRecord", QStringLiteral("&Upravit..."), QStringLiteral("Upravit záznam"), 76,
+             QKeySequence(Qt::Key_Return), [this] { DetailEditRecord(); });
+}
+
+QList<QAction*> TrpsMDEditForm::DetailActions() const
+{
+    QList<QAction*> actions{m_actNewDetailRecord, m_actDuplicateDetailRecord};
+    if (GetIsAnyDetailSeparateEditing())
+        actions << m_actOpenDetailRecord << m_actEditDetailRecord;
+    actions << m_actSaveDetailRecord << m_actSaveAndNewDetailRecord << m_actRefreshDetail
+            << m_actCancelDetailRecord << m_actDeleteDetailRecord;
+    return actions;
+}
+
+void TrpsMDEditForm::BuildMenu()
+{
+    TrpsEditForm::BuildMenu();
+    int position = 7;
+    bool group = true;
+    for (QAction* action : DetailActions()) {
+        CreateMenuItem(action, QStringLiteral("siEditace"), position++, group);
+        group = false;
+    }
+}
+
+void TrpsMDEditForm::BuildToolbars()
+{
+    TrpsEditForm::BuildToolbars();
+    if (QToolBar* bar = CreateToolBar(QStringLiteral("detail_editing"), dsTop, 2, 0, false, true)) {
+        int position = 0;
+        for (QAction* action : DetailActions())
+            CreateToolBarButton(action, bar->objectName(), position++, false);
+    }
+}
+
+// Settings.
+
+void TrpsMDEditForm::AfterLoadFormSettings()
+{
+    if (TrpsDetailProperties* detail = DetailPropertiesByPage(m_pcDetail->currentWidget()))
+        SetCurrentDetail(detail);
+    TrpsEditForm::AfterLoadFormSettings();
+}
+
+void TrpsMDEditForm::LoadFormSettings()
+{
+    TrpsEditForm::LoadFormSettings();
+    TacUserSettings* settings = UserSettings();
+    if (!settings || !settings->Active())
+        return;
+    const TacHourGlassCursor cursor;
+    if (m_pcDetail->count() > 1) {
+        QList<QWidget*> pages;
+        for (int i = 0; i < m_pcDetail->count(); ++i)
+            pages << m_pcDetail->widget(i);
+        for (QWidget* page : pages) {
+            const kis::Variant stored = settings->GetValue(DetailPagesSettingsKey + page->objectName());
+            const int from = m_pcDetail->indexOf(page);
+            if (stored.IsNumeric() && stored.AsInt() >= 0 && stored.AsInt() < m_pcDetail->count() &&
+                stored.AsInt() != from)
+                m_pcDetail->tabBar()->moveTab(from, stored.AsInt());
+        }
+        const kis::Variant active = settings->GetValue(DetailActivePageKey);
+        const int index = active.IsNumeric() ? active.AsInt() : 0;
+        if (index >= 0 && index < m_pcDetail->count())
+            m_pcDetail->setCurrentIndex(index);
+    }
+    for (const QPointer<TrpsDetailProperties>& detail : m_details) {
+        kis::ui::Grid* grid = GridOf(detail);
+        if (!grid)
+            continue;
+        detail->Sorting().ApplyTo(*grid);
+        if (const std::optional<QByteArray> view =
+                settings->ReadDescription(DetailGridsSettingsKey + grid->objectName()))
+            grid->RestoreView(*view);
+    }
+}
+
+void TrpsMDEditForm::SaveFormSettings()
+{
+    TrpsEditForm::SaveFormSettings();
+    TacUserSettings* settings = UserSettings();
+    if (!settings || !settings->Active())
+        return;
+    if (m_pcDetail->count() > 1) {
+        for (int i = 0; i < m_pcDetail->count(); ++i)
+            settings->SetValue(DetailPagesSettingsKey + m_pcDetail->widget(i)->objectName(), i);
+        settings->SetValue(DetailActivePageKey, m_pcDetail->currentIndex());
+    }
+    for (const QPointer<TrpsDetailProperties>& detail : m_details)
+        if (const kis::ui::Grid* grid = GridOf(detail))
+            settings->WriteDescription(DetailGridsSettingsKey + grid->objectName(), grid->SaveView());
+}
