@@ -110,7 +110,7 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         EXPECT_GT(list->RecordCount(), 0);
         EXPECT_TRUE(kis::test::WaitFor([&] {
             const QList<QAction*> buttons = window->TaskBar()->actions();
-            return buttons.size() == 1 && buttons.front()->text() == QStringLiteral("Kraje");
+            return buttons.size() == 1 && buttons.front()->text().trimmed() == QStringLiteral("Kraje");
         }));
 
         window->resize(1024, 700);

@@ -156,17 +156,13 @@ void GloSetUpCodeListEditor(TrpsEditForm& form, const TGloCodeList& list, QWidge
 {
     SetUpForm(form, list);
     form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
-    const QString read = QStringLiteral("select * from %1_READ(:ID)").arg(list.Procedures);
-    QStringList parameters{QStringLiteral(":ID")};
+    QStringList fields;
     for (const Column& column : list.Columns)
-        parameters << u':' + column.FieldName;
-    const QString values = parameters.join(QStringLiteral(", "));
-    form.qMain()->SetSQL(read);
-    TacUpdateSQL& update = *form.usMain();
-    update.InsertSQL = QStringLiteral("execute procedure %1_INSERT(%2)").arg(list.Procedures, values);
-    update.ModifySQL = QStringLiteral("execute procedure %1_UPDATE(%2)").arg(list.Procedures, values);
-    update.DeleteSQL = QStringLiteral("execute procedure %1_DELETE(:ID)").arg(list.Procedures);
-    update.RefreshSQL = read;
+        fields << column.FieldName;
+    const QString& procedures = list.Procedures;
+    GloSetProcedureStatements(form, procedures + QStringLiteral("_READ"),
+                              procedures + QStringLiteral("_INSERT"), procedures + QStringLiteral("_UPDATE"),
+                              procedures + QStringLiteral("_DELETE"), fields);
     TrpsEditProperties& properties = *form.EditProperties();
     properties.TableName = list.TableName;
     properties.GeneratorName = list.GeneratorName;
@@ -176,11 +172,36 @@ void GloSetUpCodeListEditor(TrpsEditForm& form, const TGloCodeList& list, QWidge
     properties.AllowRelations = list.AllowRelations;
     properties.AllowNotations = list.AllowNotations;
     properties.SetStartControl(startControl);
-    form.qMain()->AfterOpen = [&list](kis::data::DataSet& dataSet) {
-        for (const Column& column : list.Columns)
-            if (kis::data::Field* field = dataSet.FindField(column.FieldName)) {
-                field->SetRequired(column.Required);
-                field->SetDisplayLabel(column.Caption);
+    std::vector<std::pair<QString, QString>> required;
+    for (const Column& column : list.Columns)
+        if (column.Required)
+            required.emplace_back(column.FieldName, column.Caption);
+    GloSetRequiredFields(form, std::move(required));
+}
+
+void GloSetProcedureStatements(TrpsEditForm& form, const QString& read, const QString& insert,
+                               const QString& update, const QString& remove, const QStringList& fields)
+{
+    QStringList parameters{QStringLiteral(":ID")};
+    for (const QString& field : fields)
+        parameters << u':' + field;
+    const QString values = parameters.join(QStringLiteral(", "));
+    const QString select = QStringLiteral("select * from %1(:ID)").arg(read);
+    form.qMain()->SetSQL(select);
+    TacUpdateSQL& statements = *form.usMain();
+    statements.InsertSQL = QStringLiteral("execute procedure %1(%2)").arg(insert, values);
+    statements.ModifySQL = QStringLiteral("execute procedure %1(%2)").arg(update, values);
+    statements.DeleteSQL = QStringLiteral("execute procedure %1(:ID)").arg(remove);
+    statements.RefreshSQL = select;
+}
+
+void GloSetRequiredFields(TrpsEditForm& form, std::vector<std::pair<QString, QString>> fields)
+{
+    form.qMain()->AfterOpen = [fields = std::move(fields)](kis::data::DataSet& dataSet) {
+        for (const auto& [name, caption] : fields)
+            if (kis::data::Field* field = dataSet.FindField(name)) {
+                field->SetRequired(true);
+                field->SetDisplayLabel(caption);
             }
     };
 }

@@ -53,6 +53,14 @@ const TGloCodeList& TypyTelefonu();
 const TGloCodeList& Zeme();
 } // namespace GloCodeLists
 
+// An editor that reads its record through a selectable procedure ("select * from <read>(:ID)", also
+// the refresh) and writes it through procedures called with :ID and the fields in their order.
+void GloSetProcedureStatements(TrpsEditForm& form, const QString& read, const QString& insert,
+                               const QString& update, const QString& remove, const QStringList& fields);
+// Marks the fields required and gives them the captions the empty-field message names, each time
+// the editor's query opens.
+void GloSetRequiredFields(TrpsEditForm& form, std::vector<std::pair<QString, QString>> fields);
+
 // The list over the in-memory copy of the cached table, sorted by the name column.
 void GloSetUpCodeListGrid(TrpsGridForm& form, const TGloCodeList& list);
 // The editor over the list's read, insert, update and delete procedures; required fields carry

@@ -2,6 +2,7 @@
 
 #include "ui_glo_edit_MerneJednotky.h"
 
+#include "glo_CodeList.h"
 #include "glo_UnitsRead.h"
 
 #include "repository/controls/rps_Properties.h"
@@ -18,10 +19,6 @@
 #include <QScopeGuard>
 
 namespace {
-
-const QString ReadUnit = QStringLiteral("SELECT * FROM P_GLO_MERNE_JEDNOTKY_R(:ID)");
-const QString UnitValues =
-    QStringLiteral("(:ID, :KOD, :NAZEV, :POPIS, :SYS, :NASOBEK, :ID_JEDNOTKY_NASOBKU)");
 
 bool IsBeingChanged(const kis::data::DataSet& dataSet)
 {
@@ -40,13 +37,11 @@ TGloEditMerneJednotky::TGloEditMerneJednotky(QObject* owner, const TVarList* par
     setWindowTitle(QStringLiteral("Měrné jednotky"));
     SetHelpContext(9350);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.MERNE_JEDNOTKY");
-    qMain()->SetSQL(ReadUnit);
-    TacUpdateSQL& update = *usMain();
-    update.InsertSQL = QStringLiteral("EXECUTE PROCEDURE P_GLO_MERNE_JEDNOTKY_I") + UnitValues;
-    update.ModifySQL = QStringLiteral("EXECUTE PROCEDURE P_GLO_MERNE_JEDNOTKY_U") + UnitValues;
-    update.DeleteSQL = QStringLiteral("EXECUTE PROCEDURE P_GLO_MERNE_JEDNOTKY_D(:ID)");
-    update.RefreshSQL = ReadUnit;
-
+    GloSetProcedureStatements(
+        *this, QStringLiteral("P_GLO_MERNE_JEDNOTKY_R"), QStringLiteral("P_GLO_MERNE_JEDNOTKY_I"),
+        QStringLiteral("P_GLO_MERNE_JEDNOTKY_U"), QStringLiteral("P_GLO_MERNE_JEDNOTKY_D"),
+        {QStringLiteral("KOD"), QStringLiteral("NAZEV"), QStringLiteral("POPIS"), QStringLiteral("SYS"),
+         QStringLiteral("NASOBEK"), QStringLiteral("ID_JEDNOTKY_NASOBKU")});
     TrpsEditProperties& properties = *EditProperties();
     properties.GeneratorName = QStringLiteral("G_GLO_MERNE_JEDNOTKY");
     properties.TableName = QStringLiteral("GLO_MERNE_JEDNOTKY");
@@ -61,17 +56,11 @@ TGloEditMerneJednotky::TGloEditMerneJednotky(QObject* owner, const TVarList* par
         EditPropertiesBeforeMainDataPost(dataSet);
     };
     properties.AfterMainDataPost = [this](kis::data::DataSet&) { EditPropertiesAfterMainDataPost(); };
-    qMain()->AfterOpen = [](kis::data::DataSet& dataSet) {
-        const std::pair<const char*, const char*> required[] = {{"KOD", "Kód"},
-                                                                {"NAZEV", "Název"},
-                                                                {"NASOBEK", "Násobek"},
-                                                                {"ID_JEDNOTKY_NASOBKU", "Jednotka násobku"}};
-        for (const auto& [name, caption] : required)
-            if (kis::data::Field* field = dataSet.FindField(QLatin1String(name))) {
-                field->SetRequired(true);
-                field->SetDisplayLabel(QString::fromUtf8(caption));
-            }
-    };
+    GloSetRequiredFields(*this,
+                         {{QStringLiteral("KOD"), QStringLiteral("Kód")},
+                          {QStringLiteral("NAZEV"), QStringLiteral("Název")},
+                          {QStringLiteral("NASOBEK"), QStringLiteral("Násobek")},
+                          {QStringLiteral("ID_JEDNOTKY_NASOBKU"), QStringLiteral("Jednotka násobku")}});
 
     kis::ui::LookupCombo& base = *m_ui->cmbJednotkaNasobku;
     base.SetListSource(m_unitsRead->Model());

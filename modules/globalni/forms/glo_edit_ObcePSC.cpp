@@ -2,21 +2,10 @@
 
 #include "ui_glo_edit_ObcePSC.h"
 
+#include "glo_CodeList.h"
+
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
-
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
-
-#include "data/DataSet.h"
-#include "data/Field.h"
-
-namespace {
-
-const QString ReadPostCode = QStringLiteral("select * from P_GLO_OBCE_PSC_READ(:ID)");
-const QString PostCodeValues = QStringLiteral("(:ID, :ID_OBCE, :PSC, :POPIS)");
-
-} // namespace
 
 TGloEditObcePSC::TGloEditObcePSC(QObject* owner, const TVarList* parameters,
                                  const TVarList* internalParameters)
@@ -25,12 +14,10 @@ TGloEditObcePSC::TGloEditObcePSC(QObject* owner, const TVarList* parameters,
     m_ui->setupUi(tsMain());
     setWindowTitle(QStringLiteral(" PSČ"));
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.OBCE");
-    qMain()->SetSQL(ReadPostCode);
-    TacUpdateSQL& update = *usMain();
-    update.InsertSQL = QStringLiteral("execute procedure P_GLO_OBCE_PSC_INSERT") + PostCodeValues;
-    update.ModifySQL = QStringLiteral("execute procedure P_GLO_OBCE_PSC_UPDATE") + PostCodeValues;
-    update.DeleteSQL = QStringLiteral("execute procedure P_GLO_OBCE_PSC_DELETE(:ID)");
-    update.RefreshSQL = ReadPostCode;
+    GloSetProcedureStatements(
+        *this, QStringLiteral("P_GLO_OBCE_PSC_READ"), QStringLiteral("P_GLO_OBCE_PSC_INSERT"),
+        QStringLiteral("P_GLO_OBCE_PSC_UPDATE"), QStringLiteral("P_GLO_OBCE_PSC_DELETE"),
+        {QStringLiteral("ID_OBCE"), QStringLiteral("PSC"), QStringLiteral("POPIS")});
     TrpsEditProperties& properties = *EditProperties();
     properties.GeneratorName = QStringLiteral("G_GLO_OBCE_PSC");
     properties.TableName = QStringLiteral("GLO_OBCE_PSC");
@@ -40,12 +27,7 @@ TGloEditObcePSC::TGloEditObcePSC(QObject* owner, const TVarList* parameters,
     properties.AllowDocuments = false;
     properties.AllowRelations = false;
     properties.SetStartControl(m_ui->edPSC);
-    qMain()->AfterOpen = [](kis::data::DataSet& dataSet) {
-        if (kis::data::Field* code = dataSet.FindField(QStringLiteral("PSC"))) {
-            code->SetRequired(true);
-            code->SetDisplayLabel(QStringLiteral("PSČ"));
-        }
-    };
+    GloSetRequiredFields(*this, {{QStringLiteral("PSC"), QStringLiteral("PSČ")}});
 }
 
 TGloEditObcePSC::~TGloEditObcePSC() = default;
