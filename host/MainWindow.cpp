@@ -160,9 +160,10 @@ void TfrmMain::BuildModuleMenus()
         const TacPackageInfo& package = module->PackageInfo();
         for (int f = 0; f < package.GetFormInfosCount(); ++f) {
             const TacFormInfo* form = package.GetFormInfos(f);
-            // Lists open from the menu; editors open from their lists.
+            // Lists open from the menu; editors open from their lists, and the bases other
+            // modules derive their lists from are no menu items of their own.
             if (!form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                !form->IsRightEnabled(0))
+                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0))
                 continue;
             const QString className = form->FormClassName();
             auto* action = new QAction(FormCaption(className), menu);

@@ -262,6 +262,7 @@ void TacUpdateSQL::Apply(data::UpdateKind kind)
     }
     fb::Statement& query = Query(kind);
     query.Execute();
-    if (query.AffectedRows() == 0)
+    // A procedure says no by an exception; the engine counts no rows for its call.
+    if (query.Type() != fb::StatementType::ExecProcedure && query.AffectedRows() == 0)
         throw data::DataError(QStringLiteral("Zápis změn se nezdařil: příkaz nezměnil žádný záznam."));
 }

@@ -1,5 +1,26 @@
 #include "glo_Registrar.h"
 
+// Code lists, units of measure, public holidays.
+#include "forms/glo_edit_Kraje.h"
+#include "forms/glo_edit_MerneJednotky.h"
+#include "forms/glo_edit_Tituly.h"
+#include "forms/glo_edit_TypyAdres.h"
+#include "forms/glo_edit_TypyFirem.h"
+#include "forms/glo_edit_TypyTelefonu.h"
+#include "forms/glo_edit_Zeme.h"
+#include "forms/glo_grid_Kraje.h"
+#include "forms/glo_grid_MerneJednotky.h"
+#include "forms/glo_grid_StatniSvatky.h"
+#include "forms/glo_grid_Tituly.h"
+#include "forms/glo_grid_TypyAdres.h"
+#include "forms/glo_grid_TypyFirem.h"
+#include "forms/glo_grid_TypyTelefonu.h"
+#include "forms/glo_grid_Zeme.h"
+// Addresses, municipalities and post codes, phone numbers.
+#include "forms/glo_edit_ObcePSC.h"
+#include "forms/glo_grid_Obce.h"
+#include "forms/glo_grid_Telefony.h"
+
 #include "appframe/ac_CentreLink.h"
 
 #include <memory>
@@ -10,7 +31,29 @@ namespace {
 // A window unit of the module adds its classes here.
 QList<const QMetaObject*> ModuleClasses()
 {
-    return {};
+    return {
+        // Code lists, units of measure, public holidays.
+        &TGloEditKraje::staticMetaObject,
+        &TGloEditMerneJednotky::staticMetaObject,
+        &TGloEditTituly::staticMetaObject,
+        &TGloEditTypyAdres::staticMetaObject,
+        &TGloEditTypyFirem::staticMetaObject,
+        &TGloEditTypyTelefonu::staticMetaObject,
+        &TGloEditZeme::staticMetaObject,
+        &TGloGridKraje::staticMetaObject,
+        &TGloGridMerneJednotky::staticMetaObject,
+        &TGloGridStatniSvatky::staticMetaObject,
+        &TGloGridTituly::staticMetaObject,
+        &TGloGridTypyAdres::staticMetaObject,
+        &TGloGridTypyFirem::staticMetaObject,
+        &TGloGridTypyTelefonu::staticMetaObject,
+        &TGloGridZeme::staticMetaObject,
+        // Addresses, municipalities and post codes, phone numbers.
+        &TGloEditObcePSC::staticMetaObject,
+        &TGloGridCustomTelefony::staticMetaObject,
+        &TGloGridObce::staticMetaObject,
+        &TGloGridTelefony::staticMetaObject,
+    };
 }
 
 class TGloRegistrar

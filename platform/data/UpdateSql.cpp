@@ -63,7 +63,8 @@ void UpdateSql::ExecSQL(UpdateKind kind)
 {
     fb::Statement& query = Query(kind);
     query.Execute();
-    if (query.AffectedRows() != 1)
+    // A procedure says no by an exception; the engine counts no rows for its call.
+    if (query.Type() != fb::StatementType::ExecProcedure && query.AffectedRows() != 1)
         throw DataError(QStringLiteral("Zápis změn se nezdařil: příkaz změnil %1 záznamů místo jednoho.")
                             .arg(query.AffectedRows()));
 }

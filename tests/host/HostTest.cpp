@@ -4,11 +4,11 @@
 #include "Host.h"
 #include "MainWindow.h"
 
-#include "repository/forms/rps_MenuForm.h"
+#include "repository/forms/rps_Form.h"
 #include "repository/forms/rps_TaskBar.h"
+#include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
 #include "appframe/ac_NamedLock.h"
 
 #include <QAbstractButton>
@@ -24,24 +24,7 @@
 
 #include <gtest/gtest.h>
 
-// The list of regions, standing in for the module's own window: the module's menu opens it by its
-// class name.
-class TGloGridKraje : public TrpsMenuForm
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit TGloGridKraje(QObject* owner, const TVarList* parameters = nullptr,
-                                       const TVarList* internalParameters = nullptr)
-        : TrpsMenuForm(owner, parameters, internalParameters)
-    {
-        setWindowTitle(QStringLiteral("Kraje"));
-        resize(480, 320);
-    }
-};
-
 namespace {
-
-const TacClassRegistrar kraje(TGloGridKraje::staticMetaObject);
 
 QStringList MenuTitles(QMenuBar* bar)
 {
@@ -121,9 +104,13 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         const QPointer<TrpsForm> form = qobject_cast<TrpsForm*>(opened->widget());
         ASSERT_TRUE(form);
         EXPECT_EQ(form->ModuleCentre(), centre->GetModuleByName(QStringLiteral("globalni")));
+        // The module's own list of regions, over the demo data.
+        const auto* list = qobject_cast<const TrpsGridForm*>(form.data());
+        ASSERT_NE(list, nullptr);
+        EXPECT_GT(list->RecordCount(), 0);
         EXPECT_TRUE(kis::test::WaitFor([&] {
             const QList<QAction*> buttons = window->TaskBar()->actions();
-            return buttons.size() == 1 && buttons.front()->text() == QStringLiteral("Kraje");
+            return buttons.size() == 1 && buttons.front()->text().trimmed() == QStringLiteral("Kraje");
         }));
 
         window->resize(1024, 700);
@@ -174,5 +161,3 @@ TEST(Host, ASecondStartWhileTheProgramRunsSaysSoAndEnds)
     EXPECT_EQ(said, QStringLiteral("Program Kestrovan IS je už spuštěn."));
     EXPECT_FALSE(QFileInfo::exists(QDir(data.path()).filePath(QStringLiteral("Settings.fdb"))));
 }
-
-#include "HostTest.moc"

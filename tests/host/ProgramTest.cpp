@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -44,6 +45,22 @@ bool WaitsForEvents(qint64 pid)
     return number == SYS_ppoll;
 }
 
+// The environment of a first start: private runtime, data, configuration and cache folders under
+// home, no screen.
+QProcessEnvironment FirstStartEnvironment(const QTemporaryDir& home)
+{
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkdir(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    return environment;
+}
+
 // Starts the program on a new data folder, waits until it has made its databases with the
 // embedded engine (which then catches SIGTERM and SIGINT for itself) and waits at the login,
 // sends the signal and expects the program to end by itself, its single-instance lock given up.
@@ -51,19 +68,11 @@ void ExpectCleanEndOn(int signal)
 {
     QTemporaryDir home;
     const QString runtime = home.filePath(QStringLiteral("runtime"));
-    ASSERT_TRUE(QDir().mkdir(runtime));
-    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString data = home.filePath(QStringLiteral("data/Kestrovan/KestrovanIS"));
     const QString lock = QDir(runtime).filePath(QStringLiteral("KestrovanIS.lock"));
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(FirstStartEnvironment(home));
     program.start(QStringLiteral(KIS_PROGRAM_FILE), {});
     ASSERT_TRUE(program.waitForStarted());
     const qint64 pid = program.processId();
@@ -85,6 +94,45 @@ void ExpectCleanEndOn(int signal)
 }
 
 } // namespace
+
+// A user's first start: the program makes the demo databases, logs in, and its main menu opens the
+// module windows; each shows its rows, pictured beside the main window.
+TEST(Program, OpensModuleWindowsFromTheMainMenuOnFreshDemoDatabases)
+{
+    QTemporaryDir home;
+    QTemporaryDir pictures;
+    QProcessEnvironment environment = FirstStartEnvironment(home);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KIS_PROGRAM_DRIVER));
+    environment.insert(QStringLiteral("KIS_DRIVER_OUT"), pictures.path());
+    const QStringList windows{QStringLiteral("TGloGridKraje")};
+    environment.insert(QStringLiteral("KIS_DRIVER_OPEN"), windows.join(u','));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KIS_PROGRAM_FILE), {});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(program.waitForFinished(240000)) << "the program did not end";
+    QFile unexpected(QDir(pictures.path()).filePath(QStringLiteral("unexpected.txt")));
+    EXPECT_FALSE(unexpected.exists())
+        << (unexpected.open(QIODevice::ReadOnly) ? unexpected.readAll().toStdString() : std::string());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+
+    const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    QStringList shots{QStringLiteral("main-window")};
+    for (const QString& window : windows)
+        shots << window;
+    for (const QString& shot : shots) {
+        const QString file = QDir(pictures.path()).filePath(QStringLiteral("kestrovan-%1.png").arg(shot));
+        EXPECT_FALSE(QImage(file).isNull()) << shot.toStdString();
+        const QString kept = QDir(artifacts).filePath(QStringLiteral("program-%1.png").arg(shot));
+        QFile::remove(kept);
+        QFile::copy(file, kept);
+    }
+    QFile caption(QDir(pictures.path()).filePath(QStringLiteral("TGloGridKraje.caption")));
+    ASSERT_TRUE(caption.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(caption.readAll()).trimmed(), QStringLiteral("Kraje"));
+}
 
 TEST(Program, EndsCleanlyOnSigterm)
 {

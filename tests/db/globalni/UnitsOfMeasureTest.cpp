@@ -65,6 +65,13 @@ TEST_F(UnitsOfMeasureTest, UserUnitsAreKeptAndSystemUnitsProtected)
               }).ExceptionName(),
               "E_GLO_MERNE_JEDNOTKY_SYS");
     novak.Rollback();
+    // Nor from the table itself, as a list deletes its rows.
+    DbSession sysdba(db, "SYSDBA", {});
+    EXPECT_EQ(ErrorOf([&] {
+                  sysdba.Execute("DELETE FROM GLO_MERNE_JEDNOTKY WHERE ID = :ID", {{"ID", hour}});
+              }).ExceptionName(),
+              "E_GLO_MERNE_JEDNOTKY_SYS");
+    sysdba.Rollback();
     EXPECT_EQ(unit(hour)["KOD"].AsString(), "h");
     EXPECT_EQ(unit(hour)["SYS"].AsInt(), 1);
 }

@@ -1,0 +1,139 @@
+// Drives the started program as a user would, from inside its process (preloaded by the test):
+// logs in with the suggested user, waits for the main window, opens the module windows named in
+// KIS_DRIVER_OPEN (class names separated by ",") from the main menu and saves a picture of the
+// main window before and after each one into KIS_DRIVER_OUT. Any other window that asks the user
+// something ends the run: its text goes to "unexpected.txt" and the program ends with code 3.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+class Driver : public QObject
+{
+public:
+    explicit Driver(QObject* owner)
+        : QObject(owner), m_out(qEnvironmentVariable("KIS_DRIVER_OUT")),
+          m_pending(qEnvironmentVariable("KIS_DRIVER_OPEN").split(u',', Qt::SkipEmptyParts))
+    {
+        m_timer.setInterval(50);
+        connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
+        m_timer.start();
+    }
+
+private:
+    void Step()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (window->objectName() == QLatin1String("frmLogin")) {
+                if (auto* login = window->findChild<QAbstractButton*>(QStringLiteral("btnLogin")))
+                    login->click();
+                return;
+            }
+            if (qobject_cast<QDialog*>(window)) {
+                Fail(window);
+                return;
+            }
+        }
+        auto* main = qobject_cast<QMainWindow*>(FindMainWindow());
+        if (!main)
+            return;
+        QMdiArea* area = main->findChild<QMdiArea*>(QStringLiteral("MDIArea"));
+        if (!area)
+            return;
+        if (!m_mainSaved) {
+            m_mainSaved = Save(*main, QStringLiteral("kestrovan-main-window.png"));
+            return;
+        }
+        if (!m_opened.isEmpty()) {
+            // The window opened last shows its rows: its picture beside the main window's.
+            QMdiSubWindow* active = area->activeSubWindow();
+            const auto* rows = active ? active->widget()->findChild<QAbstractItemView*>() : nullptr;
+            if (!rows || !rows->model() || rows->model()->rowCount() == 0)
+                return;
+            Save(*main, QStringLiteral("kestrovan-%1.png").arg(m_opened));
+            QFile shown(QDir(m_out).filePath(m_opened + QStringLiteral(".caption")));
+            if (shown.open(QIODevice::WriteOnly))
+                shown.write(active->widget()->windowTitle().toUtf8());
+            m_opened.clear();
+            return;
+        }
+        if (m_pending.isEmpty()) {
+            m_timer.stop();
+            main->close();
+            return;
+        }
+        const QString className = m_pending.takeFirst();
+        auto* action = main->findChild<QAction*>(QStringLiteral("act") + className);
+        if (!action) {
+            Write(QStringLiteral("unexpected.txt"), QStringLiteral("Žádná položka nabídky pro ") + className);
+            QApplication::exit(3);
+            return;
+        }
+        m_opened = className;
+        action->trigger();
+    }
+
+    QWidget* FindMainWindow() const
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->objectName() == QLatin1String("TfrmMain"))
+                return window;
+        return nullptr;
+    }
+
+    bool Save(QWidget& window, const QString& name) const
+    {
+        QCoreApplication::processEvents();
+        return window.grab().save(QDir(m_out).filePath(name));
+    }
+
+    void Write(const QString& name, const QString& text) const
+    {
+        QFile file(QDir(m_out).filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            file.write(text.toUtf8() + '\n');
+    }
+
+    void Fail(QWidget* dialog)
+    {
+        QString text = dialog->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            text += u'\n' + box->text();
+        for (const QWidget* child : dialog->findChildren<QWidget*>())
+            if (const QVariant shown = child->property("text"); shown.isValid() && child->isVisible())
+                text += u'\n' + shown.toString();
+        Write(QStringLiteral("unexpected.txt"), text);
+        m_timer.stop();
+        QApplication::exit(3);
+    }
+
+    QString m_out;
+    QStringList m_pending;
+    QString m_opened;
+    bool m_mainSaved = false;
+    QTimer m_timer;
+};
+
+void StartDriver()
+{
+    if (qEnvironmentVariableIsEmpty("KIS_DRIVER_OUT"))
+        return;
+    // Created once the event loop runs, owned by the application.
+    QTimer::singleShot(0, qApp, [] { new Driver(qApp); });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(StartDriver)

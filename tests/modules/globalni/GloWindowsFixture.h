@@ -1,0 +1,45 @@
+#pragma once
+
+#include "../../appframe/CentreFixture.h"
+
+#include "repository/forms/rps_Form.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+class TrpsEditForm;
+class TrpsGridForm;
+
+namespace kis::test {
+
+// The centre connected to a company database "Demo" with the sample data a new installation gets,
+// the module's classes registered by name, the windows opened as the menu and the lists open them.
+class GloWindowsFixture : public CentreFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A list window as its menu item opens it.
+    TrpsGridForm* OpenList(const QString& className);
+    // An editor as a list opens it (by default the list of the same register); records: one ID or
+    // several.
+    TrpsEditForm* OpenEditor(const QString& className, int mode, const kis::Variant& records = {},
+                             const QString& callClassName = {});
+    // The first value of a select on the company database.
+    kis::Variant DemoValue(const QString& sql) { return Query(sql, QStringLiteral("Demo.fdb")); }
+    // The texts of a list's column in the order shown (all rows fetched).
+    static QStringList ShownTexts(TrpsGridForm& list, const QString& fieldName);
+    // Moves the list's focus to the row whose field holds the value; false when there is none.
+    static bool Focus(TrpsGridForm& list, const QString& fieldName, const QString& value);
+    // Selects exactly the rows whose field holds one of the values.
+    static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
+    // Saves the window's picture under build/tests/artifacts.
+    static bool SaveArtifact(QWidget& window, const QString& name);
+
+    QList<QPointer<TrpsForm>> forms;
+};
+
+} // namespace kis::test
