@@ -1,5 +1,15 @@
 #include "glo_Registrar.h"
 
+// Persons, firms and subjects.
+#include "forms/glo_edit_CustomOsoby.h"
+#include "forms/glo_edit_Firmy.h"
+#include "forms/glo_edit_KontaktyOsoby.h"
+#include "forms/glo_edit_Osoby.h"
+#include "forms/glo_grid_CustomOsoby.h"
+#include "forms/glo_grid_Firmy.h"
+#include "forms/glo_grid_Osoby.h"
+#include "forms/glo_grid_Subjekty.h"
+
 #include "appframe/ac_CentreLink.h"
 
 #include <memory>
@@ -10,7 +20,13 @@ namespace {
 // A window unit of the module adds its classes here.
 QList<const QMetaObject*> ModuleClasses()
 {
-    return {};
+    return {
+        // Persons, firms and subjects.
+        &TGloEditCustomOsoby::staticMetaObject,   &TGloEditFirmy::staticMetaObject,
+        &TGloEditKontaktyOsoby::staticMetaObject, &TGloEditOsoby::staticMetaObject,
+        &TGloGridCustomOsoby::staticMetaObject,   &TGloGridFirmy::staticMetaObject,
+        &TGloGridOsoby::staticMetaObject,         &TGloGridSubjekty::staticMetaObject,
+    };
 }
 
 class TGloRegistrar
