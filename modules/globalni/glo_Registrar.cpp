@@ -20,6 +20,15 @@
 #include "forms/glo_edit_ObcePSC.h"
 #include "forms/glo_grid_Obce.h"
 #include "forms/glo_grid_Telefony.h"
+// Persons, firms and subjects.
+#include "forms/glo_edit_CustomOsoby.h"
+#include "forms/glo_edit_Firmy.h"
+#include "forms/glo_edit_KontaktyOsoby.h"
+#include "forms/glo_edit_Osoby.h"
+#include "forms/glo_grid_CustomOsoby.h"
+#include "forms/glo_grid_Firmy.h"
+#include "forms/glo_grid_Osoby.h"
+#include "forms/glo_grid_Subjekty.h"
 
 #include "appframe/ac_CentreLink.h"
 
@@ -53,6 +62,11 @@ QList<const QMetaObject*> ModuleClasses()
         &TGloGridCustomTelefony::staticMetaObject,
         &TGloGridObce::staticMetaObject,
         &TGloGridTelefony::staticMetaObject,
+        // Persons, firms and subjects.
+        &TGloEditCustomOsoby::staticMetaObject,   &TGloEditFirmy::staticMetaObject,
+        &TGloEditKontaktyOsoby::staticMetaObject, &TGloEditOsoby::staticMetaObject,
+        &TGloGridCustomOsoby::staticMetaObject,   &TGloGridFirmy::staticMetaObject,
+        &TGloGridOsoby::staticMetaObject,         &TGloGridSubjekty::staticMetaObject,
     };
 }
 

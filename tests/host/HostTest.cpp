@@ -11,6 +11,8 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_NamedLock.h"
 
+#include "data/DataSet.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -131,6 +133,46 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
     AcceptLogin();
     ASSERT_TRUE(again.Start());
     EXPECT_TRUE(again.Centre()->Connected());
+}
+
+// The shared registers' menu opens the persons of the demo company: the module is loaded on the
+// first request, the list shows its rows in the main window.
+TEST(Host, TheRegistersMenuOpensThePersonsOfTheDemoCompany)
+{
+    QTemporaryDir data;
+    kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+    AcceptLogin();
+    ASSERT_TRUE(host.Start());
+    TfrmMain* window = host.MainWindow();
+    ASSERT_NE(window, nullptr);
+    auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
+    ASSERT_NE(registers, nullptr);
+    QList<QAction*> persons;
+    for (QAction* action : registers->actions())
+        if (action->text() == QStringLiteral("Osoby"))
+            persons << action;
+    // The base list other modules derive from is no menu item of its own.
+    ASSERT_EQ(persons.size(), 1);
+    persons.front()->trigger();
+    QMdiSubWindow* opened = window->MdiArea()->activeSubWindow();
+    ASSERT_NE(opened, nullptr);
+    const QPointer<TrpsGridForm> list = qobject_cast<TrpsGridForm*>(opened->widget());
+    ASSERT_TRUE(list);
+    EXPECT_STREQ(list->metaObject()->className(), "TGloGridOsoby");
+    list->FetchAllRows();
+    EXPECT_GT(list->GetCurrentDataSet()->RecordCount(), 5);
+
+    window->resize(1100, 700);
+    opened->resize(1000, 520);
+    QCoreApplication::processEvents();
+    const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(window->grab().save(QDir(artifacts).filePath(QStringLiteral("kestrovan-osoby.png"))));
+    window->close();
+    EXPECT_TRUE(kis::test::WaitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return list.isNull();
+    }));
 }
 
 TEST(Host, CancelledLoginEndsTheStart)

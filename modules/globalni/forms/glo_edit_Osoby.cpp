@@ -1,0 +1,137 @@
+#include "glo_edit_Osoby.h"
+
+#include "ui_glo_edit_Osoby.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_SecurityTags.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_DBComponents.h"
+#include "appframe/ac_Logger.h"
+#include "appframe/ac_ModuleCentre.h"
+#include "appframe/ac_Query.h"
+#include "appframe/ac_VarList.h"
+
+#include "data/DataSet.h"
+#include "data/UpdateSql.h"
+#include "ui/DataBinder.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+
+// The person types of the form parameter "PersonType": PRACOVNIK and KMENOVY by value.
+const std::pair<int, int> PersonKinds[] = {{0, 0}, {1, 0}, {1, 1}};
+
+// Restores a flag however the scope ends.
+class TFlagGuard
+{
+public:
+    explicit TFlagGuard(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~TFlagGuard() { m_flag = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+TGloEditOsoby::TGloEditOsoby(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
+    : TGloEditCustomOsoby(owner, parameters, internalParameters),
+      m_worker(std::make_unique<Ui::TGloEditOsoby>())
+{
+    auto* page = new QWidget(pcEdit());
+    m_worker->setupUi(page);
+    pcEdit()->addTab(page, QStringLiteral("&Pracovník"));
+    setWindowTitle(QStringLiteral(" Osoby"));
+    SetHelpContext(8490);
+    SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.OSOBY");
+    TrpsSecurityTagsItem& pageTag = SecurityTags().SecurityTags().Add();
+    pageTag.SecurityTag = QStringLiteral("GLOBALNI.PRACOVNICI");
+    pageTag.Page = page;
+
+    // Every person stored here belongs to the company and is active.
+    QStringList columns = PersonColumns();
+    columns.removeAll(QStringLiteral("VEREJNY"));
+    QStringList values;
+    for (const QString& column : std::as_const(columns))
+        values << (column == QLatin1String("VLASTNI")   ? QStringLiteral("0")
+                   : column == QLatin1String("AKTIVNI") ? QStringLiteral("1")
+                                                        : u':' + column);
+    usMain()->InsertSQL = QStringLiteral("insert into GLO_OSOBY (ID, %1) values (:ID, %2)")
+                              .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    qMain()->OnNewRecord = [](kis::data::DataSet& dataSet) {
+        for (const auto& [name, value] : {std::pair{"VLASTNI", 0}, std::pair{"AKTIVNI", 1}})
+            if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
+                field->SetValue(value);
+    };
+    connect(m_worker->chPracovnik, &QCheckBox::toggled, this,
+            [this](bool checked) { WorkerToggled(QStringLiteral("PRACOVNIK"), checked); });
+    connect(m_worker->chKmenovy, &QCheckBox::toggled, this,
+            [this](bool checked) { WorkerToggled(QStringLiteral("KMENOVY"), checked); });
+}
+
+TGloEditOsoby::~TGloEditOsoby() = default;
+
+bool TGloEditOsoby::OpenLookups()
+{
+    if (!TGloEditCustomOsoby::OpenLookups())
+        return false;
+    SetWorkerPageRights();
+    PresetPersonType();
+    return true;
+}
+
+void TGloEditOsoby::SetWorkerPageRights()
+{
+    const TacFormInfo* info = FormInfo();
+    if ((AppCentre && AppCentre->TestModul()) || !info) {
+        m_workerEditable = true;
+    } else {
+        const TacFormInfoSecurityTag* tag = info->GetSecurityTagsByPageName(QStringLiteral("tsPracovnik"));
+        m_workerEditable = tag && (static_cast<quint64>(tag->Rights()) & 2u);
+        if (tag && Logger())
+            Logger()->Writeln(QStringLiteral("Rights:%1").arg(tag->Rights()));
+    }
+    if (Logger())
+        Logger()->Writeln(QStringLiteral("CanEdit:%1").arg(m_workerEditable ? -1 : 0));
+    for (QCheckBox* box : {m_worker->chPracovnik, m_worker->chKmenovy})
+        box->setEnabled(m_workerEditable);
+}
+
+void TGloEditOsoby::PresetPersonType()
+{
+    kis::data::DataSet* dataSet = qMain();
+    if (!m_workerEditable || EditMode() != emNew || !Parameters().Exists(QStringLiteral("PersonType")) ||
+        !dataSet->Active())
+        return;
+    bool number = false;
+    const int type = Parameters().GetValue(QStringLiteral("PersonType")).AsString().toInt(&number);
+    if (!number || type < 0 || type >= static_cast<int>(std::size(PersonKinds)))
+        return;
+    const TFlagGuard guard(m_settingKind);
+    if (dataSet->State() != kis::data::DataSetState::Insert &&
+        dataSet->State() != kis::data::DataSetState::Edit)
+        dataSet->Edit();
+    dataSet->FieldByName(QStringLiteral("PRACOVNIK")).SetValue(PersonKinds[type].first);
+    dataSet->FieldByName(QStringLiteral("KMENOVY")).SetValue(PersonKinds[type].second);
+    Binder().Refresh();
+}
+
+void TGloEditOsoby::WorkerToggled(const QString& field, bool checked)
+{
+    kis::data::DataSet* dataSet = qMain();
+    if (m_settingKind || !dataSet->Active() ||
+        (dataSet->State() != kis::data::DataSetState::Insert &&
+         dataSet->State() != kis::data::DataSetState::Edit))
+        return;
+    const TFlagGuard guard(m_settingKind);
+    // An employee works for the company; who does not work for it is no employee.
+    if (field == QLatin1String("KMENOVY") && checked && !m_worker->chPracovnik->isChecked())
+        m_worker->chPracovnik->setChecked(true);
+    else if (field == QLatin1String("PRACOVNIK") && !checked && m_worker->chKmenovy->isChecked())
+        m_worker->chKmenovy->setChecked(false);
+}

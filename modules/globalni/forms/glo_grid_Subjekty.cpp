@@ -1,0 +1,143 @@
+#include "glo_grid_Subjekty.h"
+
+#include "glo_u_registerlist.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_SecurityTags.h"
+
+#include "appframe/ac_SelectProc.h"
+
+#include "ui/Grid.h"
+
+namespace {
+
+kis::ui::GridColumn Column(const QString& field, const QString& caption, int width,
+                           Qt::Alignment alignment = {})
+{
+    kis::ui::GridColumn column(field, caption, width);
+    column.Alignment = alignment;
+    return column;
+}
+
+const QString Firms = QStringLiteral("Firmy");
+const QString Persons = QStringLiteral("Osoby");
+const QString Payer = QStringLiteral("Platce");
+const QString Subject = QStringLiteral("Subjekt");
+
+} // namespace
+
+TGloGridSubjekty::TGloGridSubjekty(QObject* owner, const TVarList* parameters,
+                                   const TVarList* internalParameters)
+    : TrpsGridForm(owner, parameters, internalParameters)
+{
+    setWindowTitle(QStringLiteral(" Subjekty"));
+    resize(900, 520);
+    SetHelpContext(8560);
+    SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.SUBJEKTY");
+    spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_SUBJEKTY_FIREMNI_READ"));
+    Grid()->SetColumns({
+        Column(QStringLiteral("SUBJEKT"), QStringLiteral("Subjekt"), 180),
+        Column(QStringLiteral("FIRMA"), QStringLiteral("Firma"), 140),
+        Column(QStringLiteral("OSOBA"), QStringLiteral("Osoba"), 160),
+        Column(QStringLiteral("ICO"), QStringLiteral("IČ"), 80),
+        Column(QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 150),
+        Column(QStringLiteral("WEB"), QStringLiteral("WEB"), 130),
+        Column(QStringLiteral("AKTIVNI"), QStringLiteral("Aktivní"), 60, Qt::AlignCenter),
+        Column(QStringLiteral("SCHVALENO"), QStringLiteral("Schváleno"), 70, Qt::AlignCenter),
+        Column(QStringLiteral("AKTUALNI_TELEFONY"), QStringLiteral("Aktualně přiřazená čísla"), 160),
+    });
+    TrpsGridProperties& properties = *GridProperties();
+    properties.TableName = QStringLiteral("GLO_SUBJEKTY");
+    properties.AllowFunction = true;
+    properties.AllowPrint = true;
+    properties.AllowNotations = false;
+    properties.InfoPanelVisible = false;
+    properties.Sorting().Add().FieldName = QStringLiteral("SUBJEKT");
+
+    m_register = new TGloRegisterList(*this, QStringLiteral("AID_SUBJEKTU"), "actNeaktivni", false);
+    m_register->AddReports({
+        {"actKartaFirmy", QStringLiteral("Karta firmy (detailní informace o firmě)"),
+         QStringLiteral("GLOBALNI.KARTAFIRMY"), Firms},
+        {"actSeznamFiremJednoradkovy", QStringLiteral("Seznam firem"),
+         QStringLiteral("GLOBALNI.SEZNAMFIREMJEDNORADKOVY"), Firms},
+        {"actSeznamFiremViceradkovy", QStringLiteral("Seznam firem podrobný"),
+         QStringLiteral("GLOBALNI.SEZNAMFIREMVICERADKOVY"), Firms},
+        {"actKartaOsoby", QStringLiteral("Karta osoby (detailní informace o osobě)"),
+         QStringLiteral("GLOBALNI.KARTAOSOBY"), Persons},
+        {"actSeznamOsobJednoradkovy", QStringLiteral("Seznam osob"),
+         QStringLiteral("GLOBALNI.SEZNAMOSOBJEDNORADKOVY"), Persons},
+        {"actSeznamOsobViceradkovy", QStringLiteral("Seznam osob podrobný"),
+         QStringLiteral("GLOBALNI.SEZNAMOSOBVICERADKOVY"), Persons},
+        {"actSeznamSubjektuTelefonuDatum",
+         QStringLiteral("Jmenný telefonní seznam"),
+         QStringLiteral("GLOBALNI.SEZNAMSUBJEKTUATELEFONUDATUM"),
+         {}},
+        {"actSeznamSubjektuTelefonuObdobi",
+         QStringLiteral("Historie přiřazení telefonních čísel dle subjektů"),
+         QStringLiteral("GLOBALNI.SEZNAMSUBJEKTUATELEFONUOBDOBI"),
+         {}},
+        {"actSeznamTelefonuSubjektuDatum",
+         QStringLiteral("Telefonní seznam"),
+         QStringLiteral("GLOBALNI.SEZNAMTELEFONUASUBJEKTUDATUM"),
+         {}},
+        {"actSeznamTelefonuSubjektuObdobi",
+         QStringLiteral("Historie přiřazení telefonních čísel"),
+         QStringLiteral("GLOBALNI.SEZNAMTELEFONUASUBJEKTUOBDOBI"),
+         {}},
+        {"actDetailniSeznamPlateb", QStringLiteral("Detailní seznam plateb"),
+         QStringLiteral("TELEFONY.DETAILNISEZNAMPLATEB"), Payer, true},
+        {"actPrehledPlateb", QStringLiteral("Přehled plateb zaměstnance"),
+         QStringLiteral("TELEFONY.PREHLEDPLATEB"), Payer},
+        {"actSeznamPlatcuAPlateb", QStringLiteral("Seznam plátců a plateb"),
+         QStringLiteral("TELEFONY.SEZNAMPLATCUAPLATEB"), Payer},
+        {"actUhradyDleSubjektu", QStringLiteral("Úhrady dle subjektů"),
+         QStringLiteral("TELEFONY.UHRADYDLESUBJEKTU"), Subject, true},
+        {"actUhradyDleTelefonuSubjektu", QStringLiteral("Úhrady dle telefonních čísel subjektů"),
+         QStringLiteral("TELEFONY.UHRADYDLETELEFONUSUBJEKTU"), Subject},
+    });
+}
+
+void TGloGridSubjekty::SetRights()
+{
+    TrpsGridForm::SetRights();
+    m_register->ReadApprovalRight();
+}
+
+void TGloGridSubjekty::AfterBuildUserInterface()
+{
+    TrpsGridForm::AfterBuildUserInterface();
+    // No editor: opening a row opens nothing.
+    SetBrowseMode(true);
+}
+
+void TGloGridSubjekty::LoadFormSettings()
+{
+    TrpsGridForm::LoadFormSettings();
+    m_register->LoadSetting();
+}
+
+void TGloGridSubjekty::SaveFormSettings()
+{
+    TrpsGridForm::SaveFormSettings();
+    m_register->SaveSetting();
+}
+
+void TGloGridSubjekty::BuildMenu()
+{
+    TrpsGridForm::BuildMenu();
+    m_register->BuildPrintMenu();
+    m_register->BuildFunctionsMenu();
+}
+
+void TGloGridSubjekty::BuildToolbars()
+{
+    TrpsGridForm::BuildToolbars();
+    m_register->BuildFunctionsToolbar();
+}
+
+void TGloGridSubjekty::FilterDataset()
+{
+    TrpsGridForm::FilterDataset();
+    if (GetCurrentDataSet() == spSeznam())
+        m_register->FilterActive();
+}

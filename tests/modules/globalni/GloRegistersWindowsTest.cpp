@@ -1,0 +1,396 @@
+#include "../../appframe/CentreFixture.h"
+#include "ModalDriver.h"
+#include "TestEnvironment.h"
+
+#include "globalni/forms/glo_edit_Firmy.h"
+#include "globalni/forms/glo_edit_Osoby.h"
+#include "globalni/forms/glo_grid_Firmy.h"
+#include "globalni/forms/glo_grid_Osoby.h"
+#include "globalni/forms/glo_grid_Subjekty.h"
+#include "globalni/forms/glo_u_emailfield.h"
+#include "globalni/forms/glo_u_registerlist.h"
+
+#include "repository/forms/rps_ClassCreator.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_ModuleCentre.h"
+#include "appframe/ac_Query.h"
+
+#include "data/DataSet.h"
+#include "fb/Attachment.h"
+#include "fb/ScriptRunner.h"
+#include "fb/Transaction.h"
+#include "ui/FilterProxy.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+#include "ui/GroupingProxy.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace fb = kis::fb;
+
+namespace {
+
+bool SaveArtifact(QWidget& widget, const QString& name)
+{
+    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
+    QDir().mkpath(folder);
+    return widget.grab().save(QDir(folder).filePath(name));
+}
+
+// The company database "Firma" with the demo company's registers, the centre connected to it as
+// SYSDBA, a user with every right.
+class GloRegistersTest : public kis::test::CentreFixture
+{
+protected:
+    void SetUp() override
+    {
+        CentreFixture::SetUp();
+        AddCompanyDatabase(70, QStringLiteral("Firma"), false);
+        {
+            QFile script(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+            ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+            fb::ConnectionParams params;
+            params.Database = DataFile(QStringLiteral("Firma.fdb"));
+            fb::Attachment database;
+            database.Attach(params);
+            fb::ScriptRunner(database).Run(QString::fromUtf8(script.readAll()));
+        }
+        Execute(QStringLiteral("Firma.fdb"),
+                QStringLiteral("INSERT INTO GLO_OSOBY (PRIJMENI, JMENO, USER_NAME) "
+                               "VALUES ('Správce', 'Jan', 'SYSDBA')"));
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+            << Errors().toStdString();
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+            << Errors().toStdString();
+        // The module list, with the forms' security tags and the user's rights, as the program reads it.
+        ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<QObject>& form : forms)
+            delete form.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CentreFixture::TearDown();
+    }
+
+    // Opens a window by class name as a menu item (a list) or a list (an editor) does.
+    template <class T>
+    T* Open(const QString& className, std::optional<TEditMode> mode = {}, const kis::Variant& records = {},
+            const std::function<void(TrpsClassCreator&)>& prepare = {})
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(className, false)) << className.toStdString();
+        if (prepare)
+            prepare(creator);
+        if (mode) {
+            creator.InternalParameters().PutValue(QLatin1String(csEditMode), static_cast<int>(*mode));
+            creator.InternalParameters().PutValue(QLatin1String(csCallClassName),
+                                                  QStringLiteral("TGloGridOsoby"));
+            if (!records.IsEmpty())
+                creator.InternalParameters().PutValue(QLatin1String(csEditedRecords), records);
+        }
+        auto* form = qobject_cast<T*>(creator.CreateClass());
+        EXPECT_NE(form, nullptr) << className.toStdString() << ' ' << Errors().toStdString();
+        forms.append(form);
+        return form;
+    }
+
+    kis::Variant Company(const QString& sql) { return Query(sql, QStringLiteral("Firma.fdb")); }
+
+    // Selects the rows of the list whose values in the field are these.
+    static void Select(TrpsGridForm& list, const QString& field, const QStringList& values)
+    {
+        list.FetchAllRows();
+        kis::ui::Grid* grid = list.Grid();
+        grid->ClearSelection();
+        const kis::data::DataSet* dataSet = list.GetCurrentDataSet();
+        const int column = dataSet->FindField(field)->FieldNo();
+        QItemSelection selection;
+        for (int row = 0; row < dataSet->RecordCount(); ++row) {
+            if (!values.contains(dataSet->ValueAt(row, column).AsString()))
+                continue;
+            const QModelIndex shown = grid->GroupModel()->mapFromSource(
+                grid->FilterModel()->mapFromSource(grid->SourceModel()->index(row, 0)));
+            selection.select(shown, shown);
+        }
+        list.GridTV()->selectionModel()->select(selection,
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+
+    QList<QPointer<QObject>> forms;
+};
+
+} // namespace
+
+// Every list and editor of persons, firms and subjects opens through the class creator on the demo
+// company, with no error shown and rows in every list; each is saved as a picture.
+TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
+{
+    struct Case
+    {
+        const char* ClassName;
+        const char* Caption;
+        int HelpContext;
+    };
+    for (const Case& list :
+         {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 0},
+          Case{"TGloGridFirmy", " Kontakty", 8530}, Case{"TGloGridSubjekty", " Subjekty", 8560}}) {
+        SCOPED_TRACE(list.ClassName);
+        auto* form = Open<TrpsGridForm>(QLatin1String(list.ClassName));
+        ASSERT_NE(form, nullptr);
+        form->resize(1000, 480);
+        form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(form->windowTitle(), QLatin1String(list.Caption));
+        EXPECT_EQ(form->HelpContext(), list.HelpContext);
+        form->FetchAllRows();
+        EXPECT_GT(form->GetCurrentDataSet()->RecordCount(), 2);
+        EXPECT_TRUE(SaveArtifact(*form, QLatin1String(list.ClassName) + QStringLiteral(".png")));
+    }
+    const int person = Company("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'").AsInt();
+    const int firm = Company("SELECT MIN(ID) FROM GLO_FIRMY").AsInt();
+    const std::pair<const char*, int> editors[] = {{"TGloEditOsoby", person},
+                                                   {"TGloEditCustomOsoby", person},
+                                                   {"TGloEditFirmy", firm},
+                                                   {"TGloEditKontaktyOsoby", -1}};
+    for (const auto& [className, id] : editors) {
+        SCOPED_TRACE(className);
+        auto* form = id < 0 ? Open<TrpsEditForm>(QLatin1String(className), emNew)
+                            : Open<TrpsEditForm>(QLatin1String(className), emOpen, kis::Variant(id));
+        ASSERT_NE(form, nullptr);
+        form->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(form->CloseForm());
+        if (id >= 0) {
+            EXPECT_EQ(form->qMain()->FieldByName(QStringLiteral("ID")).Value().AsInt(), id);
+        }
+        EXPECT_TRUE(SaveArtifact(*form, QLatin1String(className) + QStringLiteral(".png")));
+    }
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// Approving the selected persons changes all of them or, when the database refuses one, none; the
+// withdrawal likewise. Approving needs the right: without it neither the button nor the menu item
+// is there, in every register list.
+TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
+{
+    auto* list = Open<TGloGridOsoby>(QStringLiteral("TGloGridOsoby"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->actSchvalit()->isVisible());
+    const QStringList surnames{QStringLiteral("Dvořáková"), QStringLiteral("Malá"), QStringLiteral("Horák")};
+    const QString approved =
+        QStringLiteral("SELECT COUNT(*) FROM GLO_SUBJEKTY S JOIN GLO_OSOBY O ON O.ID = S.ID_OSOBY "
+                       "WHERE S.SCHVALENO = 1 AND O.PRIJMENI IN ('Dvořáková', 'Malá', 'Horák')");
+    ASSERT_EQ(Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI IN ('Dvořáková', 'Malá', "
+                                     "'Horák')"))
+                  .AsInt(),
+              3);
+    EXPECT_EQ(Company(approved).AsInt(), 0);
+
+    // The database refuses the persons listed in a table of the test.
+    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("CREATE EXCEPTION E_TEST_ODMITNUTO 'Odmítnuto.'"));
+    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("CREATE TABLE TEST_ODMITNOUT (ID_OSOBY INTEGER)"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("CREATE TRIGGER TEST_ODMITNUTI FOR GLO_SUBJEKTY BEFORE UPDATE AS BEGIN "
+                           "IF (EXISTS(SELECT 1 FROM TEST_ODMITNOUT WHERE ID_OSOBY = NEW.ID_OSOBY)) THEN "
+                           "EXCEPTION E_TEST_ODMITNUTO; END"));
+    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("INSERT INTO TEST_ODMITNOUT SELECT ID FROM GLO_OSOBY "
+                                                        "WHERE PRIJMENI = 'Malá'"));
+    Select(*list, QStringLiteral("PRIJMENI"), surnames);
+    EXPECT_FALSE(list->Register().SetApproval(true));
+    EXPECT_EQ(Company(approved).AsInt(), 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("Odmítnuto."))) << Errors().toStdString();
+
+    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("DELETE FROM TEST_ODMITNOUT"));
+    Select(*list, QStringLiteral("PRIJMENI"), surnames);
+    EXPECT_TRUE(list->Register().SetApproval(true)) << Errors().toStdString();
+    EXPECT_EQ(Company(approved).AsInt(), 3);
+    Select(*list, QStringLiteral("PRIJMENI"), {QStringLiteral("Malá")});
+    EXPECT_TRUE(list->Register().SetApproval(false));
+    EXPECT_EQ(Company(approved).AsInt(), 2);
+
+    for (const char* className : {"TGloGridOsoby", "TGloGridFirmy", "TGloGridSubjekty"}) {
+        SCOPED_TRACE(className);
+        TacFormInfo* info = centre->FindFormInfo(QLatin1String(className));
+        ASSERT_NE(info, nullptr);
+        ASSERT_NE(info->GetMainSecurityTag(), nullptr);
+        const qint64 rights = info->GetMainSecurityTag()->Rights();
+        info->GetMainSecurityTag()->SetRights(rights & ~(qint64(1) << 17));
+        auto* form = Open<TrpsGridForm>(QLatin1String(className));
+        info->GetMainSecurityTag()->SetRights(rights);
+        ASSERT_NE(form, nullptr);
+        auto* approve = form->findChild<QAction*>(QStringLiteral("actSchvalit"));
+        ASSERT_NE(approve, nullptr);
+        EXPECT_FALSE(approve->isVisible());
+        QMenu* functions = form->BarManager()->FindSubItem(QStringLiteral("siFunkce"));
+        ASSERT_NE(functions, nullptr);
+        EXPECT_FALSE(functions->actions().contains(approve));
+        const QList<QAction*> items = functions->actions();
+        EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](QAction* item) {
+            return item->text() == QStringLiteral("Zobrazovat neaktivní");
+        }));
+    }
+}
+
+// The person type given by the form parameter picks the combo's item and filters the list; a text
+// that is no number, or a value without an item, leaves "[Vše]".
+TEST_F(GloRegistersTest, PersonTypeParameterFiltersThePersons)
+{
+    const int all =
+        Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1")).AsInt();
+    const int workers =
+        Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1 "
+                               "AND PRACOVNIK = 1"))
+            .AsInt();
+    const int employees =
+        Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1 "
+                               "AND KMENOVY = 1"))
+            .AsInt();
+    ASSERT_GT(all, workers);
+    struct Case
+    {
+        const char* Parameter;
+        int Index;
+        int Rows;
+    };
+    for (const Case& test :
+         {Case{"2", 2, employees}, Case{"1", 1, workers}, Case{"x", 0, all}, Case{"5", 0, all}}) {
+        SCOPED_TRACE(test.Parameter);
+        auto* list =
+            Open<TGloGridOsoby>(QStringLiteral("TGloGridOsoby"), {}, {}, [&](TrpsClassCreator& creator) {
+                creator.Parameters().PutValue(QStringLiteral("PersonType"),
+                                              QString::fromLatin1(test.Parameter));
+            });
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->PersonTypeCombo(), nullptr);
+        EXPECT_EQ(list->PersonTypeCombo()->currentIndex(), test.Index);
+        list->FetchAllRows();
+        EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), test.Rows);
+    }
+}
+
+// Cards of several files are imported in one transaction: a damaged file among them stores nobody
+// and is named; the good files alone are stored and shown in the list.
+TEST_F(GloRegistersTest, ImportOfCardsIsAllOrNothingAndNamesTheFailedFile)
+{
+    auto* list = Open<TGloGridOsoby>(QStringLiteral("TGloGridOsoby"));
+    ASSERT_NE(list, nullptr);
+    QTemporaryDir dir;
+    const auto file = [&](const QString& name, const QByteArray& text) {
+        QFile out(QDir(dir.path()).filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return out.fileName();
+    };
+    const QString first = file(QStringLiteral("prvni.vcf"),
+                               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Importovaná;Alena;;;\r\nEND:VCARD\r\n");
+    const QString damaged = file(QStringLiteral("poskozeny.vcf"), "toto není vizitka");
+    const QString third =
+        file(QStringLiteral("treti.vcf"), "BEGIN:VCARD\nVERSION:2.1\nN:Importovaný;Bohumil\n"
+                                          "TEL;CELL:603 100 200\nEND:VCARD\n");
+    const QString imported =
+        QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI STARTING WITH 'Importovan'");
+    kis::test::DialogAnswers answers;
+    EXPECT_EQ(list->ImportContacts({first, damaged, third}), -1);
+    EXPECT_EQ(Company(imported).AsInt(), 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("poskozeny.vcf"))) << Errors().toStdString();
+
+    EXPECT_EQ(list->ImportContacts({first, third}), 2);
+    EXPECT_EQ(Company(imported).AsInt(), 2);
+    list->FetchAllRows();
+    EXPECT_TRUE(list->LocateRecord(
+        Company(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Importovaný'"))));
+    EXPECT_EQ(list->GetCurrentDataSet()->FieldByName(QStringLiteral("AKTUALNI_TELEFONY")).AsString(),
+              QStringLiteral("+420603100200"));
+
+    // Exported again, one file per selected person.
+    Select(*list, QStringLiteral("PRIJMENI"), {QStringLiteral("Importovaná"), QStringLiteral("Importovaný")});
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("export"));
+    QDir().mkpath(folder);
+    EXPECT_EQ(list->ExportContacts(folder), 2);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+// A new firm is of the type "s.r.o." and takes the next number; saved, it is in the firms list.
+TEST_F(GloRegistersTest, ANewFirmTakesItsTypeAndNumberAndIsSaved)
+{
+    const int next = Company(QStringLiteral("SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY")).AsInt() + 1;
+    auto* editor = Open<TGloEditFirmy>(QStringLiteral("TGloEditFirmy"), emNew);
+    ASSERT_NE(editor, nullptr);
+    kis::data::DataSet* record = editor->qMain();
+    ASSERT_EQ(record->State(), kis::data::DataSetState::Insert);
+    EXPECT_EQ(record->FieldByName(QStringLiteral("ID_TYPU_FIRMY")).Value(),
+              Company(QStringLiteral("SELECT ID FROM GLO_TYPY_FIREM WHERE NAZEV_TYPU_FIRMY = 's.r.o.'")));
+    EXPECT_EQ(record->FieldByName(QStringLiteral("CISLO_FIRMY")).Value().AsInt(), next);
+    record->FieldByName(QStringLiteral("NAZEV")).SetValue(QStringLiteral("Nová firma"));
+    record->FieldByName(QStringLiteral("ICO")).SetValue(QStringLiteral("12345678"));
+    record->FieldByName(QStringLiteral("DIC")).SetValue(QStringLiteral("cz12345678"));
+    ASSERT_TRUE(editor->MainDataPost()) << Errors().toStdString();
+    EXPECT_EQ(
+        Company(QStringLiteral("SELECT CISLO_FIRMY || ' ' || DIC FROM GLO_FIRMY WHERE NAZEV = 'Nová firma'"))
+            .AsString(),
+        QStringLiteral("%1 CZ12345678").arg(next));
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// A person started from the list with "Pracovníci" works for the company; unticking that clears the
+// employee box, ticking the employee box ticks the worker box. Every person stored here is the
+// company's and active.
+TEST_F(GloRegistersTest, ANewPersonTakesItsKindAndIsStoredActive)
+{
+    auto* editor =
+        Open<TGloEditOsoby>(QStringLiteral("TGloEditOsoby"), emNew, {}, [](TrpsClassCreator& creator) {
+            creator.Parameters().PutValue(QStringLiteral("PersonType"), 1);
+        });
+    ASSERT_NE(editor, nullptr);
+    kis::data::DataSet* record = editor->qMain();
+    EXPECT_EQ(record->FieldByName(QStringLiteral("PRACOVNIK")).Value().AsInt(), 1);
+    EXPECT_EQ(record->FieldByName(QStringLiteral("KMENOVY")).Value().AsInt(), 0);
+    QCheckBox* worker = editor->findChild<QCheckBox*>(QStringLiteral("chPracovnik"));
+    QCheckBox* employee = editor->findChild<QCheckBox*>(QStringLiteral("chKmenovy"));
+    ASSERT_TRUE(worker && employee);
+    EXPECT_TRUE(worker->isEnabled());
+    worker->click();
+    EXPECT_EQ(record->FieldByName(QStringLiteral("PRACOVNIK")).Value().AsInt(), 0);
+    employee->click();
+    EXPECT_EQ(record->FieldByName(QStringLiteral("PRACOVNIK")).Value().AsInt(), 1);
+    EXPECT_EQ(record->FieldByName(QStringLiteral("KMENOVY")).Value().AsInt(), 1);
+    worker->click();
+    EXPECT_EQ(record->FieldByName(QStringLiteral("KMENOVY")).Value().AsInt(), 0);
+
+    editor->findChild<QWidget*>(QStringLiteral("chNezobrazovat"))->findChild<QCheckBox*>()->click();
+    EXPECT_EQ(record->FieldByName(QStringLiteral("AKTIVNI")).Value().AsInt(), 0);
+    record->FieldByName(QStringLiteral("PRIJMENI")).SetValue(QStringLiteral("Nováčková"));
+    ASSERT_TRUE(editor->MainDataPost()) << Errors().toStdString();
+    EXPECT_EQ(Company(QStringLiteral("SELECT VLASTNI || AKTIVNI || PRACOVNIK || KMENOVY FROM GLO_OSOBY "
+                                     "WHERE PRIJMENI = 'Nováčková'"))
+                  .AsString(),
+              QStringLiteral("0100"));
+}
+
+// The e-mail check: a name of two characters or more, "@", a domain, a dot and an ending of two or
+// three characters; an empty field is never reported.
+TEST(GloEmailField, AcceptsAddressesOfTheRegistersPattern)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},           {"jan.novak@firma.cz", true}, {"jn@fi.com", true},       {"j@firma.cz", false},
+        {"@firma.cz", false}, {"jan@firmacz", false},       {"jan@firma.info", false},
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(TGloEmailField::IsValidEmail(QString::fromUtf8(text)), valid) << text;
+}
