@@ -75,9 +75,18 @@ private:
             return;
         }
         const QString className = m_pending.takeFirst();
-        auto* action = main->findChild<QAction*>(QStringLiteral("act") + className);
+        // The module list of the company database names the classes in its own letter case.
+        QAction* action = nullptr;
+        QStringList present;
+        for (QAction* item : main->findChildren<QAction*>()) {
+            if (item->objectName().compare(QStringLiteral("act") + className, Qt::CaseInsensitive) == 0)
+                action = item;
+            if (item->objectName().startsWith(QLatin1String("act")))
+                present << item->objectName();
+        }
         if (!action) {
-            Write(QStringLiteral("unexpected.txt"), QStringLiteral("Žádná položka nabídky pro ") + className);
+            Write(QStringLiteral("unexpected.txt"), QStringLiteral("Žádná položka nabídky pro ") + className +
+                                                        QStringLiteral(" (") + present.join(u' ') + u')');
             QApplication::exit(3);
             return;
         }
