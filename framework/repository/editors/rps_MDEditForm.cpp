@@ -48,7 +48,7 @@ kis::ui::Grid* GridOf(const TrpsDetailProperties* detail)
 } // namespace
 
 TrpsMDEditForm::TrpsMDEditForm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
-    : TrpsDocEditForm(owner, parameters, internalParameters)
+    : TrpsEditForm(owner, parameters, internalParameters)
 {
     m_pcDetail = new QTabWidget(pnlClient());
     m_pcDetail->setObjectName(QStringLiteral("pcDetail"));
@@ -113,7 +113,7 @@ void TrpsMDEditForm::FormThread()
         HookDetail(detail);
     }
     Binder().Bind(m_pcDetail);
-    TrpsDocEditForm::FormThread();
+    TrpsEditForm::FormThread();
     UpdateDetailActions();
 }
 
@@ -360,7 +360,7 @@ void TrpsMDEditForm::SetCurrentDetail(TrpsDetailProperties* detail)
 
 bool TrpsMDEditForm::GetWorkWithData() const
 {
-    if (TrpsDocEditForm::GetWorkWithData())
+    if (TrpsEditForm::GetWorkWithData())
         return true;
     const QWidget* focus = focusWidget();
     return focus && ControlInDetail(focus);
@@ -368,7 +368,7 @@ bool TrpsMDEditForm::GetWorkWithData() const
 
 QString TrpsMDEditForm::GetCurrentTableName() const
 {
-    return IsDetail() ? GetDetailTableName() : TrpsDocEditForm::GetCurrentTableName();
+    return IsDetail() ? GetDetailTableName() : TrpsEditForm::GetCurrentTableName();
 }
 
 void TrpsMDEditForm::PcDetailChange(int index)
@@ -390,7 +390,7 @@ void TrpsMDEditForm::PcDetailChange(int index)
 
 void TrpsMDEditForm::DoMainDataSourceStateChange()
 {
-    TrpsDocEditForm::DoMainDataSourceStateChange();
+    TrpsEditForm::DoMainDataSourceStateChange();
     // One side is edited at a time.
     m_pcDetail->setEnabled(!IsEditing(GetMainQuery()));
     UpdateDetailActions();
@@ -405,7 +405,7 @@ void TrpsMDEditForm::DoDetailDataSourceStateChange()
 
 QString TrpsMDEditForm::GetFormInformation() const
 {
-    QString text = TrpsDocEditForm::GetFormInformation();
+    QString text = TrpsEditForm::GetFormInformation();
     const TacQuery* query = GetDetailQuery();
     if (!query || !query->Active())
         return text;
@@ -420,7 +420,7 @@ QString TrpsMDEditForm::GetFormInformation() const
 
 void TrpsMDEditForm::SetRights()
 {
-    TrpsDocEditForm::SetRights();
+    TrpsEditForm::SetRights();
     if ((AppCentre && AppCentre->TestModul()) || !FormInfo())
         return;
     for (int i = m_pcDetail->count() - 1; i >= 0; --i) {
@@ -439,7 +439,7 @@ void TrpsMDEditForm::SetRights()
 
 void TrpsMDEditForm::ColourRequiredControls()
 {
-    TrpsDocEditForm::ColourRequiredControls();
+    TrpsEditForm::ColourRequiredControls();
     ColourDBRequiredControls(m_pcDetail);
 }
 
@@ -460,7 +460,7 @@ bool TrpsMDEditForm::KeyDown(QKeyEvent* key)
         return true;
     if (enter && modifiers == Qt::NoModifier && IsDetail() && GridOf(m_currentDetail))
         return false;
-    if (TrpsDocEditForm::KeyDown(key))
+    if (TrpsEditForm::KeyDown(key))
         return true;
     if (enter && modifiers == Qt::ShiftModifier && IsMaster() && m_pcDetail->count() > 0) {
         m_pcDetail->setCurrentIndex(0);
@@ -525,7 +525,7 @@ QList<QAction*> TrpsMDEditForm::DetailActions() const
 
 void TrpsMDEditForm::BuildMenu()
 {
-    TrpsDocEditForm::BuildMenu();
+    TrpsEditForm::BuildMenu();
     int position = 7;
     bool group = true;
     for (QAction* action : DetailActions()) {
@@ -536,7 +536,7 @@ void TrpsMDEditForm::BuildMenu()
 
 void TrpsMDEditForm::BuildToolbars()
 {
-    TrpsDocEditForm::BuildToolbars();
+    TrpsEditForm::BuildToolbars();
     if (QToolBar* bar = CreateToolBar(QStringLiteral("detail_editing"), dsTop, 2, 0, false, true)) {
         int position = 0;
         for (QAction* action : DetailActions())
@@ -550,12 +550,12 @@ void TrpsMDEditForm::AfterLoadFormSettings()
 {
     if (TrpsDetailProperties* detail = DetailPropertiesByPage(m_pcDetail->currentWidget()))
         SetCurrentDetail(detail);
-    TrpsDocEditForm::AfterLoadFormSettings();
+    TrpsEditForm::AfterLoadFormSettings();
 }
 
 void TrpsMDEditForm::LoadFormSettings()
 {
-    TrpsDocEditForm::LoadFormSettings();
+    TrpsEditForm::LoadFormSettings();
     TacUserSettings* settings = UserSettings();
     if (!settings || !settings->Active())
         return;
@@ -589,7 +589,7 @@ void TrpsMDEditForm::LoadFormSettings()
 
 void TrpsMDEditForm::SaveFormSettings()
 {
-    TrpsDocEditForm::SaveFormSettings();
+    TrpsEditForm::SaveFormSettings();
     TacUserSettings* settings = UserSettings();
     if (!settings || !settings->Active())
         return;
