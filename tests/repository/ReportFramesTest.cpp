@@ -1,4 +1,5 @@
 #include "../appframe/CentreFixture.h"
+#include "Artifacts.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 
@@ -40,9 +41,7 @@ const QString CompanyFile = QStringLiteral("Firma.fdb");
 
 void SaveArtifact(QWidget& widget, const QString& name)
 {
-    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    EXPECT_TRUE(widget.grab().save(QDir(folder).filePath(name)));
+    EXPECT_TRUE(kis::test::SaveArtifact(widget, name));
 }
 
 // A centre connected as SYSDBA to the settings database and a company database with three firms

@@ -2,6 +2,7 @@
 
 #include "../appframe/CentreTestSupport.h"
 #include "../db/DbSession.h"
+#include "Artifacts.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 
@@ -148,14 +149,6 @@ inline void Press(QWidget* dialog, const char* button)
         control->click();
     else
         ADD_FAILURE() << "no button " << button;
-}
-
-// Saves the widget's picture under build/tests/artifacts.
-inline bool SaveArtifact(QWidget& widget, const QString& name)
-{
-    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    return widget.grab().save(QDir(folder).filePath(name));
 }
 
 } // namespace kis::test

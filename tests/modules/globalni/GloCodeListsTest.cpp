@@ -28,6 +28,7 @@
 
 using kis::Variant;
 using kis::test::GloWindowsFixture;
+using kis::test::SaveArtifact;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "../../appframe/CentreFixture.h"
+#include "GloWindowsFixture.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 
@@ -17,20 +17,15 @@
 #include "appframe/ac_Query.h"
 
 #include "data/DataSet.h"
-#include "fb/Attachment.h"
-#include "fb/ScriptRunner.h"
-#include "fb/Transaction.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
-#include "ui/GroupingProxy.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -40,54 +35,15 @@
 
 #include <gtest/gtest.h>
 
-namespace fb = kis::fb;
-
 namespace {
 
-bool SaveArtifact(QWidget& widget, const QString& name)
-{
-    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    return widget.grab().save(QDir(folder).filePath(name));
-}
+using kis::test::SaveArtifact;
 
-// The company database "Firma" with the demo company's registers, the centre connected to it as
-// SYSDBA, a user with every right.
-class GloRegistersTest : public kis::test::CentreFixture
+// The demo company with its registers, the centre connected to it as SYSDBA, a user with every
+// right.
+class GloRegistersTest : public kis::test::GloWindowsFixture
 {
 protected:
-    void SetUp() override
-    {
-        CentreFixture::SetUp();
-        AddCompanyDatabase(70, QStringLiteral("Firma"), false);
-        {
-            QFile script(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
-            ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-            fb::ConnectionParams params;
-            params.Database = DataFile(QStringLiteral("Firma.fdb"));
-            fb::Attachment database;
-            database.Attach(params);
-            fb::ScriptRunner(database).Run(QString::fromUtf8(script.readAll()));
-        }
-        Execute(QStringLiteral("Firma.fdb"),
-                QStringLiteral("INSERT INTO GLO_OSOBY (PRIJMENI, JMENO, USER_NAME) "
-                               "VALUES ('Správce', 'Jan', 'SYSDBA')"));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
-            << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
-            << Errors().toStdString();
-        // The module list, with the forms' security tags and the user's rights, as the program reads it.
-        ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
-    }
-
-    void TearDown() override
-    {
-        for (const QPointer<QObject>& form : forms)
-            delete form.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CentreFixture::TearDown();
-    }
-
     // Opens a window by class name as a menu item (a list) or a list (an editor) does.
     template <class T>
     T* Open(const QString& className, std::optional<TEditMode> mode = {}, const kis::Variant& records = {},
@@ -109,30 +65,6 @@ protected:
         forms.append(form);
         return form;
     }
-
-    kis::Variant Company(const QString& sql) { return Query(sql, QStringLiteral("Firma.fdb")); }
-
-    // Selects the rows of the list whose values in the field are these.
-    static void Select(TrpsGridForm& list, const QString& field, const QStringList& values)
-    {
-        list.FetchAllRows();
-        kis::ui::Grid* grid = list.Grid();
-        grid->ClearSelection();
-        const kis::data::DataSet* dataSet = list.GetCurrentDataSet();
-        const int column = dataSet->FindField(field)->FieldNo();
-        QItemSelection selection;
-        for (int row = 0; row < dataSet->RecordCount(); ++row) {
-            if (!values.contains(dataSet->ValueAt(row, column).AsString()))
-                continue;
-            const QModelIndex shown = grid->GroupModel()->mapFromSource(
-                grid->FilterModel()->mapFromSource(grid->SourceModel()->index(row, 0)));
-            selection.select(shown, shown);
-        }
-        list.GridTV()->selectionModel()->select(selection,
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
-
-    QList<QPointer<QObject>> forms;
 };
 
 } // namespace
@@ -162,8 +94,8 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
         EXPECT_GT(form->GetCurrentDataSet()->RecordCount(), 2);
         EXPECT_TRUE(SaveArtifact(*form, QLatin1String(list.ClassName) + QStringLiteral(".png")));
     }
-    const int person = Company("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'").AsInt();
-    const int firm = Company("SELECT MIN(ID) FROM GLO_FIRMY").AsInt();
+    const int person = DemoValue("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'").AsInt();
+    const int firm = DemoValue("SELECT MIN(ID) FROM GLO_FIRMY").AsInt();
     const std::pair<const char*, int> editors[] = {{"TGloEditOsoby", person},
                                                    {"TGloEditCustomOsoby", person},
                                                    {"TGloEditFirmy", firm},
@@ -196,33 +128,34 @@ TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
     const QString approved =
         QStringLiteral("SELECT COUNT(*) FROM GLO_SUBJEKTY S JOIN GLO_OSOBY O ON O.ID = S.ID_OSOBY "
                        "WHERE S.SCHVALENO = 1 AND O.PRIJMENI IN ('Dvořáková', 'Malá', 'Horák')");
-    ASSERT_EQ(Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI IN ('Dvořáková', 'Malá', "
-                                     "'Horák')"))
-                  .AsInt(),
-              3);
-    EXPECT_EQ(Company(approved).AsInt(), 0);
+    ASSERT_EQ(
+        DemoValue(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI IN ('Dvořáková', 'Malá', "
+                                 "'Horák')"))
+            .AsInt(),
+        3);
+    EXPECT_EQ(DemoValue(approved).AsInt(), 0);
 
     // The database refuses the persons listed in a table of the test.
-    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("CREATE EXCEPTION E_TEST_ODMITNUTO 'Odmítnuto.'"));
-    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("CREATE TABLE TEST_ODMITNOUT (ID_OSOBY INTEGER)"));
-    Execute(QStringLiteral("Firma.fdb"),
+    Execute(QStringLiteral("Demo.fdb"), QStringLiteral("CREATE EXCEPTION E_TEST_ODMITNUTO 'Odmítnuto.'"));
+    Execute(QStringLiteral("Demo.fdb"), QStringLiteral("CREATE TABLE TEST_ODMITNOUT (ID_OSOBY INTEGER)"));
+    Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("CREATE TRIGGER TEST_ODMITNUTI FOR GLO_SUBJEKTY BEFORE UPDATE AS BEGIN "
                            "IF (EXISTS(SELECT 1 FROM TEST_ODMITNOUT WHERE ID_OSOBY = NEW.ID_OSOBY)) THEN "
                            "EXCEPTION E_TEST_ODMITNUTO; END"));
-    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("INSERT INTO TEST_ODMITNOUT SELECT ID FROM GLO_OSOBY "
-                                                        "WHERE PRIJMENI = 'Malá'"));
+    Execute(QStringLiteral("Demo.fdb"), QStringLiteral("INSERT INTO TEST_ODMITNOUT SELECT ID FROM GLO_OSOBY "
+                                                       "WHERE PRIJMENI = 'Malá'"));
     Select(*list, QStringLiteral("PRIJMENI"), surnames);
     EXPECT_FALSE(list->Register().SetApproval(true));
-    EXPECT_EQ(Company(approved).AsInt(), 0);
+    EXPECT_EQ(DemoValue(approved).AsInt(), 0);
     EXPECT_TRUE(Errors().contains(QStringLiteral("Odmítnuto."))) << Errors().toStdString();
 
-    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("DELETE FROM TEST_ODMITNOUT"));
+    Execute(QStringLiteral("Demo.fdb"), QStringLiteral("DELETE FROM TEST_ODMITNOUT"));
     Select(*list, QStringLiteral("PRIJMENI"), surnames);
     EXPECT_TRUE(list->Register().SetApproval(true)) << Errors().toStdString();
-    EXPECT_EQ(Company(approved).AsInt(), 3);
+    EXPECT_EQ(DemoValue(approved).AsInt(), 3);
     Select(*list, QStringLiteral("PRIJMENI"), {QStringLiteral("Malá")});
     EXPECT_TRUE(list->Register().SetApproval(false));
-    EXPECT_EQ(Company(approved).AsInt(), 2);
+    EXPECT_EQ(DemoValue(approved).AsInt(), 2);
 
     for (const char* className : {"TGloGridOsoby", "TGloGridFirmy", "TGloGridSubjekty"}) {
         SCOPED_TRACE(className);
@@ -252,14 +185,14 @@ TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
 TEST_F(GloRegistersTest, PersonTypeParameterFiltersThePersons)
 {
     const int all =
-        Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1")).AsInt();
+        DemoValue(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1")).AsInt();
     const int workers =
-        Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1 "
-                               "AND PRACOVNIK = 1"))
+        DemoValue(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1 "
+                                 "AND PRACOVNIK = 1"))
             .AsInt();
     const int employees =
-        Company(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1 "
-                               "AND KMENOVY = 1"))
+        DemoValue(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE VLASTNI = 0 AND AKTIVNI = 1 "
+                                 "AND KMENOVY = 1"))
             .AsInt();
     ASSERT_GT(all, workers);
     struct Case
@@ -307,14 +240,14 @@ TEST_F(GloRegistersTest, ImportOfCardsIsAllOrNothingAndNamesTheFailedFile)
         QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI STARTING WITH 'Importovan'");
     kis::test::DialogAnswers answers;
     EXPECT_EQ(list->ImportContacts({first, damaged, third}), -1);
-    EXPECT_EQ(Company(imported).AsInt(), 0);
+    EXPECT_EQ(DemoValue(imported).AsInt(), 0);
     EXPECT_TRUE(Errors().contains(QStringLiteral("poskozeny.vcf"))) << Errors().toStdString();
 
     EXPECT_EQ(list->ImportContacts({first, third}), 2);
-    EXPECT_EQ(Company(imported).AsInt(), 2);
+    EXPECT_EQ(DemoValue(imported).AsInt(), 2);
     list->FetchAllRows();
     EXPECT_TRUE(list->LocateRecord(
-        Company(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Importovaný'"))));
+        DemoValue(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Importovaný'"))));
     EXPECT_EQ(list->GetCurrentDataSet()->FieldByName(QStringLiteral("AKTUALNI_TELEFONY")).AsString(),
               QStringLiteral("+420603100200"));
 
@@ -329,22 +262,22 @@ TEST_F(GloRegistersTest, ImportOfCardsIsAllOrNothingAndNamesTheFailedFile)
 // A new firm is of the type "s.r.o." and takes the next number; saved, it is in the firms list.
 TEST_F(GloRegistersTest, ANewFirmTakesItsTypeAndNumberAndIsSaved)
 {
-    const int next = Company(QStringLiteral("SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY")).AsInt() + 1;
+    const int next = DemoValue(QStringLiteral("SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY")).AsInt() + 1;
     auto* editor = Open<TGloEditFirmy>(QStringLiteral("TGloEditFirmy"), emNew);
     ASSERT_NE(editor, nullptr);
     kis::data::DataSet* record = editor->qMain();
     ASSERT_EQ(record->State(), kis::data::DataSetState::Insert);
     EXPECT_EQ(record->FieldByName(QStringLiteral("ID_TYPU_FIRMY")).Value(),
-              Company(QStringLiteral("SELECT ID FROM GLO_TYPY_FIREM WHERE NAZEV_TYPU_FIRMY = 's.r.o.'")));
+              DemoValue(QStringLiteral("SELECT ID FROM GLO_TYPY_FIREM WHERE NAZEV_TYPU_FIRMY = 's.r.o.'")));
     EXPECT_EQ(record->FieldByName(QStringLiteral("CISLO_FIRMY")).Value().AsInt(), next);
     record->FieldByName(QStringLiteral("NAZEV")).SetValue(QStringLiteral("Nová firma"));
     record->FieldByName(QStringLiteral("ICO")).SetValue(QStringLiteral("12345678"));
     record->FieldByName(QStringLiteral("DIC")).SetValue(QStringLiteral("cz12345678"));
     ASSERT_TRUE(editor->MainDataPost()) << Errors().toStdString();
-    EXPECT_EQ(
-        Company(QStringLiteral("SELECT CISLO_FIRMY || ' ' || DIC FROM GLO_FIRMY WHERE NAZEV = 'Nová firma'"))
-            .AsString(),
-        QStringLiteral("%1 CZ12345678").arg(next));
+    EXPECT_EQ(DemoValue(QStringLiteral(
+                            "SELECT CISLO_FIRMY || ' ' || DIC FROM GLO_FIRMY WHERE NAZEV = 'Nová firma'"))
+                  .AsString(),
+              QStringLiteral("%1 CZ12345678").arg(next));
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
@@ -377,8 +310,8 @@ TEST_F(GloRegistersTest, ANewPersonTakesItsKindAndIsStoredActive)
     EXPECT_EQ(record->FieldByName(QStringLiteral("AKTIVNI")).Value().AsInt(), 0);
     record->FieldByName(QStringLiteral("PRIJMENI")).SetValue(QStringLiteral("Nováčková"));
     ASSERT_TRUE(editor->MainDataPost()) << Errors().toStdString();
-    EXPECT_EQ(Company(QStringLiteral("SELECT VLASTNI || AKTIVNI || PRACOVNIK || KMENOVY FROM GLO_OSOBY "
-                                     "WHERE PRIJMENI = 'Nováčková'"))
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT VLASTNI || AKTIVNI || PRACOVNIK || KMENOVY FROM GLO_OSOBY "
+                                       "WHERE PRIJMENI = 'Nováčková'"))
                   .AsString(),
               QStringLiteral("0100"));
 }

@@ -133,11 +133,4 @@ void GloWindowsFixture::Select(TrpsGridForm& list, const QString& fieldName, con
     grid.SelectSourceRows(rows);
 }
 
-bool GloWindowsFixture::SaveArtifact(QWidget& window, const QString& name)
-{
-    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    return window.grab().save(QDir(folder).filePath(name));
-}
-
 } // namespace kis::test

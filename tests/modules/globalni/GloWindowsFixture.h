@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../../appframe/CentreFixture.h"
+#include "Artifacts.h"
 
 #include "repository/forms/rps_Form.h"
 
@@ -36,8 +37,6 @@ protected:
     static bool Focus(TrpsGridForm& list, const QString& fieldName, const QString& value);
     // Selects exactly the rows whose field holds one of the values.
     static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
-    // Saves the window's picture under build/tests/artifacts.
-    static bool SaveArtifact(QWidget& window, const QString& name);
 
     QList<QPointer<TrpsForm>> forms;
 };

@@ -1,4 +1,5 @@
 #include "../../appframe/CentreFixture.h"
+#include "Artifacts.h"
 #include "TestEnvironment.h"
 #include "tst_edit_Doklad.h"
 
@@ -33,16 +34,10 @@
 #include <set>
 
 using kis::Variant;
+using kis::test::SaveArtifact;
 using kis::test::WaitFor;
 
 namespace {
-
-bool SaveArtifact(QWidget& widget, const QString& name)
-{
-    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    return widget.grab().save(QDir(folder).filePath(name));
-}
 
 // The test agenda's documents: numbered in books, with record states, each record with its own
 // reference identity (documents and notations attach to it).

@@ -1,4 +1,5 @@
 #include "../../appframe/CentreFixture.h"
+#include "Artifacts.h"
 #include "ModalDriver.h"
 #include "zko_grid_Faktury.h"
 
@@ -37,12 +38,7 @@
 
 namespace {
 
-bool SaveArtifact(QWidget& widget, const QString& name)
-{
-    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    return widget.grab().save(QDir(folder).filePath(name));
-}
+using kis::test::SaveArtifact;
 
 // Invoices of two books in two periods: 1 to 4 in 2025 alternately in FV and FP, 5 and 6 in 2026.
 // The list procedure takes the book (-1 for every book); the other one only the period.

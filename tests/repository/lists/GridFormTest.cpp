@@ -1,4 +1,5 @@
 #include "../../appframe/CentreFixture.h"
+#include "Artifacts.h"
 #include "ModalDriver.h"
 #include "zko_grid_Doklady.h"
 
@@ -45,13 +46,7 @@ namespace fb = kis::fb;
 
 namespace {
 
-// Saves the widget's picture under build/tests/artifacts.
-bool SaveArtifact(QWidget& widget, const QString& name)
-{
-    const QString folder = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
-    QDir().mkpath(folder);
-    return widget.grab().save(QDir(folder).filePath(name));
-}
+using kis::test::SaveArtifact;
 
 // The test agenda's objects in the company database: documents in two periods and three states
 // (the table uses "Zařazeno", "Uzavřeno" and confirmation), a table that refers to documents, and
