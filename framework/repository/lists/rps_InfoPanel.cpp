@@ -352,8 +352,27 @@ void TrpsInfoPanel::RefreshDocuments()
     m_documentsTimer->stop();
     if (m_tableName.isEmpty() || !m_recordID || !m_documentsTransaction->DefaultDatabase())
         return;
-    m_documents->SetReference(m_tableName, *m_recordID);
+    // Run by the timer, also inside a modal box's loop: nothing may escape into the event loop. A
+    // record without a reference identity has no documents to list.
+    PointDocumentsAtRecord(false);
     FillDocumentsItems();
+}
+
+bool TrpsInfoPanel::PointDocumentsAtRecord(bool explain)
+{
+    try {
+        m_documents->SetReference(m_tableName, *m_recordID);
+        // Pointed at before, the record is not read again: asked, its lack is told once more.
+        if (explain && !m_documents->Active() && m_documents->IDReference() < 0)
+            m_documents->SetActive(true);
+    } catch (const EDocumentsError& error) {
+        // Not the documents of the record pointed at before either.
+        m_documents->SetActive(false);
+        if (explain)
+            acErrorMessage(error.Message());
+        return false;
+    }
+    return m_documents->Active();
 }
 
 void TrpsInfoPanel::RefreshNotations()
@@ -374,7 +393,7 @@ bool TrpsInfoPanel::ActivateDocuments()
         return false;
     if (!m_documents->Active() || m_documents->IDRecord() != *m_recordID ||
         m_documents->TableName().compare(m_tableName, Qt::CaseInsensitive) != 0)
-        m_documents->SetReference(m_tableName, *m_recordID);
+        return PointDocumentsAtRecord(true);
     return m_documents->Active();
 }
 

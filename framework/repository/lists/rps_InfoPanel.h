@@ -97,6 +97,9 @@ private:
     void PageChanged();
     void RecordChanged();
     bool ActivateDocuments();
+    // The documents of the current record; false for a record that can carry none, said to the
+    // user when asked.
+    bool PointDocumentsAtRecord(bool explain);
     void FillDocumentsItems();
     void BuildRecordInfo();
     void ShowDocumentsMenu(const QPoint& position);

@@ -172,6 +172,41 @@ TEST_F(InfoPanelTest, FollowsTheFocusedRecordOncePausedOnIt)
     EXPECT_TRUE(env.shown.texts.isEmpty()) << env.shown.texts.join(u'|').toStdString();
 }
 
+TEST_F(InfoPanelTest, ARecordWithoutReferenceIdentityListsNoDocumentsAndRefusesALink)
+{
+    panel.SetRecord(regions[1]);
+    panel.RefreshDocuments();
+    ASSERT_EQ(ListedDocuments().size(), 2);
+
+    // The delayed read runs from the event loop (also a modal box's): it must not throw, and the
+    // documents of the record before must not stay listed.
+    const int unknown = regions[1] + 1000;
+    panel.SetRecord(unknown);
+    EXPECT_NO_THROW(panel.RefreshDocuments());
+    EXPECT_FALSE(panel.Documents()->Active());
+    EXPECT_TRUE(ListedDocuments().isEmpty());
+    EXPECT_TRUE(env.shown.texts.isEmpty()) << env.shown.texts.join(u'|').toStdString();
+
+    // Linking a file to it is refused with the reason.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("a.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a");
+    file.close();
+    QString told;
+    kis::test::WhenModal([&told](QWidget* box) {
+        if (const auto* message = box->findChild<QLabel*>(QStringLiteral("Message")))
+            told = message->text();
+        kis::test::Press(box, "OK");
+    });
+    bool linked = true;
+    EXPECT_NO_THROW(linked = panel.LinkFile(path));
+    EXPECT_FALSE(linked);
+    EXPECT_EQ(told, QStringLiteral("Documents not set completely!"));
+    EXPECT_TRUE(ListedDocuments().isEmpty());
+}
+
 TEST_F(InfoPanelTest, LinkedDocumentsOpenFromAPrivateFolderUnderASafeName)
 {
     OpenedFiles opened;
