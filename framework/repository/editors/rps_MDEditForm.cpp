@@ -48,7 +48,7 @@ kis::ui::Grid* GridOf(const TrpsDetailProperties* detail)
 } // namespace
 
 TrpsMDEditForm::TrpsMDEditForm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters)
+    : TrpsDocEditForm(owner, parameters, internalParameters)
 {
     m_pcDetail = new QTabWidget(pnlClient());
     m_pcDetail->setObjectName(QStringLiteral("pcDetail"));
@@ -113,7 +113,7 @@ void TrpsMDEditForm::FormThread()
         HookDetail(detail);
     }
     Binder().Bind(m_pcDetail);
-    TrpsEditForm::FormThread();
+    TrpsDocEditForm::FormThread();
     UpdateDetailActions();
 }
 
@@ -360,7 +360,7 @@ void TrpsMDEditForm::SetCurrentDetail(TrpsDetailProperties* detail)
 
 bool TrpsMDEditForm::GetWorkWithData() const
 {
-    if (TrpsEditForm::GetWorkWithData())
+    if (TrpsDocEditForm::GetWorkWithData())
         return true;
     const QWidget* focus = focusWidget();
     return focus && ControlInDetail(focus);
@@ -368,7 +368,7 @@ bool TrpsMDEditForm::GetWorkWithData() const
 
 QString TrpsMDEditForm::GetCurrentTableName() const
 {
-    return IsDetail() ? GetDetailTableName() : TrpsEditForm::GetCurrentTableName();
+    return IsDetail() ? GetDetailTableName() : TrpsDocEditForm::GetCurrentTableName();
 }
 
 void TrpsMDEditForm::PcDetailChange(int index)
@@ -390,7 +390,7 @@ void TrpsMDEditForm::PcDetailChange(int index)
 
 void TrpsMDEditForm::DoMainDataSourceStateChange()
 {
-    TrpsEditForm::DoMainDataSourceStateChange();
+    TrpsDocEditForm::DoMainDataSourceStateChange();
     // One side is edited at a time.
     m_pcDetail->setEnabled(!IsEditing(GetMainQuery()));
     UpdateDetailActions();
@@ -405,7 +405,7 @@ void TrpsMDEditForm::DoDetailDataSourceStateChange()
 
 QString TrpsMDEditForm::GetFormInformation() const
 {
-    QString text = TrpsEditForm::GetFormInformation();
+    QString text = TrpsDocEditForm::GetFormInformation();
     const TacQuery* query = GetDetailQuery();
     if (!query || !query->Active())
         return text;
@@ -420,7 +420,7 @@ QString TrpsMDEditForm::GetFormInformation() const
 
 void TrpsMDEditForm::SetRights()
 {
-    TrpsEditForm::SetRights();
+    TrpsDocEditForm::SetRights();
     if ((AppCentre && AppCentre->TestModul()) || !FormInfo())
         return;
     for (int i = m_pcDetail->count() - 1; i >= 0; --i) {
@@ -439,7 +439,7 @@ void TrpsMDEditForm::SetRights()
 
 void TrpsMDEditForm::ColourRequiredControls()
 {
-    TrpsEditForm::ColourRequiredControls();
+    TrpsDocEditForm::ColourRequiredControls();
     ColourDBRequiredControls(m_pcDetail);
 }
 
@@ -460,7 +460,7 @@ bool TrpsMDEditForm::KeyDown(QKeyEvent* key)
         return true;
     if (enter && modifiers == Qt::NoModifier && IsDetail() && GridOf(m_currentDetail))
         return false;
-    if (TrpsEditForm::KeyDown(key))
+    if (TrpsDocEditForm::KeyDown(key))
         return true;
     if (enter && modifiers == Qt::ShiftModifier && IsMaster() && m_pcDetail->count() > 0) {
         m_pcDetail->setCurrentIndex(0);
@@ -525,7 +525,7 @@ QList<QAction*> TrpsMDEditForm::DetailActions() const
 
 void TrpsMDEditForm::BuildMenu()
 {
-    TrpsEditForm::BuildMenu();
+    TrpsDocEditForm::BuildMenu();
     int position = 7;
     bool group = true;
     for (QAction* action : DetailActions()) {
@@ -536,7 +536,7 @@ void TrpsMDEditForm::BuildMenu()
 
 void TrpsMDEditForm::BuildToolbars()
 {
-    TrpsEditForm::BuildToolbars();
+    TrpsDocEditForm::BuildToolbars();
     if (QToolBar* bar = CreateToolBar(QStringLiteral("detail_editing"), dsTop, 2, 0, false, true)) {
         int position = 0;
         for (QAction* action : DetailActions())
@@ -550,12 +550,12 @@ void TrpsMDEditForm::AfterLoadFormSettings()
 {
     if (TrpsDetailProperties* detail = DetailPropertiesByPage(m_pcDetail->currentWidget()))
         SetCurrentDetail(detail);
-    TrpsEditForm::AfterLoadFormSettings();
+    TrpsDocEditForm::AfterLoadFormSettings();
 }
 
 void TrpsMDEditForm::LoadFormSettings()
 {
-    TrpsEditForm::LoadFormSettings();
+    TrpsDocEditForm::LoadFormSettings();
     TacUserSettings* settings = UserSettings();
     if (!settings || !settings->Active())
         return;
@@ -589,7 +589,7 @@ void TrpsMDEditForm::LoadFormSettings()
 
 void TrpsMDEditForm::SaveFormSettings()
 {
-    TrpsEditForm::SaveFormSettings();
+    TrpsDocEditForm::SaveFormSettings();
     TacUserSettings* settings = UserSettings();
     if (!settings || !settings->Active())
         return;

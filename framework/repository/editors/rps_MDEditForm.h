@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rps_EditForm.h"
+#include "rps_DocEditForm.h"
 
 class TrpsDetailProperties;
 
@@ -17,7 +17,7 @@ enum TDataType
 // a detail editor of its own. Rows written or deleted in place become permanent only with the
 // save of the window, which commits them together with the master: a failure leaves nothing of
 // that work saved.
-class TrpsMDEditForm : public TrpsEditForm
+class TrpsMDEditForm : public TrpsDocEditForm
 {
     Q_OBJECT
 public:

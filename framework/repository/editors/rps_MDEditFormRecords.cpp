@@ -52,7 +52,7 @@ private:
 
 bool TrpsMDEditForm::DataOpen(const QStringList& records)
 {
-    const bool master = TrpsEditForm::DataOpen(records);
+    const bool master = TrpsDocEditForm::DataOpen(records);
     return DetailDataOpen() && master;
 }
 
@@ -162,7 +162,7 @@ bool TrpsMDEditForm::GetDataChanged() const
 {
     if (IsDetail())
         return IsEditing(GetDetailQuery()) || m_detailWork;
-    return TrpsEditForm::GetDataChanged() || m_detailWork;
+    return TrpsDocEditForm::GetDataChanged() || m_detailWork;
 }
 
 void TrpsMDEditForm::DataInsert()
@@ -170,7 +170,7 @@ void TrpsMDEditForm::DataInsert()
     if (IsDetail())
         DetailDataInsert();
     else
-        TrpsEditForm::DataInsert();
+        TrpsDocEditForm::DataInsert();
 }
 
 bool TrpsMDEditForm::DataPost()
@@ -179,7 +179,7 @@ bool TrpsMDEditForm::DataPost()
     if (!DetailDataPost())
         return false;
     if (IsEditing(GetMainQuery())) {
-        if (!TrpsEditForm::DataPost())
+        if (!TrpsDocEditForm::DataPost())
             return false;
         m_detailWork = false;
     } else {
@@ -192,7 +192,7 @@ bool TrpsMDEditForm::DataPost()
 
 void TrpsMDEditForm::DataCancel()
 {
-    TrpsEditForm::DataCancel();
+    TrpsDocEditForm::DataCancel();
     DetailDataCancel();
     RollbackDetailWork();
 }
@@ -542,45 +542,45 @@ bool TrpsMDEditForm::event(QEvent* event)
         }
         return true;
     }
-    return TrpsEditForm::event(event);
+    return TrpsDocEditForm::event(event);
 }
 
 // Enabled tests: one side at a time.
 
 bool TrpsMDEditForm::OnNewRecordUpdate() const
 {
-    return IsMaster() && !InDetailEdit() && !m_detailWork && TrpsEditForm::OnNewRecordUpdate();
+    return IsMaster() && !InDetailEdit() && !m_detailWork && TrpsDocEditForm::OnNewRecordUpdate();
 }
 
 bool TrpsMDEditForm::OnDuplicateRecordUpdate() const
 {
-    return IsMaster() && !InDetailEdit() && !m_detailWork && TrpsEditForm::OnDuplicateRecordUpdate();
+    return IsMaster() && !InDetailEdit() && !m_detailWork && TrpsDocEditForm::OnDuplicateRecordUpdate();
 }
 
 bool TrpsMDEditForm::OnSaveRecordUpdate() const
 {
-    return IsMaster() && TrpsEditForm::OnSaveRecordUpdate();
+    return IsMaster() && TrpsDocEditForm::OnSaveRecordUpdate();
 }
 
 bool TrpsMDEditForm::OnSaveAndNewRecordUpdate() const
 {
-    return IsMaster() && TrpsEditForm::OnSaveAndNewRecordUpdate();
+    return IsMaster() && TrpsDocEditForm::OnSaveAndNewRecordUpdate();
 }
 
 bool TrpsMDEditForm::OnCancelRecordUpdate() const
 {
-    return IsMaster() && TrpsEditForm::OnCancelRecordUpdate();
+    return IsMaster() && TrpsDocEditForm::OnCancelRecordUpdate();
 }
 
 bool TrpsMDEditForm::OnRefreshRecordUpdate() const
 {
-    return IsMaster() && !m_detailWork && TrpsEditForm::OnRefreshRecordUpdate();
+    return IsMaster() && !m_detailWork && TrpsDocEditForm::OnRefreshRecordUpdate();
 }
 
 bool TrpsMDEditForm::OnDeleteRecordUpdate() const
 {
     // Deleting the master commits: never over unsaved detail work.
-    return IsMaster() && !m_detailWork && TrpsEditForm::OnDeleteRecordUpdate();
+    return IsMaster() && !m_detailWork && TrpsDocEditForm::OnDeleteRecordUpdate();
 }
 
 bool TrpsMDEditForm::OnNewDetailRecordUpdate() const

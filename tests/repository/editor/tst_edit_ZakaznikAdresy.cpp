@@ -52,6 +52,8 @@ TTstEditZakaznikAdresy::TTstEditZakaznikAdresy(QObject* owner, const TVarList* p
     EditProperties()->GeneratorName = QStringLiteral("G_TST_ZAKAZNICI");
     EditProperties()->IdentificationField = QStringLiteral("NAZEV");
     EditProperties()->SetStartControl(m_ui->edNazev);
+    // Customers are kept in no book.
+    EditProperties()->AllowBooks = false;
 
     // Addresses, edited in place.
     qDetail()->SetSQL(QStringLiteral("select * from TST_ADRESY where ID_ZAKAZNIKA = :ID order by ID"));
