@@ -1,4 +1,5 @@
 #include "Grid.h"
+#include "CheckBoxDelegate.h"
 #include "ColumnEditor.h"
 
 #include "ColumnChooser.h"
@@ -253,6 +254,9 @@ void Grid::InstallEditors()
             delegate->setParent(m_view);
             m_view->setItemDelegateForColumn(column, delegate);
             editable = true;
+        } else if (columns.At(column).CheckBox) {
+            delegate = new CheckBoxDelegate(m_view);
+            m_view->setItemDelegateForColumn(column, delegate);
         }
         m_delegates.emplace_back(delegate);
     }

@@ -44,6 +44,8 @@ struct GridColumn
     SummaryKind GroupSummary = SummaryKind::None;
     // The in-place editor of the cells; none keeps them read-only.
     std::shared_ptr<ColumnEditor> Editor;
+    // A 1/0 column shown as a check box (1 checked) instead of its number.
+    bool CheckBox = false;
 
     QString Title() const { return Caption.isEmpty() ? FieldName : Caption; }
     bool Editable() const { return Editor != nullptr; }

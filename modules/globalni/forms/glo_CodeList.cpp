@@ -1,7 +1,5 @@
 #include "glo_CodeList.h"
 
-#include "glo_CheckBoxDelegate.h"
-
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/editors/rps_EditForm.h"
@@ -138,13 +136,11 @@ void GloSetUpCodeListGrid(TrpsGridForm& form, const TGloCodeList& list)
         form.spSeznam()->SetStoredProcName(list.Procedures + QStringLiteral("_READ"));
     form.mqSeznam()->SetSQL(QStringLiteral("select * from ") + list.TableName);
     std::vector<kis::ui::GridColumn> columns;
-    for (const Column& column : list.Columns)
-        columns.emplace_back(column.FieldName, column.Caption, column.ListWidth);
+    for (const Column& column : list.Columns) {
+        kis::ui::GridColumn& shown = columns.emplace_back(column.FieldName, column.Caption, column.ListWidth);
+        shown.CheckBox = column.ColumnKind == Column::CheckBox;
+    }
     form.Grid()->SetColumns(std::move(columns));
-    for (const Column& column : list.Columns)
-        if (column.ColumnKind == Column::CheckBox)
-            form.GridTV()->setItemDelegateForColumn(form.Grid()->ColumnOfField(column.FieldName),
-                                                    new TGloCheckBoxDelegate(form.GridTV()));
     TrpsGridProperties& properties = *form.GridProperties();
     properties.SwitchToSQLMemTable = true;
     properties.TableName = list.TableName;

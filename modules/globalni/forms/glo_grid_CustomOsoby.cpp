@@ -43,7 +43,7 @@ kis::ui::GridColumn Column(const QString& field, const QString& caption, int wid
 kis::ui::GridColumn CheckColumn(const QString& field, const QString& caption)
 {
     kis::ui::GridColumn column(field, caption, 70);
-    column.Alignment = Qt::AlignCenter;
+    column.CheckBox = true;
     return column;
 }
 
@@ -66,8 +66,11 @@ int FilterParameter(const TVarList& parameters, const QString& name, QObject* se
 
 TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* parameters,
                                          const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TGloRegisterGridForm(owner, parameters, internalParameters, QStringLiteral("AID_OSOBY"), "actNeAktivni",
+                           true)
 {
+    // The telephony module's own contacts do not keep the inactive filter.
+    SetRemembersInactive(false);
     setWindowTitle(QStringLiteral(" Osoby"));
     resize(900, 520);
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_OSOBY_READ"));
@@ -110,7 +113,6 @@ TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* paramet
         GridPropertiesDataSetDeleteError(error, handled);
     };
 
-    m_register = new TGloRegisterList(*this, QStringLiteral("AID_OSOBY"), "actNeAktivni", true);
     m_actImport = NewGridAction(this, "actImportKontaktnichOsob", QStringLiteral("Import kontaktních osob"),
                                 {}, FunctionsCategory);
     m_actExport = NewGridAction(this, "actExportKontaktnichOsob", QStringLiteral("Export kontaktních osob"),
@@ -123,36 +125,29 @@ TGloGridCustomOsoby::~TGloGridCustomOsoby() = default;
 
 QAction* TGloGridCustomOsoby::actNeAktivni() const
 {
-    return m_register->actNeAktivni();
+    return Register().actNeAktivni();
 }
 
 QAction* TGloGridCustomOsoby::actSchvalit() const
 {
-    return m_register->actSchvalit();
+    return Register().actSchvalit();
 }
 
 QAction* TGloGridCustomOsoby::actZrusitSchvaleni() const
 {
-    return m_register->actZrusitSchvaleni();
-}
-
-void TGloGridCustomOsoby::SetRights()
-{
-    TrpsGridForm::SetRights();
-    m_register->ReadApprovalRight();
+    return Register().actZrusitSchvaleni();
 }
 
 void TGloGridCustomOsoby::AfterBuildUserInterface()
 {
-    TrpsGridForm::AfterBuildUserInterface();
+    TGloRegisterGridForm::AfterBuildUserInterface();
     m_workerFilter = FilterParameter(Parameters(), QStringLiteral("APRACOVNIK"), this);
     m_employeeFilter = FilterParameter(Parameters(), QStringLiteral("AKMENOVY"), this);
 }
 
 void TGloGridCustomOsoby::BuildMenu()
 {
-    TrpsGridForm::BuildMenu();
-    m_register->BuildFunctionsMenu();
+    TGloRegisterGridForm::BuildMenu();
     QMenu* popup = BarManager() ? BarManager()->FindSubItem(QStringLiteral("siPopupFunctions")) : nullptr;
     CreateMenuItem(m_actImport, QStringLiteral("siFunkce"), -1, true);
     CreateMenuItem(m_actExport, QStringLiteral("siFunkce"), -1, false);
@@ -164,8 +159,7 @@ void TGloGridCustomOsoby::BuildMenu()
 
 void TGloGridCustomOsoby::BuildToolbars()
 {
-    TrpsGridForm::BuildToolbars();
-    m_register->BuildFunctionsToolbar();
+    TGloRegisterGridForm::BuildToolbars();
     const QString bar = GetCaption(QStringLiteral("functions")).remove(u'&');
     CreateToolBarButton(m_actImport, bar, -1, true);
     CreateToolBarButton(m_actExport, bar, -1, false);
@@ -173,10 +167,9 @@ void TGloGridCustomOsoby::BuildToolbars()
 
 void TGloGridCustomOsoby::FilterDataset()
 {
-    TrpsGridForm::FilterDataset();
+    TGloRegisterGridForm::FilterDataset();
     if (GetCurrentDataSet() != spSeznam())
         return;
-    m_register->FilterActive();
     // Not given (-1): not restricted.
     const std::pair<const char*, int> filters[] = {
         {"AVLASTNI", -1}, {"APRACOVNIK", m_workerFilter}, {"AKMENOVY", m_employeeFilter}};

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "repository/lists/rps_GridForm.h"
+#include "glo_RegisterGridForm.h"
 
 #include <QStringList>
 
 class QAction;
-class TGloRegisterList;
 
 // The base list of persons: the inactive filter, the worker and employee filters given by the form
 // parameters "APRACOVNIK" and "AKMENOVY", approval of the selected persons and its withdrawal, and
 // the exchange of persons as vCard files. The persons list of the menu and the telephony module's
 // list of the user's own contacts derive from it.
-class TGloGridCustomOsoby : public TrpsGridForm
+class TGloGridCustomOsoby : public TGloRegisterGridForm
 {
     Q_OBJECT
 public:
@@ -19,7 +18,6 @@ public:
                                              const TVarList* internalParameters = nullptr);
     ~TGloGridCustomOsoby() override;
 
-    TGloRegisterList& Register() const { return *m_register; }
     QAction* actNeAktivni() const;
     QAction* actSchvalit() const;
     QAction* actZrusitSchvaleni() const;
@@ -40,7 +38,6 @@ public:
     QString FormatTelephoneNumber(const QString& number, const QString& pattern = {}) const;
 
 protected:
-    void SetRights() override;
     void AfterBuildUserInterface() override;
     void BuildMenu() override;
     void BuildToolbars() override;
@@ -53,7 +50,6 @@ private:
     bool OverwriteExisting(const QString& file, bool& stop);
     void GridPropertiesDataSetDeleteError(const std::exception& error, bool& handled);
 
-    TGloRegisterList* m_register = nullptr;
     QAction* m_actImport = nullptr;
     QAction* m_actExport = nullptr;
     int m_workerFilter = -1;

@@ -15,15 +15,21 @@ kis::ui::GridColumn Column(const QString& field, const QString& caption, int wid
 {
     kis::ui::GridColumn column(field, caption, width);
     column.Visible = visible;
-    if (caption == QLatin1String("Aktivní") || caption == QLatin1String("Schváleno"))
-        column.Alignment = Qt::AlignCenter;
+    return column;
+}
+
+kis::ui::GridColumn CheckColumn(const QString& field, const QString& caption, int width)
+{
+    kis::ui::GridColumn column(field, caption, width);
+    column.CheckBox = true;
     return column;
 }
 
 } // namespace
 
 TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TGloRegisterGridForm(owner, parameters, internalParameters, QStringLiteral("AID_FIRMY"), "actNeaktivni",
+                           true)
 {
     setWindowTitle(QStringLiteral(" Kontakty"));
     resize(900, 520);
@@ -38,8 +44,8 @@ TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const T
         Column(QStringLiteral("DIC"), QStringLiteral("DIČ"), 100),
         Column(QStringLiteral("E_MAIL1"), QStringLiteral("e-mail 1"), 150),
         Column(QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka"), 150),
-        Column(QStringLiteral("AKTIVNI"), QStringLiteral("Aktivní"), 60),
-        Column(QStringLiteral("SCHVALENO"), QStringLiteral("Schváleno"), 70),
+        CheckColumn(QStringLiteral("AKTIVNI"), QStringLiteral("Aktivní"), 60),
+        CheckColumn(QStringLiteral("SCHVALENO"), QStringLiteral("Schváleno"), 70),
         Column(QStringLiteral("TYP_FIRMY"), QStringLiteral("Typ firmy"), 90),
         Column(QStringLiteral("AKTUALNI_TELEFONY"), QStringLiteral("Aktualně přiřazená čísla"), 160),
         Column(QStringLiteral("E_MAIL2"), QStringLiteral("e-mail 2"), 150, false),
@@ -55,8 +61,7 @@ TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const T
     properties.GridColumnAutoWidth = false;
     properties.Sorting().Add().FieldName = QStringLiteral("NAZEV");
 
-    m_register = new TGloRegisterList(*this, QStringLiteral("AID_FIRMY"), "actNeaktivni", true);
-    m_register->AddReports({
+    Register().AddReports({
         {"actKartaFirmy", QStringLiteral("Karta firmy (detailní informace o firmě)"),
          QStringLiteral("Globalni.KartaFirmy"), QStringLiteral("Firmy")},
         {"actSeznamFiremJednoradkovy", QStringLiteral("Seznam firem"),
@@ -64,42 +69,4 @@ TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const T
         {"actSeznamFiremViceradkovy", QStringLiteral("Seznam firem podrobný"),
          QStringLiteral("Globalni.SeznamFiremViceradkovy"), QStringLiteral("Firmy")},
     });
-}
-
-void TGloGridFirmy::SetRights()
-{
-    TrpsGridForm::SetRights();
-    m_register->ReadApprovalRight();
-}
-
-void TGloGridFirmy::LoadFormSettings()
-{
-    TrpsGridForm::LoadFormSettings();
-    m_register->LoadSetting();
-}
-
-void TGloGridFirmy::SaveFormSettings()
-{
-    TrpsGridForm::SaveFormSettings();
-    m_register->SaveSetting();
-}
-
-void TGloGridFirmy::BuildMenu()
-{
-    TrpsGridForm::BuildMenu();
-    m_register->BuildPrintMenu();
-    m_register->BuildFunctionsMenu();
-}
-
-void TGloGridFirmy::BuildToolbars()
-{
-    TrpsGridForm::BuildToolbars();
-    m_register->BuildFunctionsToolbar();
-}
-
-void TGloGridFirmy::FilterDataset()
-{
-    TrpsGridForm::FilterDataset();
-    if (GetCurrentDataSet() == spSeznam())
-        m_register->FilterActive();
 }

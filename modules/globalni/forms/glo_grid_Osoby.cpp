@@ -35,6 +35,7 @@ const PersonType PersonTypes[] = {{"[Vše]", 0, 0}, {"Pracovníci", 1, 0}, {"Zam
 TGloGridOsoby::TGloGridOsoby(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TGloGridCustomOsoby(owner, parameters, internalParameters)
 {
+    SetRemembersInactive(true);
     SetHelpContext(8490);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.OSOBY");
     TrpsGridProperties& properties = *GridProperties();
@@ -49,24 +50,6 @@ TGloGridOsoby::TGloGridOsoby(QObject* owner, const TVarList* parameters, const T
         {"actSeznamOsobViceradkovy", QStringLiteral("Seznam osob podrobný"),
          QStringLiteral("Globalni.SeznamOsobViceradkovy"), QStringLiteral("Osoby")},
     });
-}
-
-void TGloGridOsoby::LoadFormSettings()
-{
-    TGloGridCustomOsoby::LoadFormSettings();
-    Register().LoadSetting();
-}
-
-void TGloGridOsoby::SaveFormSettings()
-{
-    TGloGridCustomOsoby::SaveFormSettings();
-    Register().SaveSetting();
-}
-
-void TGloGridOsoby::BuildMenu()
-{
-    TGloGridCustomOsoby::BuildMenu();
-    Register().BuildPrintMenu();
 }
 
 void TGloGridOsoby::BuildToolbars()

@@ -18,9 +18,6 @@ public:
     QComboBox* PersonTypeCombo() const { return m_personType; }
 
 protected:
-    void LoadFormSettings() override;
-    void SaveFormSettings() override;
-    void BuildMenu() override;
     void BuildToolbars() override;
     void FilterDataset() override;
 

@@ -11,11 +11,10 @@
 
 namespace {
 
-kis::ui::GridColumn Column(const QString& field, const QString& caption, int width,
-                           Qt::Alignment alignment = {})
+kis::ui::GridColumn Column(const QString& field, const QString& caption, int width, bool checkBox = false)
 {
     kis::ui::GridColumn column(field, caption, width);
-    column.Alignment = alignment;
+    column.CheckBox = checkBox;
     return column;
 }
 
@@ -28,7 +27,8 @@ const QString Subject = QStringLiteral("Subjekt");
 
 TGloGridSubjekty::TGloGridSubjekty(QObject* owner, const TVarList* parameters,
                                    const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TGloRegisterGridForm(owner, parameters, internalParameters, QStringLiteral("AID_SUBJEKTU"),
+                           "actNeaktivni", false)
 {
     setWindowTitle(QStringLiteral(" Subjekty"));
     resize(900, 520);
@@ -42,8 +42,8 @@ TGloGridSubjekty::TGloGridSubjekty(QObject* owner, const TVarList* parameters,
         Column(QStringLiteral("ICO"), QStringLiteral("IČ"), 80),
         Column(QStringLiteral("EMAIL"), QStringLiteral("E-mail"), 150),
         Column(QStringLiteral("WEB"), QStringLiteral("WEB"), 130),
-        Column(QStringLiteral("AKTIVNI"), QStringLiteral("Aktivní"), 60, Qt::AlignCenter),
-        Column(QStringLiteral("SCHVALENO"), QStringLiteral("Schváleno"), 70, Qt::AlignCenter),
+        Column(QStringLiteral("AKTIVNI"), QStringLiteral("Aktivní"), 60, true),
+        Column(QStringLiteral("SCHVALENO"), QStringLiteral("Schváleno"), 70, true),
         Column(QStringLiteral("AKTUALNI_TELEFONY"), QStringLiteral("Aktualně přiřazená čísla"), 160),
     });
     TrpsGridProperties& properties = *GridProperties();
@@ -54,8 +54,7 @@ TGloGridSubjekty::TGloGridSubjekty(QObject* owner, const TVarList* parameters,
     properties.InfoPanelVisible = false;
     properties.Sorting().Add().FieldName = QStringLiteral("SUBJEKT");
 
-    m_register = new TGloRegisterList(*this, QStringLiteral("AID_SUBJEKTU"), "actNeaktivni", false);
-    m_register->AddReports({
+    Register().AddReports({
         {"actKartaFirmy", QStringLiteral("Karta firmy (detailní informace o firmě)"),
          QStringLiteral("GLOBALNI.KARTAFIRMY"), Firms},
         {"actSeznamFiremJednoradkovy", QStringLiteral("Seznam firem"),
@@ -97,47 +96,9 @@ TGloGridSubjekty::TGloGridSubjekty(QObject* owner, const TVarList* parameters,
     });
 }
 
-void TGloGridSubjekty::SetRights()
-{
-    TrpsGridForm::SetRights();
-    m_register->ReadApprovalRight();
-}
-
 void TGloGridSubjekty::AfterBuildUserInterface()
 {
-    TrpsGridForm::AfterBuildUserInterface();
+    TGloRegisterGridForm::AfterBuildUserInterface();
     // No editor: opening a row opens nothing.
     SetBrowseMode(true);
-}
-
-void TGloGridSubjekty::LoadFormSettings()
-{
-    TrpsGridForm::LoadFormSettings();
-    m_register->LoadSetting();
-}
-
-void TGloGridSubjekty::SaveFormSettings()
-{
-    TrpsGridForm::SaveFormSettings();
-    m_register->SaveSetting();
-}
-
-void TGloGridSubjekty::BuildMenu()
-{
-    TrpsGridForm::BuildMenu();
-    m_register->BuildPrintMenu();
-    m_register->BuildFunctionsMenu();
-}
-
-void TGloGridSubjekty::BuildToolbars()
-{
-    TrpsGridForm::BuildToolbars();
-    m_register->BuildFunctionsToolbar();
-}
-
-void TGloGridSubjekty::FilterDataset()
-{
-    TrpsGridForm::FilterDataset();
-    if (GetCurrentDataSet() == spSeznam())
-        m_register->FilterActive();
 }

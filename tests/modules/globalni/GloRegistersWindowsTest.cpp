@@ -11,6 +11,7 @@
 #include "globalni/forms/glo_u_registerlist.h"
 
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_ExtGridForm.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_ModuleCentre.h"
@@ -70,7 +71,8 @@ protected:
 } // namespace
 
 // Every list and editor of persons, firms and subjects opens through the class creator on the demo
-// company, with no error shown and rows in every list; each is saved as a picture.
+// company, with no error shown and rows in every list (an extended list with its information
+// panel); each is saved as a picture.
 TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
 {
     struct Case
@@ -83,7 +85,7 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
          {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 0},
           Case{"TGloGridFirmy", " Kontakty", 8530}, Case{"TGloGridSubjekty", " Subjekty", 8560}}) {
         SCOPED_TRACE(list.ClassName);
-        auto* form = Open<TrpsGridForm>(QLatin1String(list.ClassName));
+        auto* form = Open<TrpsExtGridForm>(QLatin1String(list.ClassName));
         ASSERT_NE(form, nullptr);
         form->resize(1000, 480);
         form->show();

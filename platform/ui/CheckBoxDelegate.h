@@ -2,8 +2,11 @@
 
 #include <QStyledItemDelegate>
 
-// Shows a 1/0 column of a list as a check box (1 checked), read only.
-class TGloCheckBoxDelegate : public QStyledItemDelegate
+namespace kis::ui {
+
+// Shows a 1/0 column as a check box (1 checked; 0 and null unchecked), read only. Group rows keep
+// their text.
+class CheckBoxDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
@@ -12,3 +15,5 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
 };
+
+} // namespace kis::ui
