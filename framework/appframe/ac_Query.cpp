@@ -79,6 +79,14 @@ void TacQuery::FullRefresh()
         GotoBookmark(bookmark);
 }
 
+void TacQuery::RefreshRecord()
+{
+    if (UpdateObject() && !UpdateObject()->RefreshSQL.trimmed().isEmpty() && !IsEmpty())
+        InternalRefreshRow();
+    else
+        Refresh();
+}
+
 void TacQuery::DataEvent(data::DataEvent event, int info)
 {
     if (m_dataEventsDisabled)

@@ -29,6 +29,9 @@ public:
     int GetRecordNumber();
     // Reopens and returns to the same position.
     void FullRefresh();
+    // Reads the current record again through the update object's refresh statement; without one,
+    // the whole query is read again.
+    void RefreshRecord();
     void DisableDataEvents() { m_dataEventsDisabled = true; }
     void EnableDataEvents() { m_dataEventsDisabled = false; }
 

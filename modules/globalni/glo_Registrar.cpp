@@ -29,6 +29,15 @@
 #include "forms/glo_grid_Firmy.h"
 #include "forms/glo_grid_Osoby.h"
 #include "forms/glo_grid_Subjekty.h"
+// Municipality, phone-number, address and phone-assignment editors.
+#include "forms/glo_edit_CustomAdresy.h"
+#include "forms/glo_edit_CustomPrirazeniTelefonSubjekt.h"
+#include "forms/glo_edit_CustomTelefony.h"
+#include "forms/glo_edit_FirmyAdresy.h"
+#include "forms/glo_edit_Obce.h"
+#include "forms/glo_edit_OsobyAdresy.h"
+#include "forms/glo_edit_PrirazeniTelefonSubjekt.h"
+#include "forms/glo_edit_Telefony.h"
 
 #include "appframe/ac_CentreLink.h"
 
@@ -67,6 +76,15 @@ QList<const QMetaObject*> ModuleClasses()
         &TGloEditKontaktyOsoby::staticMetaObject, &TGloEditOsoby::staticMetaObject,
         &TGloGridCustomOsoby::staticMetaObject,   &TGloGridFirmy::staticMetaObject,
         &TGloGridOsoby::staticMetaObject,         &TGloGridSubjekty::staticMetaObject,
+        // Municipality, phone-number, address and phone-assignment editors.
+        &TGloEditCustomAdresy::staticMetaObject,
+        &TGloEditCustomPrirazeniTelefonSubjekt::staticMetaObject,
+        &TGloEditCustomTelefony::staticMetaObject,
+        &TGloEditFirmyAdresy::staticMetaObject,
+        &TGloEditObce::staticMetaObject,
+        &TGloEditOsobyAdresy::staticMetaObject,
+        &TGloEditPrirazeniTelefonSubjekt::staticMetaObject,
+        &TGloEditTelefony::staticMetaObject,
     };
 }
 

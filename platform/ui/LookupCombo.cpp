@@ -112,7 +112,8 @@ LookupCombo::LookupCombo(QWidget* parent)
     setFocusProxy(m_combo);
     setFocusPolicy(Qt::StrongFocus);
     connect(m_combo, &QComboBox::activated, this, &LookupCombo::RowActivated);
-    connect(m_proxy, &QAbstractItemModel::modelReset, this, &LookupCombo::Synchronise);
+    // A list read again may bring its columns only now: the shown and declared ones are found anew.
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &LookupCombo::ApplyColumns);
     connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &LookupCombo::Synchronise);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &LookupCombo::Synchronise);
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &LookupCombo::Synchronise);

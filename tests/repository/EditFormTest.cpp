@@ -131,6 +131,25 @@ TEST_F(EditFormTest, CancelLeavesTheRowAndSaveWritesIt)
     EXPECT_TRUE(env.shown.texts.isEmpty()) << env.shown.texts.join(u'\n').toStdString();
 }
 
+// A record saved as new and changed again in the same window keeps what it holds.
+TEST_F(EditFormTest, ANewRecordSavedAndChangedAgainKeepsItsValues)
+{
+    TTstEditZakaznik* form = Open(emNew);
+    ASSERT_TRUE(form && !form->CloseForm());
+    Type(form->Form().edNazev, QStringLiteral("Delta"));
+    Type(form->Form().edMesto, QStringLiteral("Kolin"));
+    ASSERT_TRUE(form->DataPost());
+    const int id = form->qMain()->FieldByName(QStringLiteral("ID")).AsInteger();
+
+    Type(form->Form().edMesto, QStringLiteral(" 1"));
+    EXPECT_EQ(form->qMain()->State(), kis::data::DataSetState::Edit);
+    EXPECT_EQ(form->Form().edNazev->text(), QStringLiteral("Delta"));
+    ASSERT_TRUE(form->DataPost());
+    EXPECT_EQ(Stored(id).value(QStringLiteral("NAZEV")), Variant("Delta"));
+    EXPECT_EQ(Stored(id).value(QStringLiteral("MESTO")), Variant("Kolin 1"));
+    EXPECT_TRUE(env.shown.texts.isEmpty()) << env.shown.texts.join(u'\n').toStdString();
+}
+
 TEST_F(EditFormTest, SecondUserGetsTheLockMessageAndThenEditsTheSavedRow)
 {
     auto second = Connect(db, QStringLiteral("dbSecond"));

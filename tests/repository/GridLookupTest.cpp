@@ -151,6 +151,23 @@ TEST_F(GridLookupTest, ThePickListIsAskedForTheFieldsAndItsAnswerIsFoundInTheKey
     EXPECT_TRUE(centre.AppExceptions.isEmpty()) << centre.AppExceptions.join(u'\n').toStdString();
 }
 
+// A list read only after the lookup was set up (as an editor reads its lists when its window is
+// built) shows the text of the chosen key, not the key.
+TEST_F(GridLookupTest, AListReadLaterShowsTheTextOfTheKey)
+{
+    PersonsDataSet later;
+    kis::data::DataSetModel laterModel(&later);
+    TrpsDBGridLookup late(form.get());
+    late.SetListSource(&laterModel);
+    late.SetKeyFieldNames(QStringLiteral("ID"));
+    late.SetListFieldName(QStringLiteral("JMENO"));
+    late.SetListColumns({{QStringLiteral("JMENO"), QStringLiteral("Jméno"), 40, 150}});
+    late.SetEditValue(43);
+    later.rows = persons.rows;
+    later.Open();
+    EXPECT_EQ(late.DisplayText(), QStringLiteral("Svoboda"));
+}
+
 TEST_F(GridLookupTest, ReturnedValuesAreMatchedToTheKeyField)
 {
     struct Case

@@ -397,11 +397,15 @@ void TrpsEditForm::DoMainQueryAfterEdit(kis::data::DataSet& dataSet)
         return;
     }
     // Another user may have saved the record since it was read: the edit starts again from what
-    // is stored now, so that saving cannot undo that change.
+    // is stored now, so that saving cannot undo that change. Only the record is read again: a
+    // record this window has added is not among those its query selects.
     const QScopedValueRollback<bool> reReading(m_reReading, true);
     try {
         dataSet.Cancel();
-        dataSet.Refresh();
+        if (auto* query = qobject_cast<TacQuery*>(&dataSet))
+            query->RefreshRecord();
+        else
+            dataSet.Refresh();
         dataSet.Edit();
     } catch (const std::exception& error) {
         ShowDataError(error, QStringLiteral("messages.errors.cannot_refresh_data"));

@@ -3,8 +3,10 @@
 #include "ui_glo_edit_CustomOsoby.h"
 #include "ui_glo_edit_CustomOsobyPodrobnosti.h"
 
+#include "glo_u_addressfields.h"
 #include "glo_u_emailfield.h"
 #include "glo_u_lookuplist.h"
+#include "glo_u_phonelists.h"
 
 #include "repository/controls/rps_Properties.h"
 
@@ -20,7 +22,8 @@
 
 TGloEditCustomOsoby::TGloEditCustomOsoby(QObject* owner, const TVarList* parameters,
                                          const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditCustomOsoby>()),
+    : TrpsMDEditForm(owner, parameters, internalParameters),
+      m_ui(std::make_unique<Ui::TGloEditCustomOsoby>()),
       m_details(std::make_unique<Ui::TGloEditCustomOsobyPodrobnosti>())
 {
     m_ui->setupUi(tsMain());
@@ -29,7 +32,7 @@ TGloEditCustomOsoby::TGloEditCustomOsoby(QObject* owner, const TVarList* paramet
     m_details->setupUi(details);
     pcEdit()->addTab(details, QStringLiteral("Po&drobnosti"));
     setWindowTitle(QStringLiteral(" Kontaktní osoby"));
-    resize(680, 600);
+    resize(940, 820);
 
     const QStringList columns = PersonColumns();
     qMain()->SetSQL(QStringLiteral("select * from P_GLO_OSOBY_READ(NULL, NULL, NULL, NULL, NULL)"));
@@ -68,6 +71,9 @@ TGloEditCustomOsoby::TGloEditCustomOsoby(QObject* owner, const TVarList* paramet
     for (TrpsDBGridLookup* lookup : {m_ui->lcTitulPred, m_ui->lcTitulZa})
         m_titles->Attach(*lookup, QStringLiteral("ID"), QStringLiteral("TITUL"), QStringLiteral("Titul"),
                          QStringLiteral("TGloGridTituly"), QStringLiteral("TGloEditTituly"));
+
+    m_addresses = new TGloSubjectAddresses(*this, QStringLiteral("ID_OSOBY"), false);
+    m_phones = new TGloSubjectPhones(*this, QStringLiteral("OSOBY"), QStringLiteral("TelefonyOsoby"));
     OnAfterInit = [this](QObject*) { OpenLookups(); };
 }
 
@@ -110,6 +116,8 @@ bool TGloEditCustomOsoby::OpenLookups()
     const TacSQLWaitCursor cursor;
     try {
         m_titles->Open();
+        m_addresses->Open();
+        m_phones->Open();
         return true;
     } catch (const std::exception& error) {
         ShowDataError(error, QStringLiteral("messages.errors.cannot_open_data"));

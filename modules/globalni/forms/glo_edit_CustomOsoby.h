@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repository/editors/rps_EditForm.h"
+#include "repository/editors/rps_MDEditForm.h"
 
 #include <memory>
 
@@ -11,11 +11,14 @@ class TGloEditCustomOsobyPodrobnosti;
 
 class TGloEmailField;
 class TGloLookupList;
+class TGloSubjectAddresses;
+class TGloSubjectPhones;
 
 // The base person editor: the personal data on "Obecné" (titles, names, the three e-mails behind
 // one edit, messaging, web, photo, "Nezobrazovat v seznamech", note) and "Podrobnosti". The
-// persons register and the telephony module's own contacts derive from it.
-class TGloEditCustomOsoby : public TrpsEditForm
+// persons register and the telephony module's own contacts derive from it. The person's addresses
+// and phone numbers are details, stored together with the person by one save.
+class TGloEditCustomOsoby : public TrpsMDEditForm
 {
     Q_OBJECT
 public:
@@ -26,6 +29,8 @@ public:
     Ui::TGloEditCustomOsoby& Form() const { return *m_ui; }
     Ui::TGloEditCustomOsobyPodrobnosti& Details() const { return *m_details; }
     TGloEmailField& Email() const { return *m_email; }
+    TGloSubjectAddresses& Addresses() const { return *m_addresses; }
+    TGloSubjectPhones& Phones() const { return *m_phones; }
 
 protected:
     // The columns the insert and the update write, in the order of GLO_OSOBY.
@@ -40,4 +45,6 @@ private:
     std::unique_ptr<Ui::TGloEditCustomOsobyPodrobnosti> m_details;
     TGloEmailField* m_email = nullptr;
     TGloLookupList* m_titles = nullptr;
+    TGloSubjectAddresses* m_addresses = nullptr;
+    TGloSubjectPhones* m_phones = nullptr;
 };

@@ -2,8 +2,11 @@
 
 #include "ui_glo_edit_Firmy.h"
 
+#include "glo_u_addressfields.h"
+#include "glo_u_contactlists.h"
 #include "glo_u_emailfield.h"
 #include "glo_u_lookuplist.h"
+#include "glo_u_phonelists.h"
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
@@ -55,12 +58,12 @@ public:
 } // namespace
 
 TGloEditFirmy::TGloEditFirmy(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditFirmy>())
+    : TrpsMDEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditFirmy>())
 {
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     setWindowTitle(QStringLiteral(" Kontakty"));
-    resize(620, 520);
+    resize(940, 800);
     SetHelpContext(8530);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.KONTAKTY");
 
@@ -101,6 +104,11 @@ TGloEditFirmy::TGloEditFirmy(QObject* owner, const TVarList* parameters, const T
                         QStringLiteral("Typ firmy"), QStringLiteral("TGloGridTypyFirem"),
                         QStringLiteral("TGloEditTypyFirem"));
     qMain()->OnNewRecord = [this](kis::data::DataSet& dataSet) { NewRecord(dataSet); };
+
+    m_addresses = new TGloSubjectAddresses(*this, QStringLiteral("ID_FIRMY"), true);
+    m_addresses->Parts().Properties->EditClassName = QStringLiteral("TGloEditFirmyAdresy");
+    m_contacts = new TGloContactAssignments(*this, TGloContactAssignments::FirmContacts);
+    m_phones = new TGloSubjectPhones(*this, QStringLiteral("FIRMY"), QStringLiteral("TelefonyFirmy"));
     OnAfterInit = [this](QObject*) { AfterInit(); };
 }
 
@@ -108,8 +116,18 @@ TGloEditFirmy::~TGloEditFirmy() = default;
 
 void TGloEditFirmy::AfterInit()
 {
-    if (!m_firmTypes->Query()->Active())
-        OpenFirmTypes();
+    if (!m_firmTypes->Query()->Active() && !OpenFirmTypes())
+        return;
+    const TacSQLWaitCursor cursor;
+    try {
+        m_addresses->Open();
+        m_contacts->Open();
+        m_phones->Open();
+    } catch (const std::exception& error) {
+        ShowDataError(error, QStringLiteral("messages.errors.cannot_open_data"));
+        SetCloseForm(true);
+        Later([this] { close(); });
+    }
 }
 
 bool TGloEditFirmy::OpenFirmTypes()
@@ -141,7 +159,7 @@ void TGloEditFirmy::NewRecord(kis::data::DataSet& dataSet)
 
 void TGloEditFirmy::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
 {
-    TrpsEditForm::DoMainQueryAfterInsert(dataSet);
+    TrpsMDEditForm::DoMainQueryAfterInsert(dataSet);
     // The number comes from the database, so that two users starting new firms never share one.
     kis::data::Field* number = dataSet.FindField(QStringLiteral("CISLO_FIRMY"));
     TacTransaction* transaction = traMain();

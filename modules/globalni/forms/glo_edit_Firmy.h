@@ -1,6 +1,6 @@
 #pragma once
 
-#include "repository/editors/rps_EditForm.h"
+#include "repository/editors/rps_MDEditForm.h"
 
 #include <memory>
 
@@ -8,13 +8,17 @@ namespace Ui {
 class TGloEditFirmy;
 }
 
+class TGloContactAssignments;
 class TGloEmailField;
 class TGloLookupList;
+class TGloSubjectAddresses;
+class TGloSubjectPhones;
 
 // The firm editor: number, names, IČ (eight digits), DIČ (upper case), firm type, the three
 // e-mails behind one edit, web, logo and note. A new firm is of the type "s.r.o." when there is
-// one and takes the next firm number from the database.
-class TGloEditFirmy : public TrpsEditForm
+// one and takes the next firm number from the database. Its addresses, contact persons and phone
+// numbers are details, stored together with the firm by one save.
+class TGloEditFirmy : public TrpsMDEditForm
 {
     Q_OBJECT
 public:
@@ -24,6 +28,9 @@ public:
 
     Ui::TGloEditFirmy& Form() const { return *m_ui; }
     TGloEmailField& Email() const { return *m_email; }
+    TGloSubjectAddresses& Addresses() const { return *m_addresses; }
+    TGloContactAssignments& Contacts() const { return *m_contacts; }
+    TGloSubjectPhones& Phones() const { return *m_phones; }
 
 protected:
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
@@ -37,4 +44,7 @@ private:
     std::unique_ptr<Ui::TGloEditFirmy> m_ui;
     TGloEmailField* m_email = nullptr;
     TGloLookupList* m_firmTypes = nullptr;
+    TGloSubjectAddresses* m_addresses = nullptr;
+    TGloContactAssignments* m_contacts = nullptr;
+    TGloSubjectPhones* m_phones = nullptr;
 };

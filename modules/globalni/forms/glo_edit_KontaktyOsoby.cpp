@@ -2,7 +2,7 @@
 
 #include "ui_glo_edit_KontaktyOsoby.h"
 
-#include "glo_u_lookuplist.h"
+#include "glo_u_contactlists.h"
 
 #include "repository/controls/rps_Properties.h"
 
@@ -45,14 +45,7 @@ TGloEditKontaktyOsoby::TGloEditKontaktyOsoby(QObject* owner, const TVarList* par
             if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
                 field->SetRequired(true);
     };
-    m_firms = new TGloLookupList(*this, QStringLiteral("select * from P_GLO_FIRMY_READ(NULL, NULL)"));
-    m_firms->Attach(*m_ui->lcFirma, QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("Název"),
-                    QStringLiteral("TGloGridFirmy"), QStringLiteral("TGloEditFirmy"));
-    m_persons =
-        new TGloLookupList(*this, QStringLiteral("select * from P_GLO_OSOBY_READ_FULLNAME_ONLY(NULL)"));
-    m_persons->Attach(*m_ui->lcOsoba, QStringLiteral("ID"), QStringLiteral("PLNE_JMENO_TITUL_ZA"),
-                      QStringLiteral("Osoba"), QStringLiteral("TGloGridOsoby"),
-                      QStringLiteral("TGloEditOsoby"));
+    m_lists = new TGloContactLists(*this, *m_ui);
     OnAfterInit = [this](QObject*) { AfterInit(); };
 }
 
@@ -70,8 +63,7 @@ void TGloEditKontaktyOsoby::AfterInit()
     }
     const TacSQLWaitCursor cursor;
     try {
-        m_firms->Open();
-        m_persons->Open();
+        m_lists->Open();
     } catch (const std::exception& error) {
         ShowDataError(error, QStringLiteral("messages.errors.cannot_open_data"));
         SetCloseForm(true);

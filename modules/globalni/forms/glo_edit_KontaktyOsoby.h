@@ -8,7 +8,7 @@ namespace Ui {
 class TGloEditKontaktyOsoby;
 }
 
-class TGloLookupList;
+class TGloContactLists;
 
 // One assignment of a person to a firm, from the firm editor (the firm is given, only "Osoba:" is
 // shown), from the person editor (only "Kontakt:") or on its own (both).
@@ -26,6 +26,5 @@ private:
     void AfterInit();
 
     std::unique_ptr<Ui::TGloEditKontaktyOsoby> m_ui;
-    TGloLookupList* m_firms = nullptr;
-    TGloLookupList* m_persons = nullptr;
+    TGloContactLists* m_lists = nullptr;
 };

@@ -2,6 +2,9 @@
 
 #include "ui_glo_edit_Osoby.h"
 
+#include "glo_u_addressfields.h"
+#include "glo_u_contactlists.h"
+
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
@@ -68,6 +71,8 @@ TGloEditOsoby::TGloEditOsoby(QObject* owner, const TVarList* parameters, const T
             if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
                 field->SetValue(value);
     };
+    Addresses().Parts().Properties->EditClassName = QStringLiteral("TGloEditOsobyAdresy");
+    m_contacts = new TGloContactAssignments(*this, TGloContactAssignments::PersonFirms);
     connect(m_worker->chPracovnik, &QCheckBox::toggled, this,
             [this](bool checked) { WorkerToggled(QStringLiteral("PRACOVNIK"), checked); });
     connect(m_worker->chKmenovy, &QCheckBox::toggled, this,
@@ -80,6 +85,13 @@ bool TGloEditOsoby::OpenLookups()
 {
     if (!TGloEditCustomOsoby::OpenLookups())
         return false;
+    try {
+        m_contacts->Open();
+    } catch (const std::exception& error) {
+        ShowDataError(error, QStringLiteral("messages.errors.cannot_open_data"));
+        SetCloseForm(true);
+        return false;
+    }
     SetWorkerPageRights();
     PresetPersonType();
     return true;

@@ -6,6 +6,8 @@ namespace Ui {
 class TGloEditOsoby;
 }
 
+class TGloContactAssignments;
+
 // The person editor of the menu: every person stored here is a company person and active; the page
 // "Pracovník" (its own security tag) says whether the person works for the company and is its
 // employee, preset by the form parameter "PersonType" for a new person.
@@ -19,6 +21,7 @@ public:
 
     Ui::TGloEditOsoby& WorkerPage() const { return *m_worker; }
     bool WorkerPageEditable() const { return m_workerEditable; }
+    TGloContactAssignments& Contacts() const { return *m_contacts; }
 
 protected:
     bool OpenLookups() override;
@@ -29,6 +32,7 @@ private:
     void WorkerToggled(const QString& field, bool checked);
 
     std::unique_ptr<Ui::TGloEditOsoby> m_worker;
+    TGloContactAssignments* m_contacts = nullptr;
     bool m_workerEditable = true;
     // Set while the program itself changes the worker and employee boxes.
     bool m_settingKind = false;
