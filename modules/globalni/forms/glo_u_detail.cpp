@@ -1,7 +1,5 @@
 #include "glo_u_detail.h"
 
-#include "glo_CheckBoxDelegate.h"
-
 #include "repository/controls/rps_Properties.h"
 #include "repository/editors/rps_MDEditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
@@ -91,11 +89,11 @@ TGloDetailParts GloAddDetail(TrpsMDEditForm& form, const TGloDetail& detail, QWi
 
     auto* grid = new kis::ui::Grid(parts.Page);
     grid->setObjectName(QStringLiteral("grid") + detail.Name);
-    grid->SetColumns(detail.Columns);
+    std::vector<kis::ui::GridColumn> columns = detail.Columns;
+    for (kis::ui::GridColumn& column : columns)
+        column.CheckBox = detail.CheckBoxColumns.contains(column.FieldName);
+    grid->SetColumns(std::move(columns));
     grid->SetSourceModel(parts.Model);
-    for (const QString& field : detail.CheckBoxColumns)
-        grid->View()->setItemDelegateForColumn(grid->ColumnOfField(field),
-                                               new TGloCheckBoxDelegate(grid->View()));
     auto* unificator = new TrpsGridUnificator(&form);
     unificator->setObjectName(QStringLiteral("gu") + detail.Name);
     unificator->SetGrid(grid);
