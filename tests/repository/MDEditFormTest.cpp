@@ -5,9 +5,20 @@
 #include "editor/ui_tst_edit_Kontakt.h"
 #include "editor/ui_tst_edit_ZakaznikAdresy.h"
 
+#include "appframe/ac_ModuleCentre.h"
+
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QMdiArea>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 
 namespace {
 
@@ -23,17 +34,20 @@ protected:
         DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
         sysdba.Execute(
             QStringLiteral("CREATE TABLE TST_KONTAKTY (ID INTEGER NOT NULL PRIMARY KEY, ID_ZAKAZNIKA "
-                           "INTEGER NOT NULL REFERENCES TST_ZAKAZNICI (ID), TELEFON VARCHAR(20) NOT NULL)"));
+                           "INTEGER NOT NULL REFERENCES TST_ZAKAZNICI (ID), TELEFON VARCHAR(20) NOT NULL, "
+                           "ID_UTVARU INTEGER, ID_POLOZKY_UTVARU INTEGER)"));
         sysdba.Commit();
-        sysdba.Execute(QStringLiteral("INSERT INTO TST_KONTAKTY VALUES (20, 2, '+420 600 100 200')"));
+        sysdba.Execute(QStringLiteral(
+            "INSERT INTO TST_KONTAKTY (ID, ID_ZAKAZNIKA, TELEFON) VALUES (20, 2, '+420 600 100 200')"));
         sysdba.Commit();
     }
 
-    TTstEditZakaznikAdresy* OpenMD(const Variant& records, TacDatabase* database = nullptr)
+    TTstEditZakaznikAdresy* OpenMD(const Variant& records, TacDatabase* database = nullptr,
+                                   QObject* owner = nullptr)
     {
         TTstEditZakaznikAdresy::NextDatabase = database;
-        auto* form =
-            qobject_cast<TTstEditZakaznikAdresy*>(OpenClass("TTstEditZakaznikAdresy", emOpen, records));
+        auto* form = qobject_cast<TTstEditZakaznikAdresy*>(
+            OpenClass("TTstEditZakaznikAdresy", emOpen, records, owner));
         EXPECT_TRUE(form && !form->CloseForm());
         return form;
     }
@@ -55,6 +69,42 @@ protected:
     }
 
     QString Shown() const { return env.shown.texts.join(u'\n'); }
+
+    // The contacts page in front with the focus in its grid.
+    static kis::ui::Grid* FocusContacts(TTstEditZakaznikAdresy* form)
+    {
+        form->pcDetail()->setCurrentWidget(form->tsKontakty());
+        FocusOn(form->Form().gridKontakty->View());
+        return form->Form().gridKontakty;
+    }
+
+    static QLabel* Panel(const TTstEditZakaznikAdresy* form, int index)
+    {
+        QLabel* panel = form->StatusPanel(index);
+        EXPECT_TRUE(panel) << index;
+        return panel;
+    }
+
+    static bool Red(const QLabel* panel) { return panel->palette().color(QPalette::WindowText) == Qt::red; }
+
+    // The menu's items without its separators.
+    static QList<QAction*> Items(const QMenu* menu)
+    {
+        QList<QAction*> items;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action;
+        return items;
+    }
+
+    void AddContact(int id, const char* phone)
+    {
+        DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+        sysdba.Execute(
+            QStringLiteral("INSERT INTO TST_KONTAKTY (ID, ID_ZAKAZNIKA, TELEFON) VALUES (:ID, 2, :T)"),
+            {{"ID", id}, {"T", QString::fromUtf8(phone)}});
+        sysdba.Commit();
+    }
 };
 
 TEST_F(MDEditFormTest, MasterAndDetailRowsAreSavedTogetherOrNotAtAll)
@@ -221,6 +271,175 @@ TEST_F(MDEditFormTest, LockedMasterAndDetailsRefuseASecondUserAtOnce)
     Type(other->Form().edUlice, QStringLiteral("Y"));
     EXPECT_EQ(other->qDetail()->State(), kis::data::DataSetState::Edit);
     EXPECT_EQ(env.shown.texts.size(), 2) << Shown().toStdString();
+}
+
+TEST_F(MDEditFormTest, StatusBarTellsOfTheDetailRowsTheirStateSelectionAndSearch)
+{
+    TTstEditZakaznikAdresy* form = OpenMD(2);
+    ASSERT_TRUE(form);
+    // Seven panels: the master's two, the detail's four and one left empty.
+    ASSERT_TRUE(form->StatusPanel(6));
+    EXPECT_FALSE(form->StatusPanel(7));
+    EXPECT_TRUE(form->StatusPanel(6)->text().isEmpty());
+    FocusOn(form->Form().gridAdresy);
+    ASSERT_TRUE(form->IsDetail());
+    const auto records = [this](int number, int count) {
+        return Message("messages.captions.detail_records_informations").arg(number).arg(count);
+    };
+    EXPECT_EQ(Panel(form, 2)->text(), records(1, 2));
+    EXPECT_EQ(Panel(form, 3)->text(), Message("messages.captions.detail_dataset_state")
+                                          .arg(Message("messages.captions.dataset_state_browse")));
+    EXPECT_FALSE(Red(Panel(form, 3)));
+    EXPECT_EQ(Panel(form, 4)->text(), Message("messages.captions.detail_selected_count").arg(1));
+    EXPECT_EQ(Panel(form, 5)->text(), Message("messages.captions.incsearch"));
+    EXPECT_FALSE(Red(Panel(form, 5)));
+
+    form->Form().gridAdresy->selectAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Panel(form, 4)->text(), Message("messages.captions.detail_selected_count").arg(2));
+    ASSERT_TRUE(form->qDetail()->Locate(QStringLiteral("ID"), 11));
+    EXPECT_EQ(Panel(form, 2)->text(), records(2, 2));
+
+    // Editing a row shows in red until it is saved.
+    Type(form->Form().edUlice, QStringLiteral(" B"));
+    ASSERT_EQ(form->qDetail()->State(), kis::data::DataSetState::Edit);
+    EXPECT_EQ(Panel(form, 3)->text(), Message("messages.captions.detail_dataset_state")
+                                          .arg(Message("messages.captions.dataset_state_editation")));
+    EXPECT_TRUE(Red(Panel(form, 3)));
+    ASSERT_TRUE(form->DetailDataPost());
+    EXPECT_FALSE(Red(Panel(form, 3)));
+
+    // Back in the master the panels still tell of the detail last worked on.
+    FocusOn(form->Form().edNazev);
+    ASSERT_TRUE(form->IsMaster());
+    EXPECT_EQ(Panel(form, 2)->text(), records(2, 2));
+}
+
+TEST_F(MDEditFormTest, IncrementalSearchRunsInTheCurrentDetailGridOnly)
+{
+    AddContact(21, "+420 777 888 999");
+    TTstEditZakaznikAdresy* form = OpenMD(2);
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->actIncSearch()->isEnabled());
+    // A detail without a grid has nothing to search in.
+    FocusOn(form->Form().gridAdresy);
+    EXPECT_FALSE(form->actIncSearch()->isEnabled());
+
+    kis::ui::Grid* grid = FocusContacts(form);
+    ASSERT_EQ(form->CurrentDetail(), form->dpKontakty());
+    ASSERT_TRUE(form->actIncSearch()->isEnabled());
+    form->actIncSearch()->trigger();
+    EXPECT_TRUE(form->GetDetailIncSearch());
+    EXPECT_TRUE(grid->IncrementalSearch());
+    EXPECT_TRUE(form->actIncSearch()->isChecked());
+    EXPECT_TRUE(Red(Panel(form, 5)));
+
+    QTest::keyClicks(grid->View(), QStringLiteral("+420 7"));
+    EXPECT_EQ(grid->FocusedSourceRow(), 1);
+    EXPECT_EQ(form->qKontakty()->FieldByName(QStringLiteral("ID")).AsInteger(), 21);
+    EXPECT_TRUE(kis::test::SaveArtifact(*form->FormWindow(), QStringLiteral("rps-md-edit-form-search.png")));
+
+    // Esc ends it in the grid and in the window alike.
+    QTest::keyClick(grid->View(), Qt::Key_Escape);
+    EXPECT_FALSE(grid->IncrementalSearch());
+    EXPECT_FALSE(form->GetDetailIncSearch());
+    EXPECT_FALSE(form->actIncSearch()->isChecked());
+    EXPECT_FALSE(Red(Panel(form, 5)));
+
+    // Leaving the grid for the master ends it too.
+    form->actIncSearch()->trigger();
+    ASSERT_TRUE(grid->IncrementalSearch());
+    FocusOn(form->Form().edNazev);
+    EXPECT_FALSE(grid->IncrementalSearch());
+    EXPECT_FALSE(form->GetDetailIncSearch());
+    EXPECT_FALSE(form->actIncSearch()->isEnabled());
+}
+
+TEST_F(MDEditFormTest, DetailGridAndPageHaveTheirContextMenus)
+{
+    TTstEditZakaznikAdresy* form = OpenMD(2);
+    ASSERT_TRUE(form);
+    const QList<QAction*> detailItems{
+        form->actNewDetailRecord(),  form->actDuplicateDetailRecord(), form->actOpenDetailRecord(),
+        form->actEditDetailRecord(), form->actSaveDetailRecord(),      form->actSaveAndNewDetailRecord(),
+        form->actRefreshDetail(),    form->actCancelDetailRecord(),    form->actDeleteDetailRecord()};
+    const QList<QAction*> navigation{form->actFirstRecord(), form->actPreviousRecord(), form->actNextRecord(),
+                                     form->actLastRecord()};
+
+    // A right click in the contacts grid: the detail items, the search and the navigation.
+    kis::ui::Grid* grid = FocusContacts(form);
+    QWidget* viewport = grid->View()->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), viewport->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(viewport, &click);
+    QMenu* gridMenu = form->DetailGridPopupMenu();
+    ASSERT_TRUE(gridMenu);
+    EXPECT_TRUE(gridMenu->isVisible());
+    EXPECT_EQ(Items(gridMenu), detailItems + QList<QAction*>{form->actIncSearch()} + navigation);
+    EXPECT_TRUE(form->actNewDetailRecord()->isEnabled());
+    EXPECT_TRUE(form->actIncSearch()->isEnabled());
+    gridMenu->close();
+
+    // A right click on an empty place of the addresses page: the same without the search.
+    FocusOn(form->Form().gridAdresy);
+    QWidget* page = form->tsDetail();
+    const QPoint empty(page->width() - 2, page->height() - 2);
+    emit page->customContextMenuRequested(empty);
+    QMenu* pageMenu = form->DetailPagePopupMenu();
+    ASSERT_TRUE(pageMenu);
+    EXPECT_TRUE(pageMenu->isVisible());
+    EXPECT_EQ(Items(pageMenu), detailItems + navigation);
+    pageMenu->close();
+
+    // Over a control of the page it stays closed.
+    const QPoint onStreet = form->Form().edUlice->mapTo(page, QPoint(2, 2));
+    emit page->customContextMenuRequested(onStreet);
+    EXPECT_FALSE(pageMenu->isVisible());
+}
+
+TEST_F(MDEditFormTest, ItemsPageStandsBesideTheRelationsHeader)
+{
+    TTstEditZakaznikAdresy* form = OpenMD(2);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->RelationsPage());
+    auto* tabs = form->RelationsPage()->findChild<QTabWidget*>(QStringLiteral("pcRelations"));
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->widget(1), form->ItemsPage());
+    EXPECT_EQ(tabs->tabText(1), Message("messages.captions.items"));
+    EXPECT_TRUE(tabs->tabBar()->isVisibleTo(tabs));
+    EXPECT_NE(tabs->focusPolicy(), Qt::NoFocus);
+    QTreeWidget* items = form->ItemsList();
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->columnCount(), 2);
+    EXPECT_EQ(items->headerItem()->text(0), Message("messages.captions.column_type"));
+    EXPECT_EQ(items->headerItem()->text(1), Message("messages.captions.column_name"));
+    EXPECT_EQ(items->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+TEST_F(MDEditFormTest, UnitColumnsOfDetailGridsFollowTheModulesSetting)
+{
+    struct Case
+    {
+        TModuleUnitsSettings Setting;
+        bool UnitsShown, ItemsShown;
+    };
+    env.centre->SetTestModul(false);
+    for (const Case& test :
+         {Case{musNone, false, false}, Case{musUnits, true, false}, Case{musUnitsWithItems, true, true}}) {
+        TacModuleCentre module(*env.centre, QStringLiteral("zkouska"));
+        module.SetUnitsSettings(test.Setting);
+        TTstEditZakaznikAdresy* form = OpenMD(2, nullptr, &module);
+        ASSERT_TRUE(form) << test.Setting;
+        const kis::ui::Grid* grid = form->Form().gridKontakty;
+        const kis::ui::GridColumn units = grid->Column(grid->ColumnOfField(QStringLiteral("ID_UTVARU")));
+        const kis::ui::GridColumn items =
+            grid->Column(grid->ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU")));
+        EXPECT_EQ(units.Visible, test.UnitsShown) << test.Setting;
+        EXPECT_EQ(units.Customizable, test.UnitsShown) << test.Setting;
+        EXPECT_EQ(items.Visible, test.ItemsShown) << test.Setting;
+        EXPECT_EQ(items.Customizable, test.ItemsShown) << test.Setting;
+        EXPECT_TRUE(grid->Column(grid->ColumnOfField(QStringLiteral("TELEFON"))).Visible) << test.Setting;
+    }
 }
 
 } // namespace

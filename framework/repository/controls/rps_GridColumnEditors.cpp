@@ -5,6 +5,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_ModuleCentre.h"
 
 #include "ui/Grid.h"
 
@@ -271,4 +272,20 @@ kis::ui::LookupCombo* TrpsGridLookupColumnEditor::CreateEditor(QWidget* parent, 
     CopyList(*editor);
     editor->Properties()->Assign(*m_settings->Properties());
     return editor;
+}
+
+void HideUnitsColumns(kis::ui::Grid& grid, TModuleUnitsSettings setting)
+{
+    std::vector<int> hidden;
+    if (setting == musNone)
+        hidden = grid.ColumnsWithEditor(TrpsUnitsColumnEditor::EditorKind());
+    if (setting == musNone || setting == musUnits)
+        for (const int column : grid.ColumnsWithEditor(TrpsUnitItemsColumnEditor::EditorKind()))
+            hidden.push_back(column);
+    for (const int column : hidden) {
+        kis::ui::GridColumn declaration = grid.Column(column);
+        declaration.Visible = false;
+        declaration.Customizable = false;
+        grid.UpdateColumn(column, declaration);
+    }
 }

@@ -14,6 +14,7 @@ class TrpsUnitItemsComboBox;
 class TrpsUnitItemsComboBoxProperties;
 class TrpsUnitsComboBox;
 class TrpsUnitsComboBoxProperties;
+enum TModuleUnitsSettings : int;
 
 namespace kis::ui {
 class Grid;
@@ -126,3 +127,7 @@ protected:
 private:
     std::unique_ptr<TrpsGridLookup> m_settings;
 };
+
+// Hides the grid's unit columns the module's setting leaves out, also from the column chooser:
+// the unit-items columns without unit items, the units columns too without units.
+void HideUnitsColumns(kis::ui::Grid& grid, TModuleUnitsSettings setting);

@@ -87,14 +87,8 @@ TrpsEditForm::TrpsEditForm(QObject* owner, const TVarList* parameters, const TVa
         ShowDataError(error, QStringLiteral("messages.errors.cannot_modify_record"));
     };
     CreateActions();
-    for (const int width : {120, 100, -1}) {
-        auto* panelLabel = new QLabel(StatusBar());
-        panelLabel->setObjectName(QStringLiteral("StatusBarPanel%1").arg(m_statusPanels.size()));
-        if (width > 0)
-            panelLabel->setMinimumWidth(width);
-        StatusBar()->addWidget(panelLabel, width > 0 ? 0 : 1);
-        m_statusPanels.push_back(panelLabel);
-    }
+    for (const int width : {120, 100, -1})
+        InsertStatusPanel(static_cast<int>(m_statusPanels.size()), width);
 }
 
 TrpsEditForm::~TrpsEditForm()

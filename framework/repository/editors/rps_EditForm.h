@@ -81,6 +81,8 @@ public:
     TrpsEditProperties* EditProperties() const { return m_editProperties; }
     kis::ui::DataBinder& Binder() const { return *m_binder; }
     QMenu* MainPopupMenu() const { return m_popupMenu; }
+    // Panels from the left; none out of range.
+    QLabel* StatusPanel(int index) const;
 
     QAction* actNewRecord() const { return m_actNewRecord; }
     QAction* actDuplicateRecord() const { return m_actDuplicateRecord; }
@@ -267,6 +269,12 @@ protected:
     virtual void MasterPageControlFinalize();
     void FillEditedRecords();
     void DoCloseQuery(QObject* sender, bool& canClose);
+    // A status bar panel's text, in that colour when one is given.
+    void SetStatusText(int panel, const QString& text, const QColor& colour = {});
+    // A new status bar panel before `index`: at least that wide, or sharing the rest below 1.
+    QLabel* InsertStatusPanel(int index, int width);
+    // A right click at the point of a page hit no control, only the page's layout.
+    static bool OnEmptyPlace(const QWidget* page, const QPoint& point);
     // Shows a failed database step: the handler's translation, else the exception dialog.
     void ShowDataError(const std::exception& error, const QString& messageKey);
     bool NavigationGuard() const { return m_navigationGuard; }
@@ -291,7 +299,6 @@ private:
     bool DuplicateUnchanged() const;
     void RememberInsertValues();
     bool InEditOrInsert(const kis::data::DataSet* dataSet) const;
-    void SetStatusText(int panel, const QString& text, const QColor& colour = {});
 
     std::unique_ptr<Ui::TrpsEditForm> m_ui;
     TacQuery* m_qMain = nullptr;

@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 const QString PagesSettingsKey = QStringLiteral("PagesSettings.");
@@ -298,6 +300,28 @@ void TrpsEditForm::SetStatusText(int panel, const QString& text, const QColor& c
     OnStatusBarResize();
 }
 
+QLabel* TrpsEditForm::InsertStatusPanel(int index, int width)
+{
+    const auto position =
+        static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(m_statusPanels.size())));
+    auto* label = new QLabel(StatusBar());
+    if (width > 0)
+        label->setMinimumWidth(width);
+    StatusBar()->insertWidget(static_cast<int>(position), label, width > 0 ? 0 : 1);
+    m_statusPanels.insert(m_statusPanels.begin() + static_cast<std::ptrdiff_t>(position), label);
+    // Named by their place, as the status bar shows them.
+    for (std::size_t i = 0; i < m_statusPanels.size(); ++i)
+        m_statusPanels[i]->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
+    return label;
+}
+
+QLabel* TrpsEditForm::StatusPanel(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_statusPanels.size())
+               ? m_statusPanels[static_cast<std::size_t>(index)]
+               : nullptr;
+}
+
 void TrpsEditForm::OnStatusBarResize()
 {
     for (std::size_t i = 0; i + 1 < m_statusPanels.size(); ++i) {
@@ -466,13 +490,17 @@ void TrpsEditForm::MasterPageControlFinalize()
         disconnect(pages->widget(i), &QWidget::customContextMenuRequested, this, nullptr);
 }
 
+bool TrpsEditForm::OnEmptyPlace(const QWidget* page, const QPoint& point)
+{
+    const QWidget* child = page->childAt(point);
+    return !child || qobject_cast<const QGroupBox*>(child) || qobject_cast<const QLabel*>(child) ||
+           child->metaObject() == &QWidget::staticMetaObject ||
+           child->metaObject() == &QFrame::staticMetaObject;
+}
+
 void TrpsEditForm::MainPopupOnPopup(QWidget* page, const QPoint& point)
 {
-    QWidget* child = page->childAt(point);
-    const bool layout = !child || qobject_cast<QGroupBox*>(child) || qobject_cast<QLabel*>(child) ||
-                        child->metaObject() == &QWidget::staticMetaObject ||
-                        child->metaObject() == &QFrame::staticMetaObject;
-    if (!layout || !m_popupMenu)
+    if (!OnEmptyPlace(page, point) || !m_popupMenu)
         return;
     UpdateActions();
     m_popupMenu->popup(page->mapToGlobal(point));

@@ -180,20 +180,26 @@ void TrpsExtEditForm::CreateRelationsPage()
     tabs->tabBar()->hide();
     tabs->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(tabs);
-    m_relationsList = new QTreeWidget;
-    m_relationsList->setObjectName(QStringLiteral("lvRelations"));
-    m_relationsList->setColumnCount(0);
-    m_relationsList->setRootIsDecorated(false);
-    m_relationsList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_relationsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_relationsList->header()->setSectionsClickable(false);
-    AddItemToView(m_relationsList, GetMessage(QStringLiteral("messages.captions.column_type")), Qt::AlignLeft,
-                  100, true);
-    AddItemToView(m_relationsList, GetMessage(QStringLiteral("messages.captions.column_name")),
-                  Qt::AlignRight, 80, false);
+    m_relationsList = NewRelationsList(QStringLiteral("lvRelations"));
     tabs->addTab(m_relationsList, GetMessage(QStringLiteral("messages.captions.header")));
     tabs->widget(0)->setObjectName(QStringLiteral("tsHeader"));
     m_panel->tbPages()->addItem(m_relationsPage, GetMessage(QStringLiteral("messages.captions.relations")));
+}
+
+QTreeWidget* TrpsExtEditForm::NewRelationsList(const QString& name) const
+{
+    auto* list = new QTreeWidget;
+    list->setObjectName(name);
+    list->setColumnCount(0);
+    list->setRootIsDecorated(false);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->header()->setSectionsClickable(false);
+    AddItemToView(list, GetMessage(QStringLiteral("messages.captions.column_type")), Qt::AlignLeft, 100,
+                  true);
+    AddItemToView(list, GetMessage(QStringLiteral("messages.captions.column_name")), Qt::AlignRight, 80,
+                  false);
+    return list;
 }
 
 int TrpsExtEditForm::AddItemToView(QTreeWidget* view, const QString& caption, Qt::Alignment alignment,

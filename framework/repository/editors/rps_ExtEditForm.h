@@ -80,6 +80,8 @@ protected:
     void SetCurrentDataSource(kis::data::DataSetModel* source) override;
     // Builds the relations page; descendants fill it.
     virtual void CreateRelationsPage();
+    // A read-only list of the relations page with the type and name columns.
+    QTreeWidget* NewRelationsList(const QString& name) const;
 
 private:
     void CreateExtActions();

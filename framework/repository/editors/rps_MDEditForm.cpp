@@ -4,6 +4,8 @@
 
 #include "rps_MDEditFormSupport.h"
 
+#include "repository/controls/rps_GridColumnEditors.h"
+#include "repository/controls/rps_ImageList.h"
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -24,10 +26,12 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -79,6 +83,10 @@ TrpsMDEditForm::TrpsMDEditForm(QObject* owner, const TVarList* parameters, const
     m_dpDetail->SetReadOnly(true);
     m_dpDetail->SetSeparateEditing(true);
     Binder().AddDataSource(QStringLiteral("dsDetail"), m_qDetail);
+    // The detail's panels follow the master's two.
+    int panel = 2;
+    for (const int width : {100, 100, -1, -1})
+        InsertStatusPanel(panel++, width);
     CreateDetailActions();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && isAncestorOf(now))
@@ -131,6 +139,11 @@ void TrpsMDEditForm::HookDetail(TrpsDetailProperties* detail)
     };
     connect(query, &kis::data::DataSet::StateChanged, this, [this] { DoDetailDataSourceStateChange(); });
     connect(query, &kis::data::DataSet::CurrentRowChanged, this, [this] { UpdateDetailActions(); });
+    if (QWidget* page = detail->TabSheet()) {
+        page->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(page, &QWidget::customContextMenuRequested, this,
+                [this, page](const QPoint& point) { PopupDetailPage(page, point); });
+    }
     detail->Loaded();
     HookDetailViews(detail);
 }
@@ -150,6 +163,18 @@ void TrpsMDEditForm::HookDetailViews(TrpsDetailProperties* detail)
     if (kis::ui::Grid* grid = GridOf(detail)) {
         connect(grid, &kis::ui::Grid::RowDoubleClicked, this, open);
         connect(grid, &kis::ui::Grid::SelectionChanged, this, &TrpsMDEditForm::UpdateDetailActions);
+        connect(grid, &kis::ui::Grid::ContextMenuRequested, this, [this](const QPoint& globalPos) {
+            if (!m_detailGridPopupMenu)
+                return;
+            UpdateActions();
+            UpdateDetailActions();
+            m_detailGridPopupMenu->popup(globalPos);
+        });
+        // The grid's own Esc ends the search too.
+        connect(grid, &kis::ui::Grid::IncrementalSearchSwitched, this, [this, detail](bool on) {
+            if (detail == m_currentDetail && on != m_detailIncSearch)
+                SetDetailIncSearch(on);
+        });
         return;
     }
     if (!detail->TabSheet())
@@ -346,7 +371,12 @@ void TrpsMDEditForm::TestDataType(QWidget* control)
 
 void TrpsMDEditForm::SetCurrentDetail(TrpsDetailProperties* detail)
 {
+    // The search belongs to the grid being left.
+    if (m_detailIncSearch && detail != m_currentDetail)
+        SetDetailIncSearch(false);
     m_currentDetail = detail;
+    if (detail)
+        m_sourceDetail = detail;
     m_detailRightOpen = m_detailRightEdit = m_detailRightDelete = true;
     const QWidget* page = detail ? detail->TabSheet() : nullptr;
     const TacFormInfoSecurityTag* tag =
@@ -458,6 +488,11 @@ bool TrpsMDEditForm::KeyDown(QKeyEvent* key)
                         key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
     if (rowKey && IsDetail() && IsEditing(GetDetailQuery()) && GridOf(m_currentDetail))
         return true;
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && IsDetail() && m_detailIncSearch &&
+        GetWorkWithData() && !IsEditing(GetDetailQuery())) {
+        SetDetailIncSearch(false);
+        return true;
+    }
     if (enter && modifiers == Qt::NoModifier && IsDetail() && GridOf(m_currentDetail))
         return false;
     if (TrpsDocEditForm::KeyDown(key))
@@ -511,6 +546,12 @@ void TrpsMDEditForm::CreateDetailActions()
     m_actEditDetailRecord =
         make("actEditDetailRecord", QStringLiteral("&Upravit..."), QStringLiteral("Upravit záznam"), 76,
              QKeySequence(Qt::Key_Return), [this] { DetailEditRecord(); });
+    m_actIncSearch = NewAction("actIncSearch", QStringLiteral("Hledat"), QStringLiteral("Hledat"), 47,
+                               QKeySequence(Qt::CTRL | Qt::Key_F), category);
+    m_actIncSearch->setCheckable(true);
+    m_actIncSearch->setProperty("tag", 10);
+    m_actIncSearch->setEnabled(false);
+    connect(m_actIncSearch, &QAction::triggered, this, [this](bool on) { SetDetailIncSearch(on); });
 }
 
 QList<QAction*> TrpsMDEditForm::DetailActions() const
@@ -532,6 +573,111 @@ void TrpsMDEditForm::BuildMenu()
         CreateMenuItem(action, QStringLiteral("siEditace"), position++, group);
         group = false;
     }
+    m_detailGridPopupMenu = NewDetailPopupMenu(QStringLiteral("DetailGridPopupMenu"), true);
+    m_detailPagePopupMenu = NewDetailPopupMenu(QStringLiteral("DetailPagePopupMenu"), false);
+}
+
+QMenu* TrpsMDEditForm::NewDetailPopupMenu(const QString& name, bool grid)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    // The items are those of the editing menu; the search has its button only here.
+    for (QAction* action : DetailActions())
+        LinkPopupMenuItem(action, menu, -1, false);
+    if (grid)
+        CreatePopupMenuItem(m_actIncSearch, menu, -1, true, bsChecked);
+    bool group = true;
+    for (QAction* action : {actFirstRecord(), actPreviousRecord(), actNextRecord(), actLastRecord()}) {
+        LinkPopupMenuItem(action, menu, -1, group);
+        group = false;
+    }
+    return menu;
+}
+
+void TrpsMDEditForm::PopupDetailPage(QWidget* page, const QPoint& point)
+{
+    if (!m_detailPagePopupMenu || !OnEmptyPlace(page, point))
+        return;
+    UpdateActions();
+    UpdateDetailActions();
+    m_detailPagePopupMenu->popup(page->mapToGlobal(point));
+}
+
+// Incremental search, the status bar, units and the items page.
+
+void TrpsMDEditForm::SetDetailIncSearch(bool on)
+{
+    kis::ui::Grid* grid = GridOf(m_currentDetail);
+    m_detailIncSearch = on && grid;
+    // Switching it on starts a new search text; off drops it.
+    if (grid && grid->IncrementalSearch() != m_detailIncSearch)
+        grid->SetIncrementalSearch(m_detailIncSearch);
+    if (m_actIncSearch)
+        m_actIncSearch->setChecked(m_detailIncSearch);
+    RefreshDetailStatus();
+}
+
+bool TrpsMDEditForm::OnIncSearchUpdate() const
+{
+    const TacQuery* query = GetDetailQuery();
+    return IsDetail() && GridOf(m_currentDetail) && query && query->Active() && !IsEditing(query) &&
+           GetWorkWithData();
+}
+
+void TrpsMDEditForm::RefreshDetailStatus()
+{
+    const TacQuery* query = DetailQueryOf(m_sourceDetail);
+    const bool open = query && query->Active();
+    const QColor text = palette().color(QPalette::WindowText);
+    const QColor red(Qt::red);
+    SetStatusText(2, GetMessage(QStringLiteral("messages.captions.detail_records_informations"))
+                         .arg(open && !query->IsEmpty() ? query->RecNo() : 0)
+                         .arg(open ? query->RecordCount() : 0));
+    SetStatusText(
+        3, GetMessage(QStringLiteral("messages.captions.detail_dataset_state")).arg(TranslateState(query)),
+        IsEditing(query) ? red : text);
+    SetStatusText(4, GetMessage(QStringLiteral("messages.captions.detail_selected_count"))
+                         .arg(SelectedIDsOf(m_sourceDetail).size()));
+    SetStatusText(5, GetMessage(QStringLiteral("messages.captions.incsearch")),
+                  m_detailIncSearch ? red : text);
+}
+
+void TrpsMDEditForm::SetUnitsComponents()
+{
+    TrpsDocEditForm::SetUnitsComponents();
+    if ((AppCentre && AppCentre->TestModul()) || !ModuleCentre())
+        return;
+    const TModuleUnitsSettings setting = ModuleCentre()->UnitsSettings();
+    if (setting != musNone && setting != musUnits)
+        return;
+    for (const QPointer<TrpsDetailProperties>& detail : m_details) {
+        if (kis::ui::Grid* grid = GridOf(detail))
+            HideUnitsColumns(*grid, setting);
+        else if (detail && detail->TabSheet())
+            SetUnitsComponent(detail->TabSheet());
+    }
+}
+
+void TrpsMDEditForm::CreateRelationsPage()
+{
+    TrpsDocEditForm::CreateRelationsPage();
+    auto* tabs =
+        RelationsPage() ? RelationsPage()->findChild<QTabWidget*>(QStringLiteral("pcRelations")) : nullptr;
+    if (!tabs || m_itemsPage)
+        return;
+    m_itemsPage = new QWidget;
+    m_itemsPage->setObjectName(QStringLiteral("tsItems"));
+    auto* layout = new QVBoxLayout(m_itemsPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_itemsList = NewRelationsList(QStringLiteral("lvItems"));
+    layout->addWidget(m_itemsList);
+    const int index = tabs->addTab(m_itemsPage, GetMessage(QStringLiteral("messages.captions.items")));
+    if (rpsImageList)
+        tabs->setTabIcon(index, rpsImageList->Icon(94));
+    // With the items beside the header the pages are chosen by their tabs.
+    tabs->tabBar()->show();
+    tabs->setFocusPolicy(Qt::TabFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::TabFocus);
 }
 
 void TrpsMDEditForm::BuildToolbars()

@@ -2,6 +2,8 @@
 
 #include "rps_DocEditForm.h"
 
+class QMenu;
+class QTreeWidget;
 class TrpsDetailProperties;
 
 enum TDataType
@@ -41,6 +43,13 @@ public:
     QAction* actDeleteDetailRecord() const { return m_actDeleteDetailRecord; }
     QAction* actOpenDetailRecord() const { return m_actOpenDetailRecord; }
     QAction* actEditDetailRecord() const { return m_actEditDetailRecord; }
+    QAction* actIncSearch() const { return m_actIncSearch; }
+    // The context menus of a detail grid and of an empty place of a detail page.
+    QMenu* DetailGridPopupMenu() const { return m_detailGridPopupMenu; }
+    QMenu* DetailPagePopupMenu() const { return m_detailPagePopupMenu; }
+    // The items page beside the relations page's header and its list; none without relations.
+    QWidget* ItemsPage() const { return m_itemsPage; }
+    QTreeWidget* ItemsList() const { return m_itemsList; }
 
     TDataType GetDataType() const { return m_dataType; }
     void SetDataType(TDataType type) { m_dataType = type; }
@@ -68,6 +77,9 @@ public:
     bool ControlInMaster(const QWidget* control) const;
     bool ControlInDetail(const QWidget* control) const;
     bool GetIsAnyDetailSeparateEditing() const;
+    // Incremental search in the current detail's grid.
+    bool GetDetailIncSearch() const { return m_detailIncSearch; }
+    void SetDetailIncSearch(bool on);
     // Posted or deleted detail rows wait for the window's save.
     bool HasUnsavedDetailWork() const { return m_detailWork; }
 
@@ -80,6 +92,7 @@ public:
     TEditType GetEditType() const override { return etMasterDetail; }
     bool GetWorkWithData() const override;
     int GetFormMinWidth() const override { return 440; }
+    void SetUnitsComponents() override;
     QString GetFormInformation() const override;
 
     virtual bool DetailDataOpen();
@@ -112,6 +125,7 @@ public:
     virtual bool OnDeleteDetailRecordUpdate() const;
     virtual bool OnOpenDetailRecordUpdate() const;
     virtual bool OnEditDetailRecordUpdate() const;
+    bool OnIncSearchUpdate() const;
     void UpdateDetailActions();
 
     void FormThread() override;
@@ -127,6 +141,7 @@ protected:
     bool KeyDown(QKeyEvent* key) override;
     bool event(QEvent* event) override;
     void DoMainDataSourceStateChange() override;
+    void CreateRelationsPage() override;
     virtual void DoDetailDataSourceStateChange();
 
 private:
@@ -149,8 +164,13 @@ private:
     void RollbackDetailWork();
     void ExecuteOnTransaction(const QString& sql);
     QList<int> SelectedDetailIDs() const;
+    QList<int> SelectedIDsOf(const TrpsDetailProperties* detail) const;
     int SelectedDetailCount() const;
     QList<QAction*> DetailActions() const;
+    QMenu* NewDetailPopupMenu(const QString& name, bool grid);
+    void PopupDetailPage(QWidget* page, const QPoint& point);
+    // Panels 2 to 5: the detail's records, state, selected rows and incremental search.
+    void RefreshDetailStatus();
 
     QTabWidget* m_pcDetail = nullptr;
     QWidget* m_tsDetail = nullptr;
@@ -160,6 +180,9 @@ private:
     TrpsDetailProperties* m_dpDetail = nullptr;
     std::vector<QPointer<TrpsDetailProperties>> m_details;
     QPointer<TrpsDetailProperties> m_currentDetail;
+    // The detail the status bar tells of: the current one, or the last one while the master has
+    // the focus.
+    QPointer<TrpsDetailProperties> m_sourceDetail;
     QPointer<QWidget> m_lastTestedControl;
     TDataType m_dataType = dtMaster;
     bool m_detailWork = false;
@@ -167,6 +190,7 @@ private:
     bool m_detailRightOpen = true;
     bool m_detailRightEdit = true;
     bool m_detailRightDelete = true;
+    bool m_detailIncSearch = false;
 
     QAction* m_actNewDetailRecord = nullptr;
     QAction* m_actDuplicateDetailRecord = nullptr;
@@ -177,4 +201,9 @@ private:
     QAction* m_actDeleteDetailRecord = nullptr;
     QAction* m_actOpenDetailRecord = nullptr;
     QAction* m_actEditDetailRecord = nullptr;
+    QAction* m_actIncSearch = nullptr;
+    QMenu* m_detailGridPopupMenu = nullptr;
+    QMenu* m_detailPagePopupMenu = nullptr;
+    QWidget* m_itemsPage = nullptr;
+    QTreeWidget* m_itemsList = nullptr;
 };

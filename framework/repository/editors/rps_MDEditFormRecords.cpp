@@ -347,20 +347,24 @@ void TrpsMDEditForm::DetailDataDuplicate()
 
 QList<int> TrpsMDEditForm::SelectedDetailIDs() const
 {
+    return SelectedIDsOf(m_currentDetail);
+}
+
+QList<int> TrpsMDEditForm::SelectedIDsOf(const TrpsDetailProperties* detail) const
+{
     QList<int> ids;
-    const TacQuery* query = GetDetailQuery();
+    const TacQuery* query = DetailQueryOf(detail);
     const kis::data::Field* idField =
         query && query->Active() ? query->FindField(QStringLiteral("ID")) : nullptr;
     if (!idField || query->IsEmpty())
         return ids;
     std::vector<int> rows;
-    if (const kis::ui::Grid* grid =
-            m_currentDetail->GridUnificator() ? m_currentDetail->GridUnificator()->Grid() : nullptr) {
+    if (const kis::ui::Grid* grid = detail->GridUnificator() ? detail->GridUnificator()->Grid() : nullptr) {
         rows = grid->SelectedSourceRows();
-    } else if (const QWidget* page = m_currentDetail->TabSheet()) {
+    } else if (const QWidget* page = detail->TabSheet()) {
         // A plain view of the detail's rows on its page.
         for (const QAbstractItemView* view : page->findChildren<QAbstractItemView*>())
-            if (view->model() == m_currentDetail->DataSource() && view->selectionModel())
+            if (view->model() == detail->DataSource() && view->selectionModel())
                 for (const QModelIndex& index : view->selectionModel()->selectedRows())
                     rows.push_back(index.row());
     }
@@ -660,4 +664,7 @@ void TrpsMDEditForm::UpdateDetailActions()
     m_actDeleteDetailRecord->setEnabled(OnDeleteDetailRecordUpdate());
     m_actOpenDetailRecord->setEnabled(OnOpenDetailRecordUpdate());
     m_actEditDetailRecord->setEnabled(OnEditDetailRecordUpdate());
+    m_actIncSearch->setEnabled(OnIncSearchUpdate());
+    m_actIncSearch->setChecked(m_detailIncSearch);
+    RefreshDetailStatus();
 }

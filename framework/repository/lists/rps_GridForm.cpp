@@ -547,19 +547,7 @@ void TrpsGridForm::SetUnitsComponents()
 {
     if ((AppCentre && AppCentre->TestModul()) || !ModuleCentre())
         return;
-    const TModuleUnitsSettings setting = ModuleCentre()->UnitsSettings();
-    std::vector<int> hidden;
-    if (setting == musNone)
-        hidden = m_grid->ColumnsWithEditor(TrpsUnitsColumnEditor::EditorKind());
-    if (setting == musNone || setting == musUnits)
-        for (int column : m_grid->ColumnsWithEditor(TrpsUnitItemsColumnEditor::EditorKind()))
-            hidden.push_back(column);
-    for (int column : hidden) {
-        kis::ui::GridColumn declaration = m_grid->Column(column);
-        declaration.Visible = false;
-        declaration.Customizable = false;
-        m_grid->UpdateColumn(column, declaration);
-    }
+    HideUnitsColumns(*m_grid, ModuleCentre()->UnitsSettings());
 }
 
 // ---- status bar, selection, sorting ----

@@ -98,10 +98,14 @@ protected:
         return qobject_cast<TTstEditZakaznik*>(OpenClass("TTstEditZakaznik", mode, records));
     }
 
-    TrpsEditForm* OpenClass(const char* className, TEditMode mode, const Variant& records = {})
+    // A module as owner gives the window its module's settings.
+    TrpsEditForm* OpenClass(const char* className, TEditMode mode, const Variant& records = {},
+                            QObject* owner = nullptr)
     {
         TrpsClassCreator creator;
         EXPECT_TRUE(creator.SetClassName(QLatin1String(className), false));
+        if (owner)
+            creator.SetClassOwner(owner);
         creator.InternalParameters().PutValue(QLatin1String(csEditMode), static_cast<int>(mode));
         creator.InternalParameters().PutValue(QLatin1String(csCallClassName), QStringLiteral("TTstSeznam"));
         if (!records.IsEmpty())

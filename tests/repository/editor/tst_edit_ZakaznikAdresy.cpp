@@ -2,6 +2,7 @@
 
 #include "ui_tst_edit_ZakaznikAdresy.h"
 
+#include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_CentreLink.h"
@@ -9,6 +10,7 @@
 #include "appframe/ac_Query.h"
 
 #include "data/DataSetModel.h"
+#include "ui/Grid.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -39,7 +41,7 @@ TTstEditZakaznikAdresy::TTstEditZakaznikAdresy(QObject* owner, const TVarList* p
     PlaceOn(tsDetail(), m_ui->pnlAdresy);
     pcDetail()->setTabText(0, QStringLiteral("Adresy"));
     setWindowTitle(QStringLiteral("Zákazník s adresami"));
-    resize(620, 520);
+    resize(780, 520);
 
     qMain()->SetSQL(QStringLiteral("select * from TST_ZAKAZNICI"));
     usMain()->InsertSQL =
@@ -54,6 +56,7 @@ TTstEditZakaznikAdresy::TTstEditZakaznikAdresy(QObject* owner, const TVarList* p
     EditProperties()->SetStartControl(m_ui->edNazev);
     // Customers are kept in no book.
     EditProperties()->AllowBooks = false;
+    EditProperties()->AllowRelations = true;
 
     // Addresses, edited in place.
     qDetail()->SetSQL(QStringLiteral("select * from TST_ADRESY where ID_ZAKAZNIKA = :ID order by ID"));
@@ -71,7 +74,7 @@ TTstEditZakaznikAdresy::TTstEditZakaznikAdresy(QObject* owner, const TVarList* p
     m_ui->gridAdresy->setModel(dsDetail());
     dsDetail()->AttachView(m_ui->gridAdresy);
 
-    // Contacts, each in its detail editor.
+    // Contacts, each in its detail editor, listed in a grid.
     m_tsKontakty = new QWidget(pcDetail());
     m_tsKontakty->setObjectName(QStringLiteral("tsKontakty"));
     pcDetail()->addTab(m_tsKontakty, QStringLiteral("Kontakty"));
@@ -91,8 +94,17 @@ TTstEditZakaznikAdresy::TTstEditZakaznikAdresy(QObject* owner, const TVarList* p
     m_dpKontakty->ForeignKeyFieldName = QStringLiteral("ID_ZAKAZNIKA");
     m_dpKontakty->EditClassName = QStringLiteral("TTstEditKontakt");
     m_dpKontakty->SetStartControl(m_ui->gridKontakty);
-    m_ui->gridKontakty->setModel(dsKontakty);
-    dsKontakty->AttachView(m_ui->gridKontakty);
+    kis::ui::GridColumn unit(QStringLiteral("ID_UTVARU"), QStringLiteral("Útvar"), 120);
+    unit.Editor = std::make_shared<TrpsUnitsColumnEditor>();
+    kis::ui::GridColumn item(QStringLiteral("ID_POLOZKY_UTVARU"), QStringLiteral("Položka útvaru"), 120);
+    item.Editor = std::make_shared<TrpsUnitItemsColumnEditor>();
+    m_ui->gridKontakty->SetColumns(
+        {kis::ui::GridColumn(QStringLiteral("TELEFON"), QStringLiteral("Telefon"), 160), unit, item});
+    m_ui->gridKontakty->SetSourceModel(dsKontakty);
+    auto* unificator = new TrpsGridUnificator(this);
+    unificator->setObjectName(QStringLiteral("guKontakty"));
+    unificator->SetGrid(m_ui->gridKontakty);
+    m_dpKontakty->SetGridUnificator(unificator);
 }
 
 TTstEditZakaznikAdresy::~TTstEditZakaznikAdresy() = default;
