@@ -38,6 +38,25 @@
 #include "forms/glo_edit_OsobyAdresy.h"
 #include "forms/glo_edit_PrirazeniTelefonSubjekt.h"
 #include "forms/glo_edit_Telefony.h"
+// Organisational units, their items, groups and item templates.
+#include "forms/glo_dlg_PolozkyUtvaruSablona.h"
+#include "forms/glo_dlg_SablonyUtvaru.h"
+#include "forms/glo_dlg_UtvarySkupiny.h"
+#include "forms/glo_edit_DruhyPolozekUtvaru.h"
+#include "forms/glo_edit_OdpovedneOsobyUtvaru.h"
+#include "forms/glo_edit_PolozkySablonyUtvaru.h"
+#include "forms/glo_edit_PolozkyUtvaru.h"
+#include "forms/glo_edit_SablonyUtvaru.h"
+#include "forms/glo_edit_SkupinyUtvaru.h"
+#include "forms/glo_edit_Utvary.h"
+#include "forms/glo_edit_UtvarySkupiny.h"
+#include "forms/glo_edit_VedouciUtvaru.h"
+#include "forms/glo_grid_DruhyPolozekUtvaru.h"
+#include "forms/glo_grid_PolozkyUtvaru.h"
+#include "forms/glo_grid_SablonyUtvaru.h"
+#include "forms/glo_grid_SeznamUtvaruAPolozek.h"
+#include "forms/glo_grid_SkupinyUtvaru.h"
+#include "forms/glo_grid_Utvary.h"
 
 #include "appframe/ac_CentreLink.h"
 
@@ -85,6 +104,25 @@ QList<const QMetaObject*> ModuleClasses()
         &TGloEditOsobyAdresy::staticMetaObject,
         &TGloEditPrirazeniTelefonSubjekt::staticMetaObject,
         &TGloEditTelefony::staticMetaObject,
+        // Organisational units, their items, groups and item templates.
+        &TGloEditDruhyPolozekUtvaru::staticMetaObject,
+        &TGloEditOdpovedneOsobyUtvaru::staticMetaObject,
+        &TGloEditPolozkySablonyUtvaru::staticMetaObject,
+        &TGloEditPolozkyUtvaru::staticMetaObject,
+        &TGloEditSablonyUtvaru::staticMetaObject,
+        &TGloEditSkupinyUtvaru::staticMetaObject,
+        &TGloEditUtvary::staticMetaObject,
+        &TGloEditUtvarySkupiny::staticMetaObject,
+        &TGloEditVedouciUtvaru::staticMetaObject,
+        &TGloGridDruhyPolozekUtvaru::staticMetaObject,
+        &TGloGridPolozkyUtvaru::staticMetaObject,
+        &TGloGridSablonyUtvaru::staticMetaObject,
+        &TGloGridSeznamUtvaruAPolozek::staticMetaObject,
+        &TGloGridSkupinyUtvaru::staticMetaObject,
+        &TGloGridUtvary::staticMetaObject,
+        &TGloPolozkyUtvaruSablona::staticMetaObject,
+        &TGloSablonyUtvaru::staticMetaObject,
+        &TGloUtvarySkupiny::staticMetaObject,
     };
 }
 

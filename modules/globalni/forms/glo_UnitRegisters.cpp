@@ -1,0 +1,181 @@
+#include "glo_UnitRegisters.h"
+
+#include "glo_CodeList.h"
+#include "glo_u_lookuplist.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_SecurityTags.h"
+#include "repository/editors/rps_EditForm.h"
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_SelectProc.h"
+#include "appframe/ac_VarList.h"
+#include "appframe/ac_WaitCursor.h"
+
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/Field.h"
+#include "ui/Grid.h"
+
+#include <QComboBox>
+#include <QStringList>
+#include <QTabWidget>
+
+namespace GloUnitRegisters {
+
+const TGloUnitRegister& DruhyPolozek()
+{
+    static const TGloUnitRegister list{
+        QStringLiteral(" Druhy položek útvarů"),         QStringLiteral(" Druhy položek útvarů"),
+        QStringLiteral("GLOBALNI.DRUHY_POLOZEK_UTVARU"), QStringLiteral("GLO_DRUHY_POLOZEK_UTVARU"),
+        QStringLiteral("G_GLO_DRUHY_POLOZEK_UTVARU"),    QStringLiteral("P_GLO_DRUHY_POLOZEK_UTVARU"),
+        QStringLiteral("TGloEditDruhyPolozekUtvaru"),    false};
+    return list;
+}
+
+const TGloUnitRegister& Skupiny()
+{
+    static const TGloUnitRegister list{
+        QStringLiteral(" Skupiny útvarů"),         QStringLiteral(" Skupiny útvarů"),
+        QStringLiteral("GLOBALNI.SKUPINY_UTVARU"), QStringLiteral("GLO_SKUPINY_UTVARU"),
+        QStringLiteral("G_GLO_SKUPINY_UTVARU"),    QStringLiteral("P_GLO_SKUPINY_UTVARU"),
+        QStringLiteral("TGloEditSkupinyUtvaru")};
+    return list;
+}
+
+const TGloUnitRegister& Sablony()
+{
+    static const TGloUnitRegister list{
+        QStringLiteral(" Šablony útvarů"),         QStringLiteral(" Šablona útvaru"),
+        QStringLiteral("GLOBALNI.SABLONY_UTVARU"), QStringLiteral("GLO_SABLONY_UTVARU"),
+        QStringLiteral("G_GLO_SABLONY_UTVARU"),    QStringLiteral("P_GLO_SABLONY_UTVARU"),
+        QStringLiteral("TGloEditSablonyUtvaru")};
+    return list;
+}
+
+} // namespace GloUnitRegisters
+
+void GloSetUpUnitForm(TrpsForm& form, const QString& caption, const QString& securityTag)
+{
+    form.setWindowTitle(caption);
+    form.SecurityTags().SecurityTags().Add().SecurityTag = securityTag;
+}
+
+void GloSetUpUnitRegisterGrid(TrpsGridForm& form, const TGloUnitRegister& list)
+{
+    GloSetUpUnitForm(form, list.Caption, list.SecurityTag);
+    form.spSeznam()->SetStoredProcName(list.Procedures + QStringLiteral("_R"));
+    form.Grid()->SetColumns({{QStringLiteral("KOD"), QStringLiteral("Kód"), 70},
+                             {QStringLiteral("NAZEV"), QStringLiteral("Název"), 300}});
+    TrpsGridProperties& properties = *form.GridProperties();
+    properties.TableName = list.TableName;
+    properties.EditClassName = list.EditClassName;
+    properties.AllowNotations = false;
+    properties.AllowConfiguration = list.AllowConfiguration;
+    properties.Sorting().Add().FieldName = QStringLiteral("NAZEV");
+}
+
+void GloSetUpUnitRegisterEditor(TrpsEditForm& form, const TGloUnitRegister& list, QWidget* startControl)
+{
+    const QString& procedures = list.Procedures;
+    GloSetUpUnitDetailEditor(form,
+                             {list.EditCaption,
+                              list.SecurityTag,
+                              procedures + QStringLiteral("_R"),
+                              procedures,
+                              {QStringLiteral("KOD"), QStringLiteral("NAZEV")},
+                              list.TableName,
+                              list.GeneratorName,
+                              QStringLiteral("NAZEV")},
+                             startControl);
+    GloSetRequiredFields(form, {{QStringLiteral("KOD"), QStringLiteral("Kód")},
+                                {QStringLiteral("NAZEV"), QStringLiteral("Název")}});
+}
+
+void GloCannotOpenData(TrpsForm& form, const std::exception& error)
+{
+    acShowDatabaseException(error, form.GetMessage(QStringLiteral("messages.errors.cannot_open_data")),
+                            &form);
+    form.SetCloseForm(true);
+}
+
+bool GloOpenLookupLists(TrpsEditForm& form, std::initializer_list<TGloLookupList*> lists)
+{
+    const TacSQLWaitCursor cursor;
+    try {
+        for (TGloLookupList* list : lists)
+            list->Open();
+        return true;
+    } catch (const std::exception& error) {
+        GloCannotOpenData(form, error);
+        return false;
+    }
+}
+
+QString GloRecordsListText(const TVarList& parameters)
+{
+    const QString name = QLatin1String(csEditedRecords);
+    if (!parameters.Exists(name))
+        return {};
+    const kis::Variant value = parameters.GetValue(name);
+    if (value.IsArray()) {
+        QStringList ids;
+        for (const kis::Variant& item : value.AsArray())
+            ids << item.AsString();
+        return ids.isEmpty() ? QString() : u'(' + ids.join(u',') + u')';
+    }
+    if (value.IsEmptyOrNull())
+        return {};
+    return u'(' + value.AsString() + u')';
+}
+
+void GloPresetFields(kis::data::DataSet& dataSet, std::initializer_list<std::pair<const char*, int>> values)
+{
+    for (const auto& [name, value] : values)
+        if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
+            field->SetValue(value);
+}
+
+void GloShowLookupColumn(kis::ui::Grid& grid, const QString& keyField, const TGloLookupList& list,
+                         const QString& textField)
+{
+    const int column = grid.ColumnOfField(keyField);
+    if (column < 0)
+        return;
+    kis::ui::GridColumn declaration = grid.Column(column);
+    declaration.Lookup.Model = list.Model();
+    declaration.Lookup.KeyColumn = list.Model()->ColumnOfField(QStringLiteral("ID"));
+    declaration.Lookup.TextColumn = list.Model()->ColumnOfField(textField);
+    grid.UpdateColumn(column, declaration);
+}
+
+void GloFillUnitStates(QComboBox& combo)
+{
+    combo.clear();
+    const std::pair<int, const char*> states[] = {
+        {0, "Pořízeno"}, {1, "Zařazeno"}, {2, "Kontrolováno"}, {6, "Uzavřeno"}};
+    for (const auto& [state, name] : states)
+        combo.addItem(QString::fromUtf8(name), state);
+}
+
+void GloSetUpUnitDetailEditor(TrpsEditForm& form, const TGloUnitDetailEditor& editor, QWidget* startControl)
+{
+    GloSetUpUnitForm(form, editor.Caption, editor.SecurityTag);
+    form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
+    GloSetProcedureStatements(form, editor.Read, editor.Procedures + QStringLiteral("_I"),
+                              editor.Procedures + QStringLiteral("_U"),
+                              editor.Procedures + QStringLiteral("_D"), editor.Fields);
+    TrpsEditProperties& properties = *form.EditProperties();
+    properties.TableName = editor.TableName;
+    properties.GeneratorName = editor.GeneratorName;
+    properties.IdentificationField = editor.IdentificationField;
+    properties.AllowBooks = false;
+    properties.AllowConfiguration = false;
+    properties.AllowRelations = false;
+    properties.AllowNotations = false;
+    properties.AllowDocuments = false;
+    properties.InfoPanelVisible = false;
+    properties.SetStartControl(startControl);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "repository/editors/rps_MDEditForm.h"
+
+#include <memory>
+
+namespace Ui {
+class TGloEditSablonyUtvaru;
+}
+
+class TGloLookupList;
+struct TGloDetailPage;
+
+// A template of unit items: its code and name, and below them the items it gives a unit.
+class TGloEditSablonyUtvaru : public TrpsMDEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TGloEditSablonyUtvaru(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                               const TVarList* internalParameters = nullptr);
+    ~TGloEditSablonyUtvaru() override;
+
+    Ui::TGloEditSablonyUtvaru& Form() const { return *m_ui; }
+    kis::ui::Grid* PolozkyGrid() const;
+
+private:
+    void OpenLookups();
+
+    std::unique_ptr<Ui::TGloEditSablonyUtvaru> m_ui;
+    std::unique_ptr<TGloDetailPage> m_items;
+    TGloLookupList* m_costTypes;
+    TGloLookupList* m_kinds;
+};

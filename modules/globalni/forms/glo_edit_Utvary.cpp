@@ -1,0 +1,139 @@
+#include "glo_edit_Utvary.h"
+
+#include "ui_glo_edit_Utvary.h"
+
+#include "glo_CodeList.h"
+#include "glo_UnitRegisters.h"
+#include "glo_u_detailpage.h"
+#include "glo_u_lookuplist.h"
+
+#include "repository/controls/rps_Properties.h"
+
+#include "appframe/ac_DBComponents.h"
+#include "appframe/ac_Query.h"
+
+#include <QTabWidget>
+
+namespace {
+
+kis::ui::GridColumn DateColumn(const char* field, const QString& caption)
+{
+    kis::ui::GridColumn column(QLatin1String(field), caption, 85);
+    column.DisplayFormat = QStringLiteral("dd.mm.yyyy");
+    return column;
+}
+
+// Heads and responsible persons: dated persons of the unit.
+TGloDetailPageData PersonsPage(const char* pageName, const QString& caption, const char* procedures,
+                               const char* deleteProcedure, const char* table, const char* editor,
+                               const QString& personCaption)
+{
+    return {QLatin1String(pageName),
+            caption,
+            QStringLiteral("SELECT * FROM %1(:ID)").arg(QLatin1String(procedures)),
+            QStringLiteral("execute procedure %1(:ID)").arg(QLatin1String(deleteProcedure)),
+            QLatin1String(table),
+            QStringLiteral("ID_GLO_UTVARY"),
+            QLatin1String(editor),
+            QStringLiteral("DATUM_OD"),
+            {DateColumn("DATUM_OD", QStringLiteral("Datum od")),
+             DateColumn("DATUM_DO", QStringLiteral("Datum do")),
+             {QStringLiteral("PLNE_JMENO_TITUL_ZA"), personCaption, 250}}};
+}
+
+} // namespace
+
+TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
+    : TrpsMDEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditUtvary>()),
+      m_unitTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_UTVARU_R(NULL)"))),
+      m_costTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_NAKLADU_R(NULL)")))
+{
+    m_ui->setupUi(tsMain());
+    GloSetUpUnitDetailEditor(
+        *this,
+        {QStringLiteral(" Útvary"),
+         QStringLiteral("GLOBALNI.UTVARY"),
+         QStringLiteral("P_GLO_UTVARY_R"),
+         QStringLiteral("P_GLO_UTVARY"),
+         {QStringLiteral("KOD"), QStringLiteral("NAZEV"), QStringLiteral("DATUM_ZAHAJENI"),
+          QStringLiteral("DATUM_UKONCENI"), QStringLiteral("POPIS"), QStringLiteral("ID_TYPU_UTVARU"),
+          QStringLiteral("ID_TYPU_NAKLADU"), QStringLiteral("SPECIALNI"), QStringLiteral("STAV_ZAZNAMU")},
+         QStringLiteral("GLO_UTVARY"),
+         QStringLiteral("G_GLO_UTVARY"),
+         QStringLiteral("NAZEV")},
+        m_ui->edKod);
+    resize(680, 620);
+    qMain()->SetSQL(QStringLiteral("select * from P_GLO_UTVARY_R(:AID, :ASTAV_ZAZNAMU)"));
+    usMain()->RefreshSQL = QStringLiteral("select * from P_GLO_UTVARY_R(:ID, NULL)");
+    TrpsEditProperties& properties = *EditProperties();
+    properties.AllowStates = true;
+    properties.AllowRecordInfo = true;
+    // Documents and notations of a unit are kept.
+    properties.AllowDocuments = true;
+    properties.AllowNotations = true;
+    properties.SetStateComboBox(m_ui->cbStavZaznamu);
+    GloFillUnitStates(*m_ui->cbStavZaznamu);
+    GloSetRequiredFields(*this, {{QStringLiteral("KOD"), QStringLiteral("Kód")},
+                                 {QStringLiteral("NAZEV"), QStringLiteral("Název")}});
+    // The type, cost type and special switch are kept as the register sets them.
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{m_ui->lblTyp, m_ui->lcTyp, m_ui->lblTypNakladu, m_ui->lcTypNakladu,
+                                         m_ui->lblSpecialni, m_ui->chSpecialni}) {
+        hidden->hide();
+        hidden->setEnabled(false);
+    }
+    m_unitTypes->Attach(*m_ui->lcTyp, QStringLiteral("ID"), QStringLiteral("POPIS"), QStringLiteral("Typ"));
+    m_costTypes->Attach(*m_ui->lcTypNakladu, QStringLiteral("ID"), QStringLiteral("POPIS"),
+                        QStringLiteral("Typ nákladu"));
+
+    m_heads = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
+        *this, PersonsPage("tsVedouciUtvaru", QStringLiteral("&Vedoucí útvaru"), "P_GLO_VEDOUCI_UTVARU_DET_R",
+                           "P_GLO_VEDOUCI_UTVARU_D", "GLO_VEDOUCI_UTVARU", "TGloEditVedouciUtvaru",
+                           QStringLiteral("Vedoucí útvaru"))));
+    m_items = std::make_unique<TGloDetailPage>(
+        GloAddDetailPage(*this,
+                         {QStringLiteral("tsPolozkyUtvaru"),
+                          QStringLiteral("&Položky útvaru"),
+                          QStringLiteral("SELECT * FROM P_GLO_POLOZKY_UTVARU_DET_R(:ID)"),
+                          QStringLiteral("execute procedure P_GLO_POLOZKY_UTVARU_D(:ID)"),
+                          QStringLiteral("GLO_POLOZKY_UTVARU"),
+                          QStringLiteral("ID_GLO_UTVARY"),
+                          QStringLiteral("TGloEditPolozkyUtvaru"),
+                          {},
+                          {{QStringLiteral("KOD"), QStringLiteral("Kód"), 80},
+                           {QStringLiteral("NAZEV"), QStringLiteral("Název"), 200},
+                           DateColumn("DATUM_UKONCENI", QStringLiteral("Datum ukončení")),
+                           {QStringLiteral("POPIS"), QStringLiteral("Popis"), 200}}},
+                         0));
+    m_responsible = std::make_unique<TGloDetailPage>(
+        GloAddDetailPage(*this, PersonsPage("tsOdpovedneOsoby", QStringLiteral("O&dpovědné osoby"),
+                                            "P_GLO_ODPOVEDNE_OSOBY_DET_R", "P_GLO_ODPOVEDNE_OSOBY_UTVARU_D",
+                                            "GLO_ODPOVEDNE_OSOBY_UTVARU", "TGloEditOdpovedneOsobyUtvaru",
+                                            QStringLiteral("Odpovědná osoba"))));
+    m_groups = std::make_unique<TGloDetailPage>(GloAddDetailPage(
+        *this, {QStringLiteral("tsSkupiny"),
+                QStringLiteral("S&kupiny"),
+                QStringLiteral("SELECT * FROM P_GLO_UTVARY_SKUPINY_R(NULL) WHERE ID_GLO_UTVARY=:ID"),
+                QStringLiteral("execute procedure P_GLO_UTVARY_SKUPINY_D(:ID)"),
+                QStringLiteral("GLO_UTVARY_SKUPINY"),
+                QStringLiteral("ID_GLO_UTVARY"),
+                QStringLiteral("TGloEditUtvarySkupiny"),
+                QStringLiteral("NAZEV_SKUPINY"),
+                {{QStringLiteral("KOD_SKUPINY"), QStringLiteral("Kód"), 70},
+                 {QStringLiteral("NAZEV_SKUPINY"), QStringLiteral("Název"), 250}}}));
+    pcDetail()->setCurrentIndex(0);
+    OnAfterInit = [this](QObject*) { OpenLookups(); };
+}
+
+TGloEditUtvary::~TGloEditUtvary() = default;
+
+void TGloEditUtvary::OpenLookups()
+{
+    GloOpenLookupLists(*this, {m_unitTypes, m_costTypes});
+}
+
+void TGloEditUtvary::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
+{
+    TrpsMDEditForm::DoMainQueryAfterInsert(dataSet);
+    GloPresetFields(dataSet, {{"ID_TYPU_UTVARU", 0}, {"SPECIALNI", 0}, {"ID_TYPU_NAKLADU", 2}});
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "repository/editors/rps_MDEditForm.h"
+
+#include <memory>
+
+namespace Ui {
+class TGloEditUtvary;
+}
+
+class TGloLookupList;
+struct TGloDetailPage;
+
+// An organisational unit: its code, name, dates and state, and below them its items, heads,
+// responsible persons and groups, each row edited in its own detail editor.
+class TGloEditUtvary : public TrpsMDEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TGloEditUtvary(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                        const TVarList* internalParameters = nullptr);
+    ~TGloEditUtvary() override;
+
+    Ui::TGloEditUtvary& Form() const { return *m_ui; }
+    const TGloDetailPage& Polozky() const { return *m_items; }
+    const TGloDetailPage& Vedouci() const { return *m_heads; }
+    const TGloDetailPage& OdpovedneOsoby() const { return *m_responsible; }
+    const TGloDetailPage& Skupiny() const { return *m_groups; }
+
+protected:
+    void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
+
+private:
+    void OpenLookups();
+
+    std::unique_ptr<Ui::TGloEditUtvary> m_ui;
+    std::unique_ptr<TGloDetailPage> m_items;
+    std::unique_ptr<TGloDetailPage> m_heads;
+    std::unique_ptr<TGloDetailPage> m_responsible;
+    std::unique_ptr<TGloDetailPage> m_groups;
+    TGloLookupList* m_unitTypes;
+    TGloLookupList* m_costTypes;
+};

@@ -1,0 +1,10 @@
+#include "glo_grid_SkupinyUtvaru.h"
+
+#include "glo_UnitRegisters.h"
+
+TGloGridSkupinyUtvaru::TGloGridSkupinyUtvaru(QObject* owner, const TVarList* parameters,
+                                             const TVarList* internalParameters)
+    : TrpsGridForm(owner, parameters, internalParameters)
+{
+    GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::Skupiny());
+}
