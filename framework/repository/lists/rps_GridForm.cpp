@@ -616,7 +616,8 @@ int TrpsGridForm::GetCurrentRecordID() const
 {
     const kis::data::DataSet* dataSet = GetCurrentDataSet();
     const int row = FocusedRow();
-    if (!dataSet || !dataSet->Active() || row < 0)
+    // While the rows are read anew the focus may still stand beyond them.
+    if (!dataSet || !dataSet->Active() || row < 0 || row >= dataSet->RecordCount())
         return -1;
     const kis::data::Field* id = dataSet->FindField(QStringLiteral("ID"));
     if (!id)

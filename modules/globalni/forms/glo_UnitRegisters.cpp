@@ -10,6 +10,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_Query.h"
 #include "appframe/ac_SelectProc.h"
 #include "appframe/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
@@ -17,6 +18,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Field.h"
+#include "data/Params.h"
 #include "ui/Grid.h"
 
 #include <QComboBox>
@@ -75,6 +77,17 @@ void GloSetUpUnitRegisterGrid(TrpsGridForm& form, const TGloUnitRegister& list)
     properties.AllowNotations = false;
     properties.AllowConfiguration = list.AllowConfiguration;
     properties.Sorting().Add().FieldName = QStringLiteral("NAZEV");
+}
+
+void GloNullParams(TrpsGridForm& form, std::initializer_list<const char*> names)
+{
+    try {
+        for (const char* name : names)
+            if (kis::data::Param* param = form.FindCurrentDatasetParam(QLatin1String(name)))
+                param->SetValue(kis::Variant::Null());
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), &form);
+    }
 }
 
 void GloSetUpUnitRegisterEditor(TrpsEditForm& form, const TGloUnitRegister& list, QWidget* startControl)
@@ -178,4 +191,36 @@ void GloSetUpUnitDetailEditor(TrpsEditForm& form, const TGloUnitDetailEditor& ed
     properties.AllowDocuments = false;
     properties.InfoPanelVisible = false;
     properties.SetStartControl(startControl);
+    // Some read procedures give one record only when asked for it by its ID.
+    properties.BeforeMainDataOpen = [&form](kis::data::DataSet& dataSet) {
+        auto* query = qobject_cast<TacQuery*>(&dataSet);
+        kis::data::Param* id = query ? query->Params().FindParam(QStringLiteral("ID")) : nullptr;
+        if (!id)
+            return;
+        const QStringList& records = form.RequestedRecords();
+        id->SetValue(records.size() == 1 && form.EditMode() != emNew ? kis::Variant(records.front().toInt())
+                                                                     : kis::Variant::Null());
+    };
+}
+
+QString GloPersonsLookupSql()
+{
+    // Surname, second and first name, then the titles before and after the name, each part with
+    // its separator only when it is there.
+    return QStringLiteral("SELECT O.ID, COALESCE(O.PRIJMENI, '') "
+                          "|| IIF(COALESCE(O.DRUHE_JMENO, '') = '', '', ' ' || O.DRUHE_JMENO) "
+                          "|| IIF(COALESCE(O.JMENO, '') = '', '', ' ' || O.JMENO) "
+                          "|| IIF(COALESCE(TP.TITUL, '') = '', '', ', ' || TP.TITUL) "
+                          "|| IIF(COALESCE(TZ.TITUL, '') = '', '', ', ' || TZ.TITUL) AS JMENO "
+                          "FROM GLO_OSOBY O LEFT JOIN GLO_TITULY TP ON TP.ID = O.TITUL_PRED "
+                          "LEFT JOIN GLO_TITULY TZ ON TZ.ID = O.TITUL_ZA ORDER BY 2");
+}
+
+kis::ui::GridColumn GloColumn(const char* field, const char* caption, int width, bool visible, bool date)
+{
+    kis::ui::GridColumn column(QLatin1String(field), QString::fromUtf8(caption), width);
+    column.Visible = visible;
+    if (date)
+        column.DisplayFormat = QStringLiteral("dd.mm.yyyy");
+    return column;
 }

@@ -37,6 +37,8 @@ const TGloUnitRegister& Sablony();
 } // namespace GloUnitRegisters
 
 void GloSetUpUnitRegisterGrid(TrpsGridForm& form, const TGloUnitRegister& list);
+// The list's procedure reads every row: the parameters the window does not fill are null.
+void GloNullParams(TrpsGridForm& form, std::initializer_list<const char*> names);
 // The editor of one code and name; its controls carry the fields KOD and NAZEV.
 void GloSetUpUnitRegisterEditor(TrpsEditForm& form, const TGloUnitRegister& list, QWidget* startControl);
 
@@ -62,7 +64,12 @@ void GloPresetFields(kis::data::DataSet& dataSet, std::initializer_list<std::pai
 
 namespace kis::ui {
 class Grid;
-}
+struct GridColumn;
+} // namespace kis::ui
+
+// A list column of a field; a date column shows "dd.mm.yyyy".
+kis::ui::GridColumn GloColumn(const char* field, const char* caption, int width, bool visible = true,
+                              bool date = false);
 
 // The grid's column of a key shows the lookup list's text for it.
 void GloShowLookupColumn(kis::ui::Grid& grid, const QString& keyField, const TGloLookupList& list,
@@ -89,3 +96,6 @@ struct TGloUnitDetailEditor
 
 // Sets the editor up without books, configuration, documents, notations and relations.
 void GloSetUpUnitDetailEditor(TrpsEditForm& form, const TGloUnitDetailEditor& editor, QWidget* startControl);
+
+// The persons a unit's head or responsible person is chosen from: ID and JMENO, by name.
+QString GloPersonsLookupSql();

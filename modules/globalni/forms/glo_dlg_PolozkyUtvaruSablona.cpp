@@ -41,12 +41,7 @@ TGloPolozkyUtvaruSablona::~TGloPolozkyUtvaruSablona() = default;
 
 void TGloPolozkyUtvaruSablona::OpenTemplates()
 {
-    const TacSQLWaitCursor cursor;
-    try {
-        GloFillTemplates(*m_work, *m_ui->cbSablony);
-    } catch (const std::exception& error) {
-        GloCannotOpenData(*this, error);
-    }
+    GloFillTemplates(*this, *m_work, *m_ui->cbSablony);
     UpdateControls();
 }
 

@@ -34,12 +34,7 @@ TGloSablonyUtvaru::~TGloSablonyUtvaru() = default;
 
 void TGloSablonyUtvaru::OpenTemplates()
 {
-    const TacSQLWaitCursor cursor;
-    try {
-        GloFillTemplates(*m_work, *m_ui->cbSablony);
-    } catch (const std::exception& error) {
-        GloCannotOpenData(*this, error);
-    }
+    GloFillTemplates(*this, *m_work, *m_ui->cbSablony);
     UpdateControls();
 }
 

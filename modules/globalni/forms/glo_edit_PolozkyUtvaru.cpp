@@ -40,7 +40,9 @@ TGloEditPolozkyUtvaru::TGloEditPolozkyUtvaru(QObject* owner, const TVarList* par
         m_ui->edKod);
     qMain()->SetSQL(
         QStringLiteral("select * from P_GLO_POLOZKY_UTVARU_R(:AID, :ASTAV_ZAZNAMU, :AID_UTVARU)"));
-    usMain()->RefreshSQL = QStringLiteral("select * from P_GLO_POLOZKY_UTVARU_R(:ID, :STAV_ZAZNAMU, NULL)");
+    // Re-read by the ID alone: the procedure takes its state parameter as a mask of states, so the
+    // record's own state number would miss the record.
+    usMain()->RefreshSQL = QStringLiteral("select * from P_GLO_POLOZKY_UTVARU_R(:ID, NULL, NULL)");
     TrpsEditProperties& properties = *EditProperties();
     properties.AllowStates = true;
     properties.SetStateComboBox(m_ui->cbStavZaznamu);

@@ -11,6 +11,10 @@ class TGloEditSablonyUtvaru;
 class TGloLookupList;
 struct TGloDetailPage;
 
+namespace kis::ui {
+class Grid;
+}
+
 // A template of unit items: its code and name, and below them the items it gives a unit.
 class TGloEditSablonyUtvaru : public TrpsMDEditForm
 {

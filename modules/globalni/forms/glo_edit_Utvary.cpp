@@ -1,6 +1,7 @@
 #include "glo_edit_Utvary.h"
 
 #include "ui_glo_edit_Utvary.h"
+#include "ui_glo_edit_UtvaryVedouci.h"
 
 #include "glo_CodeList.h"
 #include "glo_UnitRegisters.h"
@@ -12,6 +13,10 @@
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Query.h"
 
+#include "data/DataSet.h"
+#include "data/Field.h"
+
+#include <QLayout>
 #include <QTabWidget>
 
 namespace {
@@ -46,7 +51,9 @@ TGloDetailPageData PersonsPage(const char* pageName, const QString& caption, con
 TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TrpsMDEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditUtvary>()),
       m_unitTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_UTVARU_R(NULL)"))),
-      m_costTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_NAKLADU_R(NULL)")))
+      m_costTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_NAKLADU_R(NULL)"))),
+      m_persons(new TGloLookupList(*this, GloPersonsLookupSql())),
+      m_headsUi(std::make_unique<Ui::TGloEditUtvaryVedouci>())
 {
     m_ui->setupUi(tsMain());
     GloSetUpUnitDetailEditor(
@@ -86,10 +93,13 @@ TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const
     m_costTypes->Attach(*m_ui->lcTypNakladu, QStringLiteral("ID"), QStringLiteral("POPIS"),
                         QStringLiteral("Typ nákladu"));
 
-    m_heads = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
-        *this, PersonsPage("tsVedouciUtvaru", QStringLiteral("&Vedoucí útvaru"), "P_GLO_VEDOUCI_UTVARU_DET_R",
-                           "P_GLO_VEDOUCI_UTVARU_D", "GLO_VEDOUCI_UTVARU", "TGloEditVedouciUtvaru",
-                           QStringLiteral("Vedoucí útvaru"))));
+    TGloDetailPageData heads =
+        PersonsPage("tsVedouciUtvaru", QStringLiteral("&Vedoucí útvaru"), "P_GLO_VEDOUCI_UTVARU_DET_R",
+                    "P_GLO_VEDOUCI_UTVARU_D", "GLO_VEDOUCI_UTVARU", "TGloEditVedouciUtvaru",
+                    QStringLiteral("Vedoucí útvaru"));
+    heads.SeparateEditing = false;
+    m_heads = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(*this, heads));
+    SetUpHeads();
     m_items = std::make_unique<TGloDetailPage>(
         GloAddDetailPage(*this,
                          {QStringLiteral("tsPolozkyUtvaru"),
@@ -127,9 +137,39 @@ TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const
 
 TGloEditUtvary::~TGloEditUtvary() = default;
 
+void TGloEditUtvary::SetUpHeads()
+{
+    // The heads are written in place below their list and saved with the unit.
+    auto* panel = new QWidget(m_heads->Page);
+    panel->setObjectName(QStringLiteral("pnlVedouci"));
+    m_headsUi->setupUi(panel);
+    m_heads->Page->layout()->addWidget(panel);
+    const QString values = QStringLiteral("(:ID, :ID_GLO_UTVARY, :ID_GLO_OSOBY, :DATUM_OD, :DATUM_DO)");
+    m_heads->Update->InsertSQL = QStringLiteral("execute procedure P_GLO_VEDOUCI_UTVARU_I") + values;
+    m_heads->Update->ModifySQL = QStringLiteral("execute procedure P_GLO_VEDOUCI_UTVARU_U") + values;
+    m_heads->Query->SetGeneratorField(QStringLiteral("ID"), QStringLiteral("G_GLO_VEDOUCI_UTVARU"));
+    m_heads->Properties->SetStartControl(m_headsUi->deVedouciOd);
+    m_heads->Properties->AfterDataOpen = [](kis::data::DataSet& dataSet) {
+        if (kis::data::Field* person = dataSet.FindField(QStringLiteral("ID_GLO_OSOBY"))) {
+            person->SetRequired(true);
+            person->SetDisplayLabel(QStringLiteral("Vedoucí útvaru"));
+        }
+    };
+    // The row is read again for the head's name the list shows.
+    m_heads->Properties->AfterDataPost = [this](kis::data::DataSet&) {
+        Later([this] {
+            if (CurrentDetail() == m_heads->Properties)
+                DetailDataRefresh();
+        });
+    };
+    m_persons->Attach(*m_headsUi->lcVedouci, QStringLiteral("ID"), QStringLiteral("JMENO"),
+                      QStringLiteral("Jméno"), QStringLiteral("TGloGridOsoby"),
+                      QStringLiteral("TGloEditOsoby"));
+}
+
 void TGloEditUtvary::OpenLookups()
 {
-    GloOpenLookupLists(*this, {m_unitTypes, m_costTypes});
+    GloOpenLookupLists(*this, {m_unitTypes, m_costTypes, m_persons});
 }
 
 void TGloEditUtvary::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)

@@ -6,13 +6,15 @@
 
 namespace Ui {
 class TGloEditUtvary;
-}
+class TGloEditUtvaryVedouci;
+} // namespace Ui
 
 class TGloLookupList;
 struct TGloDetailPage;
 
 // An organisational unit: its code, name, dates and state, and below them its items, heads,
-// responsible persons and groups, each row edited in its own detail editor.
+// responsible persons and groups. The heads are written in place and saved with the unit; the
+// rows of the other pages each in a detail editor of their own.
 class TGloEditUtvary : public TrpsMDEditForm
 {
     Q_OBJECT
@@ -31,6 +33,7 @@ protected:
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
 
 private:
+    void SetUpHeads();
     void OpenLookups();
 
     std::unique_ptr<Ui::TGloEditUtvary> m_ui;
@@ -40,4 +43,6 @@ private:
     std::unique_ptr<TGloDetailPage> m_groups;
     TGloLookupList* m_unitTypes;
     TGloLookupList* m_costTypes;
+    TGloLookupList* m_persons;
+    std::unique_ptr<Ui::TGloEditUtvaryVedouci> m_headsUi;
 };

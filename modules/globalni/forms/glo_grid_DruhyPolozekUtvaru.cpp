@@ -8,3 +8,9 @@ TGloGridDruhyPolozekUtvaru::TGloGridDruhyPolozekUtvaru(QObject* owner, const TVa
 {
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::DruhyPolozek());
 }
+
+void TGloGridDruhyPolozekUtvaru::FilterDataset()
+{
+    TrpsGridForm::FilterDataset();
+    GloNullParams(*this, {"AID"});
+}

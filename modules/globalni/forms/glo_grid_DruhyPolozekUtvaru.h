@@ -10,4 +10,6 @@ public:
     Q_INVOKABLE explicit TGloGridDruhyPolozekUtvaru(QObject* owner = nullptr,
                                                     const TVarList* parameters = nullptr,
                                                     const TVarList* internalParameters = nullptr);
+
+    void FilterDataset() override;
 };

@@ -24,18 +24,12 @@ TGloGridPolozkyUtvaru::TGloGridPolozkyUtvaru(QObject* owner, const TVarList* par
 {
     GloSetUpUnitForm(*this, QStringLiteral(" Položky útvaru"), QStringLiteral("GLOBALNI.POLOZKY_UTVARU"));
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_POLOZKY_UTVARU_EX_R"));
-    const auto column = [](const char* field, const char* caption, int width, bool visible = true) {
-        kis::ui::GridColumn declaration(QLatin1String(field), QString::fromUtf8(caption), width);
-        declaration.Visible = visible;
-        return declaration;
-    };
-    kis::ui::GridColumn ended = column("DATUM_UKONCENI", "Ukončení", 85);
-    ended.DisplayFormat = QStringLiteral("dd.mm.yyyy");
-    Grid()->SetColumns({column("KOD", "Kód", 80), column("NAZEV", "Název", 200), ended,
-                        column("POPIS", "Popis", 220), column("DRUH", "Druh", 160),
-                        column("TYP", "Typ", 120, false), column("SPECIALNI", "Speciální", 60, false),
-                        column("ID_GLO_UTVARY", "Útvar (ID)", 60, false),
-                        column("CHYBA", "Chyba", 200, false)});
+    Grid()->SetColumns({GloColumn("KOD", "Kód", 80), GloColumn("NAZEV", "Název", 200),
+                        GloColumn("DATUM_UKONCENI", "Ukončení", 85, true, true),
+                        GloColumn("POPIS", "Popis", 220), GloColumn("DRUH", "Druh", 160),
+                        GloColumn("TYP", "Typ", 120, false), GloColumn("SPECIALNI", "Speciální", 60, false),
+                        GloColumn("ID_GLO_UTVARY", "Útvar (ID)", 60, false),
+                        GloColumn("CHYBA", "Chyba", 200, false)});
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_POLOZKY_UTVARU");
     properties.EditClassName = QStringLiteral("TGloEditPolozkyUtvaru");

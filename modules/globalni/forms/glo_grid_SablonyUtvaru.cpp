@@ -8,3 +8,9 @@ TGloGridSablonyUtvaru::TGloGridSablonyUtvaru(QObject* owner, const TVarList* par
 {
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::Sablony());
 }
+
+void TGloGridSablonyUtvaru::FilterDataset()
+{
+    TrpsGridForm::FilterDataset();
+    GloNullParams(*this, {"AID"});
+}

@@ -15,6 +15,8 @@ public:
     bool OnOpenRecordUpdate() override { return false; }
     bool OnEditRecordUpdate() override { return false; }
     bool OnDeleteRecordUpdate() override { return false; }
+    // The date and closing state are left open: every unit and item.
+    void FilterDataset() override;
 
 protected:
     void BuildMenu() override;

@@ -8,3 +8,9 @@ TGloGridSkupinyUtvaru::TGloGridSkupinyUtvaru(QObject* owner, const TVarList* par
 {
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::Skupiny());
 }
+
+void TGloGridSkupinyUtvaru::FilterDataset()
+{
+    TrpsGridForm::FilterDataset();
+    GloNullParams(*this, {"AID"});
+}

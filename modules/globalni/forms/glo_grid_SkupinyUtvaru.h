@@ -9,4 +9,6 @@ class TGloGridSkupinyUtvaru : public TrpsGridForm
 public:
     Q_INVOKABLE explicit TGloGridSkupinyUtvaru(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                                const TVarList* internalParameters = nullptr);
+
+    void FilterDataset() override;
 };

@@ -60,28 +60,20 @@ TGloGridUtvary::TGloGridUtvary(QObject* owner, const TVarList* parameters, const
 {
     GloSetUpUnitForm(*this, QStringLiteral(" Útvary"), QStringLiteral("GLOBALNI.UTVARY"));
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_UTVARY_EX_R_2"));
-    const auto column = [](const char* field, const char* caption, int width, bool visible = true,
-                           const QString& format = {}) {
-        kis::ui::GridColumn declaration(QLatin1String(field), QString::fromUtf8(caption), width);
-        declaration.Visible = visible;
-        declaration.DisplayFormat = format;
-        return declaration;
-    };
-    const QString date = QStringLiteral("dd.mm.yyyy");
     Grid()->SetColumns({
-        column("KOD", "Kód", 70),
-        column("NAZEV", "Název", 200),
-        column("DATUM_ZAHAJENI", "Zahájení", 85, true, date),
-        column("VEDOUCI_UTVARU", "Vedoucí útvaru", 160),
-        column("ODPOVEDNE_OSOBY", "Odpovědné osoby", 200),
-        column("POPIS", "Popis", 220),
-        column("DATUM_UKONCENI", "Ukončení", 85, false, date),
-        column("TYP_UTVARU", "Typ", 100, false),
-        column("TYP_NAKLADU", "Typ nákladu", 100, false),
-        column("SPECIALNI", "Speciální", 60, false),
-        column("CHYBA", "Chyba", 200, false),
-        column("VYTVORIL", "Vytvořil", 130, false),
-        column("DATUM_VYTVORENI", "Datum vytvoření", 120, false),
+        GloColumn("KOD", "Kód", 70),
+        GloColumn("NAZEV", "Název", 200),
+        GloColumn("DATUM_ZAHAJENI", "Zahájení", 85, true, true),
+        GloColumn("VEDOUCI_UTVARU", "Vedoucí útvaru", 160),
+        GloColumn("ODPOVEDNE_OSOBY", "Odpovědné osoby", 200),
+        GloColumn("POPIS", "Popis", 220),
+        GloColumn("DATUM_UKONCENI", "Ukončení", 85, false, true),
+        GloColumn("TYP_UTVARU", "Typ", 100, false),
+        GloColumn("TYP_NAKLADU", "Typ nákladu", 100, false),
+        GloColumn("SPECIALNI", "Speciální", 60, false),
+        GloColumn("CHYBA", "Chyba", 200, false),
+        GloColumn("VYTVORIL", "Vytvořil", 130, false),
+        GloColumn("DATUM_VYTVORENI", "Datum vytvoření", 120, false),
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_UTVARY");
@@ -251,6 +243,7 @@ QString TGloGridUtvary::GetIDSkupinyUtvaru() const
 void TGloGridUtvary::FilterDataset()
 {
     TrpsExtGridForm::FilterDataset();
+    GloNullParams(*this, {"AID", "AID_TYPU_UTVARU"});
     try {
         if (kis::data::Param* groups = FindCurrentDatasetParam(QStringLiteral("AID_GLO_SKUPINY_UTVARU")))
             groups->SetValue(GetIDSkupinyUtvaru());

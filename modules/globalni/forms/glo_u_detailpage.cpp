@@ -32,7 +32,7 @@ void Declare(TrpsMDEditForm& form, TGloDetailPage& page, const TGloDetailPageDat
     TrpsDetailProperties& properties = *page.Properties;
     properties.SetGridUnificator(unificator);
     properties.SetReadOnly(false);
-    properties.SetSeparateEditing(true);
+    properties.SetSeparateEditing(data.SeparateEditing);
     properties.TableName = data.TableName;
     properties.ForeignKeyFieldName = data.ForeignKeyFieldName;
     properties.EditClassName = data.EditClassName;

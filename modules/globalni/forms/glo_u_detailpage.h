@@ -33,6 +33,8 @@ struct TGloDetailPageData
     QString EditClassName;
     QString SortField;
     std::vector<kis::ui::GridColumn> Columns;
+    // Rows are edited each in the detail editor; else in place on the page.
+    bool SeparateEditing = true;
 };
 
 // The components of one detail page.
@@ -46,8 +48,7 @@ struct TGloDetailPage
     kis::ui::Grid* Grid = nullptr;
 };
 
-// The editor's own detail page (tsDetail) declared as the data says: rows edited each in the
-// detail editor, several selectable.
+// The editor's own detail page (tsDetail) declared as the data says, several rows selectable.
 TGloDetailPage GloSetUpMainDetail(TrpsMDEditForm& form, const TGloDetailPageData& data);
 // A further detail page at the position (-1: after the existing ones).
 TGloDetailPage GloAddDetailPage(TrpsMDEditForm& form, const TGloDetailPageData& data, int position = -1);

@@ -1,5 +1,7 @@
 #include "glo_u_unitsdialog.h"
 
+#include "glo_UnitRegisters.h"
+
 #include "repository/forms/rps_DialogForm.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -65,21 +67,28 @@ void TGloUnitsWork::Execute(const QString& procedure,
     statement.Close();
 }
 
-void GloFillTemplates(TGloUnitsWork& work, QComboBox& combo)
+void GloFillTemplates(TrpsDialogForm& dialog, TGloUnitsWork& work, QComboBox& combo)
 {
+    const TacSQLWaitCursor cursor;
     combo.clear();
     TacTransaction& transaction = work.Transaction();
-    if (!transaction.InTransaction())
-        transaction.StartTransaction();
-    TacSQL templates;
-    templates.SetDatabase(transaction.DefaultDatabase());
-    templates.SetTransaction(&transaction);
-    templates.SetSQL(QStringLiteral("SELECT ID, NAZEV FROM P_GLO_SABLONY_UTVARU_R(NULL)"));
-    for (templates.ExecQuery(); !templates.Eof(); templates.Next())
-        combo.addItem(templates.FieldByName(QStringLiteral("NAZEV")).AsString(),
-                      templates.FieldByName(QStringLiteral("ID")).AsInt());
-    templates.Close();
-    transaction.Commit();
+    try {
+        if (!transaction.InTransaction())
+            transaction.StartTransaction();
+        TacSQL templates;
+        templates.SetDatabase(transaction.DefaultDatabase());
+        templates.SetTransaction(&transaction);
+        templates.SetSQL(QStringLiteral("SELECT ID, NAZEV FROM P_GLO_SABLONY_UTVARU_R(NULL)"));
+        for (templates.ExecQuery(); !templates.Eof(); templates.Next())
+            combo.addItem(templates.FieldByName(QStringLiteral("NAZEV")).AsString(),
+                          templates.FieldByName(QStringLiteral("ID")).AsInt());
+        templates.Close();
+        transaction.Commit();
+    } catch (const std::exception& error) {
+        if (transaction.InTransaction())
+            transaction.Rollback();
+        GloCannotOpenData(dialog, error);
+    }
     combo.setCurrentIndex(-1);
 }
 

@@ -38,8 +38,9 @@ class QAction;
 class QComboBox;
 class TrpsDialogForm;
 
-// The templates of unit items into the combo, by name with the ID as data, none chosen.
-void GloFillTemplates(TGloUnitsWork& work, QComboBox& combo);
+// The templates of unit items into the combo, by name with the ID as data, none chosen. A failure
+// is shown and the dialog closes.
+void GloFillTemplates(TrpsDialogForm& dialog, TGloUnitsWork& work, QComboBox& combo);
 // The chosen template's ID, -1 when none is chosen.
 int GloChosenTemplate(const QComboBox& combo);
 // A template is chosen: the combo shows a text.

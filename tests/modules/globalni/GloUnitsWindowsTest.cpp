@@ -24,8 +24,10 @@
 #include "data/Field.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -331,7 +333,7 @@ TEST_F(GloUnitsTest, UnitsAreFilteredByTheTickedGroups)
     list->actSkupinyUtvaruCheckAll()->trigger();
     EXPECT_TRUE(list->actSkupinyUtvaruUnGroup()->isChecked());
     EXPECT_TRUE(list->actSkupinyUtvaruAllow()->isChecked());
-    EXPECT_EQ(list->RecordCount(), all);
+    EXPECT_EQ(ShownTexts(*list, QStringLiteral("KOD")).size(), all);
 
     // Kept for the next opening.
     list->GroupAction(revenue)->setChecked(false);
@@ -358,6 +360,7 @@ TEST_F(GloUnitsTest, UnitActionsFollowTheUnitsRights)
     const int production = UnitID("VYR");
     TacUnit* unit = Units().GetUnitByID(production);
     ASSERT_NE(unit, nullptr);
+    QApplication::setActiveWindow(list);
     list->GridTV()->setFocus();
     ASSERT_TRUE(Focus(*list, QStringLiteral("KOD"), QStringLiteral("VYR")));
     Select(*list, QStringLiteral("KOD"), {QStringLiteral("VYR")});
@@ -423,21 +426,20 @@ TEST_F(GloUnitsTest, NewUnitIsSavedAndGetsAnItemFromItsPage)
     editor->TestDataType(page.Grid);
     editor->UpdateDetailActions();
     ASSERT_TRUE(editor->actNewDetailRecord()->isEnabled());
-    bool saved = false;
-    kis::test::WhenModal([&](QWidget* modal) {
-        auto* item = qobject_cast<TGloEditPolozkyUtvaru*>(modal);
-        if (!item) {
-            modal->close();
-            return;
-        }
-        EXPECT_EQ(item->UnitID(), unit);
-        Retype(Item<QLineEdit>(item, "edKod"), QStringLiteral("M1"));
-        Retype(Item<QLineEdit>(item, "edNazev"), QStringLiteral("Montáž linky"));
-        item->actSaveRecord()->trigger();
-        saved = Errors().isEmpty();
-        item->close();
-    });
     editor->actNewDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    TGloEditPolozkyUtvaru* item = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* found = qobject_cast<TGloEditPolozkyUtvaru*>(widget))
+            item = found;
+    ASSERT_NE(item, nullptr) << Errors().toStdString();
+    forms << item;
+    EXPECT_EQ(item->EditStatus(), esDetail);
+    EXPECT_EQ(item->UnitID(), unit);
+    EXPECT_EQ(item->qMain()->FieldByName(QStringLiteral("ID_GLO_UTVARY")).AsInteger(), unit);
+    Retype(Item<QLineEdit>(item, "edKod"), QStringLiteral("M1"));
+    Retype(Item<QLineEdit>(item, "edNazev"), QStringLiteral("Montáž linky"));
+    const bool saved = item->DataPost();
     EXPECT_TRUE(saved) << Errors().toStdString();
     EXPECT_EQ(
         DemoValue(QStringLiteral("SELECT NAZEV FROM GLO_POLOZKY_UTVARU WHERE ID_GLO_UTVARY = %1").arg(unit))
@@ -495,11 +497,28 @@ TEST_F(GloUnitsTest, TemplateIsAppliedToTheSelectedUnits)
     EXPECT_EQ(DemoID(maintenance), 2);
 }
 
-// A new template made of a unit's items holds them all.
+// A new template made of a unit's items holds them all; a unit whose item codes do not fit a
+// template is refused with the dialog's message and leaves no template behind.
 TEST_F(GloUnitsTest, TemplateIsMadeOfAUnitsItems)
 {
     const int production = UnitID("VYR");
-    auto* dialog = OpenOn<TGloPolozkyUtvaruSablona>("TGloPolozkyUtvaruSablona", production);
+    {
+        auto* refused = OpenOn<TGloPolozkyUtvaruSablona>("TGloPolozkyUtvaruSablona", production);
+        ASSERT_TRUE(refused && !refused->CloseForm()) << Errors().toStdString();
+        Retype(Item<QLineEdit>(refused, "edKod"), QStringLiteral("VY1"));
+        Retype(Item<QLineEdit>(refused, "edNazev"), QStringLiteral("Výroba"));
+        refused->actOk()->trigger();
+        EXPECT_TRUE(Errors().startsWith(QStringLiteral("Nepovedlo se vytvořit šablonu z útvaru.")))
+            << Errors().toStdString();
+        EXPECT_EQ(DemoID(QStringLiteral("SELECT COUNT(*) FROM GLO_SABLONY_UTVARU WHERE KOD = 'VY1'")), 0);
+        shown.texts.clear();
+    }
+    const int office =
+        DemoID(QStringLiteral("SELECT MIN(U.ID) FROM GLO_UTVARY U WHERE NOT EXISTS (SELECT 1 FROM "
+                              "GLO_POLOZKY_UTVARU P WHERE P.ID_GLO_UTVARY = U.ID AND "
+                              "CHAR_LENGTH(P.KOD) > 4)"));
+    ASSERT_GT(office, 0);
+    auto* dialog = OpenOn<TGloPolozkyUtvaruSablona>("TGloPolozkyUtvaruSablona", office);
     ASSERT_TRUE(dialog && !dialog->CloseForm()) << Errors().toStdString();
     auto* gbStavajici = Item<QWidget>(dialog, "gbStavajici");
     auto* gbNova = Item<QWidget>(dialog, "gbNova");
@@ -534,11 +553,12 @@ TEST_F(GloUnitsTest, TemplateIsMadeOfAUnitsItems)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
     const int created = DemoID(QStringLiteral("SELECT ID FROM GLO_SABLONY_UTVARU WHERE KOD = 'VY2'"));
     ASSERT_GT(created, 0);
-    EXPECT_EQ(DemoID(QStringLiteral(
-                         "SELECT COUNT(*) FROM GLO_POLOZKY_SABLON_UTVARU WHERE ID_GLO_SABLONY_UTVARU = %1")
-                         .arg(created)),
-              DemoID(QStringLiteral("SELECT COUNT(*) FROM GLO_POLOZKY_UTVARU WHERE ID_GLO_UTVARY = %1")
-                         .arg(production)));
+    EXPECT_EQ(
+        DemoID(
+            QStringLiteral("SELECT COUNT(*) FROM GLO_POLOZKY_SABLON_UTVARU WHERE ID_GLO_SABLONY_UTVARU = %1")
+                .arg(created)),
+        DemoID(
+            QStringLiteral("SELECT COUNT(*) FROM GLO_POLOZKY_UTVARU WHERE ID_GLO_UTVARY = %1").arg(office)));
 }
 
 // The group dialog on two units: a group both are in is ticked, one only one of them is in is
@@ -576,4 +596,60 @@ TEST_F(GloUnitsTest, SelectedUnitsAreAssignedToGroups)
                                            "ID_GLO_SKUPINY_UTVARU = %1 AND ID_GLO_UTVARY IN (%2, %3)");
     EXPECT_EQ(DemoID(members.arg(workshops).arg(production).arg(service)), 2);
     EXPECT_EQ(DemoID(members.arg(half).arg(production).arg(service)), 1);
+}
+
+// A head written in place waits for the unit's save: it is stored together with the changed
+// unit, or, when the user cancels, neither is.
+TEST_F(GloUnitsTest, HeadIsSavedTogetherWithTheUnit)
+{
+    const int unit = UnitID("SERV");
+    const int person = DemoID(QStringLiteral("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'"));
+    const QString heads =
+        QStringLiteral("SELECT COUNT(*) FROM GLO_VEDOUCI_UTVARU WHERE ID_GLO_UTVARY = %1").arg(unit);
+    const int before = DemoID(heads);
+    auto* editor =
+        qobject_cast<TGloEditUtvary*>(OpenEditor(QStringLiteral("TGloEditUtvary"), emOpen, Variant(unit)));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    const TGloDetailPage& page = editor->Vedouci();
+    EXPECT_EQ(page.Query->RecordCount(), before);
+
+    const auto addHead = [&](const QDate& from) {
+        editor->pcDetail()->setCurrentWidget(page.Page);
+        page.Grid->setFocus();
+        editor->TestDataType(page.Grid);
+        editor->UpdateDetailActions();
+        ASSERT_TRUE(editor->actNewDetailRecord()->isEnabled());
+        editor->actNewDetailRecord()->trigger();
+        ASSERT_EQ(page.Query->State(), kis::data::DataSetState::Insert);
+        EXPECT_EQ(page.Query->FieldByName(QStringLiteral("ID_GLO_UTVARY")).AsInteger(), unit);
+        page.Query->FieldByName(QStringLiteral("ID_GLO_OSOBY")).SetValue(person);
+        page.Query->FieldByName(QStringLiteral("DATUM_OD")).SetValue(from);
+        editor->UpdateDetailActions();
+        editor->actSaveDetailRecord()->trigger();
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        EXPECT_TRUE(editor->HasUnsavedDetailWork());
+    };
+
+    addHead(QDate(2026, 1, 1));
+    // Posted, not yet saved: nobody else sees it.
+    EXPECT_EQ(DemoID(heads), before);
+    EXPECT_TRUE(kis::test::WaitFor([&] { return page.Query->RecordCount() == before + 1; }));
+    Retype(Item<QLineEdit>(editor, "edNazev"), QStringLiteral("Servis a opravy"));
+    editor->TestDataType(Item<QLineEdit>(editor, "edNazev"));
+    editor->UpdateActions();
+    ASSERT_TRUE(editor->actSaveRecord()->isEnabled());
+    editor->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoID(heads), before + 1);
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT NAZEV FROM GLO_UTVARY WHERE ID = %1").arg(unit)).AsString(),
+              QStringLiteral("Servis a opravy"));
+    EXPECT_TRUE(SaveArtifact(*editor, QStringLiteral("TGloEditUtvary-vedouci.png")));
+
+    // A second head, then the whole change cancelled.
+    addHead(QDate(2026, 6, 1));
+    editor->TestDataType(Item<QLineEdit>(editor, "edNazev"));
+    editor->DataCancel();
+    EXPECT_EQ(DemoID(heads), before + 1);
+    EXPECT_FALSE(editor->HasUnsavedDetailWork());
+    EXPECT_EQ(page.Query->RecordCount(), before + 1);
 }
