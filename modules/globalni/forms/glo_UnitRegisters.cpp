@@ -20,6 +20,7 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "ui/Grid.h"
+#include "ui/LookupCombo.h"
 
 #include <QComboBox>
 #include <QStringList>
@@ -118,8 +119,13 @@ bool GloOpenLookupLists(TrpsEditForm& form, std::initializer_list<TGloLookupList
 {
     const TacSQLWaitCursor cursor;
     try {
-        for (TGloLookupList* list : lists)
+        for (TGloLookupList* list : lists) {
             list->Open();
+            // The lookups over the list show the text of the value they already hold.
+            for (kis::ui::LookupCombo* lookup : form.findChildren<kis::ui::LookupCombo*>())
+                if (lookup->ListSource() == list->Model())
+                    lookup->SetEditValue(lookup->EditValue());
+        }
         return true;
     } catch (const std::exception& error) {
         GloCannotOpenData(form, error);
