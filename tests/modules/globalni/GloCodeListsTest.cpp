@@ -28,31 +28,13 @@
 
 using kis::Variant;
 using kis::test::GloWindowsFixture;
+using kis::test::Item;
+using kis::test::Retype;
 using kis::test::SaveArtifact;
 
 namespace {
 
 using GloCodeListsTest = GloWindowsFixture;
-
-// A control of the window's form data by its name.
-template <class T> T* Item(QObject* form, const char* name)
-{
-    T* control = form->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
-void Retype(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    // Typed key by key, Czech letters too.
-    for (const QChar letter : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
-        QCoreApplication::sendEvent(edit, &press);
-    }
-}
 
 } // namespace
 

@@ -40,6 +40,8 @@
 #include <QTreeWidget>
 
 using kis::Variant;
+using kis::test::Item;
+using kis::test::Retype;
 using kis::test::SaveArtifact;
 
 namespace {
@@ -81,24 +83,6 @@ protected:
         return list;
     }
 };
-
-template <class T> T* Item(QObject* form, const char* name)
-{
-    T* control = form->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
-void Retype(QLineEdit* edit, const QString& text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    for (const QChar letter : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
-        QCoreApplication::sendEvent(edit, &press);
-    }
-}
 
 // The texts a grid shows in a column, in the order shown.
 QStringList ColumnTexts(const kis::ui::Grid& grid, const QString& fieldName)

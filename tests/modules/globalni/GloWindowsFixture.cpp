@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 
 namespace kis::test {
 
@@ -131,6 +134,17 @@ void GloWindowsFixture::Select(TrpsGridForm& list, const QString& fieldName, con
         if (values.contains(dataSet->ValueAt(row, field).AsString()))
             rows.push_back(row);
     grid.SelectSourceRows(rows);
+}
+
+void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QCoreApplication::sendEvent(edit, &press);
+    }
 }
 
 } // namespace kis::test

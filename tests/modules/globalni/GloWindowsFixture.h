@@ -5,6 +5,8 @@
 
 #include "repository/forms/rps_Form.h"
 
+class QLineEdit;
+
 #include <QList>
 #include <QPointer>
 
@@ -40,5 +42,16 @@ protected:
 
     QList<QPointer<TrpsForm>> forms;
 };
+
+// A control of the window's form data by its name (a test failure when there is none).
+template <class T> T* Item(QObject* form, const char* name)
+{
+    T* control = form->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// Replaces the edit's text key by key, as a user types it (Czech letters too).
+void Retype(QLineEdit* edit, const QString& text);
 
 } // namespace kis::test
