@@ -13,6 +13,8 @@ using namespace telefony;
 
 // The second section: imports into the company database and the recalculation.
 void RunImportBench();
+// The third: the vCard reader.
+void RunVCardBench();
 
 namespace {
 
@@ -153,5 +155,6 @@ int main(int argc, char* argv[])
     Compare("fixed-width PBX output, 200 000 lines", ourPbx, barePbx);
     std::printf("%-40s %9.1f ms\n", "FixDoubleCalls on 200 000 calls", fix);
     RunImportBench();
+    RunVCardBench();
     return 0;
 }

@@ -88,7 +88,7 @@ std::unique_ptr<Document> Report::Run()
     RunState state(*layout, m_pipelines, MainPipeline());
     state.UserName = m_userName;
     state.Palette = &m_palette;
-    ScriptHost scripts(state, m_scriptLimit);
+    ScriptHost scripts(state, m_scriptLimit, m_scriptMemoryLimit);
     Renderer renderer(state, scripts);
     std::unique_ptr<Document> document = renderer.Run();
     // Parameters the scripts set stay for the next run, as the report's own values.

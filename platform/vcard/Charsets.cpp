@@ -64,7 +64,9 @@ template <class Map> QString Decode8Bit(QByteArrayView bytes, Map map)
 
 QString Utf8OrCp1250(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte-order mark at the start of a value is part of the value: only the file's own is not.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? FromCp1250(bytes) : text;
 }
