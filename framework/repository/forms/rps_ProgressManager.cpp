@@ -84,9 +84,10 @@ QList<QWidget*> TrpsProgressAction::Controls() const
     QList<QWidget*> controls;
     for (QWidget* control :
          {static_cast<QWidget*>(m_animation.data()), static_cast<QWidget*>(m_closeButton.data()),
-          static_cast<QWidget*>(m_picture.data()), static_cast<QWidget*>(m_stateMark.data()),
-          static_cast<QWidget*>(m_timeLabel.data()), static_cast<QWidget*>(m_progressBar.data()),
-          static_cast<QWidget*>(m_nameLabel.data()), static_cast<QWidget*>(m_textLabel.data())}) {
+          static_cast<QWidget*>(m_stopButton.data()), static_cast<QWidget*>(m_picture.data()),
+          static_cast<QWidget*>(m_stateMark.data()), static_cast<QWidget*>(m_timeLabel.data()),
+          static_cast<QWidget*>(m_progressBar.data()), static_cast<QWidget*>(m_nameLabel.data()),
+          static_cast<QWidget*>(m_textLabel.data())}) {
         if (control)
             controls << control;
     }
@@ -98,7 +99,7 @@ void TrpsProgressAction::SetContainer(QWidget* container)
     m_container = container;
     const QList<QWidget*> controls = Controls();
     for (QWidget* control : controls) {
-        if (control == m_closeButton)
+        if (control == m_closeButton || control == m_stopButton)
             continue;
         const bool hidden = control->isHidden();
         control->setParent(container);
@@ -121,6 +122,16 @@ QPushButton* TrpsProgressAction::CreateCloseButton()
         m_closeButton->adjustSize();
     }
     return m_closeButton;
+}
+
+QPushButton* TrpsProgressAction::CreateStopButton()
+{
+    if (!m_stopButton) {
+        m_stopButton = new QPushButton(QStringLiteral("Přerušit"), m_container);
+        m_stopButton->setObjectName(QStringLiteral("btnStop"));
+        m_stopButton->adjustSize();
+    }
+    return m_stopButton;
 }
 
 // --- TrpsProgressManager ---
@@ -261,12 +272,18 @@ void TrpsProgressManager::ActionsRedraw()
             continue;
         ActionRedraw(8, y, action);
         TrpsProgressAction* display = DisplayOf(action);
-        if (QPushButton* button = display ? display->CloseButton() : nullptr) {
+        // A failed tree is closed, no longer stopped.
+        QPushButton* button = display ? display->CloseButton() : nullptr;
+        if (!button && display && action->Cancellable())
+            button = display->StopButton();
+        if (button) {
             y += 10;
             button->move(m_container->width() - button->width() - 16, y);
             button->show();
             y += button->height() + 16;
         }
+        if (display && display->StopButton() && display->StopButton() != button)
+            display->StopButton()->hide();
     }
     m_container->resize(FormWidth, y + 16);
     Redraw();
@@ -337,6 +354,23 @@ void TrpsProgressManager::ShowCloseButton(TacProgressAction* action)
         if (guarded)
             CloseButtonPressed(guarded);
     });
+    ActionsRedraw();
+}
+
+void TrpsProgressManager::ActionCancellableChanged(TacProgressAction* action)
+{
+    TrpsProgressAction* display = action->IsRootAction() ? DisplayOf(action) : nullptr;
+    if (!m_container || !display)
+        return;
+    if (action->Cancellable() && !display->StopButton()) {
+        QPushButton* button = display->CreateStopButton();
+        const QPointer<TacProgressAction> guarded(action);
+        connect(button, &QPushButton::clicked, this, [guarded, button] {
+            if (guarded)
+                guarded->Cancel();
+            button->setEnabled(false);
+        });
+    }
     ActionsRedraw();
 }
 
