@@ -34,15 +34,6 @@ const QByteArray PbxDescription = R"(<?xml version="1.0"?><pbx name="Ústředna"
   <length columnStartIndex="41" columnEndIndex="45" format="hh:nn:ss"/>
 </columns><options/></parser></pbx>)";
 
-QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& content)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 QByteArray Statement()
 {
     QByteArray text = "Datum;Čas;Číslo;Cíl;Cena;Typ;Délka\r\n";
@@ -123,8 +114,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString statement = Write(dir, "statement.csv", Statement());
-    const QString pbx = Write(dir, "pbx.txt", PbxOutput());
+    const QString statement = kis::bench::WriteFile(dir, "statement.csv", Statement());
+    const QString pbx = kis::bench::WriteFile(dir, "pbx.txt", PbxOutput());
 
     int statementCalls = 0;
     const double ourStatement = kis::bench::BestOf(3, [&] {

@@ -42,15 +42,6 @@ QByteArray Card(const QByteArray& note)
            note + "\r\nEND:VCARD\r\n";
 }
 
-QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& content)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
 QByteArray ReadAll(const QString& path)
 {
     QFile file(path);
@@ -84,10 +75,11 @@ void Measure(const char* what, const QString& path)
 void RunVCardBench()
 {
     QTemporaryDir dir;
-    Measure("vCard: one card, 2 MB folded note", Write(dir, "one.vcf", Card(FoldedNote(FileBytes))));
+    Measure("vCard: one card, 2 MB folded note",
+            kis::bench::WriteFile(dir, "one.vcf", Card(FoldedNote(FileBytes))));
     QByteArray many;
     const QByteArray card = Card(FoldedNote(1000));
     while (many.size() < FileBytes)
         many += card;
-    Measure("vCard: 2 MB of cards with folded notes", Write(dir, "many.vcf", many));
+    Measure("vCard: 2 MB of cards with folded notes", kis::bench::WriteFile(dir, "many.vcf", many));
 }

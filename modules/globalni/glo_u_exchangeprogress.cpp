@@ -14,7 +14,8 @@ TGloExchangeProgress::TGloExchangeProgress(const QString& caption, const QString
         return;
     m_root = manager->AddAction(nullptr);
     m_root->SetCaption(caption);
-    m_root->SetProgressMode(pmText);
+    m_root->SetProgressName(caption);
+    m_root->SetProgressMode(TacProgressMode());
     m_root->SetCancellable(true);
     m_steps = manager->AddAction(m_root);
     m_steps->SetCaption(name);
@@ -37,8 +38,8 @@ TGloExchangeProgress::~TGloExchangeProgress()
 bool TGloExchangeProgress::Step(int step)
 {
     if (m_steps) {
-        m_steps->SetPosition(step);
         m_steps->SetProgressText(m_text + QString::number(step));
+        m_steps->SetPosition(step);
     }
     QCoreApplication::processEvents();
     return !m_root || !m_root->Cancelled();

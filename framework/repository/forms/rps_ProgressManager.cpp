@@ -114,24 +114,25 @@ void TrpsProgressAction::Hide()
         control->hide();
 }
 
+QPushButton* TrpsProgressAction::CreateButton(QPointer<QPushButton>& button, const QString& text,
+                                              const QString& objectName)
+{
+    if (!button) {
+        button = new QPushButton(text, m_container);
+        button->setObjectName(objectName);
+        button->adjustSize();
+    }
+    return button;
+}
+
 QPushButton* TrpsProgressAction::CreateCloseButton()
 {
-    if (!m_closeButton) {
-        m_closeButton = new QPushButton(QStringLiteral("Zavřít"), m_container);
-        m_closeButton->setObjectName(QStringLiteral("btnClose"));
-        m_closeButton->adjustSize();
-    }
-    return m_closeButton;
+    return CreateButton(m_closeButton, QStringLiteral("Zavřít"), QStringLiteral("btnClose"));
 }
 
 QPushButton* TrpsProgressAction::CreateStopButton()
 {
-    if (!m_stopButton) {
-        m_stopButton = new QPushButton(QStringLiteral("Přerušit"), m_container);
-        m_stopButton->setObjectName(QStringLiteral("btnStop"));
-        m_stopButton->adjustSize();
-    }
-    return m_stopButton;
+    return CreateButton(m_stopButton, QStringLiteral("Přerušit"), QStringLiteral("btnStop"));
 }
 
 // --- TrpsProgressManager ---

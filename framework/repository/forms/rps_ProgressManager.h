@@ -46,6 +46,7 @@ public:
 
 private:
     QList<QWidget*> Controls() const;
+    QPushButton* CreateButton(QPointer<QPushButton>& button, const QString& text, const QString& objectName);
 
     QPointer<TacProgressAction> m_action;
     QPointer<QWidget> m_container;

@@ -277,12 +277,12 @@ TEST_F(GloRegistersTest, ExchangeOfCardsShowsItsProgressAndCanBeStopped)
     AppCentre->SetProgressManager(&manager);
     const auto restore = qScopeGuard([&] { AppCentre->SetProgressManager(hostManager); });
     QStringList seen; // the root's caption, the counting action's name and text at its first step
-    manager.OnActionPositionChanged = [&](QObject* sender) {
+    manager.OnActionPositionChange = [&](QObject* sender) {
         auto* step = qobject_cast<TacProgressAction*>(sender);
         if (!step || step->Position() != 1 || step->IsRootAction())
             return;
         seen << step->RootAction()->Caption() << step->Caption() << step->ProgressText();
-        kis::test::SaveArtifact(*manager.ProgressForm(), QStringLiteral("glo_vcard_progress"));
+        kis::test::SaveArtifact(*manager.ProgressForm(), QStringLiteral("glo_vcard_progress.png"));
         auto* stop = manager.ProgressForm()->findChild<QPushButton*>(QStringLiteral("btnStop"));
         ASSERT_NE(stop, nullptr);
         ASSERT_TRUE(stop->isVisible());
@@ -308,11 +308,11 @@ TEST_F(GloRegistersTest, ExchangeOfCardsShowsItsProgressAndCanBeStopped)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 
     // Not stopped, both are stored; exported, the stop ends the run after the first file.
-    manager.OnActionPositionChanged = nullptr;
+    manager.OnActionPositionChange = nullptr;
     EXPECT_EQ(list->ImportContacts(files), 2);
     Select(*list, QStringLiteral("PRIJMENI"), {QStringLiteral("Přerušená"), QStringLiteral("Přerušený")});
     seen.clear();
-    manager.OnActionPositionChanged = [&](QObject* sender) {
+    manager.OnActionPositionChange = [&](QObject* sender) {
         auto* step = qobject_cast<TacProgressAction*>(sender);
         if (!step || step->Position() != 1 || step->IsRootAction())
             return;
