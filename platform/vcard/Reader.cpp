@@ -51,6 +51,8 @@ QString ParameterText(QByteArrayView raw)
     QString text = QString::fromUtf8(raw).trimmed();
     if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
         text = text.mid(1, text.size() - 2);
+    if (!text.contains(u'^'))
+        return text;
     QString plain;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'^' && i + 1 < text.size()) {
@@ -95,16 +97,23 @@ void AddParameter(Property& property, QByteArrayView item)
 QStringList Components(const QString& value, bool modern)
 {
     QStringList components;
-    QString component;
-    qsizetype plainFrom = 0; // text since the last escape or separator, appended in one piece
-    const auto takePlain = [&](qsizetype end) {
-        component.append(QStringView(value).sliced(plainFrom, end - plainFrom));
+    QString unescaped; // the current component so far, once it holds an escape
+    bool hasEscapes = false;
+    qsizetype plainFrom = 0; // its text since the last escape or separator
+    const auto endComponent = [&](qsizetype end) {
+        if (plainFrom == 0 && end == value.size())
+            components.append(value); // the whole value, shared
+        else if (!hasEscapes)
+            components.append(value.sliced(plainFrom, end - plainFrom));
+        else
+            components.append(std::exchange(unescaped, QString())
+                                  .append(QStringView(value).sliced(plainFrom, end - plainFrom)));
+        hasEscapes = false;
     };
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         if (c == u';') {
-            takePlain(i);
-            components.append(std::exchange(component, QString()));
+            endComponent(i);
             plainFrom = i + 1;
             continue;
         }
@@ -118,13 +127,12 @@ QStringList Components(const QString& value, bool modern)
             escaped = u'\n';
         else
             continue;
-        takePlain(i);
-        component.append(escaped);
+        unescaped.append(QStringView(value).sliced(plainFrom, i - plainFrom)).append(escaped);
+        hasEscapes = true;
         ++i;
         plainFrom = i + 1;
     }
-    takePlain(value.size());
-    components.append(component);
+    endComponent(value.size());
     return components;
 }
 
@@ -135,7 +143,8 @@ bool ParseLine(QByteArrayView line, const QString& version, Property& property)
     if (colon <= 0)
         return false;
     const QByteArrayView head = line.first(colon);
-    QByteArray value = line.sliced(colon + 1).toByteArray();
+    QByteArrayView value = line.sliced(colon + 1);
+    QByteArray decoded; // the value decoded from quoted-printable
 
     qsizetype start = 0;
     qsizetype semicolon = IndexOutsideQuotes(head, ';');
@@ -157,8 +166,10 @@ bool ParseLine(QByteArrayView line, const QString& version, Property& property)
         property.Values = QStringList{QString::fromLatin1(value).remove(u' ')};
         return true;
     }
-    if (encoding == u"QUOTED-PRINTABLE")
-        value = DecodeQuotedPrintable(value);
+    if (encoding == u"QUOTED-PRINTABLE") {
+        decoded = DecodeQuotedPrintable(value);
+        value = decoded;
+    }
     const QString text = DecodeText(value, property.ParameterValue(u"CHARSET"));
     property.Values = Components(text, IsModern(version));
     return true;
@@ -218,7 +229,7 @@ public:
         QByteArrayView raw;
         if (!TakeRaw(raw))
             return false;
-        line.clear();
+        line.truncate(0); // keeps the buffer for the next line
         line.append(raw);
         m_head.Reset();
         const bool modern = IsModern(version);
@@ -243,9 +254,8 @@ private:
         if (!m_peeked) {
             if (m_pos >= m_data.size())
                 return false;
-            qsizetype end = m_pos;
-            while (end < m_data.size() && m_data[end] != '\r' && m_data[end] != '\n')
-                ++end;
+            // A line ends in a line feed, a carriage return or both.
+            qsizetype end = std::min(Next('\n', m_nextLineFeed), Next('\r', m_nextReturn));
             m_line = m_data.sliced(m_pos, end - m_pos);
             if (end < m_data.size() && m_data[end] == '\r' && end + 1 < m_data.size() &&
                 m_data[end + 1] == '\n')
@@ -255,6 +265,18 @@ private:
         }
         raw = m_line;
         return true;
+    }
+
+    // The position of the next `c` from the reading position on, the end when there is none; each
+    // search starts where the one before found, so the file is searched once for each.
+    qsizetype Next(char c, qsizetype& found) const
+    {
+        if (found < m_pos) {
+            found = m_data.indexOf(c, m_pos);
+            if (found < 0)
+                found = m_data.size();
+        }
+        return found;
     }
 
     bool TakeRaw(QByteArrayView& raw)
@@ -269,6 +291,8 @@ private:
     qsizetype m_pos = 0;
     QByteArrayView m_line;
     bool m_peeked = false;
+    qsizetype m_nextLineFeed = -1;
+    qsizetype m_nextReturn = -1;
     HeadScanner m_head;
 };
 
@@ -304,7 +328,7 @@ std::vector<Card> ReadCards(const QByteArray& data)
         if (property.Name == u"VERSION")
             cards.back().Version = property.Text().trimmed();
         else
-            cards.back().Properties.append(property);
+            cards.back().Properties.append(std::move(property));
     }
     return cards;
 }
