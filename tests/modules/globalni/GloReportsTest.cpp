@@ -1,3 +1,4 @@
+#include "../../platform/report/ReportFixture.h"
 #include "GloUserFixture.h"
 #include "ModalDriver.h"
 
@@ -25,8 +26,6 @@
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -97,20 +96,6 @@ protected:
             kis::report::PaintPage(painter, document.Pages[page], perMm);
         }
         return kis::test::SaveArtifact(image, name);
-    }
-
-    // The PDF's text as pdftotext reads it.
-    static QString PdfText(const QString& file)
-    {
-        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (tool.isEmpty()) {
-            ADD_FAILURE() << "pdftotext is missing: install the package poppler-utils";
-            return {};
-        }
-        QProcess process;
-        process.start(tool, {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return QString::fromUtf8(process.readAllStandardOutput());
     }
 
     // Clicks the list's rows (by their position shown) as a user does, the first without and the
@@ -245,7 +230,7 @@ TEST_F(GloReportsTest, AUserPrintsTheChosenFirmsAndSavesThemAsPdf)
     EXPECT_TRUE(designOffered);
 
     ASSERT_TRUE(QFile::exists(pdf)) << Errors().toStdString();
-    const QString text = PdfText(pdf);
+    const QString text = kis::report::test::PdfPages(pdf).join(u'\n');
     EXPECT_TRUE(text.contains(QStringLiteral("Seznam firem"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Vybrané firmy")));
     EXPECT_TRUE(text.contains(firms[0])) << text.toStdString();
