@@ -241,6 +241,32 @@ TEST_F(GloReportsTest, AUserPrintsTheChosenFirmsAndSavesThemAsPdf)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
+// The subjects' list prints the firm behind the chosen subject (not the firm whose own identity
+// happens to be the subject's).
+TEST_F(GloReportsTest, TheSubjectsListPrintsTheFirmBehindTheChosenSubject)
+{
+    TrpsGridForm* list = OpenList(QStringLiteral("TGloGridSubjekty"));
+    ASSERT_NE(list, nullptr);
+    list->resize(1000, 500);
+    const QStringList firms = ShownTexts(*list, QStringLiteral("FIRMA"));
+    const auto chosen =
+        std::find_if(firms.begin(), firms.end(), [](const QString& firm) { return !firm.isEmpty(); });
+    ASSERT_NE(chosen, firms.end());
+    ClickRows(*list, {static_cast<int>(chosen - firms.begin())});
+    QAction* report = PrintMenuItem(*list, "actSeznamFiremJednoradkovy");
+    ASSERT_NE(report, nullptr);
+    QString text;
+    WhenModal([&](QWidget* preview) {
+        text = Reports().OutputPPReport()->Run()->PageText(0);
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    report->trigger();
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(text.contains(*chosen)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Počet firem:\\s+1")))) << text.toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
 // A report with a period asks for it in its parameter frame; the preview shows what the user chose.
 TEST_F(GloReportsTest, APhoneBookAsksForItsDateInItsFrameAndPreviewsTheNumbers)
 {
