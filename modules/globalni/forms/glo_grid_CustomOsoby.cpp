@@ -70,6 +70,7 @@ TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* paramet
     : TGloRegisterGridForm(owner, parameters, internalParameters, QStringLiteral("AID_OSOBY"), "actNeAktivni",
                            true)
 {
+    SetHelpContext(8490);
     // The telephony module's own contacts do not keep the inactive filter.
     SetRemembersInactive(false);
     setWindowTitle(QStringLiteral(" Osoby"));

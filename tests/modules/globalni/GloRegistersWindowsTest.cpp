@@ -87,7 +87,7 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
         int HelpContext;
     };
     for (const Case& list :
-         {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 0},
+         {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 8490},
           Case{"TGloGridFirmy", " Kontakty", 8530}, Case{"TGloGridSubjekty", " Subjekty", 8560}}) {
         SCOPED_TRACE(list.ClassName);
         auto* form = Open<TrpsExtGridForm>(QLatin1String(list.ClassName));
