@@ -218,6 +218,8 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
     firms->trigger();
     auto* list = qobject_cast<TrpsGridForm*>(window->MdiArea()->activeSubWindow()->widget());
     ASSERT_NE(list, nullptr);
+    // The box has gone: the main window is in front again.
+    QApplication::setActiveWindow(window);
     list->GridTV()->setFocus();
     QCoreApplication::processEvents();
     QString opened;

@@ -223,9 +223,9 @@ TEST_F(GloDetailEditorsTest, EveryEditorOpensOnTheDemoCompany)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
-// Post codes written in place belong to the municipality and are stored with its save; a code left
-// empty stops the save and nothing of the work is stored until it is corrected or cancelled.
-TEST_F(GloDetailEditorsTest, MunicipalityWithItsPostCodesIsSavedInOneStep)
+// Post codes written in place are stored as each is saved; a code left empty stays in the window
+// and stops the save of the municipality's change until it is corrected.
+TEST_F(GloDetailEditorsTest, MunicipalityWithItsPostCodesIsSavedRowByRow)
 {
     const int municipality = DemoInt(QStringLiteral("SELECT ID FROM GLO_OBCE WHERE OBEC = 'Olomouc'"));
     auto* editor = qobject_cast<TGloEditObce*>(OpenEditor(
@@ -248,13 +248,13 @@ TEST_F(GloDetailEditorsTest, MunicipalityWithItsPostCodesIsSavedInOneStep)
     }
     const QString stored =
         QStringLiteral("SELECT COUNT(*) FROM GLO_OBCE_PSC WHERE ID_OBCE = %1").arg(municipality);
-    EXPECT_EQ(DemoInt(stored), 1);
+    EXPECT_EQ(DemoInt(stored), 3);
     EXPECT_EQ(answers.texts, QStringList{missingCode});
     editor->qMain()->Edit();
     editor->qMain()->FieldByName(QStringLiteral("OKRES")).SetValue(QStringLiteral("Olomouc-venkov"));
     EXPECT_FALSE(editor->DataPost());
     EXPECT_EQ(answers.texts, (QStringList{missingCode, missingCode}));
-    EXPECT_EQ(DemoInt(stored), 1);
+    EXPECT_EQ(DemoInt(stored), 3);
     EXPECT_EQ(
         DemoValue(QStringLiteral("SELECT OKRES FROM GLO_OBCE WHERE ID = %1").arg(municipality)).AsString(),
         QStringLiteral("Olomouc"));

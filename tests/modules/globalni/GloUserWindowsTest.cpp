@@ -154,6 +154,18 @@ protected:
     // The firm "Zelená louka" in its editor, opened for writing.
     std::unique_ptr<QMainWindow> main;
 
+    // A new row on the firm's phone page, started with Insert in its grid; the row's number lookup.
+    static TrpsDBGridLookup* NewPhoneRow(TGloEditFirmy& editor)
+    {
+        const TGloDetailParts& phones = editor.Phones().Parts();
+        editor.pcDetail()->setCurrentWidget(phones.Page);
+        phones.Grid->View()->setFocus();
+        QCoreApplication::processEvents();
+        Press(Qt::Key_Insert);
+        EXPECT_EQ(phones.Query->State(), kis::data::DataSetState::Insert);
+        return Item<TrpsDBGridLookup>(&editor, "lcTelefon");
+    }
+
     TGloEditFirmy* OpenFirm()
     {
         const int firm = DemoInt(QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Zelená louka'"));
@@ -265,15 +277,10 @@ TEST_F(GloUserWindowsTest, ASavedDetailRowStaysAndTheListShowsIt)
     TGloEditFirmy* editor = OpenFirm();
     ASSERT_NE(editor, nullptr);
     const TGloDetailParts& phones = editor->Phones().Parts();
-    editor->pcDetail()->setCurrentWidget(phones.Page);
-    phones.Grid->View()->setFocus();
-    QCoreApplication::processEvents();
-    Press(Qt::Key_Insert);
-    ASSERT_EQ(phones.Query->State(), kis::data::DataSetState::Insert) << Errors().toStdString();
+    TrpsDBGridLookup* number = NewPhoneRow(*editor);
+    ASSERT_NE(number, nullptr);
 
     // The number is chosen from the drop-down by the keyboard.
-    auto* number = Item<TrpsDBGridLookup>(editor, "lcTelefon");
-    ASSERT_NE(number, nullptr);
     number->Combo()->setFocus();
     Press(Qt::Key_F4);
     ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
@@ -311,11 +318,7 @@ TEST_F(GloUserWindowsTest, ThePhoneLookupOffersANewNumberAndTakesAPickedOne)
     TGloEditFirmy* editor = OpenFirm();
     ASSERT_NE(editor, nullptr);
     const TGloDetailParts& phones = editor->Phones().Parts();
-    editor->pcDetail()->setCurrentWidget(phones.Page);
-    phones.Grid->View()->setFocus();
-    QCoreApplication::processEvents();
-    Press(Qt::Key_Insert);
-    auto* number = Item<TrpsDBGridLookup>(editor, "lcTelefon");
+    TrpsDBGridLookup* number = NewPhoneRow(*editor);
     ASSERT_NE(number, nullptr);
 
     // "+": the phone editor; the number typed, saved with Ctrl+S, the window closed by its button.
