@@ -64,7 +64,8 @@ QAction* TfrmMain::NewAction(const char* name, const QString& caption)
 void TfrmMain::BuildMenu()
 {
     QMenuBar* bar = m_bars->CreateMenuBar(QStringLiteral("tbMenu"), QStringLiteral("Hlavní nabídka"));
-    QMenu* file = m_bars->CreateSubItem(QStringLiteral("&Soubor"), QStringLiteral("Soubor"), FileMenu, bar);
+    // Alt+S belongs to the lists' "Připojit dokument ze souboru"; one key for two would run neither.
+    QMenu* file = m_bars->CreateSubItem(QStringLiteral("Sou&bor"), QStringLiteral("Soubor"), FileMenu, bar);
     QAction* change = NewAction("actChangeDatabase", QStringLiteral("&Změnit databázi..."));
     connect(change, &QAction::triggered, this, &TfrmMain::ChangeDatabaseRequested);
     QAction* logout = NewAction("actLogout", QStringLiteral("&Odhlásit"));
@@ -167,10 +168,12 @@ void TfrmMain::BuildModuleMenus()
         const TacPackageInfo& package = module->PackageInfo();
         for (int f = 0; f < package.GetFormInfosCount(); ++f) {
             const TacFormInfo* form = package.GetFormInfos(f);
-            // Lists open from the menu; editors open from their lists, and the bases other
-            // modules derive their lists from are no menu items of their own.
+            // Lists open from the menu; editors open from their lists, the bases other modules
+            // derive their lists from are no menu items of their own, and neither is a window
+            // that needs what another window gives it (the unit of a unit's items).
             if (!form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0))
+                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0) ||
+                !form->RequiredParameters().isEmpty())
                 continue;
             const QString className = form->FormClassName();
             auto* action = new QAction(FormCaption(className), menu);

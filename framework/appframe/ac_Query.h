@@ -43,7 +43,7 @@ protected:
     void InternalDelete() override;
     void InternalOpen() override;
     void InternalExecQuery() override;
-    void InternalRefreshRow() override;
+    bool InternalRefreshRow() override;
 
 private:
     void LogUpdateStatement(const char* step, kis::data::UpdateKind kind);

@@ -258,10 +258,10 @@ void SqlDataSet::InternalDelete()
     m_updateObject->Apply(UpdateKind::Delete);
 }
 
-void SqlDataSet::InternalRefreshRow()
+bool SqlDataSet::InternalRefreshRow()
 {
     if (!m_updateObject || m_updateObject->RefreshSQL.trimmed().isEmpty())
-        return;
+        return false;
     ActivateConnection();
     fb::Statement refresh(*m_database, *m_transaction, m_updateObject->RefreshSQL);
     for (int i = 0; i < refresh.ParamCount(); ++i) {
@@ -273,7 +273,7 @@ void SqlDataSet::InternalRefreshRow()
     }
     refresh.Execute();
     if (!refresh.Fetch())
-        return;
+        return false;
     std::vector<Variant>& values = MutableCurrentValues();
     for (int c = 0; c < refresh.ColumnCount(); ++c) {
         const fb::ColumnInfo& column = refresh.Column(c);
@@ -281,6 +281,7 @@ void SqlDataSet::InternalRefreshRow()
             values[static_cast<std::size_t>(field->FieldNo())] = refresh.Value(c);
     }
     DataEvent(DataEvent::RecordChange, RecNo() - 1);
+    return true;
 }
 
 void SqlDataSet::ExecSQL()

@@ -47,7 +47,6 @@ TGloEditPolozkyUtvaru::TGloEditPolozkyUtvaru(QObject* owner, const TVarList* par
     TrpsEditProperties& properties = *EditProperties();
     properties.AllowStates = true;
     properties.SetStateComboBox(m_ui->cbStavZaznamu);
-    GloFillUnitStates(*m_ui->cbStavZaznamu);
     GloSetRequiredFields(*this, {{QStringLiteral("KOD"), QStringLiteral("Kód")},
                                  {QStringLiteral("NAZEV"), QStringLiteral("Název")},
                                  {QStringLiteral("ID_TYPU_NAKLADU"), QStringLiteral("Typ nákladu")}});

@@ -25,6 +25,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Who works in the windows: the administrator, or an ordinary user of the role USERS whom the
+    // company knows as a person ("Novák Petr").
+    virtual QString UserName() const { return QStringLiteral("SYSDBA"); }
+
     // A list window as its menu item opens it.
     TrpsGridForm* OpenList(const QString& className);
     // An editor as a list opens it (by default the list of the same register); records: one ID or
