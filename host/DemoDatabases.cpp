@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <memory>
+
 namespace kestrovan {
 
 namespace {
@@ -61,17 +63,26 @@ struct SettingsState
     bool InUse() const { return Content == SettingsContent::Whole && CompanyDatabases > 0; }
 };
 
-// Throws the engine's error for anything but a missing database.
-SettingsState ReadSettingsState(const fb::ConnectionParams& params)
+// An attachment, none when there is no database of that name; throws the engine's other errors.
+std::unique_ptr<fb::Attachment> AttachIfThere(const fb::ConnectionParams& params)
 {
-    fb::Attachment settings;
+    auto database = std::make_unique<fb::Attachment>();
     try {
-        settings.Attach(params);
+        database->Attach(params);
     } catch (const fb::Error& error) {
         if (error.IsMissingDatabase())
-            return {};
+            return nullptr;
         throw;
     }
+    return database;
+}
+
+SettingsState ReadSettingsState(const fb::ConnectionParams& params)
+{
+    const std::unique_ptr<fb::Attachment> attached = AttachIfThere(params);
+    if (!attached)
+        return {};
+    fb::Attachment& settings = *attached;
     if (Count(settings, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
                                        "('P_DB_VERSION_READ', 'PCOMPANY_DATABASE_READ')")) < 2 ||
         Count(settings, QStringLiteral("SELECT COUNT(*) FROM P_DB_VERSION_READ")) == 0)
@@ -80,18 +91,10 @@ SettingsState ReadSettingsState(const fb::ConnectionParams& params)
             Count(settings, QStringLiteral("SELECT COUNT(*) FROM PCOMPANY_DATABASE_READ(NULL, NULL)"))};
 }
 
-// Drops a database unless there is none of that name.
 void DropIfThere(const fb::ConnectionParams& params)
 {
-    fb::Attachment database;
-    try {
-        database.Attach(params);
-    } catch (const fb::Error& error) {
-        if (error.IsMissingDatabase())
-            return;
-        throw;
-    }
-    database.Drop();
+    if (const std::unique_ptr<fb::Attachment> database = AttachIfThere(params))
+        database->Drop();
 }
 
 // Drops a database this set-up made; a failure leaves it to the next set-up, the error that ended

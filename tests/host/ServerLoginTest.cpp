@@ -148,6 +148,17 @@ protected:
         return host;
     }
 
+    // Logs in; the settings database and the company database agree whether he is an administrator.
+    void ExpectAdministrator(const QString& user, const QString& password, bool administrator)
+    {
+        const auto host = Start(user, password);
+        TacAppCentre* centre = host->Centre();
+        ASSERT_TRUE(centre->Connected());
+        EXPECT_EQ(centre->UserIsAdministrator(), administrator);
+        EXPECT_EQ(CompanyDatabaseSaysAdministrator(*centre), administrator);
+        host->MainWindow()->close();
+    }
+
     ServerStart start{FirebirdServer::Shared()};
     ShownErrors shown;
 };
@@ -213,37 +224,16 @@ TEST_F(ServerLogins, AnOrdinaryUserLogsInWithAPasswordAndOpensEverySharedRegiste
     window->close();
 }
 
-TEST_F(ServerLogins, AnAdministratorWhoIsNotSysdbaIsAdministratorInTheCompanyDatabase)
+// Granted in the settings database only, the administrator is one in the company database too; a
+// revocation there holds at his next login, whatever a copy left in the company database.
+TEST_F(ServerLogins, AnAdministratorWhoIsNotSysdbaIsOneInTheCompanyDatabaseUntilRevoked)
 {
     AddUser(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"),
             {QStringLiteral("USERS"), QStringLiteral("ADMINISTRATORS")});
-    const auto host = Start(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"));
-    TacAppCentre* centre = host->Centre();
-    ASSERT_TRUE(centre->Connected());
-    EXPECT_TRUE(centre->UserIsAdministrator());
-    EXPECT_TRUE(CompanyDatabaseSaysAdministrator(*centre));
-    host->MainWindow()->close();
-}
-
-TEST_F(ServerLogins, ARevokedAdministratorIsAnOrdinaryUserAtTheNextLogin)
-{
-    AddUser(QStringLiteral("BRABEC"), QStringLiteral("Heslo-Brabec"),
-            {QStringLiteral("USERS"), QStringLiteral("ADMINISTRATORS")});
-    // What an earlier copy of the memberships left in the company database counts for nothing.
-    FirebirdServer::Shared().Execute(Company, {QStringLiteral("GRANT ADMINISTRATORS TO BRABEC")});
-    {
-        const auto host = Start(QStringLiteral("BRABEC"), QStringLiteral("Heslo-Brabec"));
-        ASSERT_TRUE(host->Centre()->Connected());
-        EXPECT_TRUE(CompanyDatabaseSaysAdministrator(*host->Centre()));
-        host->MainWindow()->close();
-    }
-    FirebirdServer::Shared().Execute(Settings, {QStringLiteral("REVOKE ADMINISTRATORS FROM BRABEC")});
-    const auto host = Start(QStringLiteral("BRABEC"), QStringLiteral("Heslo-Brabec"));
-    TacAppCentre* centre = host->Centre();
-    ASSERT_TRUE(centre->Connected());
-    EXPECT_FALSE(centre->UserIsAdministrator());
-    EXPECT_FALSE(CompanyDatabaseSaysAdministrator(*centre));
-    host->MainWindow()->close();
+    ExpectAdministrator(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"), true);
+    FirebirdServer::Shared().Execute(Company, {QStringLiteral("GRANT ADMINISTRATORS TO SPRAVCE")});
+    FirebirdServer::Shared().Execute(Settings, {QStringLiteral("REVOKE ADMINISTRATORS FROM SPRAVCE")});
+    ExpectAdministrator(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"), false);
 }
 
 // The company database asks the settings database who may come in with the role USERS.

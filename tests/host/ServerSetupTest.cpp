@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -128,21 +127,11 @@ public:
     void KillSetUpAt(const QString& step) const
     {
         const kestrovan::ServerLogin login = Administrator();
-        QProcess child;
-        child.start(QStringLiteral(KIS_SERVER_SETUP_CHILD),
-                    {ProgramDir(), Setup().UpdateArchive, Setup().SampleData, login.Server,
-                     QString::number(login.Port), login.User, login.Password, step});
-        ASSERT_TRUE(child.waitForStarted());
-        QString output;
-        WaitFor(
-            [&] {
-                output += QString::fromUtf8(child.readAllStandardOutput());
-                return output.contains(QLatin1String("STOPPED")) || child.state() == QProcess::NotRunning;
-            },
-            120000);
-        child.kill();
-        child.waitForFinished();
-        ASSERT_TRUE(output.contains(QLatin1String("STOPPED"))) << output.toStdString();
+        const KilledChild child =
+            KillWhenStopped(QStringLiteral(KIS_SERVER_SETUP_CHILD),
+                            {ProgramDir(), Setup().UpdateArchive, Setup().SampleData, login.Server,
+                             QString::number(login.Port), login.User, login.Password, step});
+        ASSERT_TRUE(child.Stopped) << child.Output.toStdString();
     }
 
 private:
