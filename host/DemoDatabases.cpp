@@ -141,9 +141,30 @@ void RegisterDemoCompany(const fb::ConnectionParams& settings)
     transaction.Commit();
 }
 
+// A company database that an earlier set-up filled: its administrator is a person of it.
+bool FilledBefore(const fb::ConnectionParams& company, const QString& administrator)
+{
+    const std::unique_ptr<fb::Attachment> database = AttachIfThere(company);
+    if (!database)
+        return false;
+    try {
+        fb::Transaction transaction(*database, {QStringLiteral("read"), QStringLiteral("read_committed")});
+        transaction.Start();
+        fb::Statement person(
+            *database, transaction,
+            QStringLiteral("SELECT 1 FROM GLO_OSOBY WHERE UPPER(USER_NAME) = UPPER(:USER_NAME)"));
+        person.SetParam(QStringLiteral("USER_NAME"), administrator);
+        person.Execute();
+        return person.Fetch();
+    } catch (const fb::Error&) {
+        return false; // built only in part
+    }
+}
+
 // The set-up on the settings database's engine or server, `companyFile` naming the company
-// database there. What an earlier set-up cut short left is made anew: the company database that
-// no settings database registers, a settings database that was not built to its end.
+// database there. It finishes what an earlier set-up cut short left: a company database that
+// no settings database registers is kept when it was filled and made anew otherwise, a settings
+// database that was not built to its end is made anew.
 void SetUpDemoDatabases(const DemoSetup& setup, const fb::ConnectionParams& settings,
                         const QString& companyFile, const QString& administrator,
                         const std::function<void(const QString&)>& announce)
@@ -155,13 +176,18 @@ void SetUpDemoDatabases(const DemoSetup& setup, const fb::ConnectionParams& sett
     const fb::UpdateArchive archive(setup.UpdateArchive);
     fb::ConnectionParams company = settings;
     company.Database = CompanyDatabaseConnectionString(settings.Database, companyFile);
-    say(QStringLiteral("Vytvářím databázi firmy.."));
-    DropIfThere(company);
-    CreateCompanyDatabaseFile(settings, companyFile, setup.UpdateArchive);
+    const bool companyMade = !FilledBefore(company, administrator);
+    if (companyMade) {
+        say(QStringLiteral("Vytvářím databázi firmy.."));
+        DropIfThere(company);
+        CreateCompanyDatabaseFile(settings, companyFile, setup.UpdateArchive);
+    }
     bool settingsMade = false;
     try {
-        say(QStringLiteral("Zapisuji ukázková data.."));
-        FillCompanyDatabase(setup, administrator, company);
+        if (companyMade) {
+            say(QStringLiteral("Zapisuji ukázková data.."));
+            FillCompanyDatabase(setup, administrator, company);
+        }
         if (ReadSettingsState(settings).Content != SettingsContent::Whole) {
             say(QStringLiteral("Vytvářím databázi nastavení.."));
             DropIfThere(settings);
@@ -175,7 +201,8 @@ void SetUpDemoDatabases(const DemoSetup& setup, const fb::ConnectionParams& sett
     } catch (...) {
         if (settingsMade)
             DropMade(settings);
-        DropMade(company);
+        if (companyMade)
+            DropMade(company);
         throw;
     }
 }
@@ -210,7 +237,8 @@ bool EnsureDemoDatabases(const DemoSetup& setup)
     fb::ConnectionParams settings;
     settings.Database = folder.filePath(SettingsFile);
     try {
-        if (ReadSettingsState(settings).InUse())
+        // A whole settings database is the user's, with or without company databases.
+        if (ReadSettingsState(settings).Content == SettingsContent::Whole)
             return true;
     } catch (const fb::Error&) {
         return true; // a settings database that cannot be read: the connection says why

@@ -29,8 +29,8 @@ struct ServerLogin
     QString Password;
 };
 
-// True when the settings database exists afterwards; throws kis::fb::Error on failure and
-// leaves no half-made database behind.
+// True when a whole settings database exists afterwards; throws kis::fb::Error on failure and
+// leaves no half-made database behind (one that an earlier start left is finished as on a server).
 bool EnsureDemoDatabases(const DemoSetup& setup);
 
 // What a server holds of the program's databases, as far as the login can tell.
@@ -45,9 +45,9 @@ TServerDatabases ServerDatabasesState(const ServerLogin& login, const QString& s
 // Creates on the server what EnsureDemoDatabases creates embedded, through the login, whose user
 // owns the new databases and is the company's administrator (setup.Administrator and DataFolder
 // are not used). Finishes what a set-up cut short left: a company database "Demo" that no settings
-// database registers and a settings database that was not built to its end are made anew, a whole
-// settings database is kept. `announce` gets the text of each step. Throws on failure and drops
-// what it made.
+// database registers is kept when it was filled (its administrator is a person of it) and made anew
+// otherwise, a settings database that was not built to its end is made anew, a whole one is kept.
+// `announce` gets the text of each step. Throws on failure and drops what it made.
 void CreateServerDemoDatabases(const DemoSetup& setup, const ServerLogin& login, const QString& settingsName,
                                const std::function<void(const QString&)>& announce = {});
 

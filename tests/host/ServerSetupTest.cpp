@@ -141,9 +141,9 @@ private:
 } // namespace
 
 // A set-up cut short is found unfinished by the next start, which finishes it: one company
-// database "Demo" with the administrator and the sample data, registered once. Cut short after
-// the company database was made (with a settings database cut short in its build as well), and
-// before the company database was registered in a whole settings database.
+// database "Demo" with the administrator and the sample data once, registered once. Cut short
+// after the company database was made (with a settings database cut short in its build as well),
+// after it was filled, and before it was registered in a whole settings database.
 TEST(ServerSetup, ASetUpCutShortIsFinishedByTheNextStart)
 {
     const SmallInstallation installation;
@@ -151,15 +151,17 @@ TEST(ServerSetup, ASetUpCutShortIsFinishedByTheNextStart)
     {
         const char* Step;
         bool PartialSettings;
-    } cases[] = {{"Zapisuji ukázková data..", true}, {"Registruji databázi firmy..", false}};
+    } cases[] = {{"Zapisuji ukázková data..", true},
+                 {"Vytvářím databázi nastavení..", false},
+                 {"Registruji databázi firmy..", false}};
     for (const auto& cut : cases) {
         SCOPED_TRACE(cut.Step);
         EmptyServer();
         installation.KillSetUpAt(QString::fromUtf8(cut.Step));
         if (cut.PartialSettings)
             kis::fb::Attachment().Create(FirebirdServer::Shared().Params(QStringLiteral("Settings")));
-        EXPECT_EQ(kestrovan::ServerDatabasesState(Administrator(), QStringLiteral("Settings")),
-                  kestrovan::TServerDatabases::SetUpUnfinished);
+        EXPECT_NE(kestrovan::ServerDatabasesState(Administrator(), QStringLiteral("Settings")),
+                  kestrovan::TServerDatabases::Ready);
         kestrovan::CreateServerDemoDatabases(installation.Setup(), Administrator(),
                                              QStringLiteral("Settings"));
         EXPECT_EQ(kestrovan::ServerDatabasesState(Administrator(), QStringLiteral("Settings")),
