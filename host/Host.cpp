@@ -86,6 +86,8 @@ bool TKestrovanHost::Start()
     m_centre->SetProgressManager(m_progressManager.get());
     m_centre->SetDataFolder(m_options.DataFolder);
     m_centre->SetIniFileName(QStringLiteral("KestrovanIS.ini"));
+    if (!m_options.IniFile.isEmpty())
+        m_centre->SetIniFilePath(m_options.IniFile);
     const QSettings ini(m_centre->IniFilePath(), QSettings::IniFormat);
     m_server = ini.value(QStringLiteral("Connection/Server")).toString().trimmed();
     m_port = ini.value(QStringLiteral("Connection/Port"), 0).toInt();
@@ -94,11 +96,8 @@ bool TKestrovanHost::Start()
     m_centre->OnSplashScreenText = [this](const QString& text) { Announce(text); };
     if (m_server.isEmpty()) {
         try {
-            m_splash->show();
-            Announce(QStringLiteral("Připravuji databáze.."));
-            EnsureDemoDatabases({m_options.DataFolder,
-                                 m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip"),
-                                 m_centre->ProgramPath() + QStringLiteral("DemoData.sql"), SystemAdmin()});
+            ShowSplash(QStringLiteral("Připravuji databáze.."));
+            EnsureDemoDatabases(NewInstallation());
         } catch (const std::exception& error) {
             m_splash->hide();
             m_centre->ShowErrorMessage(
@@ -132,10 +131,58 @@ bool TKestrovanHost::Login()
         m_server = login.Server();
         m_port = login.Port();
         m_splash->show();
+        if (!m_server.isEmpty() && !SetUpServer(login.User(), login.Password()))
+            continue;
         if (m_centre->ConnectSettings(m_server, login.User(), login.Password(), m_port, false))
             return true;
         if (m_centre->Terminated())
             return false;
+    }
+}
+
+void TKestrovanHost::ShowSplash(const QString& text)
+{
+    m_splash->show();
+    Announce(text);
+}
+
+DemoSetup TKestrovanHost::NewInstallation() const
+{
+    return {m_options.DataFolder, m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip"),
+            m_centre->ProgramPath() + QStringLiteral("DemoData.sql"), SystemAdmin()};
+}
+
+bool TKestrovanHost::SetUpServer(const QString& user, const QString& password)
+{
+    const ServerLogin login{m_server, m_port, user, password};
+    const QString settings = m_centre->NameSettingsDatabase();
+    const TServerDatabases state = ServerDatabasesState(login, settings);
+    if (state == TServerDatabases::Ready)
+        return true;
+    m_splash->hide();
+    const QString server = m_port > 0 ? QStringLiteral("%1/%2").arg(m_server).arg(m_port) : m_server;
+    const QString found =
+        state == TServerDatabases::SettingsMissing
+            ? QStringLiteral("Na serveru %1 není databáze nastavení \"%2\".").arg(server, settings)
+            : QStringLiteral("Databáze nastavení \"%2\" na serveru %1 není dokončená nebo v ní není "
+                             "zaregistrována žádná databáze firmy.")
+                  .arg(server, settings);
+    if (acMessageDlg(found + QStringLiteral("\nChcete na něm vytvořit databázi nastavení a první databázi "
+                                            "firmy (ukázkovou firmu s ukázkovými daty)? Jejich vlastníkem "
+                                            "a správcem firmy bude uživatel %1.")
+                                 .arg(user),
+                     mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+        return false;
+    try {
+        ShowSplash(QStringLiteral("Vytvářím databáze na serveru.."));
+        CreateServerDemoDatabases(NewInstallation(), login, settings,
+                                  [this](const QString& text) { Announce(text); });
+        return true;
+    } catch (const std::exception& error) {
+        m_splash->hide();
+        m_centre->ShowErrorMessage(QStringLiteral("Nepodařilo se vytvořit databáze na serveru %1:\n%2")
+                                       .arg(server, QString::fromUtf8(error.what())));
+        return false;
     }
 }
 
