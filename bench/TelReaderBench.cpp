@@ -13,6 +13,7 @@ using namespace telefony;
 
 // The second section: imports into the company database and the recalculation.
 void RunImportBench();
+void RunProgramCheckBench();
 
 namespace {
 
@@ -153,5 +154,6 @@ int main(int argc, char* argv[])
     Compare("fixed-width PBX output, 200 000 lines", ourPbx, barePbx);
     std::printf("%-40s %9.1f ms\n", "FixDoubleCalls on 200 000 calls", fix);
     RunImportBench();
+    RunProgramCheckBench();
     return 0;
 }
