@@ -3,7 +3,6 @@
 #include "CentreFixture.h"
 #include "TestFolders.h"
 
-#include "appframe/ac_Update.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -48,9 +47,8 @@ protected:
         return files;
     }
 
-    // Runs the check in a child until it stops before the step, then kills it; false when the check
-    // ended first.
-    bool KillCheckAt(int step)
+    // Runs the check in a child until it stops before the step (then kills it) or ends; what it said.
+    QByteArray RunCheck(int step)
     {
         QProcess child;
         child.start(QStringLiteral(KIS_PROGRAM_CHECK_CHILD),
@@ -62,25 +60,7 @@ protected:
         EXPECT_FALSE(said.contains("ERROR")) << said.toStdString();
         child.kill();
         child.waitForFinished();
-        return said.contains("STOPPED");
-    }
-
-    // The next start's check, in this process.
-    void CheckAgain(bool& ok, bool& updated)
-    {
-        TacDatabase settings;
-        settings.SetDatabaseName(SettingsFile());
-        settings.SetParams({QStringLiteral("user_name=SYSDBA")});
-        auto* transaction = new TacTransaction(&settings); // owned by the connection
-        transaction->SetDefaultDatabase(&settings);
-        settings.SetDefaultTransaction(transaction);
-        settings.Open();
-        TacUpdate update;
-        update.SetProgramFolder(program.path());
-        update.SetDigestStore(DigestStore());
-        update.SetSettings(&settings);
-        update.SetActive(true);
-        update.Update(ok, updated);
+        return said;
     }
 };
 
@@ -122,7 +102,7 @@ TEST_F(ProgramCheckKillTest, EveryStepLeavesWholeFilesForTheNextStart)
         SCOPED_TRACE(step);
         QDir(UpdateFolder()).removeRecursively();
         QFile::remove(DigestStore());
-        stopped = KillCheckAt(step);
+        stopped = RunCheck(step).contains("STOPPED");
         // What the killed check left under a file's own name is that file whole.
         const QMap<QString, QByteArray> left = UpdateFiles();
         for (auto it = left.cbegin(); it != left.cend(); ++it) {
@@ -131,11 +111,8 @@ TEST_F(ProgramCheckKillTest, EveryStepLeavesWholeFilesForTheNextStart)
             }
         }
 
-        bool ok = false;
-        bool updated = false;
-        CheckAgain(ok, updated);
-        EXPECT_TRUE(ok) << Errors().toStdString();
-        EXPECT_TRUE(updated);
+        // The next start's check.
+        EXPECT_TRUE(RunCheck(-1).contains("DONE 1 1"));
         EXPECT_EQ(UpdateFiles(), expected);
     }
     EXPECT_GT(step, 6) << "the check has steps to be killed in";
