@@ -224,12 +224,12 @@ void TacUpdate::Fetch(kis::fb::Statement& content, const TacProgramFile& file)
         return out.write(segment.data(), segment.size()) == segment.size();
     });
     content.Close();
-    if (!fits || (file.Size >= 0 && written != file.Size))
-        throw EacException(
-            QStringLiteral("Obsah souboru \"%1\" neodpovídá velikosti v seznamu.").arg(file.Listed));
     if (out.error() != QFileDevice::NoError)
         throw EacException(
             QStringLiteral("Soubor \"%1\" nelze zapsat: %2").arg(file.Name, out.errorString()));
+    if (!fits || (file.Size >= 0 && written != file.Size))
+        throw EacException(
+            QStringLiteral("Obsah souboru \"%1\" neodpovídá velikosti v seznamu.").arg(file.Listed));
     MD5Digest digest;
     MD5Final(md5, digest);
     if (MD5Print(digest).compare(file.Hash, Qt::CaseInsensitive) != 0)
