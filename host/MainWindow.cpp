@@ -28,6 +28,8 @@ namespace {
 const QString FileMenu = QStringLiteral("mnuFile");
 const QString WindowsMenu = QStringLiteral("mnuWindows");
 const QString HelpMenu = QStringLiteral("mnuHelp");
+// The page of the main window in the help.
+constexpr int MainWindowHelpContext = 8000;
 
 } // namespace
 
@@ -86,10 +88,15 @@ void TfrmMain::BuildMenu()
 
     QMenu* help =
         m_bars->CreateSubItem(QStringLiteral("&Nápověda"), QStringLiteral("Nápověda"), HelpMenu, bar);
-    m_helpContents = NewAction("actHelpContents", QStringLiteral("&Obsah nápovědy"));
-    connect(m_helpContents, &QAction::triggered, this, [this] { m_centre.HTMLHelp_Topic(QString()); });
-    m_helpContents->setEnabled(m_centre.HelpFileExists());
-    m_bars->CreateButton(m_helpContents, QStringLiteral("mi"), bsDefault, help);
+    m_helpMainWindow = NewAction("actHelp", QStringLiteral("&Nápověda k hlavnímu oknu"));
+    connect(m_helpMainWindow, &QAction::triggered, this,
+            [this] { m_centre.ShowHelp(MainWindowHelpContext); });
+    QAction* contents = NewAction("actHelpContents", QStringLiteral("&Obsah nápovědy"));
+    connect(contents, &QAction::triggered, this, [this] { m_centre.HTMLHelp_Topic(QString()); });
+    for (QAction* action : {m_helpMainWindow, contents}) {
+        action->setEnabled(m_centre.HelpFileExists());
+        m_bars->CreateButton(action, QStringLiteral("mi"), bsDefault, help);
+    }
     QAction* about = NewAction("actAbout", QStringLiteral("&O programu"));
     connect(about, &QAction::triggered, this, [this] {
         QMessageBox::about(
@@ -106,7 +113,7 @@ void TfrmMain::UpdateHelpShortcut()
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
     const auto* form = active ? qobject_cast<const TrpsForm*>(active->widget()) : nullptr;
     const bool ownHelp = form && form->actHelp()->isEnabled();
-    m_helpContents->setShortcut(ownHelp ? QKeySequence() : QKeySequence(QKeySequence::HelpContents));
+    m_helpMainWindow->setShortcut(ownHelp ? QKeySequence() : QKeySequence(QKeySequence::HelpContents));
 }
 
 int TfrmMain::ClientHeightDiff() const

@@ -63,9 +63,9 @@ TEST_F(ReportsTest, EveryCompanyDatabaseHasTheSampleReportWithItsFolderAndIcons)
     EXPECT_GT(report["REPORT_SIZE"].AsInt(), 1000);
     EXPECT_EQ(report["SYSTEM_REPORT"].AsInt(), 1);
     EXPECT_FALSE(report["MODIFIED"].IsNull());
-    const auto folders = novak.Select("SELECT * FROM P_SYS$REPORT_FOLDERS_READ(NULL, 0)");
+    const auto folders =
+        novak.Select("SELECT * FROM P_SYS$REPORT_FOLDERS_READ(NULL, 0) WHERE NAME = 'Registry'");
     ASSERT_EQ(folders.size(), 1u);
-    EXPECT_EQ(folders[0]["NAME"].AsString(), "Registry");
     EXPECT_TRUE(folders[0]["ID_PARENT"].IsNull());
     EXPECT_EQ(report["ID_FOLDER"], folders[0]["ID"]);
 
@@ -134,7 +134,7 @@ TEST_F(ReportsTest, AFolderCannotBecomeItsOwnAncestor)
     QStringList order;
     for (const Row& row : admin.Select("SELECT NAME FROM P_SYS$REPORT_FOLDERS_READ(NULL, 1)"))
         order << row["NAME"].AsString();
-    EXPECT_EQ(order, (QStringList{"A", "D", "Registry", "B", "C"}));
+    EXPECT_EQ(order, (QStringList{"A", "D", "Globalni", "Registry", "Telefony", "B", "C"}));
 }
 
 TEST_F(ReportsTest, DeletingAFolderTakesItsEmptySubtreeButNoReport)
@@ -154,8 +154,8 @@ TEST_F(ReportsTest, DeletingAFolderTakesItsEmptySubtreeButNoReport)
     admin.Execute("EXECUTE PROCEDURE P_SYS$REPORT_FOLDERS_DELETE(:ID)", {{"ID", a}});
     admin.Commit();
     DbSession sysdba(db, "SYSDBA", {});
-    EXPECT_EQ(sysdba.Select("SELECT * FROM SYS$REPORT_FOLDERS").size(), 1u)
-        << "only the sample's folder is left";
+    EXPECT_EQ(sysdba.Select("SELECT * FROM SYS$REPORT_FOLDERS").size(), 3u)
+        << "only the stored reports' folders are left";
     EXPECT_TRUE(
         sysdba
             .Select("SELECT * FROM SYS$REFERENCES WHERE TABLE_NAME = 'SYS$REPORT_FOLDERS' AND ID_RECORD "
@@ -167,7 +167,7 @@ TEST_F(ReportsTest, DeletingAFolderTakesItsEmptySubtreeButNoReport)
 TEST_F(ReportsTest, ChangingReportsNeedsTheRightAndTheRootAnAdministrator)
 {
     DbSession admin(db, "SPRAVCE");
-    const int folder = NewFolder(admin, "Telefony", -1);
+    const int folder = NewFolder(admin, "Ucetnictvi", -1);
     admin.Commit();
 
     DbSession novak(db, "NOVAK");

@@ -9,11 +9,13 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_HelpWindow.h"
 #include "appframe/ac_NamedLock.h"
 
 #include "data/DataSet.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,13 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         auto* contents = window->findChild<QAction*>(QStringLiteral("actHelpContents"));
         ASSERT_NE(contents, nullptr);
         EXPECT_TRUE(contents->isEnabled());
+        // F1 shows the main window's page in the program's own help window.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F1);
+        ASSERT_NE(centre->HelpWindow(), nullptr);
+        EXPECT_EQ(centre->HelpWindow()->Source().fileName(), QStringLiteral("8000.html"));
+        centre->HelpWindow()->close();
 
         // A module's menu item opens its window through the class creator, with a task-bar button.
         QAction* regions = nullptr;
@@ -114,6 +124,13 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
             const QList<QAction*> buttons = window->TaskBar()->actions();
             return buttons.size() == 1 && buttons.front()->text().trimmed() == QStringLiteral("Kraje");
         }));
+
+        // Once a window with help of its own is active, F1 is its.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F1);
+        EXPECT_EQ(centre->HelpWindow()->Source().fileName(), QStringLiteral("8430.html"));
+        centre->HelpWindow()->close();
 
         window->resize(1024, 700);
         QCoreApplication::processEvents();

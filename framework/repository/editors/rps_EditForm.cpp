@@ -4,6 +4,7 @@
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_EventsStack.h"
+#include "repository/forms/rps_HelpContexts.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
@@ -57,6 +58,7 @@ TrpsEditForm::TrpsEditForm(QObject* owner, const TVarList* parameters, const TVa
     m_ui->setupUi(panel);
     layout->addWidget(panel);
     setWindowTitle(QStringLiteral("rpsEditForm"));
+    SetHelpContext(EditFormHelpContext);
     resize(637, 462);
 
     m_traMain = new TacTransaction(this);

@@ -7,6 +7,7 @@
 
 #include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_Properties.h"
+#include "repository/forms/rps_HelpContexts.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
@@ -51,6 +52,7 @@ TrpsGridForm::TrpsGridForm(QObject* owner, const TVarList* parameters, const TVa
     CreateStateActions();
     CreateViewActions();
     setWindowTitle(QStringLiteral("rpsGridForm"));
+    SetHelpContext(GridFormHelpContext);
     resize(798, 598);
 }
 

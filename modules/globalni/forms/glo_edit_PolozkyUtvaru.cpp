@@ -20,6 +20,7 @@ TGloEditPolozkyUtvaru::TGloEditPolozkyUtvaru(QObject* owner, const TVarList* par
       m_costTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_NAKLADU_R(NULL)"))),
       m_kinds(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_DRUHY_POLOZEK_UTVARU_R(NULL)")))
 {
+    SetHelpContext(9410);
     const QString unitParameter = QStringLiteral("ID_UTVARU");
     if (parameters && parameters->Exists(unitParameter))
         if (const kis::Variant unit = parameters->GetValue(unitParameter); !unit.IsEmptyOrNull())

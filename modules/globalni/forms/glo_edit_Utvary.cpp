@@ -55,6 +55,7 @@ TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const
       m_persons(new TGloLookupList(*this, GloPersonsLookupSql())),
       m_headsUi(std::make_unique<Ui::TGloEditUtvaryVedouci>())
 {
+    SetHelpContext(9400);
     m_ui->setupUi(tsMain());
     GloSetUpUnitDetailEditor(
         *this,
