@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QPainter>
 #include <QProcess>
@@ -72,12 +71,8 @@ bool TKestrovanHost::Start()
     m_centre = std::make_unique<TacAppCentre>(nullptr, m_options.ProgramPath);
     if (m_centre->Terminated())
         return false;
-    // New program files were being put in place when that was cut short: the updater finishes the
-    // copy before the program runs from a mix of versions.
-    if (QFileInfo::exists(m_centre->UpdateJournalPath())) {
-        m_centre->Restart(true);
+    if (!m_centre->HandOverUnfinishedCopy())
         return false;
-    }
     // The shared pictures and the progress window every long work shows in.
     m_imageList = std::make_unique<TrpsImageList>();
     m_progressManager = std::make_unique<TrpsProgressManager>();
