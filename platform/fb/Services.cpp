@@ -43,8 +43,8 @@ public:
     // Starts the action and reads its output to the end; the engine reports a failure there.
     void Run(Firebird::IXpbBuilder* action, const Services::LineHandler& lines)
     {
+        Start(action);
         Status status;
-        m_service->start(&status, action->getBufferLength(&status), action->getBuffer(&status));
         const unsigned char items[] = {isc_info_svc_line};
         std::vector<unsigned char> buffer(32000); // the engine answers with a 16-bit length
         for (;;) {
@@ -61,9 +61,82 @@ public:
         }
     }
 
+    void Start(Firebird::IXpbBuilder* action)
+    {
+        Status status;
+        m_service->start(&status, action->getBufferLength(&status), action->getBuffer(&status));
+    }
+
+    // The engine's answer to the information items.
+    std::vector<unsigned char> Query(std::initializer_list<unsigned char> items)
+    {
+        Status status;
+        const std::vector<unsigned char> asked(items);
+        std::vector<unsigned char> buffer(32000);
+        m_service->query(&status, 0, nullptr, static_cast<unsigned>(asked.size()), asked.data(),
+                         static_cast<unsigned>(buffer.size()), buffer.data());
+        return buffer;
+    }
+
 private:
     Firebird::IService* m_service = nullptr;
 };
+
+// Reads the clumplets of an information answer; every read past the answer's end throws.
+class InfoReader
+{
+public:
+    InfoReader(const std::vector<unsigned char>& buffer, std::size_t position = 0)
+        : m_buffer(buffer), m_position(position)
+    {}
+
+    bool AtEnd() const { return m_position >= m_buffer.size(); }
+    unsigned char Tag() { return Byte(); }
+    unsigned char Peek() const { return AtEnd() ? isc_info_end : m_buffer[m_position]; }
+    int Int32()
+    {
+        Need(4);
+        const int value = static_cast<int>(isc_portable_integer(&m_buffer[m_position], 4));
+        m_position += 4;
+        return value;
+    }
+    int Length16()
+    {
+        Need(2);
+        const int value = m_buffer[m_position] | (m_buffer[m_position + 1] << 8);
+        m_position += 2;
+        return value;
+    }
+    QString Text()
+    {
+        const int length = Length16();
+        Need(static_cast<std::size_t>(length));
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(&m_buffer[m_position]), length);
+        m_position += static_cast<std::size_t>(length);
+        return text;
+    }
+    std::size_t Position() const { return m_position; }
+
+private:
+    unsigned char Byte()
+    {
+        Need(1);
+        return m_buffer[m_position++];
+    }
+    void Need(std::size_t count) const
+    {
+        if (m_position + count > m_buffer.size())
+            throw Error(QStringLiteral("Odpověď služby serveru je neúplná."));
+    }
+
+    const std::vector<unsigned char>& m_buffer;
+    std::size_t m_position;
+};
+
+[[noreturn]] void UnexpectedAnswer(unsigned char tag)
+{
+    throw Error(QStringLiteral("Služba serveru odpověděla neočekávanou položkou %1.").arg(tag));
+}
 
 Ref<Firebird::IXpbBuilder> StartBlock(Status& status, unsigned char action)
 {
@@ -136,6 +209,114 @@ QStringList Services::AttachedUsers(const QString& database) const
     params.Password = m_params.Password;
     attachment.Attach(params);
     return attachment.AttachedUsers();
+}
+
+ServerVersionInfo Services::VersionInfo() const
+{
+    ServiceConnection service(m_params);
+    const std::vector<unsigned char> answer =
+        service.Query({isc_info_svc_server_version, isc_info_svc_implementation, isc_info_svc_version});
+    ServerVersionInfo info;
+    for (InfoReader reader(answer); reader.Peek() != isc_info_end;) {
+        const unsigned char tag = reader.Tag();
+        switch (tag) {
+        case isc_info_svc_server_version:
+            info.ServerVersion = reader.Text();
+            break;
+        case isc_info_svc_implementation:
+            info.Implementation = reader.Text();
+            break;
+        case isc_info_svc_version:
+            info.ServiceVersion = reader.Int32();
+            break;
+        default:
+            UnexpectedAnswer(tag);
+        }
+    }
+    return info;
+}
+
+ServerDatabaseInfo Services::DatabaseInfo() const
+{
+    ServiceConnection service(m_params);
+    const std::vector<unsigned char> answer = service.Query({isc_info_svc_svr_db_info});
+    ServerDatabaseInfo info;
+    InfoReader reader(answer);
+    if (reader.Tag() != isc_info_svc_svr_db_info)
+        UnexpectedAnswer(answer.front());
+    for (unsigned char tag = reader.Tag(); tag != isc_info_flag_end; tag = reader.Tag()) {
+        switch (tag) {
+        case isc_spb_num_att:
+            info.Attachments = reader.Int32();
+            break;
+        case isc_spb_num_db:
+            info.DatabaseCount = reader.Int32();
+            break;
+        case isc_spb_dbname:
+            info.Databases << reader.Text();
+            break;
+        default:
+            UnexpectedAnswer(tag);
+        }
+    }
+    return info;
+}
+
+QString Services::BaseLocation() const
+{
+    ServiceConnection service(m_params);
+    const std::vector<unsigned char> answer = service.Query({isc_info_svc_get_env});
+    InfoReader reader(answer);
+    if (reader.Tag() != isc_info_svc_get_env)
+        UnexpectedAnswer(answer.front());
+    return reader.Text();
+}
+
+QStringList Services::Users() const
+{
+    ServiceConnection service(m_params);
+    Status status;
+    auto spb = StartBlock(status, isc_action_svc_display_user);
+    service.Start(spb.get());
+    // The list may come in several answers; its clumplets are joined before they are read.
+    std::vector<unsigned char> list;
+    for (;;) {
+        const std::vector<unsigned char> answer = service.Query({isc_info_svc_get_users});
+        InfoReader reader(answer);
+        if (reader.Tag() != isc_info_svc_get_users)
+            UnexpectedAnswer(answer.front());
+        const int length = reader.Length16();
+        const std::size_t start = reader.Position();
+        if (start + static_cast<std::size_t>(length) > answer.size())
+            throw Error(QStringLiteral("Odpověď služby serveru je neúplná."));
+        list.insert(list.end(), answer.begin() + static_cast<std::ptrdiff_t>(start),
+                    answer.begin() + static_cast<std::ptrdiff_t>(start) + length);
+        const std::size_t next = start + static_cast<std::size_t>(length);
+        if (length == 0 || next >= answer.size() || answer[next] != isc_info_truncated)
+            break;
+    }
+    QStringList users;
+    for (InfoReader reader(list); !reader.AtEnd();) {
+        const unsigned char tag = reader.Tag();
+        switch (tag) {
+        case isc_spb_sec_username:
+            users << reader.Text();
+            break;
+        case isc_spb_sec_firstname:
+        case isc_spb_sec_middlename:
+        case isc_spb_sec_lastname:
+            reader.Text();
+            break;
+        case isc_spb_sec_userid:
+        case isc_spb_sec_groupid:
+        case isc_spb_sec_admin:
+            reader.Int32();
+            break;
+        default:
+            UnexpectedAnswer(tag);
+        }
+    }
+    return users;
 }
 
 } // namespace kis::fb

@@ -7,6 +7,22 @@
 
 namespace kis::fb {
 
+// What the engine tells of itself.
+struct ServerVersionInfo
+{
+    QString ServerVersion;  // "LI-V3.0.11.33703 Firebird 3.0"
+    QString Implementation; // the engine's platform
+    int ServiceVersion = 0; // of the services interface
+};
+
+// The databases the engine has open and their attachments.
+struct ServerDatabaseInfo
+{
+    int Attachments = 0;
+    int DatabaseCount = 0;
+    QStringList Databases; // in the order the engine reports them
+};
+
 struct ServiceParams
 {
     QString Server; // empty: the embedded engine of this process
@@ -15,7 +31,8 @@ struct ServiceParams
     QString Password;
 };
 
-// The engine's services: backup, restore, shutdown, bringing online. Each call runs to its end
+// The engine's services: backup, restore, shutdown, bringing online, what the engine tells of
+// itself and its logins. Each call runs to its end
 // and throws Error when the engine reports a failure.
 class Services
 {
@@ -48,6 +65,13 @@ public:
     void BringOnline(const QString& database) const;
     // The user names of the attachments to the database (one attachment of our own included).
     QStringList AttachedUsers(const QString& database) const;
+
+    ServerVersionInfo VersionInfo() const;
+    ServerDatabaseInfo DatabaseInfo() const;
+    // The engine's root folder.
+    QString BaseLocation() const;
+    // The logins of the engine's security database, as stored (upper case for unquoted names).
+    QStringList Users() const;
 
 private:
     ServiceParams m_params;

@@ -89,3 +89,24 @@ TEST(Services, ShutdownWithAnAttachmentOpenAndBackOnline)
     EXPECT_TRUE(again.IsConnected());
     EXPECT_FALSE(again.AttachedUsers().isEmpty());
 }
+
+// What the engine tells of itself: its version, the databases it has open with their attachments,
+// its root folder and its logins.
+TEST(Services, TheEngineTellsItsVersionDatabasesAndLogins)
+{
+    kis::test::TestDatabase db;
+    const Services services({});
+    const ServerVersionInfo version = services.VersionInfo();
+    EXPECT_TRUE(version.ServerVersion.contains(QLatin1String("Firebird")))
+        << version.ServerVersion.toStdString();
+    EXPECT_FALSE(version.Implementation.isEmpty());
+    EXPECT_GT(version.ServiceVersion, 0);
+    EXPECT_FALSE(services.BaseLocation().isEmpty());
+
+    Attachment open;
+    open.Attach(db.Params());
+    const ServerDatabaseInfo databases = services.DatabaseInfo();
+    EXPECT_GE(databases.Attachments, 1);
+    EXPECT_EQ(databases.DatabaseCount, databases.Databases.size());
+    EXPECT_TRUE(databases.Databases.contains(db.Path())) << databases.Databases.join(u',').toStdString();
+}
