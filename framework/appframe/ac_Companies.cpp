@@ -125,7 +125,7 @@ std::unique_ptr<TacCompanyDatabase> TacCompanyDatabases::Take(const TacCompanyDa
 }
 
 TacCompanyDatabase* TacCompanyDatabases::NewDatabase(const QString& name, const QString& description,
-                                                     bool insertDemoData)
+                                                     bool insertDemoData, const QString& administrator)
 {
     TacCompanies* model = m_company->Owner();
     TacTransaction* transaction = model->Transaction();
@@ -142,7 +142,8 @@ TacCompanyDatabase* TacCompanyDatabases::NewDatabase(const QString& name, const 
         id = proc.Output(QStringLiteral("ID")).AsInt();
         const kis::fb::ConnectionParams settings =
             transaction->DefaultDatabase()->kis::fb::Attachment::Params();
-        CreateCompanyDatabaseFile(settings, name, model->UpdateArchiveFile());
+        CreateCompanyDatabaseFile(settings, name, model->UpdateArchiveFile(),
+                                  {insertDemoData ? model->SampleDataFile() : QString(), administrator});
         try {
             proc.Commit();
         } catch (...) {
@@ -474,10 +475,23 @@ void TacCompanies::ChangeProc()
         OnChange(this);
 }
 
+namespace {
+
+QString ProgramFile(const QString& name)
+{
+    const QString folder = AppCentre ? AppCentre->ProgramPath() : AppInfo().ExePath();
+    return QDir(folder).filePath(name);
+}
+
+} // namespace
+
 QString TacCompanies::UpdateArchiveFile() const
 {
-    if (!m_updateArchiveFile.isEmpty())
-        return m_updateArchiveFile;
-    const QString folder = AppCentre ? AppCentre->ProgramPath() : AppInfo().ExePath();
-    return QDir(folder).filePath(QStringLiteral("UpdateScripts.zip"));
+    return m_updateArchiveFile.isEmpty() ? ProgramFile(QStringLiteral("UpdateScripts.zip"))
+                                         : m_updateArchiveFile;
+}
+
+QString TacCompanies::SampleDataFile() const
+{
+    return m_sampleDataFile.isEmpty() ? ProgramFile(QStringLiteral("DemoData.sql")) : m_sampleDataFile;
 }

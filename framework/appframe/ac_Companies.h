@@ -71,10 +71,12 @@ public:
     int AddDatabase(std::unique_ptr<TacCompanyDatabase> database);
     void Clear();
 
-    // Builds the company database file from the script archive and registers it. None when the
-    // database reported an error it knows (its message has been shown); ECompanyException for
+    // Builds the company database file from the script archive, with the sample data when asked
+    // and the administrator (a login) as a known person when given, and registers it. None when
+    // the database reported an error it knows (its message has been shown); ECompanyException for
     // any other failure, after which neither the registration nor the new file remain.
-    TacCompanyDatabase* NewDatabase(const QString& name, const QString& description, bool insertDemoData);
+    TacCompanyDatabase* NewDatabase(const QString& name, const QString& description, bool insertDemoData,
+                                    const QString& administrator = {});
     // Unregisters the database (its file stays on the server). False when the transaction is not
     // usable; ECompanyException for an ID the company does not hold or a refusal.
     bool DeleteDatabase(int id);
@@ -159,6 +161,10 @@ public:
     // program folder unless set.
     QString UpdateArchiveFile() const;
     void SetUpdateArchiveFile(const QString& file) { m_updateArchiveFile = file; }
+    // The sample data of new company databases with demonstration data: "DemoData.sql" in the
+    // program folder unless set.
+    QString SampleDataFile() const;
+    void SetSampleDataFile(const QString& file) { m_sampleDataFile = file; }
 
     TNotifyEvent OnChange;
 
@@ -181,4 +187,5 @@ private:
     QPointer<TacTransaction> m_transaction;
     std::unique_ptr<kis::fb::EventListener> m_events;
     QString m_updateArchiveFile;
+    QString m_sampleDataFile;
 };

@@ -4,7 +4,15 @@
 #include "ac_Utils.h"
 
 #include "fb/DatabaseBuilder.h"
+#include "fb/Error.h"
+#include "fb/ScriptRunner.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "fb/UpdateArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace fb = kis::fb;
 
@@ -19,6 +27,22 @@ fb::ConnectionParams CompanyDatabaseParams(const fb::ConnectionParams& settings,
     return params;
 }
 
+// The administrator among the persons of the new database.
+void AddAdministrator(const fb::ConnectionParams& company, const QString& administrator)
+{
+    fb::Attachment database;
+    database.Attach(company);
+    fb::Transaction transaction(database);
+    transaction.Start();
+    fb::Statement person(database, transaction,
+                         QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, USER_NAME) "
+                                        "VALUES (NEXT VALUE FOR G_GLO_OSOBY, :PRIJMENI, :USER_NAME)"));
+    person.SetParam(QStringLiteral("PRIJMENI"), QStringLiteral("Správce"));
+    person.SetParam(QStringLiteral("USER_NAME"), administrator.toUpper());
+    person.Execute();
+    transaction.Commit();
+}
+
 } // namespace
 
 QString CompanyDatabaseConnectionString(const QString& settingsDatabase, const QString& name)
@@ -26,18 +50,32 @@ QString CompanyDatabaseConnectionString(const QString& settingsDatabase, const Q
     const qsizetype colon = settingsDatabase.indexOf(u':');
     // A single letter before the colon is a drive, not a server.
     const bool remote = colon > 1 || (colon == 1 && !settingsDatabase.front().isLetter());
-    return remote ? settingsDatabase.left(colon + 1) + name : name;
+    if (remote)
+        return settingsDatabase.left(colon + 1) + name;
+    if (QFileInfo(name).isAbsolute() || name.contains(u'/') || settingsDatabase.isEmpty())
+        return name;
+    const QString file = name.endsWith(QLatin1String(".fdb"), Qt::CaseInsensitive) ? name : name + ".fdb";
+    return QFileInfo(settingsDatabase).absoluteDir().filePath(file);
 }
 
 void CreateCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString& name,
-                               const QString& archiveFile)
+                               const QString& archiveFile, const TacNewCompanyDatabaseContent& content)
 {
     const fb::UpdateArchive archive(archiveFile);
     const fb::ConnectionParams params = CompanyDatabaseParams(settings, name);
     fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(params);
     // A file of the embedded engine is the program's own: its owner's alone.
-    if (params.Database == name)
-        RestrictFileAccess(name);
+    if (fb::Attachment::IsEmbedded(params.Database))
+        RestrictFileAccess(params.Database);
+    try {
+        if (!content.Administrator.isEmpty())
+            AddAdministrator(params, content.Administrator);
+        if (!content.SampleDataFile.isEmpty())
+            LoadSampleData(params, content.SampleDataFile);
+    } catch (...) {
+        DropCompanyDatabaseFile(settings, name);
+        throw;
+    }
 }
 
 void DropCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString& name) noexcept
@@ -51,4 +89,15 @@ void DropCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString
             logger->Writeln(QStringLiteral("Nepodařilo se odstranit nově vytvořenou databázi %1: %2")
                                 .arg(name, QString::fromUtf8(error.what())));
     }
+}
+
+void LoadSampleData(const fb::ConnectionParams& companyDatabase, const QString& script)
+{
+    QFile text(script);
+    if (!text.open(QIODevice::ReadOnly))
+        throw fb::Error(QStringLiteral("Soubor ukázkových dat \"%1\" nelze přečíst: %2")
+                            .arg(QDir::toNativeSeparators(script), text.errorString()));
+    fb::Attachment database;
+    database.Attach(companyDatabase);
+    fb::ScriptRunner(database).Run(QString::fromUtf8(text.readAll()));
 }

@@ -5,16 +5,32 @@
 #include <QString>
 
 // Company database files live on the server of the settings database and are made under the
-// login of the settings connection. A name is the file's path (or alias) on that server.
+// login of the settings connection. A name is the file's path (or alias) on that server; for the
+// embedded engine a bare name is a file of the settings database's folder, as the application
+// centre opens it.
 
-// "host/port:" + name, "host:" + name, or the name alone for an embedded settings database.
+// "host/port:" + name, "host:" + name, or the file of the name for an embedded settings database.
 QString CompanyDatabaseConnectionString(const QString& settingsDatabase, const QString& name);
 
-// Builds a new company database from every version folder of the script archive. Never replaces
-// an existing file; a half-built database is removed again. Throws the engine's or the archive's
-// error.
+// What a new company database holds besides the update scripts' content.
+struct TacNewCompanyDatabaseContent
+{
+    // The sample data script run into it; none when empty.
+    QString SampleDataFile;
+    // The login made a known person of it ("Správce"), so that he can work in it; none when empty.
+    QString Administrator;
+};
+
+// Builds a new company database from every version folder of the script archive, then its
+// content. Never replaces an existing file; a half-built or half-filled database is removed again.
+// Throws the engine's or the archive's error.
 void CreateCompanyDatabaseFile(const kis::fb::ConnectionParams& settings, const QString& name,
-                               const QString& archiveFile);
+                               const QString& archiveFile, const TacNewCompanyDatabaseContent& content = {});
 
 // Removes a company database this program has just built; failures are only logged.
 void DropCompanyDatabaseFile(const kis::fb::ConnectionParams& settings, const QString& name) noexcept;
+
+// The firms, persons, addresses, phone numbers, units of measure and organisational units a
+// newcomer finds in a company database, from a script. Throws kis::fb::Error when the script
+// cannot be read or fails.
+void LoadSampleData(const kis::fb::ConnectionParams& companyDatabase, const QString& script);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ac_DBComponents.h"
 #include "ac_Exception.h"
 
 #include <QObject>
@@ -10,7 +11,6 @@
 #include <vector>
 
 class TacContactTypes;
-class TacTransaction;
 
 class EContactTypeException : public EacException
 {

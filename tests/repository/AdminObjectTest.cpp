@@ -7,6 +7,8 @@
 
 #include "appframe/ac_Component.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -71,6 +73,28 @@ class TaoTestE : public TaoTestA
     Q_OBJECT
 public:
     Q_INVOKABLE explicit TaoTestE(TrpsAdminObject* parent = nullptr) : TaoTestA(parent) {}
+};
+
+class TaoTestRootOfFailing : public TrpsAdminObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TaoTestRootOfFailing(TrpsAdminObject* parent = nullptr) : TrpsAdminObject(parent)
+    {
+        ++alive;
+    }
+    ~TaoTestRootOfFailing() override { --alive; }
+    static inline int alive = 0;
+};
+
+class TaoTestFailing : public TrpsAdminObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TaoTestFailing(TrpsAdminObject* parent = nullptr) : TrpsAdminObject(parent)
+    {
+        throw std::runtime_error("Nelze se připojit");
+    }
 };
 
 namespace {
@@ -224,6 +248,32 @@ TEST_F(AdminObjectTest, ActionsRunTheAfterExecuteChainAlsoWhenTheyFail)
     second->trigger();
     EXPECT_EQ(after, (QStringList{"B", "A:"}));
     EXPECT_FALSE(second->SetIconFormResources(QStringLiteral("neexistuje.bmp")));
+}
+
+// A delete refreshes the parent, which frees the object whose action runs: the rest of the chain
+// still runs, from the objects that are left.
+TEST_F(AdminObjectTest, AnActionThatFreesItsObjectStillRunsTheChainAbove)
+{
+    QStringList after;
+    root->OnAfterExecuteAction = [&after](QObject* sender) {
+        after << (sender ? QStringLiteral("A:") + sender->objectName() : QStringLiteral("A:gone"));
+    };
+    const QPointer<TrpsAdminObject> d = D();
+    TaoAction* remove =
+        d->AddAction(QStringLiteral("Smazat"), 109, [this] { B()->FreeChildrenAdminObjects(); });
+    remove->trigger();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(after, QStringList{QStringLiteral("A:gone")});
+}
+
+// A child that cannot be made takes its half-made root with it; the error passes on.
+TEST(AdminObjectCreate, AFailingChildLeavesNoHalfMadeRoot)
+{
+    const TrpsAdminObjectRegistrar failing(TaoTestFailing::staticMetaObject,
+                                           &TaoTestRootOfFailing::staticMetaObject);
+    const int before = TaoTestRootOfFailing::alive;
+    EXPECT_THROW(TrpsAdminObject::Create<TaoTestRootOfFailing>(nullptr, true), std::runtime_error);
+    EXPECT_EQ(TaoTestRootOfFailing::alive, before);
 }
 
 } // namespace

@@ -101,10 +101,16 @@ TrpsAdminObject* TrpsAdminObject::Create(const QMetaObject& objectClass, TrpsAdm
     auto* object = qobject_cast<TrpsAdminObject*>(objectClass.newInstance(Q_ARG(TrpsAdminObject*, parent)));
     if (!object)
         return nullptr;
-    if (createChildren)
-        object->CreateChildren();
-    if (!parent)
-        object->Refresh();
+    // A child that cannot be made takes the half-made object with it.
+    try {
+        if (createChildren)
+            object->CreateChildren();
+        if (!parent)
+            object->Refresh();
+    } catch (...) {
+        delete object;
+        throw;
+    }
     return object;
 }
 
@@ -288,10 +294,12 @@ TaoAction::TaoAction(TrpsAdminObject* owner) : QAction(owner)
     }
     m_afterExecuteTarget = target;
     connect(this, &QAction::triggered, this, [this] {
+        // The handler may free this action with its object.
+        const QPointer<TaoAction> self(this);
         try {
             Execute();
         } catch (const std::exception& e) {
-            HandleApplicationException(this, e);
+            HandleApplicationException(self.data(), e);
         }
     });
 }
@@ -315,15 +323,25 @@ bool TaoAction::SetIconFormResources(const QString& resourceName)
 
 void TaoAction::Execute()
 {
+    // A handler may free this action's object (a delete refreshes the parent, which makes its
+    // children anew): the handler and the objects the chain runs through are taken before it runs,
+    // and whatever is gone afterwards is skipped.
+    const std::function<void()> handler = OnExecute;
+    std::vector<QPointer<TrpsAdminObject>> chain;
+    for (TrpsAdminObject* object = m_afterExecuteTarget; object; object = object->ParentObject())
+        chain.emplace_back(object);
+    const QPointer<TaoAction> self(this);
     std::exception_ptr error;
     try {
-        if (OnExecute)
-            OnExecute();
+        if (handler)
+            handler();
     } catch (...) {
         error = std::current_exception();
     }
-    if (m_afterExecuteTarget)
-        m_afterExecuteTarget->AfterExecuteAction(this);
+    for (const QPointer<TrpsAdminObject>& object : chain) {
+        if (object && object->OnAfterExecuteAction)
+            object->OnAfterExecuteAction(self.data());
+    }
     if (error)
         std::rethrow_exception(error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "repository/forms/rps_ClassCreator.h"
+
 #include "appframe/ac_Exception.h"
 #include "appframe/ac_NotifyEvent.h"
 #include "core/Variant.h"
@@ -15,7 +17,6 @@
 #include <vector>
 
 class TaoAction;
-class TrpsClassCreator;
 
 enum TAlignmentVert
 {

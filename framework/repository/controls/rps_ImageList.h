@@ -13,14 +13,28 @@ class QAction;
 enum TrpsImageIndex
 {
     iiHelp = 0,
+    iiRefresh = 4,
+    iiCompany = 26,
+    iiCollapseExpand = 40,
     iiExit = 54,
     iiCalendar = 69,
     iiBaseSetting = 73,
+    iiServer = 84,
+    iiAdminObject = 85,
+    iiLevelUp = 89,
+    iiExport = 90,
     iiRole = 104,
+    iiCompanyInfo = 105,
+    iiDatabase = 107,
+    iiDatabases = 108,
+    iiDelete = 109,
+    iiAdd = 110,
+    iiProperties = 111,
     iiUser = 120,
     iiCompleted = 121,
     iiFailed = 122,
-    iiClose = 123
+    iiClose = 123,
+    iiWizard = 171
 };
 
 // The shared image list of all windows (16 by 16 pictures by index). The host creates one; the

@@ -194,7 +194,13 @@ bool TrpsWizardForm::NextPage()
     if (IsLastPage()) {
         m_wizardState = wsFinishing;
         UpdateActions();
-        FinishWizard();
+        // A finish that fails leaves the wizard open with only Cancel, its error shown.
+        try {
+            FinishWizard();
+        } catch (const std::exception& error) {
+            HandleApplicationException(this, error);
+            return false;
+        }
         if (ModalResult() == 0)
             SetModalResult(mrOk);
     } else if (m_ui->pcMain->count() > 0) {
