@@ -9,7 +9,7 @@ namespace {
 
 // Procedures only triggers call.
 const QStringList kInternal = {"P_SYS$REFERENCES_INSERT", "P_SYS$REFERENCES_UPDATE",
-                               "P_SYS$REFERENCES_DELETE"};
+                               "P_SYS$REFERENCES_DELETE", "P_ADM_OSOBY_TEST_USER"};
 
 QStringList ProceduresNotExecutableByUsers(fb::DatabaseKind kind)
 {

@@ -1,0 +1,81 @@
+#include "adm_Registrar.h"
+
+#include "forms/adm_dlg_Administration.h"
+#include "forms/adm_dlg_CompanyProperties.h"
+#include "forms/adm_dlg_ConfigurationWizard.h"
+#include "forms/adm_dlg_DatabaseProperties.h"
+#include "forms/adm_dlg_InfoProperties.h"
+#include "forms/adm_dlg_OsobaEdit.h"
+#include "forms/adm_dlg_ServerProperties.h"
+#include "forms/adm_fra_OsobyUzivatele.h"
+#include "objects/ao_Companies.h"
+#include "objects/ao_Infos.h"
+#include "objects/ao_Persons.h"
+#include "objects/ao_Server.h"
+
+#include "appframe/ac_CentreLink.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QList<const QMetaObject*> ModuleClasses()
+{
+    return {
+        &TAdmDlgAdministration::staticMetaObject,    &TAdmDlgServerProperties::staticMetaObject,
+        &TAdmDlgCompanyProperties::staticMetaObject, &TAdmDlgDatabaseProperties::staticMetaObject,
+        &TAdmDlgInfoProperties::staticMetaObject,    &TAdmFraOsobyUzivatele::staticMetaObject,
+        &TAdmDlgOsobaEdit::staticMetaObject,         &TAdmDlgConfigurationWizard::staticMetaObject,
+    };
+}
+
+struct AdminObjectRegistration
+{
+    const QMetaObject* Object;
+    const QMetaObject* Parent;
+};
+
+// The server's tree, parents before their children, in the order children are made.
+std::vector<AdminObjectRegistration> AdminObjects()
+{
+    return {
+        {&TaoServer::staticMetaObject, nullptr},
+        {&TaoCompanies::staticMetaObject, &TaoServer::staticMetaObject},
+        {&TaoCompany::staticMetaObject, &TaoCompanies::staticMetaObject},
+        {&TaoDatabases::staticMetaObject, &TaoCompany::staticMetaObject},
+        {&TaoDatabase::staticMetaObject, &TaoDatabases::staticMetaObject},
+        {&TaoInfos::staticMetaObject, &TaoDatabase::staticMetaObject},
+        {&TaoInfo::staticMetaObject, &TaoInfos::staticMetaObject},
+        {&TaoPersons::staticMetaObject, &TaoDatabase::staticMetaObject},
+    };
+}
+
+class TAdmRegistrar
+{
+public:
+    TAdmRegistrar() : m_classes(ModuleClasses())
+    {
+        for (const QMetaObject* metaObject : m_classes)
+            m_classRegistrars.push_back(std::make_unique<TacClassRegistrar>(*metaObject));
+        for (const AdminObjectRegistration& registration : AdminObjects())
+            m_objectRegistrars.push_back(
+                std::make_unique<TrpsAdminObjectRegistrar>(*registration.Object, registration.Parent));
+    }
+
+    const QList<const QMetaObject*>& Classes() const { return m_classes; }
+
+private:
+    QList<const QMetaObject*> m_classes;
+    std::vector<std::unique_ptr<TacClassRegistrar>> m_classRegistrars;
+    std::vector<std::unique_ptr<TrpsAdminObjectRegistrar>> m_objectRegistrars;
+};
+
+const TAdmRegistrar registrar;
+
+} // namespace
+
+const QList<const QMetaObject*>& AdmRegisteredClasses()
+{
+    return registrar.Classes();
+}

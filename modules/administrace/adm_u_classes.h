@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QObject;
+class QWidget;
+class TrpsAdminObject;
+struct QMetaObject;
+
+// What the administration's objects, dialogs and frames share.
+
+// The text of a key below "messages.modules.administrace." ("errors.InternalError"), with "%1"
+// replaced by the argument when one is given.
+QString AdmMessage(const QString& key);
+QString AdmMessage(const QString& key, const QString& argument);
+
+// The class registered under the name, its module loaded when needed; rights are not tested.
+const QMetaObject* AdmGetClass(const QString& className);
+
+using TAdmParameter = std::pair<const char*, kis::Variant>;
+// Creates the class through the object's class creator with these public parameters and shows it
+// modally; its modal result, 0 when the class or the creator is missing.
+int AdmShowModal(TrpsAdminObject& object, const QString& className,
+                 std::initializer_list<TAdmParameter> parameters);
+
+// Runs the work; an exception is shown in the exception dialog with the administration's internal
+// error text, the sender named.
+void AdmGuarded(QObject* sender, const std::function<void()>& work);
+
+// The administration object whose identity the parameter of the list holds; none when absent or
+// gone.
+TrpsAdminObject* AdmObjectByIdentity(const kis::Variant& identity);
+
+template <class T> T* AdmObjectParameter(const kis::Variant& identity)
+{
+    return qobject_cast<T*>(AdmObjectByIdentity(identity));
+}
+
+// The "IconID" parameter: a picture of the shared image list as the window's icon.
+void AdmSetWindowIcon(QWidget* window, const kis::Variant& iconID);
+
+// Required fields are coloured.
+void AdmMarkRequired(QWidget* control);
+
+class QDateEdit;
+// A date edit that can be empty: its minimum shows as a blank; Delete empties it.
+void AdmMakeNullableDate(QDateEdit* edit);
+bool AdmDateEmpty(const QDateEdit* edit);
+void AdmClearDate(QDateEdit* edit);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "repository/forms/rps_PropertiesForm.h"
+
+#include "appframe/ac_Exception.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace Ui {
+class TAdmDlgDatabaseProperties;
+}
+
+class TaoCompany;
+class TaoDatabase;
+
+class EAdmDlgDatabaseProperties : public EacException
+{
+public:
+    explicit EAdmDlgDatabaseProperties(const QString& message) : EacException(message) {}
+};
+
+// A company database's name and description: a new database of the company object "Company"
+// ("New"; the database is built on the server, its name a file of the server's database folder:
+// letters, digits and underscores), or the description of the database object "Database" (its
+// name stays).
+class TAdmDlgDatabaseProperties : public TrpsPropertiesForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TAdmDlgDatabaseProperties(QObject* owner = nullptr,
+                                                   const TVarList* parameters = nullptr,
+                                                   const TVarList* internalParameters = nullptr);
+    ~TAdmDlgDatabaseProperties() override;
+
+    bool IsNew() const { return m_new; }
+
+protected:
+    void actOKExecute() override;
+
+private:
+    void acFormAfterInit();
+    bool Save();
+
+    std::unique_ptr<Ui::TAdmDlgDatabaseProperties> m_ui;
+    QPointer<TaoCompany> m_company;
+    QPointer<TaoDatabase> m_database;
+    bool m_new = false;
+    bool m_modified = false;
+};

@@ -1,0 +1,438 @@
+// The administration on a Firebird server of the test's own with real logins: the configuration
+// wizard, the persons of users and the logins they let in, the server's properties, and company
+// databases added and removed. The administrator's workstation knows the server administrator's
+// password; an ordinary user's does not.
+#include "../../host/ServerStart.h"
+#include "../../host/WizardDriver.h"
+
+#include "../../appframe/CentreTestSupport.h"
+#include "AdmFixture.h"
+#include "Artifacts.h"
+#include "TestEnvironment.h"
+
+#include "Host.h"
+#include "MainWindow.h"
+
+#include "administrace/forms/adm_dlg_Administration.h"
+#include "administrace/forms/adm_fra_OsobyUzivatele.h"
+
+#include "repository/admin/rps_AdminObject.h"
+#include "repository/controls/rps_DBImage.h"
+#include "repository/controls/rps_ImageList.h"
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/forms/rps_ProgressManager.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Companies.h"
+#include "appframe/ac_SelectProc.h"
+
+#include "data/DataSet.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "ui/Grid.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+using namespace kis::test;
+
+namespace {
+
+const QString Settings = QStringLiteral("Settings");
+const QString AdminPassword = QStringLiteral("Heslo-Sprava");
+
+// The first value of a select on a database of the server, as SYSDBA.
+kis::Variant ServerValue(const QString& database, const QString& sql)
+{
+    kis::fb::Attachment attachment;
+    attachment.Attach(FirebirdServer::Shared().Params(database));
+    kis::fb::Transaction transaction(attachment);
+    transaction.Start();
+    kis::fb::Statement select(attachment, transaction, sql);
+    select.Execute();
+    return select.Fetch() ? select.Value(0) : kis::Variant();
+}
+
+bool ServerFile(const QString& name)
+{
+    return QFileInfo::exists(QDir(FirebirdServer::Shared().DataDir()).filePath(name));
+}
+
+QTreeWidgetItem* TreeItem(QTreeWidget* tree, const QString& text)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == text)
+            return *it;
+    return nullptr;
+}
+
+void OpenNode(TAdmDlgAdministration& window, const QString& text)
+{
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    tree->expandAll();
+    QTreeWidgetItem* item = TreeItem(tree, text);
+    ASSERT_NE(item, nullptr) << text.toStdString();
+    tree->setCurrentItem(item);
+    QCoreApplication::processEvents();
+}
+
+QAction* NodeAction(const TAdmDlgAdministration& window, const QString& caption)
+{
+    const TrpsAdminObject* opened = window.GetOpenedAdminObject();
+    for (int i = 0; opened && i < opened->GetActionsCount(); ++i)
+        if (opened->GetAction(i)->text() == caption)
+            return opened->GetAction(i);
+    ADD_FAILURE() << "no action " << caption.toStdString();
+    return nullptr;
+}
+
+// The administration's workstation: the centre connected to the server's settings database as an
+// administrator (not SYSDBA), who knows the server administrator's password.
+class AdministratorSession
+{
+public:
+    AdministratorSession()
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        qputenv("KIS_SYSTEM_PASSWORD", server.AdminPassword().toUtf8());
+        centre = std::make_unique<TacAppCentre>(nullptr, ProgramDir());
+        centre->SetGlobalImageList(&images);
+        centre->SetProgressManager(&progress);
+        connected = centre->ConnectSettings(server.Host(), QStringLiteral("SPRAVA"), AdminPassword,
+                                            server.Port(), false);
+    }
+    ~AdministratorSession()
+    {
+        for (const QPointer<QWidget>& window : windows)
+            delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        centre->SetProgressManager(nullptr);
+        centre->SetGlobalImageList(nullptr);
+        centre.reset();
+        qunsetenv("KIS_SYSTEM_PASSWORD");
+    }
+
+    TAdmDlgAdministration* OpenAdministration()
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(QStringLiteral("TAdmDlgAdministration"), false));
+        creator.Parameters().PutValue(QStringLiteral("RootObject"), QStringLiteral("TaoServer"));
+        auto* window = qobject_cast<TAdmDlgAdministration*>(creator.CreateClass());
+        windows << window;
+        if (window && !window->CloseForm()) {
+            window->ShowForm();
+            QCoreApplication::processEvents();
+        }
+        return window;
+    }
+
+    // A company with a database made by the companies model of the program's own connection.
+    void AddCompanyDatabase(const QString& shortName, const QString& database)
+    {
+        TacCompany* company =
+            centre->Companies()->NewCompany(shortName + QStringLiteral(" s.r.o."), shortName);
+        ASSERT_NE(company, nullptr);
+        ASSERT_NE(company->Databases().NewDatabase(database, QString(), false, QStringLiteral("SPRAVA")),
+                  nullptr);
+    }
+
+    TrpsImageList images;
+    TrpsProgressManager progress;
+    std::unique_ptr<TacAppCentre> centre;
+    bool connected = false;
+    QList<QPointer<QWidget>> windows;
+};
+
+class AdmServer : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        server.CreateUser(QStringLiteral("SPRAVA"), AdminPassword);
+        server.CreateUser(QStringLiteral("NOVAK"), QStringLiteral("Heslo-Novak"));
+        server.CreateUser(QStringLiteral("HOST"), QStringLiteral("Heslo-Host"));
+        // The program's administrator may make databases on the server.
+        server.Execute(QStringLiteral("security.db"),
+                       {QStringLiteral("GRANT CREATE DATABASE TO USER SPRAVA")});
+    }
+
+    // Each case starts with a settings database of its own that registers nothing yet.
+    void SetUp() override
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        try {
+            kis::fb::Attachment old;
+            old.Attach(server.Params(Settings));
+            old.Drop();
+        } catch (const kis::fb::Error&) {
+        }
+        server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
+        server.Execute(Settings,
+                       {QStringLiteral("GRANT USERS TO SPRAVA"),
+                        QStringLiteral("GRANT ADMINISTRATORS TO SPRAVA"),
+                        QStringLiteral("GRANT USERS TO NOVAK"), QStringLiteral("GRANT USERS TO HOST")});
+    }
+
+    ShownErrors shown;
+};
+
+} // namespace
+
+// The administrator adds a company through the wizard: the company database is built on the server
+// without demonstration data, with its period, the administrator as a person, and the company
+// information valid from 1990 with the logo.
+TEST_F(AdmServer, TheWizardMakesACompanyAndItsDatabaseOnTheServer)
+{
+    AdministratorSession session;
+    ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+    TAdmDlgAdministration* window = session.OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Společnosti"));
+    QStringList pages;
+    WhenModal([&](QWidget* wizard) {
+        pages = FinishWizardWithItsProposals(wizard, [](QWidget* page) {
+            if (page->objectName() == QLatin1String("tsCompany")) {
+                page->findChild<QLineEdit*>(QStringLiteral("edCompanyShortName"))
+                    ->setText(QStringLiteral("Zahrady"));
+                page->findChild<QLineEdit*>(QStringLiteral("edCompanyName"))
+                    ->setText(QStringLiteral("Zahrady Žďár s.r.o."));
+                page->findChild<TrpsDBImage*>(QStringLiteral("imCompanyLogo"))->SetPicture(LogoPicture());
+            } else if (page->objectName() == QLatin1String("tsDatabase")) {
+                page->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"))
+                    ->setText(QStringLiteral("zahrady"));
+            } else if (page->objectName() == QLatin1String("tsDemoData")) {
+                page->findChild<QCheckBox*>(QStringLiteral("chbDemoData"))->setChecked(false);
+            }
+        });
+    });
+    NodeAction(*window, QStringLiteral("Přidat společnost průvodcem..."))->trigger();
+    EXPECT_EQ(pages, (QStringList{"tsCompany", "tsDatabase", "tsDemoData", "tsDatabasePresets", "tsFinish"}));
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+
+    EXPECT_TRUE(ServerFile(QStringLiteral("zahrady")));
+    const int database =
+        ServerValue(Settings, QStringLiteral("SELECT ID FROM COMPANY_DATABASE WHERE NAME = 'zahrady'"))
+            .AsInt();
+    ASSERT_GT(database, 0);
+    EXPECT_EQ(
+        ServerValue(
+            Settings,
+            QStringLiteral("SELECT BUSINESS_NAME FROM COMPANY_INFO WHERE ID_DATABASE = %1").arg(database))
+            .AsString(),
+        QStringLiteral("Zahrady Žďár s.r.o."));
+    EXPECT_EQ(
+        ServerValue(Settings, QStringLiteral("SELECT L.\"VALUE\" FROM COMPANY_LOGOS L JOIN COMPANY_INFO I ON "
+                                             "I.ID = L.ID_COMPANY_INFO WHERE I.ID_DATABASE = %1")
+                                  .arg(database))
+            .AsBytes(),
+        LogoPicture());
+    EXPECT_EQ(
+        ServerValue(QStringLiteral("zahrady"), QStringLiteral("SELECT COUNT(*) FROM SYS$PERIODS")).AsInt(),
+        1);
+    EXPECT_EQ(ServerValue(QStringLiteral("zahrady"), QStringLiteral("SELECT PRIJMENI FROM GLO_OSOBY WHERE "
+                                                                    "USER_NAME = 'SPRAVA'"))
+                  .AsString(),
+              QStringLiteral("Správce"));
+    // The tree shows the new company by its short name.
+    EXPECT_NE(
+        TreeItem(window->findChild<QTreeWidget*>(QStringLiteral("treeObjects")), QStringLiteral("Zahrady")),
+        nullptr);
+}
+
+// Cancelled on the database page, the wizard has registered nothing and built no file.
+TEST_F(AdmServer, AWizardCancelledHalfWayLeavesNoDatabaseRegistered)
+{
+    AdministratorSession session;
+    ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+    TAdmDlgAdministration* window = session.OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Společnosti"));
+    WhenModal([](QWidget* wizard) {
+        auto* next = wizard->findChild<QAbstractButton*>(QStringLiteral("btnNext"));
+        wizard->findChild<QLineEdit*>(QStringLiteral("edCompanyShortName"))
+            ->setText(QStringLiteral("Zrusena"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        wizard->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"))->setText(QStringLiteral("zrusena"));
+        QTest::mouseClick(next, Qt::LeftButton);
+        QTest::mouseClick(wizard->findChild<QAbstractButton*>(QStringLiteral("btnStorno")), Qt::LeftButton);
+    });
+    NodeAction(*window, QStringLiteral("Přidat společnost průvodcem..."))->trigger();
+    EXPECT_EQ(ServerValue(Settings, QStringLiteral("SELECT COUNT(*) FROM COMPANY")).AsInt(), 0);
+    EXPECT_EQ(ServerValue(Settings, QStringLiteral("SELECT COUNT(*) FROM COMPANY_DATABASE")).AsInt(), 0);
+    EXPECT_FALSE(ServerFile(QStringLiteral("zrusena")));
+}
+
+// The administrator gives the login NOVAK to a new person of the company database; Novák then logs
+// in and works in the company's registers, while HOST, a member of USERS without a person, is
+// turned away.
+TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAndWorksAndOneWithoutAPersonIsRefused)
+{
+    {
+        AdministratorSession session;
+        ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+        session.AddCompanyDatabase(QStringLiteral("Pokus"), QStringLiteral("pokus"));
+        TAdmDlgAdministration* window = session.OpenAdministration();
+        ASSERT_NE(window, nullptr);
+        OpenNode(*window, QStringLiteral("Přiřazení osob a uživatelů"));
+        auto* frame = qobject_cast<TAdmFraOsobyUzivatele*>(window->CurrentFrame());
+        ASSERT_NE(frame, nullptr) << shown.texts.join(u'\n').toStdString();
+        // The server administrator and the users with a person are not offered.
+        EXPECT_EQ(frame->FreeUsers(), (QStringList{"HOST", "NOVAK"}));
+        window->resize(1366, 768);
+        QCoreApplication::processEvents();
+        SaveArtifact(*window, QStringLiteral("administrace-persons-of-users.png"));
+
+        WhenModal([](QWidget* dialog) {
+            auto* surname = dialog->findChild<QLineEdit*>(QStringLiteral("edPrijmeni"));
+            surname->setFocus();
+            Type(surname, QStringLiteral("Novák"));
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edJmeno")),
+                             QStringLiteral("Petr"));
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        frame->actAddPerson()->trigger();
+        ASSERT_TRUE(frame->Persons()->Locate(QStringLiteral("PRIJMENI"), QStringLiteral("Novák")));
+        auto* users = frame->findChild<kis::ui::Grid*>(QStringLiteral("grUzivatele"));
+        users->SetFocusedSourceRow(static_cast<int>(frame->FreeUsers().indexOf(QStringLiteral("NOVAK"))));
+        ASSERT_TRUE(frame->actAssignUser()->isEnabled());
+        frame->actAssignUser()->trigger();
+        EXPECT_EQ(frame->FreeUsers(), QStringList{QStringLiteral("HOST")});
+        EXPECT_FALSE(frame->actAssignUser()->isEnabled());
+        EXPECT_TRUE(frame->actUnassignUser()->isEnabled());
+        EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(ServerValue(QStringLiteral("pokus"),
+                          QStringLiteral("SELECT USER_NAME FROM GLO_OSOBY WHERE PRIJMENI = "
+                                         "'Novák'"))
+                  .AsString(),
+              QStringLiteral("NOVAK"));
+
+    const ServerStart start(FirebirdServer::Shared());
+    {
+        kestrovan::TKestrovanHost host({ProgramDir(), start.DataFolder(), start.IniFile()});
+        WhenLoginAsks(QStringLiteral("NOVAK"), QStringLiteral("Heslo-Novak"));
+        ASSERT_TRUE(host.Start()) << shown.texts.join(u'\n').toStdString();
+        EXPECT_EQ(host.Centre()->UserFullName(), QStringLiteral("Novák Petr"));
+        // No administration for an ordinary user; the persons of the company are his to read.
+        TfrmMain* main = host.MainWindow();
+        EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("actServerAdministration")), nullptr);
+        auto* persons = qobject_cast<TrpsGridForm*>(main->OpenFormClass(QStringLiteral("TGloGridOsoby")));
+        ASSERT_NE(persons, nullptr);
+        persons->FetchAllRows();
+        EXPECT_GE(persons->RecordCount(), 2);
+        main->close();
+    }
+    kestrovan::TKestrovanHost refused({ProgramDir(), start.DataFolder(), start.IniFile()});
+    WhenLoginAsks(QStringLiteral("HOST"), QStringLiteral("Heslo-Host"));
+    shown.texts.clear();
+    EXPECT_FALSE(refused.Start());
+    EXPECT_TRUE(shown.texts.contains(QStringLiteral("Uživatel \"HOST\" není členem číselníku osob!")))
+        << shown.texts.join(u'\n').toStdString();
+}
+
+// The server's properties as the server itself tells them.
+TEST_F(AdmServer, ServerPropertiesAreReadFromTheServer)
+{
+    AdministratorSession session;
+    ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+    TAdmDlgAdministration* window = session.OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    const FirebirdServer& server = FirebirdServer::Shared();
+    QStringList labels;
+    QStringList databases;
+    WhenModal([&](QWidget* dialog) {
+        for (const char* name : {"lblServerVersion", "lblServerImplementation", "lblServicePort",
+                                 "lblNoOfAttachments", "lblBaseLocation"})
+            labels << dialog->findChild<QLabel*>(QLatin1String(name))->text();
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbDatabases"));
+        for (int i = 0; i < list->count(); ++i)
+            databases << list->item(i)->text();
+        SaveArtifact(*dialog, QStringLiteral("administrace-server-properties.png"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    OpenNode(*window, server.Host());
+    NodeAction(*window, QStringLiteral("Vlastnosti serveru..."))->trigger();
+    ASSERT_EQ(labels.size(), 5);
+    EXPECT_TRUE(labels[0].startsWith(QStringLiteral("Verze serveru: ")) &&
+                labels[0].contains(QStringLiteral("Firebird")))
+        << labels[0].toStdString();
+    EXPECT_GT(labels[1].size(), QStringLiteral("Implementace serveru: ").size());
+    EXPECT_EQ(labels[2], QStringLiteral("Port služby: %1").arg(server.Port()));
+    EXPECT_GE(labels[3].mid(QStringLiteral("Počet aktivních připojení: ").size()).toInt(), 1)
+        << labels[3].toStdString();
+    EXPECT_GT(labels[4].size(), QStringLiteral("Umístění: ").size());
+    // The settings database the administration is connected to is among the server's databases.
+    EXPECT_TRUE(std::any_of(databases.begin(), databases.end(), [](const QString& name) {
+        return name.endsWith(QStringLiteral("Settings.fdb"));
+    })) << databases.join(u',').toStdString();
+}
+
+// A company database added through its dialog is built on the server. Removed from the list, its
+// file stays unless the second question is answered yes; then its backup lies in the backup folder
+// before the file goes.
+TEST_F(AdmServer, ACompanyDatabaseIsAddedAndItsFileGoesOnlyAfterASecondYesAndABackup)
+{
+    AdministratorSession session;
+    ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+    session.AddCompanyDatabase(QStringLiteral("Archiv"), QStringLiteral("archiv"));
+    TAdmDlgAdministration* window = session.OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    const auto addDatabase = [&](const QString& name) {
+        OpenNode(*window, QStringLiteral("Databáze"));
+        WhenModal([name](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"));
+            edit->setFocus();
+            QTest::keyClicks(edit, name);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        NodeAction(*window, QStringLiteral("Přidat databázi..."))->trigger();
+        EXPECT_TRUE(ServerFile(name)) << name.toStdString();
+    };
+    const auto removeDatabase = [&](const QString& name, const QString& fileAnswer) {
+        OpenNode(*window, name);
+        DialogAnswers answers([&](const QString& text) {
+            return text.startsWith(QStringLiteral("Databáze \"%1\" už není").arg(name))
+                       ? fileAnswer
+                       : QStringLiteral("Yes");
+        });
+        NodeAction(*window, QStringLiteral("Smazat databázi"))->trigger();
+        EXPECT_EQ(
+            ServerValue(Settings,
+                        QStringLiteral("SELECT COUNT(*) FROM COMPANY_DATABASE WHERE NAME = '%1'").arg(name))
+                .AsInt(),
+            0);
+        return answers.texts;
+    };
+
+    addDatabase(QStringLiteral("archiv2020"));
+    const QStringList kept = removeDatabase(QStringLiteral("archiv2020"), QStringLiteral("No"));
+    ASSERT_EQ(kept.size(), 2) << kept.join(u'|').toStdString();
+    EXPECT_EQ(
+        kept[0],
+        QStringLiteral("Opravdu chcete odebrat databázi \"archiv2020\" ze seznamu databází společnosti?"));
+    EXPECT_TRUE(ServerFile(QStringLiteral("archiv2020")));
+
+    const QStringList removed = removeDatabase(QStringLiteral("archiv"), QStringLiteral("Yes"));
+    EXPECT_FALSE(ServerFile(QStringLiteral("archiv")));
+    const QStringList backups =
+        QDir(FirebirdServer::Shared().DataDir()).entryList({QStringLiteral("archiv_*.fbk")}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    ASSERT_EQ(removed.size(), 3) << removed.join(u'|').toStdString();
+    EXPECT_TRUE(removed[2].startsWith(QStringLiteral("Soubor databáze \"archiv\" je smazán")))
+        << removed[2].toStdString();
+    EXPECT_TRUE(removed[2].contains(backups.front()));
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+}

@@ -1,0 +1,265 @@
+// The administration window over the server's tree on the embedded engine: the tree and the grid
+// the objects give, the actions of the focused object, and the dialogs of companies, databases and
+// company information.
+#include "AdmFixture.h"
+
+#include "Artifacts.h"
+#include "ModalDriver.h"
+#include "TestEnvironment.h"
+
+#include "administrace/forms/adm_dlg_Administration.h"
+#include "administrace/forms/adm_dlg_InfoProperties.h"
+#include "administrace/forms/adm_u_actionsbar.h"
+#include "administrace/forms/adm_u_maskededit.h"
+#include "administrace/objects/ao_Companies.h"
+#include "administrace/objects/ao_Infos.h"
+#include "administrace/objects/ao_Server.h"
+
+#include "repository/admin/rps_AdminObject.h"
+
+#include "appframe/ac_Companies.h"
+
+#include "ui/Grid.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace kis::test;
+
+class AdmWindowTest : public AdmFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdmFixture::SetUp();
+        AddCompanyDatabase(70, QStringLiteral("Firma"));
+        Execute(QStringLiteral("Settings.fdb"),
+                QStringLiteral("UPDATE COMPANY SET SHORT_NAME = 'Firma' WHERE ID = 7"));
+    }
+
+    // The tree's texts, indented by depth.
+    static QStringList TreeTexts(QTreeWidget* tree)
+    {
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            int depth = 0;
+            for (const QTreeWidgetItem* item = (*it)->parent(); item; item = item->parent())
+                ++depth;
+            texts << QString(depth * 2, u' ') + (*it)->text(0);
+        }
+        return texts;
+    }
+
+    static QTreeWidgetItem* TreeItem(QTreeWidget* tree, const QString& text)
+    {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == text)
+                return *it;
+        return nullptr;
+    }
+
+    // Opens the object of the tree node as the user's click does.
+    static void OpenNode(TAdmDlgAdministration& window, const QString& text)
+    {
+        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+        QTreeWidgetItem* item = TreeItem(tree, text);
+        ASSERT_NE(item, nullptr) << text.toStdString();
+        tree->setCurrentItem(item);
+        QCoreApplication::processEvents();
+    }
+
+    // The action of the opened object's navigation group.
+    static QAction* NodeAction(TAdmDlgAdministration& window, const QString& caption)
+    {
+        const TrpsAdminObject* opened = window.GetOpenedAdminObject();
+        for (int i = 0; opened && i < opened->GetActionsCount(); ++i)
+            if (opened->GetAction(i)->text() == caption)
+                return opened->GetAction(i);
+        ADD_FAILURE() << "no action " << caption.toStdString();
+        return nullptr;
+    }
+
+    static QStringList GridTexts(TAdmDlgAdministration& window, int column)
+    {
+        auto* grid = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"));
+        QStringList texts;
+        for (int row = 0; row < grid->SourceModel()->rowCount(); ++row)
+            texts << grid->SourceModel()->index(row, column).data().toString();
+        return texts;
+    }
+};
+
+} // namespace
+
+// The server's tree as the window shows it: companies, their databases with company information and
+// persons; a company node opens the grid of its databases with their columns and the actions of
+// the object in the navigation bar.
+TEST_F(AdmWindowTest, TheServerTreeShowsCompaniesDatabasesAndTheirObjects)
+{
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Administrace serveru"));
+    EXPECT_EQ(window->HelpContext(), 8210);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    OpenNode(*window, QStringLiteral("Firma"));
+    tree->expandAll();
+    EXPECT_EQ(TreeTexts(tree),
+              (QStringList{"Tento počítač", "  Společnosti", "    Firma", "      Databáze", "        Firma",
+                           "          Informace o společnosti", "          Přiřazení osob a uživatelů"}));
+    OpenNode(*window, QStringLiteral("Společnosti"));
+    EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("Firma")});
+    EXPECT_EQ(GridTexts(*window, 3), QStringList{QStringLiteral("Firma s.r.o.")});
+    auto* actions = window->findChild<TAdmActionsBar*>(QStringLiteral("nbActions"));
+    QStringList groups;
+    for (int i = 0; i < actions->topLevelItemCount(); ++i) {
+        groups << actions->topLevelItem(i)->text(0);
+        for (int a = 0; a < actions->topLevelItem(i)->childCount(); ++a)
+            groups << QStringLiteral("  ") + actions->topLevelItem(i)->child(a)->text(0);
+    }
+    EXPECT_EQ(groups, (QStringList{"Tento počítač", "  Vlastnosti serveru...", "Společnosti",
+                                   "  Přidat společnost...", "  Přidat společnost průvodcem..."}));
+    EXPECT_EQ(window->StatusBar()->findChild<QLabel*>(QStringLiteral("lblPath"))->text(),
+              QStringLiteral("Tento počítač\\Společnosti"));
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-window.png")));
+
+    // Up a level opens the server; the persons of a database have a frame of their own.
+    window->actNodeUp()->trigger();
+    EXPECT_EQ(window->GetOpenedAdminObject(), window->RootObject());
+    tree->expandAll();
+    OpenNode(*window, QStringLiteral("Přiřazení osob a uživatelů"));
+    EXPECT_NE(window->CurrentFrame(), nullptr);
+    EXPECT_FALSE(window->actShowActionsNavBar()->isEnabled());
+    EXPECT_FALSE(window->actExportGridView()->isEnabled());
+}
+
+// Without a root class, or with one nobody registered, the window says so and closes.
+TEST_F(AdmWindowTest, AMissingOrUnknownRootClosesTheWindowWithItsMessage)
+{
+    TrpsClassCreator creator;
+    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TAdmDlgAdministration"), false));
+    const std::unique_ptr<QObject> missing(creator.CreateClass());
+    EXPECT_TRUE(qobject_cast<TacForm*>(missing.get())->CloseForm());
+    TAdmDlgAdministration* unknown = OpenAdministration(QStringLiteral("TaoNeznamy"));
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(unknown->CloseForm());
+    EXPECT_EQ(shown.texts,
+              (QStringList{QStringLiteral("Chybí očekávaný parametr \"RootObject\"!"),
+                           QStringLiteral("Administrační objekt \"TaoNeznamy\" není zaregistrován!")}));
+}
+
+// A company dialog with an empty short name stays open and makes nothing; filled in, OK makes the
+// company once and the tree shows it.
+TEST_F(AdmWindowTest, ACompanyIsAddedOnlyWithBothNames)
+{
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Společnosti"));
+    QStringList warnings;
+    WhenModal([&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edCompanyName"));
+        name->setFocus();
+        Type(name, QStringLiteral("Sady Mělník a.s."));
+        WhenModal(
+            [&](QWidget* box) {
+                warnings << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+                // Once the box has gone, the empty short name has the focus.
+                QTimer::singleShot(0, dialog, [dialog] {
+                    auto* shortName = dialog->findChild<QLineEdit*>(QStringLiteral("edShortName"));
+                    EXPECT_EQ(dialog->focusWidget(), shortName);
+                    QTest::keyClicks(shortName, QStringLiteral("Sady"));
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+                });
+            },
+            dialog);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Přidat společnost..."))->trigger();
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Vyplňte zkrácený i úplný název společnosti!")});
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY WHERE SHORT_NAME = 'Sady'")).AsInt(),
+              1);
+    // In the order of the companies model.
+    EXPECT_EQ(GridTexts(*window, 2), (QStringList{"Sady", "Firma"}));
+    EXPECT_NE(
+        TreeItem(window->findChild<QTreeWidget*>(QStringLiteral("treeObjects")), QStringLiteral("Sady")),
+        nullptr);
+}
+
+// A company that still has a database is not deleted; "Settings" is no company database's name.
+TEST_F(AdmWindowTest, ACompanyWithADatabaseStaysAndNoDatabaseIsCalledSettings)
+{
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Firma"));
+    {
+        DialogAnswers answers;
+        NodeAction(*window, QStringLiteral("Smazat společnost"))->trigger();
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Opravdu chcete smazat společnost \"Firma\"?")});
+    }
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("Společnost nelze smazat, dokud má databáze. Nejprve "
+                                                      "odeberte její databáze.")});
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY")).AsInt(), 1);
+
+    OpenNode(*window, QStringLiteral("Databáze"));
+    QStringList messages;
+    WhenModal([&](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"));
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("SETTINGS"));
+        WhenModal(
+            [&](QWidget* box) {
+                messages << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+                QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>(QStringLiteral("Button2")),
+                                          &QAbstractButton::click, Qt::QueuedConnection);
+            },
+            dialog);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Přidat databázi..."))->trigger();
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Název \"Settings\" patří databázi nastavení, databáze společnosti "
+                                         "se tak jmenovat nesmí!")});
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY_DATABASE")).AsInt(), 1);
+}
+
+// The registration numbers take what their masks allow: a DIČ of two letters and nine digits is
+// left incomplete, eight or ten digits (or three, a hyphen and ten) are whole.
+TEST(AdmMaskedEdit, TheTaxNumberMaskTakesItsTwoForms)
+{
+    TAdmMaskedEdit edit;
+    edit.SetMask(TAdmMaskedEdit::DICMask());
+    const struct
+    {
+        const char* Typed;
+        bool Valid;
+    } cases[] = {{"CZ12345678", true},
+                 {"CZ1234567890", true},
+                 {"CZ123456789", false},
+                 {"123-1234567890", true},
+                 {"123-12345678", true},
+                 {"12-12345678", false},
+                 {"", true}};
+    for (const auto& c : cases) {
+        edit.clear();
+        QTest::keyClicks(&edit, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(edit.IsValid(), c.Valid) << c.Typed;
+    }
+    // What cannot match is not taken at all.
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("CZ12A45"));
+    EXPECT_EQ(edit.text(), QStringLiteral("CZ1245"));
+}
