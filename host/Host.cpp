@@ -1,14 +1,16 @@
 #include "Host.h"
 
 #include "CompanyDatabaseDialog.h"
-#include "DemoDatabases.h"
 #include "LoginDialog.h"
 #include "MainWindow.h"
+#include "NewInstallation.h"
 
 #include "repository/controls/rps_ImageList.h"
+#include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_ProgressManager.h"
 
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Companies.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_NamedLock.h"
 #include "appframe/ac_Utils.h"
@@ -92,7 +94,7 @@ bool TKestrovanHost::Start()
     if (m_server.isEmpty()) {
         try {
             ShowSplash(QStringLiteral("Připravuji databáze.."));
-            EnsureDemoDatabases(NewInstallation());
+            EnsureSettingsDatabase(m_options.DataFolder, UpdateArchive());
         } catch (const std::exception& error) {
             m_splash->hide();
             m_centre->ShowErrorMessage(
@@ -101,7 +103,7 @@ bool TKestrovanHost::Start()
             return false;
         }
     }
-    if (!Login() || !ConnectCompany())
+    if (!Login() || !EnsureCompanyDatabase() || !ConnectCompany())
         return false;
     m_splash->finish(nullptr);
     m_centre->OnSplashScreenText = nullptr;
@@ -141,10 +143,53 @@ void TKestrovanHost::ShowSplash(const QString& text)
     Announce(text);
 }
 
-DemoSetup TKestrovanHost::NewInstallation() const
+QString TKestrovanHost::UpdateArchive() const
 {
-    return {m_options.DataFolder, m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip"),
-            m_centre->ProgramPath() + QStringLiteral("DemoData.sql"), SystemAdmin()};
+    return m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip");
+}
+
+namespace {
+
+bool HasCompanyDatabase(const TacCompanies& companies)
+{
+    for (int i = 0; i < companies.GetCount(); ++i)
+        if (companies.GetCompany(i)->Databases().GetCount() > 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TKestrovanHost::EnsureCompanyDatabase()
+{
+    const TacCompanies* companies = m_centre->Companies();
+    if (!companies)
+        return false;
+    if (HasCompanyDatabase(*companies))
+        return true;
+    m_splash->hide();
+    if (!m_centre->UserIsAdministrator()) {
+        m_centre->ShowErrorMessage(
+            QStringLiteral("Není zaregistrována žádná databáze firmy. Založí ji správce "
+                           "programu v průvodci nastavením."));
+        return false;
+    }
+    // The wizard belongs to the administration, which the centre has loaded as it started.
+    const QMetaObject* wizard = m_centre->GetClass(QStringLiteral("TAdmDlgConfigurationWizard"), false);
+    if (!wizard) {
+        m_centre->ShowErrorMessage(
+            QStringLiteral("Průvodce nastavením nelze spustit: chybí modul administrace "
+                           "(modules/administrace.so)."));
+        return false;
+    }
+    TrpsClassCreator creator;
+    creator.Parameters().PutValue(QStringLiteral("WizardMode"), 0);
+    creator.SetClassToCreate(wizard);
+    creator.CreateClassAndShowModal();
+    if (!HasCompanyDatabase(*companies))
+        return false;
+    m_splash->show();
+    return true;
 }
 
 bool TKestrovanHost::SetUpServer(const QString& user, const QString& password)
@@ -159,24 +204,23 @@ bool TKestrovanHost::SetUpServer(const QString& user, const QString& password)
     const QString found =
         state == TServerDatabases::SettingsMissing
             ? QStringLiteral("Na serveru %1 není databáze nastavení \"%2\".").arg(server, settings)
-            : QStringLiteral("Databáze nastavení \"%2\" na serveru %1 není dokončená nebo v ní není "
-                             "zaregistrována žádná databáze firmy.")
-                  .arg(server, settings);
-    if (acMessageDlg(found + QStringLiteral("\nChcete na něm vytvořit databázi nastavení a první databázi "
-                                            "firmy (ukázkovou firmu s ukázkovými daty)? Jejich vlastníkem "
-                                            "a správcem firmy bude uživatel %1.")
+            : QStringLiteral("Databáze nastavení \"%2\" na serveru %1 není dokončená.").arg(server, settings);
+    if (acMessageDlg(found + QStringLiteral("\nChcete na něm vytvořit databázi nastavení? Jejím vlastníkem "
+                                            "a správcem programu bude uživatel %1. První databázi firmy "
+                                            "pak založí průvodce nastavením.")
                                  .arg(user),
                      mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
         return false;
     try {
-        ShowSplash(QStringLiteral("Vytvářím databáze na serveru.."));
-        CreateServerDemoDatabases(NewInstallation(), login, settings,
-                                  [this](const QString& text) { Announce(text); });
+        ShowSplash(QStringLiteral("Vytvářím databázi nastavení na serveru.."));
+        CreateServerSettingsDatabase(UpdateArchive(), login, settings,
+                                     [this](const QString& text) { Announce(text); });
         return true;
     } catch (const std::exception& error) {
         m_splash->hide();
-        m_centre->ShowErrorMessage(QStringLiteral("Nepodařilo se vytvořit databáze na serveru %1:\n%2")
-                                       .arg(server, QString::fromUtf8(error.what())));
+        m_centre->ShowErrorMessage(
+            QStringLiteral("Nepodařilo se vytvořit databázi nastavení na serveru %1:\n%2")
+                .arg(server, QString::fromUtf8(error.what())));
         return false;
     }
 }

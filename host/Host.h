@@ -14,10 +14,9 @@ class TrpsProgressManager;
 
 namespace kestrovan {
 
-struct DemoSetup;
-
-// The desktop program's start: one running instance, the application centre, the databases of a
-// new installation, the login, the choice of company database, the modules and the main window.
+// The desktop program's start: one running instance, the application centre, the settings database
+// of a new installation, the login, the configuration wizard while no company database exists, the
+// choice of company database, the modules and the main window.
 class TKestrovanHost : public QObject
 {
     Q_OBJECT
@@ -40,11 +39,14 @@ public:
 
 private:
     bool Login();
-    // With a server that holds no settings database yet: offers to make the databases a new
-    // installation starts with there. False when there is still none.
+    // With a server that holds no settings database yet: offers to make it there. False when
+    // there is still none.
     bool SetUpServer(const QString& user, const QString& password);
+    // While no company database is registered, an administrator makes the first one with the
+    // configuration wizard. False when there is still none.
+    bool EnsureCompanyDatabase();
     void ShowSplash(const QString& text);
-    DemoSetup NewInstallation() const;
+    QString UpdateArchive() const;
     // Asks for a company database (unless there is only one) and connects it.
     bool ConnectCompany();
     int ChooseCompanyDatabase();

@@ -186,14 +186,34 @@ void TfrmMain::BuildModuleMenus()
         }
         m_moduleMenus.append(menu);
     }
+    BuildAdministrationMenu(position);
     UpdateStatus();
 }
 
-QObject* TfrmMain::OpenFormClass(const QString& className)
+void TfrmMain::BuildAdministrationMenu(int position)
+{
+    if (!m_centre.UserIsAdministrator())
+        return;
+    QMenu* menu = m_bars->CreateSubItem(QStringLiteral("&Administrace"), QStringLiteral("Administrace"),
+                                        QStringLiteral("mnuAdministrace"), m_bars->MainMenuBar(), position);
+    auto* server = new QAction(QStringLiteral("Administrace &serveru..."), menu);
+    server->setObjectName(QStringLiteral("actServerAdministration"));
+    server->setProperty("category", QStringLiteral("Administrace"));
+    connect(server, &QAction::triggered, this, [this] {
+        OpenFormClass(QStringLiteral("TAdmDlgAdministration"), {{QStringLiteral("RootObject"), "TaoServer"}});
+    });
+    m_bars->CreateButton(server, QStringLiteral("mi"), bsDefault, menu);
+    m_moduleMenus.append(menu);
+}
+
+QObject* TfrmMain::OpenFormClass(const QString& className,
+                                 const std::vector<std::pair<QString, kis::Variant>>& parameters)
 {
     const QMetaObject* formClass = m_centre.GetClass(className, true);
     if (!formClass)
         return nullptr;
+    for (const auto& [name, value] : parameters)
+        m_classCreator.Parameters().PutValue(name, value);
     m_classCreator.SetClassToCreate(formClass);
     m_classCreator.SetClassOwner(m_centre.FindModuleCentre(className));
     try {

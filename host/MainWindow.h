@@ -6,6 +6,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <utility>
+#include <vector>
+
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -37,9 +40,10 @@ public:
     void BuildModuleMenus();
     // The status line: user, company database and versions.
     void UpdateStatus();
-    // Opens a module's window through the class creator, with the user's rights tested; none
-    // when the class is refused or unknown (the centre said why).
-    QObject* OpenFormClass(const QString& className);
+    // Opens a module's window through the class creator with these public parameters, the user's
+    // rights tested; none when the class is refused or unknown (the centre said why).
+    QObject* OpenFormClass(const QString& className,
+                           const std::vector<std::pair<QString, kis::Variant>>& parameters = {});
 
 signals:
     void ChangeDatabaseRequested();
@@ -53,6 +57,8 @@ protected:
 private:
     QAction* NewAction(const char* name, const QString& caption);
     void BuildMenu();
+    // The administration of the server, for administrators.
+    void BuildAdministrationMenu(int position);
     void UpdateHelpShortcut();
     QString FormCaption(const QString& className) const;
 

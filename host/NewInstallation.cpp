@@ -1,17 +1,14 @@
-#include "DemoDatabases.h"
+#include "NewInstallation.h"
 
-#include "appframe/ac_CompanyDatabaseFile.h"
 #include "appframe/ac_Utils.h"
 
 #include "fb/DatabaseBuilder.h"
 #include "fb/Error.h"
-#include "fb/ScriptRunner.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "fb/UpdateArchive.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <memory>
 
@@ -22,20 +19,6 @@ namespace {
 namespace fb = kis::fb;
 
 const QString SettingsFile = QStringLiteral("Settings.fdb");
-const QString CompanyDatabase = QStringLiteral("Demo");
-
-void Run(const fb::ConnectionParams& params, const QString& sql, const std::vector<kis::Variant>& values)
-{
-    fb::Attachment database;
-    database.Attach(params);
-    fb::Transaction transaction(database);
-    transaction.Start();
-    fb::Statement statement(database, transaction, sql);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        statement.SetParam(static_cast<int>(i), values[i]);
-    statement.Execute();
-    transaction.Commit();
-}
 
 int Count(fb::Attachment& database, const QString& sql)
 {
@@ -45,23 +28,6 @@ int Count(fb::Attachment& database, const QString& sql)
     count.Execute();
     return count.Fetch() ? count.Value(0).AsInt() : 0;
 }
-
-// How far a settings database got: built to its end when it knows its version, in use when it
-// registers a company database.
-enum class SettingsContent
-{
-    Missing,
-    Partial,
-    Whole
-};
-
-struct SettingsState
-{
-    SettingsContent Content = SettingsContent::Missing;
-    int CompanyDatabases = 0;
-
-    bool InUse() const { return Content == SettingsContent::Whole && CompanyDatabases > 0; }
-};
 
 // An attachment, none when there is no database of that name; throws the engine's other errors.
 std::unique_ptr<fb::Attachment> AttachIfThere(const fb::ConnectionParams& params)
@@ -77,18 +43,24 @@ std::unique_ptr<fb::Attachment> AttachIfThere(const fb::ConnectionParams& params
     return database;
 }
 
-SettingsState ReadSettingsState(const fb::ConnectionParams& params)
+// How far a settings database got: built to its end when it knows its version.
+enum class SettingsContent
 {
-    const std::unique_ptr<fb::Attachment> attached = AttachIfThere(params);
-    if (!attached)
-        return {};
-    fb::Attachment& settings = *attached;
-    if (Count(settings, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
-                                       "('P_DB_VERSION_READ', 'PCOMPANY_DATABASE_READ')")) < 2 ||
-        Count(settings, QStringLiteral("SELECT COUNT(*) FROM P_DB_VERSION_READ")) == 0)
-        return {SettingsContent::Partial};
-    return {SettingsContent::Whole,
-            Count(settings, QStringLiteral("SELECT COUNT(*) FROM PCOMPANY_DATABASE_READ(NULL, NULL)"))};
+    Missing,
+    Partial,
+    Whole
+};
+
+SettingsContent ReadSettingsContent(const fb::ConnectionParams& params)
+{
+    const std::unique_ptr<fb::Attachment> settings = AttachIfThere(params);
+    if (!settings)
+        return SettingsContent::Missing;
+    if (Count(*settings, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
+                                        "('P_DB_VERSION_READ', 'PCOMPANY_DATABASE_READ')")) < 2 ||
+        Count(*settings, QStringLiteral("SELECT COUNT(*) FROM P_DB_VERSION_READ")) == 0)
+        return SettingsContent::Partial;
+    return SettingsContent::Whole;
 }
 
 void DropIfThere(const fb::ConnectionParams& params)
@@ -97,112 +69,32 @@ void DropIfThere(const fb::ConnectionParams& params)
         database->Drop();
 }
 
-// Drops a database this set-up made; a failure leaves it to the next set-up, the error that ended
-// this one is what counts.
-void DropMade(const fb::ConnectionParams& params) noexcept
+// The settings database made anew unless a whole one is there; what this call made goes again when
+// it fails.
+void MakeSettingsDatabase(const QString& updateArchive, const fb::ConnectionParams& settings,
+                          const std::function<void(const QString&)>& announce)
 {
+    if (ReadSettingsContent(settings) == SettingsContent::Whole)
+        return;
+    if (announce)
+        announce(QStringLiteral("Vytvářím databázi nastavení.."));
+    const fb::UpdateArchive archive(updateArchive);
+    DropIfThere(settings);
     try {
-        DropIfThere(params);
-    } catch (const std::exception&) {
-    }
-}
-
-// The administrator as a known person of the new company database, and its sample data.
-void FillCompanyDatabase(const DemoSetup& setup, const QString& administrator,
-                         const fb::ConnectionParams& company)
-{
-    Run(company,
-        QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
-                       "VALUES (NEXT VALUE FOR G_GLO_OSOBY, :PRIJMENI, :JMENO, :USER_NAME)"),
-        {QStringLiteral("Správce"), QStringLiteral("Jan"), administrator});
-    LoadSampleData(company, setup.SampleData);
-}
-
-// The settings database's company and its company database, in one transaction: the last step,
-// before which the next start finds the set-up unfinished.
-void RegisterDemoCompany(const fb::ConnectionParams& settings)
-{
-    fb::Attachment database;
-    database.Attach(settings);
-    fb::Transaction transaction(database);
-    transaction.Start();
-    fb::Statement company(database, transaction,
-                          QStringLiteral("EXECUTE PROCEDURE PCOMPANY_INSERT(:ANAME, :ASHORT_NAME)"));
-    company.SetParam(QStringLiteral("ANAME"), QStringLiteral("Ukázková firma s.r.o."));
-    company.SetParam(QStringLiteral("ASHORT_NAME"), QStringLiteral("Ukázka"));
-    company.Execute();
-    fb::Statement companyDatabase(
-        database, transaction,
-        QStringLiteral("EXECUTE PROCEDURE PCOMPANY_DATABASE_INSERT(:AID_COMPANY, :ANAME, :ADESCRIPTION, 1)"));
-    companyDatabase.SetParam(QStringLiteral("AID_COMPANY"), company.Value(0));
-    companyDatabase.SetParam(QStringLiteral("ANAME"), CompanyDatabase);
-    companyDatabase.SetParam(QStringLiteral("ADESCRIPTION"), QStringLiteral("Ukázková data"));
-    companyDatabase.Execute();
-    transaction.Commit();
-}
-
-// A company database that an earlier set-up filled: its administrator is a person of it.
-bool FilledBefore(const fb::ConnectionParams& company, const QString& administrator)
-{
-    const std::unique_ptr<fb::Attachment> database = AttachIfThere(company);
-    if (!database)
-        return false;
-    try {
-        fb::Transaction transaction(*database, {QStringLiteral("read"), QStringLiteral("read_committed")});
-        transaction.Start();
-        fb::Statement person(
-            *database, transaction,
-            QStringLiteral("SELECT 1 FROM GLO_OSOBY WHERE UPPER(USER_NAME) = UPPER(:USER_NAME)"));
-        person.SetParam(QStringLiteral("USER_NAME"), administrator);
-        person.Execute();
-        return person.Fetch();
-    } catch (const fb::Error&) {
-        return false; // built only in part
-    }
-}
-
-// The set-up on the settings database's engine or server, `companyFile` naming the company
-// database there. It finishes what an earlier set-up cut short left: a company database that
-// no settings database registers is kept when it was filled and made anew otherwise, a settings
-// database that was not built to its end is made anew.
-void SetUpDemoDatabases(const DemoSetup& setup, const fb::ConnectionParams& settings,
-                        const QString& companyFile, const QString& administrator,
-                        const std::function<void(const QString&)>& announce)
-{
-    const auto say = [&](const QString& text) {
+        fb::DatabaseBuilder builder(archive, fb::DatabaseKind::Settings);
         if (announce)
-            announce(text);
-    };
-    const fb::UpdateArchive archive(setup.UpdateArchive);
-    fb::ConnectionParams company = settings;
-    company.Database = CompanyDatabaseConnectionString(settings.Database, companyFile);
-    const bool companyMade = !FilledBefore(company, administrator);
-    if (companyMade) {
-        say(QStringLiteral("Vytvářím databázi firmy.."));
-        DropIfThere(company);
-        CreateCompanyDatabaseFile(settings, companyFile, setup.UpdateArchive);
-    }
-    bool settingsMade = false;
-    try {
-        if (companyMade) {
-            say(QStringLiteral("Zapisuji ukázková data.."));
-            FillCompanyDatabase(setup, administrator, company);
-        }
-        if (ReadSettingsState(settings).Content != SettingsContent::Whole) {
-            say(QStringLiteral("Vytvářím databázi nastavení.."));
-            DropIfThere(settings);
-            fb::DatabaseBuilder(archive, fb::DatabaseKind::Settings).Create(settings);
-            settingsMade = true;
-            if (fb::Attachment::IsEmbedded(settings.Database))
-                RestrictFileAccess(settings.Database);
-        }
-        say(QStringLiteral("Registruji databázi firmy.."));
-        RegisterDemoCompany(settings);
+            builder.OnFolder = [&announce](const QString& folder) {
+                announce(QStringLiteral("Zapisuji verzi %1 databáze nastavení..").arg(folder));
+            };
+        builder.Create(settings);
+        if (fb::Attachment::IsEmbedded(settings.Database))
+            RestrictFileAccess(settings.Database);
     } catch (...) {
-        if (settingsMade)
-            DropMade(settings);
-        if (companyMade)
-            DropMade(company);
+        try {
+            DropIfThere(settings);
+        } catch (const std::exception&) {
+            // Left to the next start, which makes it anew; the error that ended this one counts.
+        }
         throw;
     }
 }
@@ -218,34 +110,19 @@ fb::ConnectionParams LoginParams(const ServerLogin& login, const QString& databa
 
 } // namespace
 
-void LoadSampleData(const fb::ConnectionParams& companyDatabase, const QString& script)
+void EnsureSettingsDatabase(const QString& dataFolder, const QString& updateArchive)
 {
-    QFile text(script);
-    if (!text.open(QIODevice::ReadOnly))
-        throw fb::Error(QStringLiteral("Soubor ukázkových dat \"%1\" nelze přečíst: %2")
-                            .arg(QDir::toNativeSeparators(script), text.errorString()));
-    fb::Attachment database;
-    database.Attach(companyDatabase);
-    fb::ScriptRunner(database).Run(QString::fromUtf8(text.readAll()));
-}
-
-bool EnsureDemoDatabases(const DemoSetup& setup)
-{
-    const QDir folder(setup.DataFolder);
     // The databases are their owner's: a folder shared with a group on purpose stays so.
-    MakePrivateFolder(setup.DataFolder);
+    MakePrivateFolder(dataFolder);
     fb::ConnectionParams settings;
-    settings.Database = folder.filePath(SettingsFile);
+    settings.Database = QDir(dataFolder).filePath(SettingsFile);
     try {
-        // A whole settings database is the user's, with or without company databases.
-        if (ReadSettingsState(settings).Content == SettingsContent::Whole)
-            return true;
+        if (ReadSettingsContent(settings) == SettingsContent::Whole)
+            return;
     } catch (const fb::Error&) {
-        return true; // a settings database that cannot be read: the connection says why
+        return; // a settings database that cannot be read: the connection says why
     }
-    SetUpDemoDatabases(setup, settings, folder.filePath(CompanyDatabase + QStringLiteral(".fdb")),
-                       setup.Administrator, {});
-    return true;
+    MakeSettingsDatabase(updateArchive, settings, {});
 }
 
 TServerDatabases ServerDatabasesState(const ServerLogin& login, const QString& settingsName)
@@ -253,19 +130,25 @@ TServerDatabases ServerDatabasesState(const ServerLogin& login, const QString& s
     fb::ConnectionParams params = LoginParams(login, settingsName);
     params.Role = QStringLiteral("USERS");
     try {
-        const SettingsState state = ReadSettingsState(params);
-        if (state.Content == SettingsContent::Missing)
+        switch (ReadSettingsContent(params)) {
+        case SettingsContent::Missing:
             return TServerDatabases::SettingsMissing;
-        return state.InUse() ? TServerDatabases::Ready : TServerDatabases::SetUpUnfinished;
+        case SettingsContent::Partial:
+            return TServerDatabases::SettingsUnfinished;
+        case SettingsContent::Whole:
+            break;
+        }
     } catch (const std::exception&) {
-        return TServerDatabases::Ready; // a refused login or read: the connection says why
+        // A refused login or read: the connection says why.
     }
+    return TServerDatabases::Ready;
 }
 
-void CreateServerDemoDatabases(const DemoSetup& setup, const ServerLogin& login, const QString& settingsName,
-                               const std::function<void(const QString&)>& announce)
+void CreateServerSettingsDatabase(const QString& updateArchive, const ServerLogin& login,
+                                  const QString& settingsName,
+                                  const std::function<void(const QString&)>& announce)
 {
-    SetUpDemoDatabases(setup, LoginParams(login, settingsName), CompanyDatabase, login.User, announce);
+    MakeSettingsDatabase(updateArchive, LoginParams(login, settingsName), announce);
 }
 
 } // namespace kestrovan

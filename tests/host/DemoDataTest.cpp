@@ -1,4 +1,4 @@
-#include "DemoDatabases.h"
+#include "appframe/ac_CompanyDatabaseFile.h"
 
 #include "TestEnvironment.h"
 
@@ -50,7 +50,7 @@ private:
 TEST(DemoDataTest, EveryRegisterOfTheDemoCompanyHasRows)
 {
     const kis::test::TestDatabase company;
-    kestrovan::LoadSampleData(company.Params(), QDir(kis::test::ProgramDir()).filePath("DemoData.sql"));
+    LoadSampleData(company.Params(), QDir(kis::test::ProgramDir()).filePath("DemoData.sql"));
     DemoCompany demo(company.Path());
     const struct
     {

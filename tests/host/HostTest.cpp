@@ -1,5 +1,6 @@
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "WizardDriver.h"
 
 #include "Host.h"
 #include "MainWindow.h"
@@ -50,6 +51,17 @@ void AcceptLogin()
     });
 }
 
+// A first start: the login the window suggests, then the configuration wizard taking what it
+// proposes (a company with demonstration data).
+void AcceptLoginAndWizard()
+{
+    kis::test::WhenModal([](QWidget* login) {
+        ASSERT_EQ(login->objectName(), QStringLiteral("frmLogin"));
+        kis::test::WhenModal([](QWidget* wizard) { kis::test::FinishWizardWithItsProposals(wizard); }, login);
+        login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
+    });
+}
+
 } // namespace
 
 TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
@@ -61,31 +73,31 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
                                            QFileDevice::ExeGroup);
     {
         kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
-        AcceptLogin();
+        AcceptLoginAndWizard();
         ASSERT_TRUE(host.Start());
         // The data are the owner's alone.
         const QFileDevice::Permissions owner =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
         EXPECT_EQ(QFileInfo(data.path()).permissions(), owner | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-        for (const char* file : {"Settings.fdb", "Demo.fdb"}) {
+        for (const char* file : {"Settings.fdb", "db.fdb"}) {
             EXPECT_TRUE(QFileInfo::exists(QDir(data.path()).filePath(QLatin1String(file))));
             EXPECT_EQ(QFileInfo(QDir(data.path()).filePath(QLatin1String(file))).permissions(), owner)
                 << file;
         }
         TacAppCentre* centre = host.Centre();
         EXPECT_TRUE(centre->Connected());
-        EXPECT_EQ(centre->NameBaseDatabase(), QStringLiteral("Demo"));
-        EXPECT_EQ(centre->UserFullName(), QStringLiteral("Správce Jan"));
+        EXPECT_EQ(centre->NameBaseDatabase(), QStringLiteral("db"));
+        EXPECT_EQ(centre->UserFullName(), QStringLiteral("Správce"));
 
         TfrmMain* window = host.MainWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrovan IS - Demo"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrovan IS - db"));
         EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblStatus"))
                         ->text()
-                        .startsWith(QStringLiteral("Uživatel: Správce Jan   Databáze: Demo")));
+                        .startsWith(QStringLiteral("Uživatel: Správce   Databáze: db")));
         EXPECT_EQ(MenuTitles(window->menuBar()),
-                  (QStringList{"Soubor", "Společné registry", "Okna", "Nápověda"}));
+                  (QStringList{"Soubor", "Společné registry", "Administrace", "Okna", "Nápověda"}));
         auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
         ASSERT_NE(registers, nullptr);
         QStringList items;
@@ -133,6 +145,15 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         EXPECT_EQ(centre->HelpWindow()->Source().fileName(), QStringLiteral("8430.html"));
         centre->HelpWindow()->close();
 
+        // The administrator finds the administration of the server in the main menu.
+        auto* administration = window->findChild<QAction*>(QStringLiteral("actServerAdministration"));
+        ASSERT_NE(administration, nullptr);
+        administration->trigger();
+        const QMdiSubWindow* admin = window->MdiArea()->activeSubWindow();
+        ASSERT_NE(admin, nullptr);
+        EXPECT_STREQ(admin->widget()->metaObject()->className(), "TAdmDlgAdministration");
+        EXPECT_EQ(admin->widget()->windowTitle(), QStringLiteral("Administrace serveru"));
+
         window->resize(1024, 700);
         QCoreApplication::processEvents();
         const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
@@ -159,7 +180,7 @@ TEST(Host, TheRegistersMenuOpensThePersonsOfTheDemoCompany)
 {
     QTemporaryDir data;
     kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
-    AcceptLogin();
+    AcceptLoginAndWizard();
     ASSERT_TRUE(host.Start());
     TfrmMain* window = host.MainWindow();
     ASSERT_NE(window, nullptr);
@@ -200,7 +221,7 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
 {
     QTemporaryDir data;
     kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
-    AcceptLogin();
+    AcceptLoginAndWizard();
     ASSERT_TRUE(host.Start());
     TfrmMain* window = host.MainWindow();
     ASSERT_NE(window, nullptr);
@@ -227,7 +248,7 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
     auto* change = window->findChild<QAction*>(QStringLiteral("actChangeDatabase"));
     ASSERT_NE(change, nullptr);
     change->trigger();
-    EXPECT_EQ(said, QStringLiteral("Je zaregistrována jen jedna databáze firmy (Demo), jinou databázi nelze "
+    EXPECT_EQ(said, QStringLiteral("Je zaregistrována jen jedna databáze firmy (db), jinou databázi nelze "
                                    "zvolit."));
 
     ASSERT_NE(firms, nullptr);

@@ -1,5 +1,6 @@
 // Drives the started program as a user would, from inside its process (preloaded by the test):
-// logs in with the suggested user, waits for the main window, opens the module windows named in
+// logs in with the suggested user, takes what the first start's configuration wizard proposes,
+// waits for the main window, opens the module windows named in
 // KIS_DRIVER_OPEN (class names separated by ",") from the main menu and saves a picture of the
 // main window before and after each one into KIS_DRIVER_OUT. Any other window that asks the user
 // something ends the run: its text goes to "unexpected.txt" and the program ends with code 3.
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,6 +41,21 @@ private:
             if (window->objectName() == QLatin1String("frmLogin")) {
                 if (auto* login = window->findChild<QAbstractButton*>(QStringLiteral("btnLogin")))
                     login->click();
+                return;
+            }
+            // The first start's configuration wizard, taking what it proposes, and its last word.
+            if (qstrcmp(window->metaObject()->className(), "TAdmDlgConfigurationWizard") == 0 &&
+                window == QApplication::activeModalWidget()) {
+                // Clicked from the event loop: the finish asks in a box of its own, and this timer
+                // does not fire again while its own call waits in that box.
+                if (auto* next = window->findChild<QAbstractButton*>(QStringLiteral("btnNext")))
+                    QMetaObject::invokeMethod(next, &QAbstractButton::click, Qt::QueuedConnection);
+                return;
+            }
+            if (const auto* text = window->findChild<QLabel*>(QStringLiteral("Message"));
+                text && text->text().startsWith(u"Konfigurace je uložena")) {
+                if (auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("OK")))
+                    ok->click();
                 return;
             }
             if (qobject_cast<QDialog*>(window)) {

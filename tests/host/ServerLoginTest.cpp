@@ -7,9 +7,9 @@
 #include "Artifacts.h"
 #include "TestEnvironment.h"
 
-#include "DemoDatabases.h"
 #include "Host.h"
 #include "MainWindow.h"
+#include "appframe/ac_CompanyDatabaseFile.h"
 
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
@@ -134,8 +134,7 @@ protected:
         server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
                                   QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
                                                  "VALUES (1, 1, 'Demo')")});
-        kestrovan::LoadSampleData(server.Params(Company),
-                                  QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+        LoadSampleData(server.Params(Company), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
     }
 
     // Starts the program and logs in; the host is running afterwards when the login succeeded.

@@ -1,9 +1,8 @@
-// A program that sets up the databases of a new installation on a server as the desktop program
-// does, and that stops itself (SIGSTOP) when it announces the step it is told, so that the test
-// kills it there. Arguments: program folder, script archive, sample data, server, port, user,
-// password, step text. It prints "STOPPED" before it stops and "DONE" when the set-up has run to its
-// end.
-#include "DemoDatabases.h"
+// A program that makes the settings database of a new installation on a server as the desktop
+// program does, and that stops itself (SIGSTOP) when it announces the step it is told, so that the
+// test kills it there. Arguments: program folder, script archive, server, port, user, password,
+// step text. It prints "STOPPED" before it stops and "DONE" when the set-up has run to its end.
+#include "NewInstallation.h"
 
 #include "fb/Client.h"
 
@@ -16,10 +15,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 9)
+    if (arguments.size() != 8)
         return 2;
     kis::fb::Client::PrepareEnvironment(arguments[1]);
-    const QString stopAt = arguments[8];
+    const QString stopAt = arguments[7];
     const auto stop = [&](const QString& step) {
         if (step != stopAt)
             return;
@@ -28,9 +27,9 @@ int main(int argc, char* argv[])
         std::raise(SIGSTOP);
     };
     try {
-        kestrovan::CreateServerDemoDatabases({{}, arguments[2], arguments[3], {}},
-                                             {arguments[4], arguments[5].toInt(), arguments[6], arguments[7]},
-                                             QStringLiteral("Settings"), stop);
+        kestrovan::CreateServerSettingsDatabase(
+            arguments[2], {arguments[3], arguments[4].toInt(), arguments[5], arguments[6]},
+            QStringLiteral("Settings"), stop);
     } catch (const std::exception& error) {
         std::printf("FAILED %s\n", error.what());
         return 1;

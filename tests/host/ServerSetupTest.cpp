@@ -1,14 +1,15 @@
 // The program set up on a Firebird server that holds nothing yet: the first start says so, offers
 // to create the settings database and a first company database there, and works on them.
 #include "ServerStart.h"
+#include "WizardDriver.h"
 
 #include "../appframe/CentreTestSupport.h"
 #include "Artifacts.h"
 #include "TestEnvironment.h"
 
-#include "DemoDatabases.h"
 #include "Host.h"
 #include "MainWindow.h"
+#include "NewInstallation.h"
 
 #include "appframe/ac_AppCentre.h"
 
@@ -46,7 +47,7 @@ void AnswerSetUp(QWidget* question, const QString& answer, QString& text)
 void EmptyServer()
 {
     FirebirdServer& server = FirebirdServer::Shared();
-    for (const char* name : {"Settings", "Demo"}) {
+    for (const char* name : {"Settings", "db"}) {
         kis::fb::Attachment database;
         try {
             database.Attach(server.Params(QLatin1String(name)));
@@ -79,9 +80,8 @@ QStringList Rows(const QString& database, const QString& sql)
     return rows;
 }
 
-// A new installation whose company database holds only what the set-up writes into it, so that
-// the set-ups cut short are quick: the settings database's scripts of the build, a company database
-// of persons, and sample data of two persons.
+// A new installation whose settings database is made by the scripts of the build alone, so that the
+// set-ups cut short are quick.
 class SmallInstallation
 {
 public:
@@ -91,37 +91,15 @@ public:
                                     kis::fb::UpdateArchive::DataScript(kis::fb::DatabaseKind::Settings),
                                     kis::fb::UpdateArchive::BlobFile(kis::fb::DatabaseKind::Settings)};
         const kis::zip::Reader build(UpdateArchivePath());
-        kis::zip::Writer archive(Setup().UpdateArchive);
+        kis::zip::Writer archive(Archive());
         for (qsizetype i = 0; i < build.Entries().size(); ++i)
             if (std::any_of(std::begin(settings), std::end(settings),
                             [&](const QString& file) { return build.Entries()[i].endsWith(u'/' + file); }))
                 archive.Add(build.Entries()[i], build.Read(i));
-        // The persons in the first version, nothing in later ones.
-        QByteArray persons =
-            "CREATE SEQUENCE G_GLO_OSOBY;\n"
-            "CREATE TABLE GLO_OSOBY (ID INTEGER NOT NULL PRIMARY KEY, PRIJMENI VARCHAR(60),\n"
-            "    JMENO VARCHAR(60), USER_NAME VARCHAR(31));\n";
-        const kis::fb::UpdateArchive versions(UpdateArchivePath());
-        for (const QString& folder : versions.VersionFolders()) {
-            archive.Add(folder + u'/' + kis::fb::UpdateArchive::StructureScript(kis::fb::DatabaseKind::Base),
-                        std::exchange(persons, {}));
-            archive.Add(folder + u'/' + kis::fb::UpdateArchive::DataScript(kis::fb::DatabaseKind::Base), {});
-            archive.Add(folder + u'/' + kis::fb::UpdateArchive::BlobFile(kis::fb::DatabaseKind::Base), {});
-        }
         archive.Close();
-        QFile sample(Setup().SampleData);
-        EXPECT_TRUE(sample.open(QIODevice::WriteOnly));
-        sample.write("INSERT INTO GLO_OSOBY (ID, PRIJMENI) VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Malá');\n"
-                     "INSERT INTO GLO_OSOBY (ID, PRIJMENI) VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Horák');\n");
     }
 
-    kestrovan::DemoSetup Setup() const
-    {
-        return {{},
-                m_folder.filePath(QStringLiteral("UpdateScripts.zip")),
-                m_folder.filePath(QStringLiteral("DemoData.sql")),
-                {}};
-    }
+    QString Archive() const { return m_folder.filePath(QStringLiteral("UpdateScripts.zip")); }
 
     // Runs the set-up in a child program until it announces the step, then kills it there.
     void KillSetUpAt(const QString& step) const
@@ -129,8 +107,8 @@ public:
         const kestrovan::ServerLogin login = Administrator();
         const KilledChild child =
             KillWhenStopped(QStringLiteral(KIS_SERVER_SETUP_CHILD),
-                            {ProgramDir(), Setup().UpdateArchive, Setup().SampleData, login.Server,
-                             QString::number(login.Port), login.User, login.Password, step});
+                            {ProgramDir(), Archive(), login.Server, QString::number(login.Port), login.User,
+                             login.Password, step});
         ASSERT_TRUE(child.Stopped) << child.Output.toStdString();
     }
 
@@ -140,41 +118,36 @@ private:
 
 } // namespace
 
-// A set-up cut short is found unfinished by the next start, which finishes it: one company
-// database "Demo" with the administrator and the sample data once, registered once. Cut short
-// after the company database was made (with a settings database cut short in its build as well),
-// after it was filled, and before it was registered in a whole settings database.
-TEST(ServerSetup, ASetUpCutShortIsFinishedByTheNextStart)
+// A set-up cut short is found unfinished by the next start, which makes the settings database anew:
+// cut short before the database was made and after it was made empty.
+TEST(ServerSetup, ASettingsDatabaseCutShortIsMadeAnewByTheNextStart)
 {
     const SmallInstallation installation;
     const struct
     {
         const char* Step;
-        bool PartialSettings;
-    } cases[] = {{"Zapisuji ukázková data..", true},
-                 {"Vytvářím databázi nastavení..", false},
-                 {"Registruji databázi firmy..", false}};
+        kestrovan::TServerDatabases Found;
+    } cases[] = {
+        {"Vytvářím databázi nastavení..", kestrovan::TServerDatabases::SettingsMissing},
+        {"Zapisuji verzi 1_0_0 databáze nastavení..", kestrovan::TServerDatabases::SettingsUnfinished}};
     for (const auto& cut : cases) {
         SCOPED_TRACE(cut.Step);
         EmptyServer();
         installation.KillSetUpAt(QString::fromUtf8(cut.Step));
-        if (cut.PartialSettings)
-            kis::fb::Attachment().Create(FirebirdServer::Shared().Params(QStringLiteral("Settings")));
-        EXPECT_NE(kestrovan::ServerDatabasesState(Administrator(), QStringLiteral("Settings")),
-                  kestrovan::TServerDatabases::Ready);
-        kestrovan::CreateServerDemoDatabases(installation.Setup(), Administrator(),
-                                             QStringLiteral("Settings"));
+        EXPECT_EQ(kestrovan::ServerDatabasesState(Administrator(), QStringLiteral("Settings")), cut.Found);
+        kestrovan::CreateServerSettingsDatabase(installation.Archive(), Administrator(),
+                                                QStringLiteral("Settings"));
         EXPECT_EQ(kestrovan::ServerDatabasesState(Administrator(), QStringLiteral("Settings")),
                   kestrovan::TServerDatabases::Ready);
-        EXPECT_EQ(Rows(QStringLiteral("Settings"),
-                       QStringLiteral("SELECT NAME FROM PCOMPANY_DATABASE_READ(NULL, NULL)")),
-                  QStringList{QStringLiteral("Demo")});
-        EXPECT_EQ(Rows(QStringLiteral("Demo"), QStringLiteral("SELECT PRIJMENI FROM GLO_OSOBY ORDER BY ID")),
-                  (QStringList{QStringLiteral("Správce"), QStringLiteral("Malá"), QStringLiteral("Horák")}));
+        EXPECT_EQ(Rows(QStringLiteral("Settings"), QStringLiteral("SELECT COUNT(*) FROM P_DB_VERSION_READ")),
+                  QStringList{QStringLiteral("1")});
     }
 }
 
-TEST(ServerSetup, TheFirstStartOnAnEmptyServerCreatesTheDatabasesThere)
+// The first start on a server that holds nothing: declined, nothing is made; accepted, the settings
+// database is made there and the configuration wizard makes the first company with its database,
+// demonstration data being its first choice. The next start only logs in.
+TEST(ServerSetup, TheFirstStartOnAnEmptyServerMakesTheSettingsDatabaseAndRunsTheWizard)
 {
     EmptyServer();
     FirebirdServer& server = FirebirdServer::Shared();
@@ -182,6 +155,7 @@ TEST(ServerSetup, TheFirstStartOnAnEmptyServerCreatesTheDatabasesThere)
     const ShownErrors shown;
     const QString password = server.AdminPassword();
     QString asked;
+    QStringList wizardPages;
     {
         kestrovan::TKestrovanHost host({ProgramDir(), start.DataFolder(), start.IniFile()});
         // Declined first: nothing is made and the login comes back.
@@ -190,28 +164,36 @@ TEST(ServerSetup, TheFirstStartOnAnEmptyServerCreatesTheDatabasesThere)
             WhenModal([&](QWidget* question) {
                 AnswerSetUp(question, QStringLiteral("No"), asked);
                 WhenModal([&](QWidget* again) {
-                    EXPECT_FALSE(QFileInfo::exists(QDir(server.DataDir()).filePath(QStringLiteral("Demo"))));
+                    EXPECT_FALSE(
+                        QFileInfo::exists(QDir(server.DataDir()).filePath(QStringLiteral("Settings.fdb"))));
                     LogIn(again, QStringLiteral("SYSDBA"), password);
-                    WhenModal(
-                        [&](QWidget* question) { AnswerSetUp(question, QStringLiteral("Yes"), asked); });
+                    WhenModal([&](QWidget* question) {
+                        AnswerSetUp(question, QStringLiteral("Yes"), asked);
+                        WhenModal(
+                            [&](QWidget* wizard) { wizardPages = FinishWizardWithItsProposals(wizard); });
+                    });
                 });
             });
         });
         ASSERT_TRUE(host.Start()) << shown.texts.join(u'\n').toStdString();
-        EXPECT_EQ(asked, QStringLiteral("Na serveru %1/%2 není databáze nastavení \"Settings\".\n"
-                                        "Chcete na něm vytvořit databázi nastavení a první databázi firmy "
-                                        "(ukázkovou firmu s ukázkovými daty)? Jejich vlastníkem a správcem "
-                                        "firmy bude uživatel SYSDBA.")
-                             .arg(server.Host())
-                             .arg(server.Port()));
+        EXPECT_EQ(asked,
+                  QStringLiteral("Na serveru %1/%2 není databáze nastavení \"Settings\".\n"
+                                 "Chcete na něm vytvořit databázi nastavení? Jejím vlastníkem a správcem "
+                                 "programu bude uživatel SYSDBA. První databázi firmy pak založí průvodce "
+                                 "nastavením.")
+                      .arg(server.Host())
+                      .arg(server.Port()));
+        EXPECT_EQ(wizardPages,
+                  (QStringList{"tsWelcome", "tsCompany", "tsDatabase", "tsDemoData", "tsFinish"}));
         TacAppCentre* centre = host.Centre();
         EXPECT_TRUE(centre->Connected());
-        EXPECT_EQ(centre->NameBaseDatabase(), QStringLiteral("Demo"));
-        EXPECT_EQ(centre->UserFullName(), QStringLiteral("Správce Jan"));
-        EXPECT_EQ(host.MainWindow()->windowTitle(), QStringLiteral("Kestrovan IS - Demo"));
-        for (const char* file : {"Settings.fdb", "Demo"})
+        EXPECT_EQ(centre->NameBaseDatabase(), QStringLiteral("db"));
+        EXPECT_EQ(centre->UserFullName(), QStringLiteral("Správce"));
+        EXPECT_EQ(host.MainWindow()->windowTitle(), QStringLiteral("Kestrovan IS - db"));
+        for (const char* file : {"Settings.fdb", "db"})
             EXPECT_TRUE(QFileInfo::exists(QDir(server.DataDir()).filePath(QLatin1String(file)))) << file;
-        // Nothing was made on this computer.
+        // The demonstration data, and nothing on this computer.
+        EXPECT_FALSE(Rows(QStringLiteral("db"), QStringLiteral("SELECT NAZEV FROM GLO_FIRMY")).isEmpty());
         EXPECT_FALSE(QFileInfo::exists(QDir(start.DataFolder()).filePath(QStringLiteral("Settings.fdb"))));
         host.MainWindow()->close();
     }
