@@ -11,8 +11,9 @@ namespace kis::fb {
 
 namespace {
 
-constexpr std::intptr_t Random = 335544382;             // isc_random: the argument is free text
-constexpr std::intptr_t FormattedException = 335545016; // a user exception's message with its parameters filled in
+constexpr std::intptr_t Random = 335544382; // isc_random: the argument is free text
+constexpr std::intptr_t FormattedException =
+    335545016; // a user exception's message with its parameters filled in
 
 QString FormatStatus(const Firebird::IStatus* status)
 {
@@ -79,7 +80,8 @@ Error::Error(const Firebird::IStatus* status)
             ++v; // warnings, OS codes: value skipped
             break;
         }
-        if (kind == isc_arg_gds && lastCode != Random && lastCode != FormattedException && lastCode != gds::Except) {
+        if (kind == isc_arg_gds && lastCode != Random && lastCode != FormattedException &&
+            lastCode != gds::Except) {
             expectExceptionName = false;
             expectExceptionMessage = false;
         }
@@ -93,7 +95,9 @@ bool Error::HasCode(std::intptr_t code) const
 
 bool Error::IsLockConflict() const
 {
-    return HasCode(gds::LockConflict) || (HasCode(gds::Deadlock) && HasCode(gds::UpdateConflict));
+    // A row locked by another transaction (SELECT ... WITH LOCK) reports a read conflict.
+    return HasCode(gds::LockConflict) ||
+           (HasCode(gds::Deadlock) && (HasCode(gds::UpdateConflict) || HasCode(gds::ReadConflict)));
 }
 
 } // namespace kis::fb
