@@ -45,10 +45,16 @@ void GloWindowsFixture::SetUp()
     QDir(program.path()).mkdir(QStringLiteral("modules"));
     QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/globalni.so")),
                 QDir(program.path()).filePath(QStringLiteral("modules/globalni.so")));
-    ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
-        << Errors().toStdString();
-    ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
-        << Errors().toStdString();
+    if (user != QLatin1String("SYSDBA")) {
+        for (const QString file : {QStringLiteral("Settings.fdb"), QStringLiteral("Demo.fdb")})
+            Execute(file, QStringLiteral("GRANT USERS TO %1").arg(user));
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
+                               "VALUES (NEXT VALUE FOR G_GLO_OSOBY, '%1', 'Uživatel', '%1')")
+                    .arg(user));
+    }
+    ASSERT_TRUE(centre->ConnectSettings({}, user, {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false)) << Errors().toStdString();
     if (!centre->GetModuleByName(QStringLiteral("globalni"))) {
         ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
     }

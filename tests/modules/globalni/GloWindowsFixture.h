@@ -22,6 +22,10 @@ namespace kis::test {
 class GloWindowsFixture : public CentreFixture
 {
 protected:
+    // The user the centre connects as: the system administrator, unless a fixture names an
+    // ordinary user (a member of USERS only, known in the company as a person of that name).
+    explicit GloWindowsFixture(QString userName = QStringLiteral("SYSDBA")) : user(std::move(userName)) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -41,6 +45,7 @@ protected:
     static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
 
     QList<QPointer<TrpsForm>> forms;
+    const QString user;
 };
 
 // A control of the window's form data by its name (a test failure when there is none).
