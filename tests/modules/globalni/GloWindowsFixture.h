@@ -22,12 +22,16 @@ namespace kis::test {
 class GloWindowsFixture : public CentreFixture
 {
 protected:
+    // The user the centre connects as: the system administrator, unless a fixture names an
+    // ordinary user (a member of USERS only, known in the company as a person of that name).
+    explicit GloWindowsFixture(QString userName = QStringLiteral("SYSDBA")) : user(std::move(userName)) {}
+
     void SetUp() override;
     void TearDown() override;
 
     // Who works in the windows: the administrator, or an ordinary user of the role USERS whom the
     // company knows as a person ("Novák Petr").
-    virtual QString UserName() const { return QStringLiteral("SYSDBA"); }
+    virtual QString UserName() const { return user; }
 
     // A list window as its menu item opens it.
     TrpsGridForm* OpenList(const QString& className);
@@ -45,6 +49,7 @@ protected:
     static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
 
     QList<QPointer<TrpsForm>> forms;
+    const QString user;
 };
 
 // A control of the window's form data by its name (a test failure when there is none).

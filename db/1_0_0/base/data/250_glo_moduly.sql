@@ -71,7 +71,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form><securityTags><securitytag name="GLOBALNI.OSOBY"/><securitytag name="GLOBALNI.PRACOVNICI" page="tsPracovnik"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditKontaktyOsoby', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITKONTAKTYOSOBY', 3, 'Přiřazení osob a kontaktů',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.OSOBY"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridCustomTelefony', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDCUSTOMTELEFONY', 3, 'Telefonní čísla',
             '<form/>') MATCHING (NAME_KEY);
@@ -89,7 +89,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form/>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditPrirazeniTelefonSubjekt', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITPRIRAZENITELEFONSUBJEKT', 3, 'Přiřazení subjekt - telefon',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.TELEFONNI_CISLA"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridSubjekty', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDSUBJEKTY', 3, 'Subjekty',
             '<form><securityTags><securitytag name="GLOBALNI.SUBJEKTY"/></securityTags></form>') MATCHING (NAME_KEY);
@@ -98,10 +98,10 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form/>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditOsobyAdresy', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITOSOBYADRESY', 3, 'Adresa',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.OSOBY"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditFirmyAdresy', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITFIRMYADRESY', 3, 'Adresa',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.KONTAKTY"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridObce', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDOBCE', 3, 'Obce',
             '<form><securityTags><securitytag name="GLOBALNI.OBCE"/></securityTags></form>') MATCHING (NAME_KEY);
