@@ -90,6 +90,9 @@ protected:
     virtual void InternalExecQuery();
     // Re-reads the current record through the update object's refresh statement.
     virtual void InternalRefreshRow();
+    // The generator's next value for a new record (the engine's GEN_ID with the increment); a
+    // database that hands its keys out otherwise gets a descendant that asks it.
+    virtual Variant NextGeneratorValue(const QString& generator, int increment);
 
 private:
     void TransactionEnding(fb::Transaction& transaction) override;

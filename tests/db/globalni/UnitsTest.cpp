@@ -269,12 +269,13 @@ TEST_F(UnitsTest, TheUnitsModelReadsRightsAsSignedDecimalText)
     EXPECT_EQ(texts["S"], "-1");
     EXPECT_EQ(listed(), QStringList({"P", "S"}));
 
-    // Bits 63 and 0 without bit 40: the plain unit is read with its mask; the special one is hidden,
-    // from the model as from the list.
+    // Bits 63 and 0 without bit 40: both units are read with their mask, the special one without its
+    // code, name and description, and it is not shown in the list.
     GrantEverywhere(INT64_MIN + 1);
     texts = rights();
     EXPECT_EQ(texts["P"], "-9223372036854775807");
     EXPECT_EQ(texts["P"].toLongLong(), INT64_MIN + 1);
+    EXPECT_EQ(texts[""], "-9223372036854775807");
     EXPECT_FALSE(texts.contains("S"));
     EXPECT_EQ(listed(), QStringList({"P"}));
     {

@@ -40,8 +40,8 @@ namespace {
 
 using kis::test::SaveArtifact;
 
-// The demo company with its registers, the centre connected to it as SYSDBA, a user with every
-// right.
+// The demo company with its registers, the centre connected to it as an ordinary user who holds every
+// right the registers give by default.
 class GloRegistersTest : public kis::test::GloWindowsFixture
 {
 protected:
@@ -96,7 +96,7 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
         EXPECT_GT(form->GetCurrentDataSet()->RecordCount(), 2);
         EXPECT_TRUE(SaveArtifact(*form, QLatin1String(list.ClassName) + QStringLiteral(".png")));
     }
-    const int person = DemoValue("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'").AsInt();
+    const int person = DemoValue("SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME IS NULL").AsInt();
     const int firm = DemoValue("SELECT MIN(ID) FROM GLO_FIRMY").AsInt();
     const std::pair<const char*, int> editors[] = {{"TGloEditOsoby", person},
                                                    {"TGloEditCustomOsoby", person},

@@ -41,6 +41,8 @@ protected:
     static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
 
     QList<QPointer<TrpsForm>> forms;
+    // Who works in the windows: an ordinary user unless a test is about the administrator.
+    QString user = QStringLiteral("REFERENT");
 };
 
 // A control of the window's form data by its name (a test failure when there is none).

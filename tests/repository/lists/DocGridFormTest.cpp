@@ -323,7 +323,7 @@ TEST_F(DocGridFormTest, InformationPanelFollowsTheFocusedRow)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
-TEST_F(DocGridFormTest, PublicViewOfOneUserIsAppliedByAnotherAndRefusedForChange)
+TEST_F(DocGridFormTest, PublicViewOfOneUserIsAppliedByAnotherWhoseChangeIsHisOwn)
 {
     // Novák narrows his list to invoice 3 and saves that as a public view through the dialog.
     SettingsAs(QStringLiteral("NOVAK"));
@@ -373,21 +373,21 @@ TEST_F(DocGridFormTest, PublicViewOfOneUserIsAppliedByAnotherAndRefusedForChange
     EXPECT_EQ(faktury->cboTemplates()->currentText(), QStringLiteral(" "));
     EXPECT_TRUE(SaveArtifact(*faktury, QStringLiteral("rps-ext-grid-view.png")));
 
-    // Writing it over is refused by the database; Novák's view stays as he saved it.
+    // Writing it over saves a view of his own under the name; Novák's view stays as he saved it.
     TacUserSettings* items = faktury->usTemplates();
     ASSERT_NE(items, nullptr);
     const std::optional<QByteArray> stored = items->ReadBlobValue(QStringLiteral("Views.Jen trojka"));
     ASSERT_TRUE(stored.has_value());
     items->WriteBlobValue(QStringLiteral("Views.Jen trojka"), QByteArray("přepsáno"));
-    EXPECT_ANY_THROW(items->SaveOrRaise());
+    items->SaveOrRaise();
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM USER_SETTINGS WHERE NAME_KEY = "
                                    "UPPER('Forms.TZkoGridFaktury.Views.Jen trojka')"))
                   .AsInt(),
-              1);
-    EXPECT_EQ(Query(QStringLiteral("SELECT USER_NAME FROM USER_SETTINGS WHERE NAME_KEY = "
-                                   "UPPER('Forms.TZkoGridFaktury.Views.Jen trojka')"))
-                  .AsString(),
-              QStringLiteral("NOVAK"));
+              2);
+    EXPECT_EQ(Query(QStringLiteral("SELECT BLOBVALUE FROM USER_SETTINGS WHERE NAME_KEY = "
+                                   "UPPER('Forms.TZkoGridFaktury.Views.Jen trojka') AND USER_NAME = 'NOVAK'"))
+                  .AsBytes(),
+              *stored);
 
     // Clearing the filter by hand leaves the view: default layout, every row.
     faktury->Grid()->SetFilter({});

@@ -140,12 +140,16 @@ END^
 -- Writes of the persons register take its rights (P_SYS$TABLE_TEST_WRITE); a private contact is its
 -- owner's alone (see P_SYS$RECORD_RIGHTS). The person of a user (a person with USER_NAME, no private
 -- contact) is changed only by the user himself or an administrator, and made inactive or deleted
--- only by an administrator: without it the user cannot log in.
+-- only by an administrator: without it the user cannot log in. Administrators, who say which user a
+-- person is and whether it is private, reach every person here.
 CREATE TRIGGER GLO_OSOBY_RIGHTS FOR GLO_OSOBY_VSECHNY ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0
 AS
 DECLARE VARIABLE ADMINISTRATOR SMALLINT;
 DECLARE VARIABLE ZMENA SMALLINT = 1;
 BEGIN
+    EXECUTE PROCEDURE P_SYS$IS_ADMINISTRATOR(CURRENT_USER) RETURNING_VALUES :ADMINISTRATOR;
+    IF (ADMINISTRATOR = 1) THEN
+        EXIT;
     IF (INSERTING) THEN
     BEGIN
         IF (COALESCE(NEW.VLASTNI, 0) = 0) THEN
@@ -159,12 +163,9 @@ BEGIN
     END
     ELSE
         EXECUTE PROCEDURE P_SYS$TABLE_TEST_WRITE('GLO_OSOBY', 'D', OLD.ID_REFERENCE);
-    IF (OLD.USER_NAME IS NOT NULL AND OLD.VLASTNI = 0) THEN
-    BEGIN
-        EXECUTE PROCEDURE P_SYS$IS_ADMINISTRATOR(CURRENT_USER) RETURNING_VALUES :ADMINISTRATOR;
-        IF (ADMINISTRATOR = 0 AND (ZMENA = 1 OR UPPER(OLD.USER_NAME) <> UPPER(CURRENT_USER))) THEN
-            EXCEPTION E_GLO_OSOBA_UZIVATELE USING (OLD.USER_NAME);
-    END
+    IF (OLD.USER_NAME IS NOT NULL AND OLD.VLASTNI = 0
+        AND (ZMENA = 1 OR UPPER(OLD.USER_NAME) <> UPPER(CURRENT_USER))) THEN
+        EXCEPTION E_GLO_OSOBA_UZIVATELE USING (OLD.USER_NAME);
 END^
 
 SET TERM ; ^
