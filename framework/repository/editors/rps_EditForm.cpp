@@ -359,6 +359,16 @@ bool TrpsEditForm::LockEditedRecords(const QString& tableName, const QStringList
     try {
         if (!IsPlainIdentifier(tableName))
             throw EDatabaseError(QStringLiteral("Neplatný název tabulky: %1").arg(tableName));
+        // A company database locks through its procedure: its users hold no right to change the tables.
+        TacDatabase* database = m_transaction->DefaultDatabase();
+        if (database && !database->Routines().ProcedureName(QStringLiteral("P_SYS$RECORDS_LOCK")).isEmpty()) {
+            kis::fb::Statement lock(*database, *m_transaction,
+                                    QStringLiteral("EXECUTE PROCEDURE P_SYS$RECORDS_LOCK(:TABLE_NAME, :IDS)"));
+            lock.SetParam(QStringLiteral("TABLE_NAME"), tableName);
+            lock.SetParam(QStringLiteral("IDS"), u'(' + ids.join(u',') + u')');
+            lock.Execute();
+            return true;
+        }
         TacSQL lock;
         lock.setObjectName(
             QStringLiteral("qLockRecord%1").arg(QRandomGenerator::global()->bounded(2147483647)));

@@ -515,8 +515,12 @@ std::vector<TTry> OrdinaryUserTries()
          Nothing},
         {unitsRow, base,
          [](S s, D d) {
-             return Seen(!s.Select("SELECT ID FROM P_GLO_UTVARY_UNITS_R WHERE ID = :U", {{"U", d.HiddenUnit}})
-                              .empty());
+             // The units model learns that the unit exists, never what it is.
+             return Seen(
+                 !s.Select("SELECT ID FROM P_GLO_UTVARY_UNITS_R WHERE ID = :U AND (KOD IS NOT NULL OR "
+                           "NAZEV IS NOT NULL)",
+                           {{"U", d.HiddenUnit}})
+                      .empty());
          },
          Nothing},
         {unitsRow, base,
