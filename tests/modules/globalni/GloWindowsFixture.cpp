@@ -29,13 +29,7 @@ void GloWindowsFixture::SetUp()
 {
     CentreFixture::SetUp();
     AddCompanyDatabase(70, QStringLiteral("Demo"), false);
-    // The user works as an ordinary user of the program: a member of USERS (the centre copies the
-    // membership into the company database) who is a known person there.
-    Execute(QStringLiteral("Settings.fdb"), QStringLiteral("GRANT USERS TO ") + user);
-    Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
-                           "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Referent', 'Jan', '%1')")
-                .arg(user));
+    AddOrdinaryUser(user, QStringLiteral("Demo.fdb"));
     QFile script(QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     {
@@ -50,8 +44,7 @@ void GloWindowsFixture::SetUp()
     QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/globalni.so")),
                 QDir(program.path()).filePath(QStringLiteral("modules/globalni.so")));
     ASSERT_TRUE(centre->ConnectSettings({}, user, {}, 0, false)) << Errors().toStdString();
-    ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false))
-        << Errors().toStdString();
+    ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false)) << Errors().toStdString();
     if (!centre->GetModuleByName(QStringLiteral("globalni"))) {
         ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
     }

@@ -59,6 +59,13 @@ const char* const AgendaObjects[] = {
     "TIMESTAMP) AS BEGIN FOR SELECT ID, ID_OBDOBI, ID_KNIHY, CISLO, NAZEV, VYTVORIL, DATUM_VYTVORENI "
     "FROM ZKO_FAKTURY WHERE (:AID_OBDOBI < 0 OR ID_OBDOBI = :AID_OBDOBI) ORDER BY ID "
     "INTO :ID, :ID_OBDOBI, :ID_KNIHY, :CISLO, :NAZEV, :VYTVORIL, :DATUM_VYTVORENI DO SUSPEND; END",
+    // What the agenda grants its users.
+    "GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INSERT TO TRIGGER ZKO_FAKTURY_BI",
+    "GRANT SELECT ON ZKO_FAKTURY TO PROCEDURE P_ZKO_FAKTURY_SEZNAM",
+    "GRANT SELECT ON ZKO_FAKTURY TO PROCEDURE P_ZKO_FAKTURY_OBDOBI",
+    "GRANT EXECUTE ON PROCEDURE P_ZKO_FAKTURY_SEZNAM TO ROLE USERS",
+    "GRANT EXECUTE ON PROCEDURE P_ZKO_FAKTURY_OBDOBI TO ROLE USERS",
+    "GRANT SELECT, INSERT, UPDATE, DELETE ON ZKO_FAKTURY TO ROLE USERS",
 };
 
 const char* const AgendaData[] = {
@@ -92,11 +99,10 @@ protected:
         for (const char* statement : AgendaData)
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
         for (const char* user : {"NOVAK", "SVOBODA"})
-            Execute(QStringLiteral("Settings.fdb"),
-                    QStringLiteral("GRANT USERS TO %1").arg(QLatin1String(user)));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+            AddOrdinaryUser(QLatin1String(user), QStringLiteral("Firma.fdb"));
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("NOVAK"), {}, 0, false))
             << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("NOVAK"), {}, 0, false))
             << Errors().toStdString();
         centre->SetTestModul(true);
         centre->SetDefaultPeriod(1);
