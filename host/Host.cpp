@@ -183,6 +183,17 @@ bool TKestrovanHost::ConnectCompany()
 
 void TKestrovanHost::ChangeDatabase()
 {
+    // With a single company database there is nothing to choose from; the user is told so.
+    if (m_centre->Companies()) {
+        const TfrmCompanyDatabase choice(*m_centre->Companies(), m_centre->CompanyDatabaseID());
+        if (choice.Count() == 1) {
+            acMessageDlg(QStringLiteral("Je zaregistrována jen jedna databáze firmy (%1), jinou databázi "
+                                        "nelze zvolit.")
+                             .arg(m_centre->NameBaseDatabase()),
+                         mtInformation, {mbOK}, 0);
+            return;
+        }
+    }
     const int id = ChooseCompanyDatabase();
     if (id == -1 || id == m_centre->CompanyDatabaseID())
         return;

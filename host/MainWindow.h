@@ -60,7 +60,7 @@ private:
     QMdiArea* m_mdiArea;
     TrpsBarManager* m_bars;
     TrpsTaskBar* m_taskBar;
-    QAction* m_helpContents = nullptr;
+    QAction* m_helpMainWindow = nullptr;
     TrpsClassCreator m_classCreator;
     QList<QPointer<QMenu>> m_moduleMenus;
     QLabel* m_status = nullptr;

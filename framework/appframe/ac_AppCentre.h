@@ -31,6 +31,7 @@ class TacBooks;
 class TacCompanies;
 class TacCompanyInfos;
 class TacDBExceptions;
+class TacHelpWindow;
 class TacModuleCentre;
 class TacPeriods;
 class TacProgressAction;
@@ -186,12 +187,14 @@ public:
 
     // --- services for windows and the host ---
     void AppException(QObject* sender, const std::exception& exception) override;
-    // Opens the page of the help context; nothing when there is none, EacException when the
-    // viewer cannot be started.
+    // Shows the page of the help context ("<context>.html") in the help window, the contents when
+    // the context has no page; nothing without help pages.
     void ShowHelp(int helpContext) override;
-    // Opens a page of the help folder, the contents for an empty topic; False when the page is
-    // missing or the viewer cannot be started.
+    // Shows a page of the help folder in the help window, the contents for an empty topic; False
+    // when the page is no file of the folder.
     bool HTMLHelp_Topic(const QString& topic);
+    // The help window once help was shown; none before.
+    TacHelpWindow* HelpWindow() const;
     // The class of the focus highlighter, made when first needed.
     virtual const QMetaObject& GetFocusHighLighterClass() const;
     TFocusHighLighter* FocusHighLighter();
@@ -443,6 +446,7 @@ private:
     QPointer<TacLogger> m_ownLogger; // the one the constructor made
     QString m_programPath;
     bool m_helpFileExists = false;
+    std::unique_ptr<TacHelpWindow> m_helpWindow;
     QPointer<TFocusHighLighter> m_focusHighLighter;
     QMetaObject::Connection m_focusHook;
     TacMessages m_messages;

@@ -8,6 +8,7 @@
 #include "ac_ErrorDisplay.h"
 #include "ac_FocusHighLighter.h"
 #include "ac_Form.h"
+#include "ac_HelpWindow.h"
 #include "ac_Logger.h"
 #include "ac_ModuleCentre.h"
 #include "ac_ProgressManager.h"
@@ -17,12 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
-#include <QUrl>
 #include <QWidget>
 
 namespace {
@@ -104,17 +103,34 @@ void TacAppCentre::AppOnActionExecute(const QAction* action) const
 
 void TacAppCentre::ShowHelp(int helpContext)
 {
-    const QString page = HelpFolder() + QStringLiteral("%1.html").arg(helpContext);
-    if (!QFileInfo::exists(page))
-        return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
-        throw EacException(QStringLiteral("Nepodařilo se otevřít soubor nápovědy %1!").arg(page));
+    // A context without a page of its own shows the contents rather than nothing.
+    if (!HTMLHelp_Topic(QStringLiteral("%1.html").arg(helpContext)))
+        HTMLHelp_Topic(QString());
 }
 
 bool TacAppCentre::HTMLHelp_Topic(const QString& topic)
 {
-    const QString page = HelpFolder() + (topic.isEmpty() ? QStringLiteral("index.html") : topic);
-    return QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    const QString page = topic.isEmpty() ? QStringLiteral("index.html") : topic;
+    if (HelpPageFile(HelpFolder(), page).isEmpty())
+        return false;
+    if (!m_helpWindow) {
+        m_helpWindow = std::make_unique<TacHelpWindow>(HelpFolder());
+        m_helpWindow->setObjectName(QStringLiteral("frmHelp"));
+    }
+    // Over a modal dialog the help is modal too, or the dialog would keep the user out of it.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality modality =
+        modal && modal != m_helpWindow.get() ? Qt::ApplicationModal : Qt::NonModal;
+    if (m_helpWindow->windowModality() != modality) {
+        m_helpWindow->hide();
+        m_helpWindow->setWindowModality(modality);
+    }
+    return m_helpWindow->ShowPage(page);
+}
+
+TacHelpWindow* TacAppCentre::HelpWindow() const
+{
+    return m_helpWindow.get();
 }
 
 const QMetaObject& TacAppCentre::GetFocusHighLighterClass() const

@@ -167,12 +167,13 @@ void TacQuery::InternalExecQuery()
     SqlDataSet::InternalExecQuery();
 }
 
-void TacQuery::InternalRefreshRow()
+bool TacQuery::InternalRefreshRow()
 {
-    SqlDataSet::InternalRefreshRow();
+    const bool found = SqlDataSet::InternalRefreshRow();
     if (auto* update = UpdateObject())
         WriteDBLog(m_logger, true, [&] {
             return QStringLiteral("%1.Refresh [%2]")
                 .arg(GetComponentName(this), GetExpandedSQL(update->RefreshSQL, Params(), false));
         });
+    return found;
 }

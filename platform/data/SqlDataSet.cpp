@@ -264,10 +264,10 @@ void SqlDataSet::InternalDelete()
     m_updateObject->Apply(UpdateKind::Delete);
 }
 
-void SqlDataSet::InternalRefreshRow()
+bool SqlDataSet::InternalRefreshRow()
 {
     if (!m_updateObject || m_updateObject->RefreshSQL.trimmed().isEmpty())
-        return;
+        return false;
     ActivateConnection();
     fb::Statement refresh(*m_database, *m_transaction, m_updateObject->RefreshSQL);
     for (int i = 0; i < refresh.ParamCount(); ++i) {
@@ -279,7 +279,7 @@ void SqlDataSet::InternalRefreshRow()
     }
     refresh.Execute();
     if (!refresh.Fetch())
-        return;
+        return false;
     std::vector<Variant>& values = MutableCurrentValues();
     for (int c = 0; c < refresh.ColumnCount(); ++c) {
         const fb::ColumnInfo& column = refresh.Column(c);
@@ -287,6 +287,7 @@ void SqlDataSet::InternalRefreshRow()
             values[static_cast<std::size_t>(field->FieldNo())] = refresh.Value(c);
     }
     DataEvent(DataEvent::RecordChange, RecNo() - 1);
+    return true;
 }
 
 void SqlDataSet::ExecSQL()

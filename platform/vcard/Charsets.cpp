@@ -39,7 +39,17 @@ enum class Charset
 
 Charset CharsetOf(QStringView name)
 {
-    const QString key = name.trimmed().toString().toUpper().remove(u'_').remove(u'-');
+    // The name in capitals without "-" and "_"; names longer than any known one are unknown.
+    char letters[16];
+    qsizetype length = 0;
+    for (const QChar c : name.trimmed()) {
+        if (c == u'-' || c == u'_')
+            continue;
+        if (length == qsizetype(sizeof letters) || c.unicode() > 127)
+            return Charset::Unknown;
+        letters[length++] = char(c.toUpper().unicode());
+    }
+    const QLatin1StringView key(letters, length);
     if (key == u"UTF8")
         return Charset::Utf8;
     if (key == u"USASCII" || key == u"ASCII" || key == u"ISO88591" || key == u"LATIN1")
@@ -64,7 +74,9 @@ template <class Map> QString Decode8Bit(QByteArrayView bytes, Map map)
 
 QString Utf8OrCp1250(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A byte-order mark at the start of a value is part of the value: only the file's own is not.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(bytes);
     return utf8.hasError() ? FromCp1250(bytes) : text;
 }

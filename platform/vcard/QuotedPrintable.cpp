@@ -1,5 +1,7 @@
 #include "QuotedPrintable.h"
 
+#include <cstring>
+
 namespace kis::vcard {
 
 namespace {
@@ -21,30 +23,36 @@ constexpr qsizetype MaxLine = 76;
 
 QByteArray DecodeQuotedPrintable(QByteArrayView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '=') {
-            bytes.append(c);
-            continue;
-        }
+    // Decoding never lengthens the text: the bytes are written in place of a buffer of its size.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // The text up to the next "=" as it is.
+        qsizetype equals = text.indexOf('=', i);
+        if (equals < 0)
+            equals = text.size();
+        std::memcpy(out, text.data() + i, std::size_t(equals - i));
+        out += equals - i;
+        i = equals;
+        if (i == text.size())
+            break;
         // A soft line break: "=" and the line end (CR LF, LF or CR) vanish.
         if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) {
-            ++i;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+            i += text[i + 1] == '\r' && i + 2 < text.size() && text[i + 2] == '\n' ? 3 : 2;
             continue;
         }
         const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
         const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
         if (high < 0 || low < 0) {
-            bytes.append(c);
+            *out++ = '=';
+            ++i;
             continue;
         }
-        bytes.append(static_cast<char>(high * 16 + low));
-        i += 2;
+        *out++ = static_cast<char>(high * 16 + low);
+        i += 3;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 

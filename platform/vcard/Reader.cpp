@@ -6,8 +6,11 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace kis::vcard {
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -29,23 +32,6 @@ QByteArray Normalised(const QByteArray& data)
     return data;
 }
 
-QList<QByteArray> RawLines(const QByteArray& data)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        if (data[i] != '\r' && data[i] != '\n')
-            continue;
-        lines << data.mid(start, i - start);
-        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < data.size())
-        lines << data.mid(start);
-    return lines;
-}
-
 // The position of the first `separator` outside double quotes, -1 when there is none.
 qsizetype IndexOutsideQuotes(QByteArrayView text, char separator, qsizetype from = 0)
 {
@@ -59,19 +45,14 @@ qsizetype IndexOutsideQuotes(QByteArrayView text, char separator, qsizetype from
     return -1;
 }
 
-bool IsQuotedPrintable(QByteArrayView line)
-{
-    const qsizetype colon = IndexOutsideQuotes(line, ':');
-    const QByteArrayView head = colon < 0 ? line : line.first(colon);
-    return head.toByteArray().toUpper().contains("QUOTED-PRINTABLE");
-}
-
 // A parameter value without its quotes and with the circumflex escapes of version 4.0.
 QString ParameterText(QByteArrayView raw)
 {
     QString text = QString::fromUtf8(raw).trimmed();
     if (text.size() >= 2 && text.startsWith(u'"') && text.endsWith(u'"'))
         text = text.mid(1, text.size() - 2);
+    if (!text.contains(u'^'))
+        return text;
     QString plain;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'^' && i + 1 < text.size()) {
@@ -115,32 +96,43 @@ void AddParameter(Property& property, QByteArrayView item)
 // "\;", "\:" and "\\"; version 2.1 only "\;" and "\\", other backslashes are text.
 QStringList Components(const QString& value, bool modern)
 {
-    QStringList components{QString()};
+    QStringList components;
+    QString unescaped; // the current component so far, once it holds an escape
+    bool hasEscapes = false;
+    qsizetype plainFrom = 0; // its text since the last escape or separator
+    const auto endComponent = [&](qsizetype end) {
+        if (plainFrom == 0 && end == value.size())
+            components.append(value); // the whole value, shared
+        else if (!hasEscapes)
+            components.append(value.sliced(plainFrom, end - plainFrom));
+        else
+            components.append(std::exchange(unescaped, QString())
+                                  .append(QStringView(value).sliced(plainFrom, end - plainFrom)));
+        hasEscapes = false;
+    };
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
-        if (c == u'\\' && i + 1 < value.size()) {
-            const QChar next = value[i + 1];
-            if (next == u';' || next == u'\\') {
-                components.last().append(next);
-                ++i;
-                continue;
-            }
-            if (modern && (next == u',' || next == u':')) {
-                components.last().append(next);
-                ++i;
-                continue;
-            }
-            if (modern && (next == u'n' || next == u'N')) {
-                components.last().append(u'\n');
-                ++i;
-                continue;
-            }
+        if (c == u';') {
+            endComponent(i);
+            plainFrom = i + 1;
+            continue;
         }
-        if (c == u';')
-            components.append(QString());
+        if (c != u'\\' || i + 1 == value.size())
+            continue;
+        const QChar next = value[i + 1];
+        QChar escaped;
+        if (next == u';' || next == u'\\' || (modern && (next == u',' || next == u':')))
+            escaped = next;
+        else if (modern && (next == u'n' || next == u'N'))
+            escaped = u'\n';
         else
-            components.last().append(c);
+            continue;
+        unescaped.append(QStringView(value).sliced(plainFrom, i - plainFrom)).append(escaped);
+        hasEscapes = true;
+        ++i;
+        plainFrom = i + 1;
     }
+    endComponent(value.size());
     return components;
 }
 
@@ -151,7 +143,8 @@ bool ParseLine(QByteArrayView line, const QString& version, Property& property)
     if (colon <= 0)
         return false;
     const QByteArrayView head = line.first(colon);
-    QByteArray value = line.sliced(colon + 1).toByteArray();
+    QByteArrayView value = line.sliced(colon + 1);
+    QByteArray decoded; // the value decoded from quoted-printable
 
     qsizetype start = 0;
     qsizetype semicolon = IndexOutsideQuotes(head, ';');
@@ -173,48 +166,139 @@ bool ParseLine(QByteArrayView line, const QString& version, Property& property)
         property.Values = QStringList{QString::fromLatin1(value).remove(u' ')};
         return true;
     }
-    if (encoding == u"QUOTED-PRINTABLE")
-        value = DecodeQuotedPrintable(value);
+    if (encoding == u"QUOTED-PRINTABLE") {
+        decoded = DecodeQuotedPrintable(value);
+        value = decoded;
+    }
     const QString text = DecodeText(value, property.ParameterValue(u"CHARSET"));
     property.Values = Components(text, IsModern(version));
     return true;
 }
 
+// Finds the head of a logical line (the text before the first ":" outside double quotes) while
+// the line grows, looking at each byte once, and tells whether the head asks for quoted-printable.
+class HeadScanner
+{
+public:
+    void Reset()
+    {
+        m_scanned = 0;
+        m_quoted = false;
+        m_colon = -1;
+        m_quotedPrintable = false;
+    }
+
+    bool QuotedPrintable(QByteArrayView line)
+    {
+        if (m_colon >= 0)
+            return m_quotedPrintable;
+        const qsizetype from = m_scanned;
+        for (; m_scanned < line.size(); ++m_scanned) {
+            if (line[m_scanned] == '"') {
+                m_quoted = !m_quoted;
+            } else if (line[m_scanned] == ':' && !m_quoted) {
+                m_colon = m_scanned;
+                break;
+            }
+        }
+        // Only the new text can complete the marker; a line without a colon yet is its head so far.
+        const qsizetype overlap = std::max<qsizetype>(0, from - (Marker.size() - 1));
+        const QLatin1StringView head(line.sliced(overlap, m_scanned - overlap));
+        m_quotedPrintable = m_quotedPrintable || head.contains(Marker, Qt::CaseInsensitive);
+        return m_quotedPrintable;
+    }
+
+private:
+    static constexpr QLatin1StringView Marker{"QUOTED-PRINTABLE"};
+    qsizetype m_scanned = 0;
+    bool m_quoted = false;
+    qsizetype m_colon = -1;
+    bool m_quotedPrintable = false;
+};
+
 // Joins folded lines into logical lines; the version decides whether the blank that begins a
-// continuation belongs to the value (2.1) or to the folding (3.0, 4.0).
+// continuation belongs to the value (2.1) or to the folding (3.0, 4.0). Every byte of the file is
+// looked at a fixed number of times, however long the lines grow.
 class Unfolder
 {
 public:
-    explicit Unfolder(const QByteArray& data) : m_lines(RawLines(data)) {}
+    explicit Unfolder(QByteArrayView data) : m_data(data) {}
 
     bool Next(const QString& version, QByteArray& line)
     {
-        if (m_index >= m_lines.size())
+        QByteArrayView raw;
+        if (!TakeRaw(raw))
             return false;
-        line = m_lines[m_index++];
-        while (m_index < m_lines.size()) {
-            const QByteArray& next = m_lines[m_index];
-            if (line.endsWith('=') && IsQuotedPrintable(line)) {
+        line.truncate(0); // keeps the buffer for the next line
+        line.append(raw);
+        m_head.Reset();
+        const bool modern = IsModern(version);
+        while (PeekRaw(raw)) {
+            if (line.endsWith('=') && m_head.QuotedPrintable(line)) {
                 line.chop(1);
-                line += next;
-            } else if (!next.isEmpty() && (next[0] == ' ' || next[0] == '\t')) {
-                line += IsModern(version) ? next.mid(1) : next;
+                line.append(raw);
+            } else if (!raw.isEmpty() && (raw[0] == ' ' || raw[0] == '\t')) {
+                line.append(modern ? raw.sliced(1) : raw);
             } else {
                 break;
             }
-            ++m_index;
+            m_peeked = false;
         }
         return true;
     }
 
 private:
-    QList<QByteArray> m_lines;
-    qsizetype m_index = 0;
+    // The physical line at the reading position, without its end (CR LF, LF or CR).
+    bool PeekRaw(QByteArrayView& raw)
+    {
+        if (!m_peeked) {
+            if (m_pos >= m_data.size())
+                return false;
+            // A line ends in a line feed, a carriage return or both.
+            qsizetype end = std::min(Next('\n', m_nextLineFeed), Next('\r', m_nextReturn));
+            m_line = m_data.sliced(m_pos, end - m_pos);
+            if (end < m_data.size() && m_data[end] == '\r' && end + 1 < m_data.size() &&
+                m_data[end + 1] == '\n')
+                ++end;
+            m_pos = end + 1;
+            m_peeked = true;
+        }
+        raw = m_line;
+        return true;
+    }
+
+    // The position of the next `c` from the reading position on, the end when there is none; each
+    // search starts where the one before found, so the file is searched once for each.
+    qsizetype Next(char c, qsizetype& found) const
+    {
+        if (found < m_pos) {
+            found = m_data.indexOf(c, m_pos);
+            if (found < 0)
+                found = m_data.size();
+        }
+        return found;
+    }
+
+    bool TakeRaw(QByteArrayView& raw)
+    {
+        if (!PeekRaw(raw))
+            return false;
+        m_peeked = false;
+        return true;
+    }
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    QByteArrayView m_line;
+    bool m_peeked = false;
+    qsizetype m_nextLineFeed = -1;
+    qsizetype m_nextReturn = -1;
+    HeadScanner m_head;
 };
 
-bool IsLine(QByteArrayView line, const char* text)
+bool IsLine(QByteArrayView line, QLatin1StringView text)
 {
-    return line.trimmed().toByteArray().toUpper() == text;
+    return QLatin1StringView(line.trimmed()).compare(text, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -222,16 +306,17 @@ bool IsLine(QByteArrayView line, const char* text)
 std::vector<Card> ReadCards(const QByteArray& data)
 {
     std::vector<Card> cards;
-    Unfolder unfolder(Normalised(data));
+    const QByteArray text = Normalised(data);
+    Unfolder unfolder(text);
     QByteArray line;
     int depth = 0;
     while (unfolder.Next(depth > 0 ? cards.back().Version : QString(), line)) {
-        if (IsLine(line, "BEGIN:VCARD")) {
+        if (IsLine(line, "BEGIN:VCARD"_L1)) {
             if (depth++ == 0)
                 cards.emplace_back();
             continue;
         }
-        if (IsLine(line, "END:VCARD")) {
+        if (IsLine(line, "END:VCARD"_L1)) {
             depth = std::max(depth - 1, 0);
             continue;
         }
@@ -243,7 +328,7 @@ std::vector<Card> ReadCards(const QByteArray& data)
         if (property.Name == u"VERSION")
             cards.back().Version = property.Text().trimmed();
         else
-            cards.back().Properties.append(property);
+            cards.back().Properties.append(std::move(property));
     }
     return cards;
 }

@@ -84,7 +84,9 @@ protected:
                 {{"CISLO", i + 1}, {"NAZEV", QStringLiteral("Firma %1").arg(i + 1)}, {"TYP", types[i % 3]}});
         sysdba.Commit();
         DbSession novak(db, QStringLiteral("NOVAK"));
-        registry = novak.Select(QStringLiteral("SELECT ID FROM P_SYS$REPORT_FOLDERS_READ(NULL, 0)"))
+        registry = novak
+                       .Select(QStringLiteral("SELECT ID FROM P_SYS$REPORT_FOLDERS_READ(NULL, 0) "
+                                              "WHERE NAME = 'Registry'"))
                        .at(0)[QStringLiteral("ID")]
                        .AsInt();
         // The administration lets Novák keep his reports in the folder: a folder nobody holds
@@ -411,7 +413,10 @@ TEST_F(TacReportsTest, FoldersFormATreeThatNoMoveCanTurnIntoACycle)
     const int before = folders.Count();
     ASSERT_TRUE(folders.Delete(folders.IndexByID(aID)));
     EXPECT_EQ(folders.Count(), before - 3);
-    EXPECT_EQ(folders.Items(0)->ID, registry);
+    QStringList left;
+    for (int i = 0; i < folders.Count(); ++i)
+        left << folders.Items(i)->FolderName();
+    EXPECT_EQ(left, (QStringList{"Globalni", "Registry", "Telefony"}));
     reports.SetActive(false);
     reports.SetActive(true);
     EXPECT_EQ(reports.Folders()->Count(), before - 3);

@@ -228,6 +228,44 @@ TEST_F(ReportFramesTest, TheFramesSelectionReachesTheReportsQueryAsABoundParamet
     EXPECT_FALSE(reports.OutputPPReport()->Run()->PageText(0).contains(QStringLiteral("Firma ")));
 }
 
+// The base frame passes grid selections as bracketed ID lists: a list selects exactly its rows,
+// one that is not a list changes nothing, and the selection or all rows come back as comma text.
+TEST_F(ReportFramesTest, GridSelectionsTravelAsBracketedIDLists)
+{
+    TrpsReportFrame* frame = NewFrame(QStringLiteral("TfraFirmy"));
+    ASSERT_TRUE(frame);
+    kis::ui::Grid* grid = frame->ListGrid(0);
+    ASSERT_NE(grid, nullptr);
+    const QString alfa = QString::number(FirmID(QStringLiteral("Alfa")));
+    const QString gama = QString::number(FirmID(QStringLiteral("Gama")));
+    const auto selected = [grid] {
+        QStringList keys = TrpsFrame::GetRecordsAsCommaText(grid, true).split(u',', Qt::SkipEmptyParts);
+        keys.sort();
+        return keys;
+    };
+    QStringList expected{alfa, gama};
+    expected.sort();
+
+    TrpsFrame::SelectRecordsInGrid(QStringLiteral("(%1,%2)").arg(gama, alfa), grid);
+    EXPECT_EQ(selected(), expected);
+    EXPECT_EQ(grid->SelectedCount(), 2);
+    for (const QString& broken : {QStringLiteral("()"), QStringLiteral("(%1").arg(alfa),
+                                  QStringLiteral("%1)").arg(alfa), QStringLiteral("(%1)x").arg(alfa)}) {
+        TrpsFrame::SelectRecordsInGrid(broken, grid);
+        EXPECT_EQ(selected(), expected) << broken.toStdString();
+    }
+    TrpsFrame::SelectRecordsInGrid(QStringLiteral("(%1)").arg(alfa), grid);
+    EXPECT_EQ(selected(), QStringList{alfa});
+
+    QStringList all;
+    TrpsFrame::FillRecordsToList(grid, &all, false);
+    EXPECT_EQ(all.size(), grid->RecordCount());
+    EXPECT_TRUE(all.contains(alfa) && all.contains(gama));
+    EXPECT_EQ(TrpsFrame::BracketStr(TrpsFrame::GetRecordsAsCommaText(grid, true), true),
+              QStringLiteral("(%1)").arg(alfa));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
 TEST_F(ReportFramesTest, TheUsersLastValuesAreKeptPerReportAndAZeroTimeAsText)
 {
     const QString cas = QStringLiteral("TfraDatumOdDoTelefonCas");

@@ -3,7 +3,9 @@
 #include "ui_rps_EditForm.h"
 
 #include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_Utils.h"
 #include "repository/forms/rps_EventsStack.h"
+#include "repository/forms/rps_HelpContexts.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
@@ -57,6 +59,7 @@ TrpsEditForm::TrpsEditForm(QObject* owner, const TVarList* parameters, const TVa
     m_ui->setupUi(panel);
     layout->addWidget(panel);
     setWindowTitle(QStringLiteral("rpsEditForm"));
+    SetHelpContext(EditFormHelpContext);
     resize(637, 462);
 
     m_traMain = new TacTransaction(this);
@@ -140,16 +143,42 @@ void TrpsEditForm::FormThread()
     m_requestedRecords.clear();
     ReadParameters();
     m_useTableName = !m_editProperties->TableName.isEmpty();
-    if (m_editProperties->AllowStates && AppCentre && AppCentre->States()) {
-        if (QComboBox* combo = m_editProperties->StateComboBox())
-            combo->setProperty("dataField", QStringLiteral("STAV_ZAZNAMU"));
-    }
+    if (m_editProperties->AllowStates && AppCentre && AppCentre->States())
+        SetUpStates();
     if (CloseForm())
         return;
     m_binder->Bind(pcEdit());
     TrpsMenuForm::FormThread();
     if (!CloseForm())
         XPThemeChanged();
+}
+
+void TrpsEditForm::SetUpStates()
+{
+    if (m_useTableName) {
+        try {
+            AppCentre->States()->TableStatesOptions(m_editProperties->TableName, m_statesOptions);
+        } catch (const std::exception& error) {
+            ShowErrorMessage(QString::fromUtf8(error.what()));
+            SetCloseForm(true);
+            return;
+        }
+    }
+    QComboBox* combo = m_editProperties->StateComboBox();
+    if (!combo)
+        return;
+    const bool supported[] = {true,
+                              m_statesOptions.SUP_REGISTERED,
+                              m_statesOptions.SUP_CONTROLLED,
+                              m_statesOptions.SUP_ACT_BALANCE,
+                              m_statesOptions.SUP_ACT_ACCOUNT,
+                              m_statesOptions.SUP_ACTIVATED,
+                              m_statesOptions.SUP_CLOSED};
+    combo->clear();
+    for (int state = 0; state < int(std::size(supported)); ++state)
+        if (supported[state])
+            combo->addItem(RecordStateName(state), state);
+    combo->setProperty("dataField", QStringLiteral("STAV_ZAZNAMU"));
 }
 
 void TrpsEditForm::ReadParameters()
@@ -470,7 +499,7 @@ void TrpsEditForm::HookDataSource(kis::data::DataSetModel* source, bool hook)
     stack.Add(dataSet->AfterPost, this, QStringLiteral("MainQueryAfterPost"),
               Event([this](kis::data::DataSet& set) { DoMainQueryAfterPost(set); }));
     stack.Add(dataSet->AfterDelete, this, QStringLiteral("MainQueryAfterDelete"),
-              Event([this](kis::data::DataSet& set) { DoMainQueryAfterPost(set); }));
+              Event([this](kis::data::DataSet& set) { DoMainQueryAfterDelete(set); }));
     stack.Add(dataSet->AfterInsert, this, QStringLiteral("MainQueryAfterInsert"),
               Event([this](kis::data::DataSet& set) { DoMainQueryAfterInsert(set); }));
     stack.Add(dataSet->AfterEdit, this, QStringLiteral("MainQueryAfterEdit"),
@@ -531,7 +560,7 @@ int TrpsEditForm::GetEditedRecordState() const
 bool TrpsEditForm::GetWorkWithData() const
 {
     // Without a focused control (the window is not active yet) the editor's page still counts.
-    const QWidget* focus = focusWidget();
+    const QWidget* focus = LastActiveControl();
     return !focus || focus == pcEdit() || pcEdit()->isAncestorOf(focus);
 }
 

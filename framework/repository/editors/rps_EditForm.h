@@ -3,6 +3,8 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_MenuForm.h"
 
+#include "appframe/ac_States.h"
+
 #include "core/Variant.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -119,6 +121,9 @@ public:
     void SetPeriodDateTo(QDate date) { m_periodDateTo = date; }
     bool UseTableName() const { return m_useTableName; }
     void SetUseTableName(bool value) { m_useTableName = value; }
+    // Which states the table's records pass through (read at start with AllowStates).
+    const TTableStatesOptions& StatesOptions() const { return m_statesOptions; }
+    void SetStatesOptions(const TTableStatesOptions& options) { m_statesOptions = options; }
     TacTransaction* Transaction() const;
     void SetTransaction(TacTransaction* transaction);
     const QString& OriginalCaption() const { return m_originalCaption; }
@@ -257,6 +262,7 @@ protected:
     virtual void DoMainQueryAfterEdit(kis::data::DataSet& dataSet);
     virtual void DoMainQueryAfterInsert(kis::data::DataSet& dataSet);
     void DoMainQueryAfterPost(kis::data::DataSet& dataSet);
+    void DoMainQueryAfterDelete(kis::data::DataSet& dataSet);
     virtual void DoMainQueryPostError(const std::exception& error, bool& handled);
     virtual void EditedRecordsChange();
     virtual void FillConfigurationParams(TVarList& internalParameters);
@@ -288,6 +294,9 @@ protected:
 private:
     void CreateActions();
     void ReadParameters();
+    // The table's state options, and the state combo box bound to "STAV_ZAZNAMU" offering
+    // "Pořízeno" and the states the table passes through.
+    void SetUpStates();
     void HookDataSource(kis::data::DataSetModel* source, bool hook);
     void SaveAndNewRecord();
     void SendChangeMessages();
@@ -338,6 +347,7 @@ private:
     QDate m_periodDateFrom;
     QDate m_periodDateTo;
     bool m_useTableName = false;
+    TTableStatesOptions m_statesOptions;
     QPointer<TacTransaction> m_transaction;
     QString m_originalCaption;
     QPointer<kis::data::DataSetModel> m_mainDataSource;
@@ -356,5 +366,7 @@ private:
     // Inside a save or delete: the other windows hear of it once the change is committed.
     bool m_writing = false;
     bool m_messagesPending = false;
+    // The record the pending messages tell of: the saved one's ID, 0 after a delete.
+    int m_changedRecordID = 0;
     bool m_destroying = false;
 };

@@ -514,8 +514,19 @@ void TrpsEditForm::DataLast()
         query->Last();
 }
 
-void TrpsEditForm::DoMainQueryAfterPost(kis::data::DataSet&)
+void TrpsEditForm::DoMainQueryAfterPost(kis::data::DataSet& dataSet)
 {
+    const kis::data::Field* id = dataSet.FindField(QStringLiteral("ID"));
+    m_changedRecordID = id && !id->IsNull() ? id->AsInteger() : 0;
+    m_messagesPending = true;
+    if (!m_writing)
+        SendChangeMessages();
+}
+
+void TrpsEditForm::DoMainQueryAfterDelete(kis::data::DataSet&)
+{
+    // The list reads its rows anew: the deleted row goes.
+    m_changedRecordID = 0;
     m_messagesPending = true;
     if (!m_writing)
         SendChangeMessages();
@@ -526,7 +537,8 @@ void TrpsEditForm::SendChangeMessages()
     if (!m_messagesPending)
         return;
     m_messagesPending = false;
-    SendMessageToFormsOfClass(m_callClassName, WM_GRID_REFRESH, 0, 0);
+    // The saved record goes with the message: its list reads that row alone again.
+    SendMessageToFormsOfClass(m_callClassName, WM_GRID_REFRESH, 0, m_changedRecordID);
     SendMessageToFormsOfClass(QLatin1String(metaObject()->className()), WM_EDIT_REFRESH, WindowHandle(this),
                               0);
     if (m_editStatus == esDetail)

@@ -392,7 +392,7 @@ bool TrpsMDEditForm::GetWorkWithData() const
 {
     if (TrpsDocEditForm::GetWorkWithData())
         return true;
-    const QWidget* focus = focusWidget();
+    const QWidget* focus = LastActiveControl();
     return focus && ControlInDetail(focus);
 }
 

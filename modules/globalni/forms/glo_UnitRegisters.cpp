@@ -171,15 +171,6 @@ void GloShowLookupColumn(kis::ui::Grid& grid, const QString& keyField, const TGl
     grid.UpdateColumn(column, declaration);
 }
 
-void GloFillUnitStates(QComboBox& combo)
-{
-    combo.clear();
-    const std::pair<int, const char*> states[] = {
-        {0, "Pořízeno"}, {1, "Zařazeno"}, {2, "Kontrolováno"}, {6, "Uzavřeno"}};
-    for (const auto& [state, name] : states)
-        combo.addItem(QString::fromUtf8(name), state);
-}
-
 void GloSetUpUnitDetailEditor(TrpsEditForm& form, const TGloUnitDetailEditor& editor, QWidget* startControl)
 {
     GloSetUpUnitForm(form, editor.Caption, editor.SecurityTag);

@@ -26,6 +26,7 @@ TGloEditCustomOsoby::TGloEditCustomOsoby(QObject* owner, const TVarList* paramet
       m_ui(std::make_unique<Ui::TGloEditCustomOsoby>()),
       m_details(std::make_unique<Ui::TGloEditCustomOsobyPodrobnosti>())
 {
+    SetHelpContext(8490);
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     auto* details = new QWidget(pcEdit());

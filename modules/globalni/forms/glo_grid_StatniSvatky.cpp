@@ -42,6 +42,7 @@ TGloGridStatniSvatky::TGloGridStatniSvatky(QObject* owner, const TVarList* param
                                            const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9360);
     setWindowTitle(QStringLiteral("Státní svátky"));
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.STATNI_SVATKY");
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_STATNI_SVATKY_R"));

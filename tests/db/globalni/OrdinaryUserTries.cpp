@@ -156,26 +156,27 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
         Insert(sysdba, "INSERT INTO SYS$BOOKS (ID_BOOK_TYPE, CODE) VALUES (:T, 'UT')", {{"T", bookType}});
 
     // Reports: a folder only Novák uses with his report, a folder Svoboda writes to with his
-    // report, a system report and a report of the root nobody holds grants on.
-    const auto folder = [&](const QString& name, const QString& user) {
+    // report, a system report and a report in a folder Svoboda only reads.
+    const auto folder = [&](const QString& name, const QString& user, qint64 rights) {
         const int id = Call(sysdba, "P_SYS$REPORT_FOLDERS_INSERT",
                             {{"I", null}, {"N", name}, {"C", name}, {"P", null}})["ID"]
                            .AsInt();
         Grant(sysdba,
               sysdba.Select("SELECT ID_REFERENCE FROM SYS$REPORT_FOLDERS WHERE ID = :I", {{"I", id}})
                   .at(0)["ID_REFERENCE"],
-              user, {}, 7);
+              user, {}, rights);
         return id;
     };
-    data.NovakFolder = folder(QStringLiteral("Novak"), QStringLiteral("NOVAK"));
-    data.SvobodaFolder = folder(QStringLiteral("Svoboda"), QStringLiteral("SVOBODA"));
+    data.NovakFolder = folder(QStringLiteral("Novak"), QStringLiteral("NOVAK"), 7);
+    data.SvobodaFolder = folder(QStringLiteral("Svoboda"), QStringLiteral("SVOBODA"), 7);
+    const int readOnlyFolder = folder(QStringLiteral("Ctena"), QStringLiteral("SVOBODA"), 1);
     const auto report = [&](const QString& name, const Variant& folderId, int system) {
         return Call(sysdba, "P_SYS$REPORT_INSERT", ReportInputs(null, name, folderId, system))["ID"].AsInt();
     };
     data.NovakReport = report(QStringLiteral("NovakovaSestava"), data.NovakFolder, 0);
     data.SvobodaReport = report(QStringLiteral("SvobodovaSestava"), data.SvobodaFolder, 0);
     data.SystemReport = report(QStringLiteral("Systemova"), null, 1);
-    data.OpenReport = report(QStringLiteral("Otevrena"), null, 0);
+    data.ReadOnlyReport = report(QStringLiteral("Ctena"), readOnlyFolder, 0);
 
     // Telephony: an exchange with its database password, a call of Novák's and a payment.
     const int pbxType = Insert(sysdba, "INSERT INTO TEL_TYPY_USTREDEN (NAZEV) VALUES ('Typ')");
@@ -487,7 +488,7 @@ std::vector<TTry> OrdinaryUserTries()
          [=](S s, D d) {
              return done([&] {
                  Call(s, "P_SYS$REPORT_UPDATE",
-                      ReportInputs(d.OpenReport, QStringLiteral("Prepsana"), null, 0));
+                      ReportInputs(d.ReadOnlyReport, QStringLiteral("Prepsana"), null, 0));
              });
          },
          QStringLiteral("E_SYS$REPORTS_NO_RIGHT")},

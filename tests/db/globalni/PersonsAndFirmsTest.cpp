@@ -200,6 +200,16 @@ TEST_F(PersonsAndFirmsTest, PersonsListFiltersAndKeepsPrivateContactsPrivate)
     EXPECT_EQ(Surnames(novak, byId), QStringList());
     DbSession svoboda(db, "SVOBODA");
     EXPECT_EQ(Surnames(svoboda, byId), QStringList({"Svobodové"}));
+
+    // An administrator keeps the tables whole: he stores the contact's address, yet reads it no more
+    // than Novák does.
+    sysdba.Execute(
+        "INSERT INTO GLO_ADRESY (ID_OSOBY, ULICE, CISLO_POPISNE, PSC) VALUES (:O, 'Krátká', '5', '11000')",
+        {{"O", svobodova}});
+    sysdba.Commit();
+    const QString addresses = QStringLiteral("SELECT ID FROM P_GLO_ADRESY_EXT_R(NULL) WHERE ID_OSOBY = :O");
+    EXPECT_TRUE(sysdba.Select(addresses, {{"O", svobodova}}).empty());
+    EXPECT_EQ(DbSession(db, "SVOBODA").Select(addresses, {{"O", svobodova}}).size(), 1u);
 }
 
 TEST_F(PersonsAndFirmsTest, APersonStillReferencedElsewhereCannotBeDeleted)

@@ -1,3 +1,4 @@
+#include "Artifacts.h"
 #include "GloWindowsFixture.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
@@ -11,6 +12,7 @@
 #include "globalni/forms/glo_u_registerlist.h"
 
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/forms/rps_ProgressManager.h"
 #include "repository/lists/rps_ExtGridForm.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -29,7 +31,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -82,7 +87,7 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
         int HelpContext;
     };
     for (const Case& list :
-         {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 0},
+         {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 8490},
           Case{"TGloGridFirmy", " Kontakty", 8530}, Case{"TGloGridSubjekty", " Subjekty", 8560}}) {
         SCOPED_TRACE(list.ClassName);
         auto* form = Open<TrpsExtGridForm>(QLatin1String(list.ClassName));
@@ -264,6 +269,69 @@ TEST_F(GloRegistersTest, ImportOfCardsIsAllOrNothingAndNamesTheFailedFile)
     QDir().mkpath(folder);
     EXPECT_EQ(list->ExportContacts(folder), 2);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+// Import and export show their progress; "Přerušit" in the progress window stops an import, which
+// stores nobody, and an export after the file being written.
+TEST_F(GloRegistersTest, ExchangeOfCardsShowsItsProgressAndCanBeStopped)
+{
+    auto* list = Open<TGloGridOsoby>(QStringLiteral("TGloGridOsoby"));
+    ASSERT_NE(list, nullptr);
+    TrpsProgressManager manager;
+    TacProgressManager* const hostManager = AppCentre->ProgressManager();
+    AppCentre->SetProgressManager(&manager);
+    const auto restore = qScopeGuard([&] { AppCentre->SetProgressManager(hostManager); });
+    QStringList seen; // the root's caption, the counting action's name and text at its first step
+    manager.OnActionPositionChange = [&](QObject* sender) {
+        auto* step = qobject_cast<TacProgressAction*>(sender);
+        if (!step || step->Position() != 1 || step->IsRootAction())
+            return;
+        seen << step->RootAction()->Caption() << step->Caption() << step->ProgressText();
+        kis::test::SaveArtifact(*manager.ProgressForm(), QStringLiteral("glo_vcard_progress.png"));
+        auto* stop = manager.ProgressForm()->findChild<QPushButton*>(QStringLiteral("btnStop"));
+        ASSERT_NE(stop, nullptr);
+        ASSERT_TRUE(stop->isVisible());
+        QTest::mouseClick(stop, Qt::LeftButton);
+    };
+
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* surname : {"Přerušená", "Přerušený"}) {
+        QFile out(QDir(dir.path()).filePath(QString::fromUtf8(surname) + QStringLiteral(".vcf")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + QByteArray(surname) + ";Jan;;;\r\nEND:VCARD\r\n");
+        files << out.fileName();
+    }
+    const QString stored =
+        QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI STARTING WITH 'Přerušen'");
+    EXPECT_EQ(list->ImportContacts(files), 0);
+    EXPECT_EQ(DemoValue(stored).AsInt(), 0);
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("Import kontaktních osob"),
+                           QStringLiteral("Import kontaktních osob"), QStringLiteral("Načítaný soubor 1")}));
+    EXPECT_EQ(manager.GetCount(), 0);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+
+    // Not stopped, both are stored; exported, the stop ends the run after the first file.
+    manager.OnActionPositionChange = nullptr;
+    EXPECT_EQ(list->ImportContacts(files), 2);
+    Select(*list, QStringLiteral("PRIJMENI"), {QStringLiteral("Přerušená"), QStringLiteral("Přerušený")});
+    seen.clear();
+    manager.OnActionPositionChange = [&](QObject* sender) {
+        auto* step = qobject_cast<TacProgressAction*>(sender);
+        if (!step || step->Position() != 1 || step->IsRootAction())
+            return;
+        seen << step->RootAction()->Caption() << step->Caption() << step->ProgressText();
+        QTest::mouseClick(manager.ProgressForm()->findChild<QPushButton*>(QStringLiteral("btnStop")),
+                          Qt::LeftButton);
+    };
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("export"));
+    QDir().mkpath(folder);
+    EXPECT_EQ(list->ExportContacts(folder), 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Export kontaktních osob"),
+                                 QStringLiteral("Export kontaktních osob"),
+                                 QStringLiteral("Exportovaná osoba 1")}));
 }
 
 // A new firm is of the type "s.r.o." and takes the next number; saved, it is in the firms list.

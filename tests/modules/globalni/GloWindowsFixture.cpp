@@ -29,7 +29,12 @@ void GloWindowsFixture::SetUp()
 {
     CentreFixture::SetUp();
     AddCompanyDatabase(70, QStringLiteral("Demo"), false);
-    AddOrdinaryUser(user, QStringLiteral("Demo.fdb"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
+                           "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Správce', 'Jan', 'SYSDBA')"));
+    const QString user = UserName();
+    if (user != QLatin1String("SYSDBA"))
+        AddOrdinaryUser(user, QStringLiteral("Demo.fdb"), QStringLiteral("Novák"), QStringLiteral("Petr"));
     QFile script(QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     {

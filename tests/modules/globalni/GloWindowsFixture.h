@@ -25,6 +25,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Who works in the windows: an ordinary user of the role USERS whom the company knows as a
+    // person ("Novák Petr"), or the administrator SYSDBA where a test is about him.
+    virtual QString UserName() const { return QStringLiteral("NOVAK"); }
+
     // A list window as its menu item opens it.
     TrpsGridForm* OpenList(const QString& className);
     // An editor as a list opens it (by default the list of the same register); records: one ID or
@@ -41,8 +45,6 @@ protected:
     static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
 
     QList<QPointer<TrpsForm>> forms;
-    // Who works in the windows: an ordinary user unless a test is about the administrator.
-    QString user = QStringLiteral("REFERENT");
 };
 
 // A control of the window's form data by its name (a test failure when there is none).

@@ -1,5 +1,6 @@
 -- The module "globalni" in the resource domain "modules": the module node (its rights), the
--- descriptor, one node per form class with the security tags it declares, and the security tags.
+-- descriptor, one node per form class with the security tags it declares (and, in "parameters",
+-- the internal parameters a window needs from the window that opens it), and the security tags.
 -- Until the rights administration grants them per user, every right of the module is granted.
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
     VALUES ('modules.globalni', 'MODULES.GLOBALNI', 1, 'Společné registry', -1) MATCHING (NAME_KEY);
@@ -181,7 +182,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form><securityTags><securitytag name="GLOBALNI.SKUPINY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridPolozkyUtvaru', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDPOLOZKYUTVARU', 3, 'Položky útvaru',
-            '<form><securityTags><securitytag name="GLOBALNI.POLOZKY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
+            '<form parameters="EDITEDRECORDS"><securityTags><securitytag name="GLOBALNI.POLOZKY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditPolozkyUtvaru', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITPOLOZKYUTVARU', 3, 'Položky útvaru',
             '<form><securityTags><securitytag name="GLOBALNI.POLOZKY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
