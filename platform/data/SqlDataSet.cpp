@@ -232,18 +232,24 @@ void SqlDataSet::InternalInsert()
     if (!field.IsNull())
         return;
     ActivateConnection();
-    fb::Statement generator(*m_database, *m_transaction,
-                            QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
-                                .arg(kis::fb::QuoteIdentifier(m_generatorName))
-                                .arg(m_generatorIncrement));
-    generator.Execute();
-    if (!generator.Fetch())
+    const Variant key = NextGeneratorValue(m_generatorName, m_generatorIncrement);
+    if (key.IsNull())
         return;
     // The key is read-only for the user, not for the data set that numbers its records.
     const bool readOnly = field.ReadOnly();
     field.SetReadOnly(false);
-    field.SetValue(generator.Value(0));
+    field.SetValue(key);
     field.SetReadOnly(readOnly);
+}
+
+Variant SqlDataSet::NextGeneratorValue(const QString& generator, int increment)
+{
+    fb::Statement statement(*m_database, *m_transaction,
+                            QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                .arg(kis::fb::QuoteIdentifier(generator))
+                                .arg(increment));
+    statement.Execute();
+    return statement.Fetch() ? statement.Value(0) : Variant::Null();
 }
 
 void SqlDataSet::InternalPost(bool inserting)

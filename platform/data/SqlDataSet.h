@@ -98,6 +98,9 @@ protected:
     // Re-reads the current record through the update object's refresh statement; false when
     // there is none or it gives no row (the record is gone or no longer answers it).
     virtual bool InternalRefreshRow();
+    // The generator's next value for a new record (the engine's GEN_ID with the increment); a
+    // database that hands its keys out otherwise gets a descendant that asks it.
+    virtual Variant NextGeneratorValue(const QString& generator, int increment);
 
 private:
     void TransactionEnding(fb::Transaction& transaction) override;

@@ -44,7 +44,7 @@ void SaveArtifact(QWidget& widget, const QString& name)
     EXPECT_TRUE(kis::test::SaveArtifact(widget, name));
 }
 
-// A centre connected as SYSDBA to the settings database and a company database with three firms
+// A centre connected as an ordinary user to the settings database and a company database with three firms
 // of its own and a report over them that takes the chosen firms from its frame.
 class ReportFramesTest : public kis::test::CentreFixture
 {
@@ -62,9 +62,10 @@ protected:
                         "'CZ12345678', 1 FROM GLO_TYPY_FIREM")
                         .arg(++number)
                         .arg(QLatin1String(name)));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+        AddOrdinaryUser(QStringLiteral("REFERENT"), CompanyFile);
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, database, QStringLiteral("SYSDBA"), {}, 0, false))
+        ASSERT_TRUE(centre->ConnectBase({}, database, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
         ASSERT_TRUE(centre->Reports() && centre->Reports()->Active());
     }
@@ -134,7 +135,7 @@ protected:
     QString Stored(const QString& name)
     {
         return Query(QStringLiteral("SELECT \"VALUE\" FROM USER_SETTINGS WHERE NAME_KEY = UPPER('%1') AND "
-                                    "USER_NAME = 'SYSDBA'")
+                                    "USER_NAME = 'REFERENT'")
                          .arg(name))
             .AsString();
     }

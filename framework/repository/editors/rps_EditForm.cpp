@@ -383,12 +383,22 @@ bool TrpsEditForm::LockEditedRecords(const QString& tableName, const QStringList
     if (!m_transaction || !m_transaction->InTransaction())
         return true;
     try {
-        QStringList unreferenced;
-        for (const QString& id : ids)
-            if (!LockRecordReference(tableName, id))
-                unreferenced << id;
-        if (!unreferenced.isEmpty())
-            LockTableRows(tableName, unreferenced);
+        // A company database locks through its procedure: its users hold no right to change the
+        // tables. The row lies in the table behind a view.
+        const QString table = PhysicalTableName(tableName);
+        TacDatabase* database = m_transaction->DefaultDatabase();
+        if (database && !database->Routines().ProcedureName(QStringLiteral("P_SYS$RECORDS_LOCK")).isEmpty()) {
+            QStringList numbers;
+            for (const QString& id : ids)
+                numbers << QString::number(id.toLongLong());
+            kis::fb::Statement lock(*database, *m_transaction,
+                                    QStringLiteral("EXECUTE PROCEDURE P_SYS$RECORDS_LOCK(:TABLE_NAME, :IDS)"));
+            lock.SetParam(QStringLiteral("TABLE_NAME"), table);
+            lock.SetParam(QStringLiteral("IDS"), u'(' + numbers.join(u',') + u')');
+            lock.Execute();
+            return true;
+        }
+        LockTableRows(table, ids);
         return true;
     } catch (const std::exception& error) {
         ShowDataError(error, IsLockConflict(error) ? QStringLiteral("messages.errors.cannot_modify_record")
@@ -397,28 +407,8 @@ bool TrpsEditForm::LockEditedRecords(const QString& tableName, const QStringList
     return false;
 }
 
-bool TrpsEditForm::LockRecordReference(const QString& tableName, const QString& id)
+void TrpsEditForm::LockTableRows(const QString& table, const QStringList& ids)
 {
-    // A record's reference identity stands for it: every write procedure and the editors of all
-    // users lock it, and the database grants the lock to everyone who may work with the record,
-    // whether the record lies in a table or behind a view.
-    TacSQL lock;
-    lock.setObjectName(QStringLiteral("qLockRecord%1").arg(QRandomGenerator::global()->bounded(2147483647)));
-    lock.SetDatabase(m_transaction->DefaultDatabase());
-    lock.SetTransaction(m_transaction);
-    lock.SetSQL(QStringLiteral("SELECT ID_REFERENCE FROM P_SYS$REFERENCES_LOCK(:ATABLE_NAME, :AID_RECORD)"));
-    lock.SetParam(QStringLiteral("ATABLE_NAME"), tableName.toUpper());
-    lock.SetParam(QStringLiteral("AID_RECORD"), id.toLongLong());
-    lock.ExecQuery();
-    const bool locked = !lock.Eof();
-    lock.Close();
-    return locked;
-}
-
-void TrpsEditForm::LockTableRows(const QString& tableName, const QStringList& ids)
-{
-    // A table without reference identities: its rows themselves, in the table behind a view.
-    const QString table = PhysicalTableName(tableName);
     QStringList numbers;
     for (const QString& id : ids)
         numbers << QString::number(id.toLongLong());

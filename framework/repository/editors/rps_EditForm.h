@@ -313,9 +313,8 @@ private:
     // "Pořízeno" and the states the table passes through.
     void SetUpStates();
     void WidenForStatusBar();
-    // False when the record has no reference identity.
-    bool LockRecordReference(const QString& tableName, const QString& id);
-    void LockTableRows(const QString& tableName, const QStringList& ids);
+    // Rows of a physical table, where no locking procedure serves them.
+    void LockTableRows(const QString& table, const QStringList& ids);
     void HookDataSource(kis::data::DataSetModel* source, bool hook);
     void SaveAndNewRecord();
     void SendChangeMessages();

@@ -22,16 +22,14 @@ namespace kis::test {
 class GloWindowsFixture : public CentreFixture
 {
 protected:
-    // The user the centre connects as: the system administrator, unless a fixture names an
-    // ordinary user (a member of USERS only, known in the company as a person of that name).
-    explicit GloWindowsFixture(QString userName = QStringLiteral("SYSDBA")) : user(std::move(userName)) {}
+    explicit GloWindowsFixture(QString userName = QStringLiteral("NOVAK")) : user(std::move(userName)) {}
 
     void SetUp() override;
     void TearDown() override;
 
-    // Who works in the windows: the administrator, or an ordinary user of the role USERS whom the
-    // company knows as a person ("Novák Petr").
-    virtual QString UserName() const { return user; }
+    // Who works in the windows: an ordinary user of the role USERS whom the company knows as a
+    // person ("Novák Petr"), or the administrator SYSDBA where a test is about him.
+    QString UserName() const { return user; }
 
     // A list window as its menu item opens it.
     TrpsGridForm* OpenList(const QString& className);
