@@ -4,13 +4,26 @@
 #include "SerialPort.h"
 #include "SystemService.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
 
 namespace isservice {
 
+namespace {
+
+constexpr int Cycle = 500; // milliseconds
+
+} // namespace
+
 TComPortReaderThread::TComPortReaderThread(TISService* service)
-    : TISServiceThread(service),
-      m_receiver([this](const std::exception& error) { Log(QStringLiteral("Nelze uložit přijatá data do souboru"), error); })
+    : TISServiceThread(service), m_receiver(
+                                     [this](const std::exception& error) {
+                                         Log(QStringLiteral("Nelze uložit přijatá data do souboru"), error);
+                                     },
+                                     [this] { Wake(); })
 {
     const QString folder = service ? service->RawDataFolder() : QString();
     if (!folder.isEmpty() && QDir().mkpath(folder))
@@ -24,15 +37,6 @@ TComPortReaderThread::~TComPortReaderThread()
 {
     Terminate();
     wait();
-    {
-        const QMutexLocker lock(&m_subscriberLock);
-        m_subscribers.clear();
-    }
-    // Nothing is taken any more; what the ports still hold stays in the system's buffers.
-    m_receiver.Stop();
-    const QMutexLocker lock(&m_portLock);
-    while (!m_ports.empty())
-        RemovePort(m_ports.size() - 1);
 }
 
 void TComPortReaderThread::Subscribe(TNotification notification)
@@ -43,16 +47,28 @@ void TComPortReaderThread::Subscribe(TNotification notification)
 
 void TComPortReaderThread::AddPort(std::unique_ptr<TComPort> port)
 {
-    const QMutexLocker lock(&m_portLock);
-    for (std::size_t i = 0; i < m_ports.size(); ++i) {
-        if (m_ports[i]->Settings().Port.compare(port->Settings().Port, Qt::CaseInsensitive) != 0)
-            continue;
-        if (m_ports[i]->Settings().SameSetup(port->Settings()))
-            return;
-        RemovePort(i);
-        break;
+    {
+        const QMutexLocker lock(&m_portLock);
+        m_offered.push_back(std::move(port));
     }
-    m_ports.push_back(std::move(port));
+    Wake();
+}
+
+void TComPortReaderThread::TakeOfferedPorts()
+{
+    for (std::unique_ptr<TComPort>& port : m_offered) {
+        const auto held =
+            std::find_if(m_ports.begin(), m_ports.end(), [&](const std::unique_ptr<TComPort>& p) {
+                return p->Settings().Port.compare(port->Settings().Port, Qt::CaseInsensitive) == 0;
+            });
+        if (held != m_ports.end()) {
+            if ((*held)->Settings().SameSetup(port->Settings()))
+                continue;
+            RemovePort(std::size_t(held - m_ports.begin()));
+        }
+        m_ports.push_back(std::move(port));
+    }
+    m_offered.clear();
 }
 
 void TComPortReaderThread::RemovePort(std::size_t index)
@@ -88,6 +104,7 @@ TFileBuffer& TComPortReaderThread::BufferOf(const QString& path)
 void TComPortReaderThread::OpenPorts()
 {
     const QMutexLocker lock(&m_portLock);
+    TakeOfferedPorts();
     QString deviceFolder;
     bool folderRead = false;
     for (std::size_t i = 0; i < m_ports.size();) {
@@ -157,18 +174,41 @@ void TComPortReaderThread::Notify(bool lineComplete, const QString& fileName, qi
         notify(lineComplete, fileName, completeLength);
 }
 
+void TComPortReaderThread::CloseAllPorts()
+{
+    // Nothing is taken any more; what the ports still send waits in the system's buffers.
+    m_receiver.Stop();
+    const QMutexLocker lock(&m_portLock);
+    while (!m_ports.empty())
+        RemovePort(m_ports.size() - 1);
+    m_offered.clear();
+}
+
 void TComPortReaderThread::run()
 {
     m_receiver.start();
+    QElapsedTimer sinceRound;
     while (!Terminated()) {
-        if (!Sleep(250))
+        // A round about every half second, at once when a line end comes or a port is offered
+        // after a quiet while, but never more often.
+        if (!Sleep(Cycle, true))
             break;
+        if (sinceRound.isValid() && sinceRound.elapsed() < Cycle && !Sleep(int(Cycle - sinceRound.elapsed())))
+            break;
+        sinceRound.restart();
         if (!m_folder.isEmpty()) {
             OpenPorts();
             FlushBuffers();
         }
-        Sleep(250);
+        // A closed port leaves its notifier to be deleted by the thread's event loop, which this
+        // thread does not run.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    {
+        const QMutexLocker lock(&m_subscriberLock);
+        m_subscribers.clear();
+    }
+    CloseAllPorts();
 }
 
 } // namespace isservice

@@ -31,8 +31,8 @@ public:
 
     // Adds a subscriber; there is no unsubscribing.
     void Subscribe(TNotification notification);
-    // Takes over a configured, unopened port: it replaces a held port of the same name whose
-    // settings differ, and is dropped when a held one has the same settings.
+    // Takes over a configured, unopened port: at the reader's next cycle it replaces a held port
+    // of the same name whose settings differ, and is dropped when a held one has the same settings.
     void AddPort(std::unique_ptr<TComPort> port);
     const QString& RawDataFolder() const { return m_folder; }
 
@@ -40,7 +40,10 @@ protected:
     void run() override;
 
 private:
+    // The ports are opened and closed on the reader's thread alone, where their objects live.
+    void TakeOfferedPorts();
     void OpenPorts();
+    void CloseAllPorts();
     void FlushBuffers();
     // The caller holds the port lock.
     void RemovePort(std::size_t index);
@@ -53,8 +56,9 @@ private:
     QString m_folder;
     QMutex m_subscriberLock;
     std::vector<TNotification> m_subscribers;
-    QMutex m_portLock; // guards the ports
+    QMutex m_portLock; // guards the ports and the ports offered
     std::vector<std::unique_ptr<TComPort>> m_ports;
+    std::vector<std::unique_ptr<TComPort>> m_offered;
     QMutex m_bufferLock; // guards the list of buffers; a buffer lives as long as the reader
     std::vector<std::unique_ptr<TFileBuffer>> m_buffers;
     TSerialReceiver m_receiver;

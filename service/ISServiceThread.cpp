@@ -35,10 +35,23 @@ void TISServiceThread::Terminate()
     m_wait.notify_all();
 }
 
-bool TISServiceThread::Sleep(int ms)
+void TISServiceThread::Wake()
+{
+    {
+        const std::lock_guard lock(m_waitLock);
+        m_woken = true;
+    }
+    m_wait.notify_all();
+}
+
+bool TISServiceThread::Sleep(int ms, bool wakeable)
 {
     std::unique_lock lock(m_waitLock);
-    return !m_wait.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_terminated.load(); });
+    m_wait.wait_for(lock, std::chrono::milliseconds(ms),
+                    [&] { return m_terminated.load() || (wakeable && m_woken); });
+    if (wakeable)
+        m_woken = false;
+    return !m_terminated.load();
 }
 
 void TISServiceThread::Log(const QString& text) const

@@ -25,10 +25,13 @@ public:
     // import in progress is finished first.
     void Terminate();
     bool Terminated() const { return m_terminated.load(); }
+    // Ends a wait of the thread that lets itself be woken (Sleep with `wakeable`) early.
+    void Wake();
 
     void Log(const QString& text) const;
     void Log(const QString& text, const std::exception& error) const;
-    QString ReadConfigString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    QString ReadConfigString(const QString& section, const QString& key,
+                             const QString& defaultValue = {}) const;
     // The value of a connection named in section "connections"; nullopt when it has none.
     std::optional<QString> GetConnection(const QString& name) const;
 
@@ -36,18 +39,21 @@ protected:
     explicit TISServiceThread(TISService* service);
 
     TISService* Service() const { return m_service; }
-    // Waits up to `ms` milliseconds; false when the thread was told to end meanwhile.
-    bool Sleep(int ms);
+    // Waits up to `ms` milliseconds, or until Wake when `wakeable`; false when the thread was told to
+    // end meanwhile.
+    bool Sleep(int ms, bool wakeable = false);
     // The period loop of the scheduler and the PBX thread: the work runs when more than `periodMs`
     // have passed since the end of its previous run (the first run counts as ended when the
     // system started), about every 100 ms a pass runs `perPass`.
-    void RunPeriodLoop(qint64 periodMs, const std::function<void()>& work, const std::function<void()>& perPass = {});
+    void RunPeriodLoop(qint64 periodMs, const std::function<void()>& work,
+                       const std::function<void()>& perPass = {});
     // The period of a worker: key "period" of its section in milliseconds, else `defaultMs`.
     qint64 PeriodOf(const QString& section, qint64 defaultMs) const;
 
 private:
     TISService* m_service;
     std::atomic<bool> m_terminated{false};
+    bool m_woken = false; // guarded by m_waitLock
     std::mutex m_waitLock;
     std::condition_variable m_wait;
 };

@@ -25,8 +25,9 @@ constexpr qint64 ScanBlock = qint64(64) << 10;
 
 std::runtime_error Failure(const QString& what, const QString& path, int error)
 {
-    return std::runtime_error(
-        QStringLiteral("%1 %2 (%3)").arg(what, path, QString::fromLocal8Bit(std::strerror(error))).toStdString());
+    return std::runtime_error(QStringLiteral("%1 %2 (%3)")
+                                  .arg(what, path, QString::fromLocal8Bit(std::strerror(error)))
+                                  .toStdString());
 }
 
 // Walks the file's first `end` bytes backwards a block at a time; `stop` tells the position just

@@ -13,8 +13,9 @@
 
 namespace isservice {
 
-TSerialReceiver::TSerialReceiver(TFileFailure onFileFailure)
-    : m_onFileFailure(std::move(onFileFailure)), m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
+TSerialReceiver::TSerialReceiver(TFileFailure onFileFailure, std::function<void()> onLineEnd)
+    : m_onFileFailure(std::move(onFileFailure)), m_onLineEnd(std::move(onLineEnd)),
+      m_wake(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC))
 {
     if (m_wake < 0)
         throw std::runtime_error("eventfd");
@@ -91,6 +92,8 @@ void TSerialReceiver::Take(TChannel& channel)
     if (lineEnd)
         channel.Buffer->LineEnd.store(true, std::memory_order_release);
     channel.Buffer->Grown.store(true, std::memory_order_release);
+    if (lineEnd)
+        m_onLineEnd();
 }
 
 void TSerialReceiver::run()

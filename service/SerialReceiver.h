@@ -22,7 +22,8 @@ public:
     // the reader opens it again.
     using TFileFailure = std::function<void(const std::exception& error)>;
 
-    explicit TSerialReceiver(TFileFailure onFileFailure);
+    // `onLineEnd` is told (on the receiver's thread) whenever a line end came into a file.
+    TSerialReceiver(TFileFailure onFileFailure, std::function<void()> onLineEnd);
     ~TSerialReceiver() override;
 
     // Starts taking from the port into the buffer; the number names it for Remove and Broken.
@@ -50,6 +51,7 @@ private:
     void Take(TChannel& channel);
 
     TFileFailure m_onFileFailure;
+    std::function<void()> m_onLineEnd;
     int m_wake = -1; // an eventfd that ends the wait for the ports
     std::atomic<bool> m_stop{false};
     mutable QMutex m_lock; // guards the channels; held while a port is read

@@ -22,8 +22,9 @@ const QStringList& ReadTransactionParams()
 
 const QStringList& WriteTransactionParams()
 {
-    static const QStringList params = {QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("nowait"),
-                                       QStringLiteral("read_committed"), QStringLiteral("rec_version")};
+    static const QStringList params = {QStringLiteral("read"), QStringLiteral("write"),
+                                       QStringLiteral("nowait"), QStringLiteral("read_committed"),
+                                       QStringLiteral("rec_version")};
     return params;
 }
 
@@ -32,8 +33,8 @@ std::vector<int> PbxIds(kis::fb::Attachment& database, const QString& condition,
 {
     kis::fb::Transaction transaction(database, ReadTransactionParams());
     transaction.Start();
-    kis::fb::Statement statement(database, transaction,
-                                 QStringLiteral("SELECT ID FROM P_TEL_USTREDNY_READ(NULL) WHERE ") + condition);
+    kis::fb::Statement statement(
+        database, transaction, QStringLiteral("SELECT ID FROM P_TEL_USTREDNY_READ(NULL) WHERE ") + condition);
     if (value)
         statement.SetParam(QStringLiteral("VALUE"), *value);
     statement.Execute();
@@ -91,14 +92,13 @@ void TDatabaseList::OpenDatabases(const QString& section)
         if (!value)
             continue;
         try {
-            const std::optional<TConnectionValue> connection =
-                ParseConnection(*value, [this] {
-                    return kis::fb::SystemPassword([this](const QString& file) {
-                        m_owner.Log(QStringLiteral("Soubor s heslem správce \"%1\" není přístupný jen jeho "
-                                                   "vlastníkovi, nepoužívám ho.")
-                                        .arg(file));
-                    });
+            const std::optional<TConnectionValue> connection = ParseConnection(*value, [this] {
+                return kis::fb::SystemPassword([this](const QString& file) {
+                    m_owner.Log(QStringLiteral("Soubor s heslem správce \"%1\" není přístupný jen jeho "
+                                               "vlastníkovi, nepoužívám ho.")
+                                    .arg(file));
                 });
+            });
             if (!connection)
                 continue;
             kis::fb::ConnectionParams params;
@@ -122,7 +122,8 @@ bool TDatabaseList::TableExists(TServiceDatabase& database, const QString& table
         transaction.Start();
         kis::fb::Statement statement(
             database.Connection, transaction,
-            QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE UPPER(RDB$RELATION_NAME) = :NAME"));
+            QStringLiteral(
+                "SELECT RDB$RELATION_NAME FROM RDB$RELATIONS WHERE UPPER(RDB$RELATION_NAME) = :NAME"));
         statement.SetParam(0, table.toUpper());
         statement.Execute();
         return statement.Fetch();
@@ -132,7 +133,8 @@ bool TDatabaseList::TableExists(TServiceDatabase& database, const QString& table
     }
 }
 
-std::vector<std::unique_ptr<TServiceDatabase>> TDatabaseList::CompanyDatabases(TServiceDatabase& settings) const
+std::vector<std::unique_ptr<TServiceDatabase>>
+TDatabaseList::CompanyDatabases(TServiceDatabase& settings) const
 {
     std::vector<std::unique_ptr<TServiceDatabase>> companies;
     kis::fb::Transaction transaction(settings.Connection, ReadTransactionParams());
@@ -166,8 +168,9 @@ void TDatabaseList::ExtractBaseDatabases()
                 try {
                     companies = CompanyDatabases(database);
                 } catch (const std::exception& error) {
-                    m_owner.Log(QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi settings"),
-                                error);
+                    m_owner.Log(
+                        QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi settings"),
+                        error);
                     Disconnect(database);
                     ++index;
                     continue;

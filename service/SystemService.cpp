@@ -130,8 +130,8 @@ void TISService::LoadConfig()
 void TISService::StartThreads()
 {
     m_scheduler = Started<TSchedulerThread>(*this, QStringLiteral("Nepodařilo se vytvořit vlákno plánovače"));
-    m_pbx = Started<TPBXThread>(*this,
-                                QStringLiteral("Nepodařilo se vytvořit vlákno pro zpracování dat z ústředny"));
+    m_pbx = Started<TPBXThread>(
+        *this, QStringLiteral("Nepodařilo se vytvořit vlákno pro zpracování dat z ústředny"));
     m_reader = Started<TComPortReaderThread>(
         *this, QStringLiteral("Nepodařilo se vytvořit vlákno pro náčítání dat ze sériového portu"));
     m_readerReference = m_reader.get();

@@ -88,7 +88,8 @@ void TPBXThread::SyncSerialPorts()
 {
     QStringList machinePorts;
     try {
-        machinePorts = MachineSerialPorts(ReadConfigString(QStringLiteral("serial"), QStringLiteral("devices")));
+        machinePorts =
+            MachineSerialPorts(ReadConfigString(QStringLiteral("serial"), QStringLiteral("devices")));
     } catch (const std::exception& error) {
         Log(QStringLiteral("Nelze aktualizovat seznam portů"), error);
         return;
@@ -120,19 +121,21 @@ void TPBXThread::SyncSerialPorts()
         QStringList missing = machinePorts;
         for (const auto& [id, name] : rows) {
             if (machinePorts.contains(name, Qt::CaseInsensitive)) {
-                missing.removeIf([&](const QString& port) { return port.compare(name, Qt::CaseInsensitive) == 0; });
+                missing.removeIf(
+                    [&](const QString& port) { return port.compare(name, Qt::CaseInsensitive) == 0; });
                 continue;
             }
             try {
-                Change(database.Connection, QStringLiteral("DELETE FROM TEL_SERIOVE_PORTY WHERE ID = :ID"), id);
+                Change(database.Connection, QStringLiteral("DELETE FROM TEL_SERIOVE_PORTY WHERE ID = :ID"),
+                       id);
             } catch (const std::exception& error) {
                 Log(QStringLiteral("Nelze smazat záznam z tabulky portů"), error);
             }
         }
         for (const QString& port : missing) {
             try {
-                Change(database.Connection, QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES (:JMENO)"),
-                       port);
+                Change(database.Connection,
+                       QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES (:JMENO)"), port);
             } catch (const std::exception& error) {
                 Log(QStringLiteral("Nelze založit záznam do tabulky portů"), error);
             }
@@ -152,15 +155,17 @@ void TPBXThread::ListenPBXPorts()
             transaction.Start();
             kis::fb::Statement statement(
                 database.Connection, transaction,
-                QStringLiteral("SELECT SERIAL_PORT, BAUD_RATE, PARITY_BITS, STOP_BITS, DATA_BITS, FLOW_CONTROL "
-                               "FROM P_TEL_USTREDNY_READ(NULL) WHERE TYP_KOMUNIKACE = 0 AND SERIAL_PORT IS NOT NULL"));
+                QStringLiteral(
+                    "SELECT SERIAL_PORT, BAUD_RATE, PARITY_BITS, STOP_BITS, DATA_BITS, FLOW_CONTROL "
+                    "FROM P_TEL_USTREDNY_READ(NULL) WHERE TYP_KOMUNIKACE = 0 AND SERIAL_PORT IS NOT NULL"));
             statement.Execute();
             while (statement.Fetch()) {
                 const QString port = Text(statement, 0);
                 if (port.trimmed().isEmpty())
                     continue;
-                TPortSettings settings = PortSettingsOf(port, Number(statement, 1), Text(statement, 2),
-                                                        Text(statement, 3), Number(statement, 4), Text(statement, 5));
+                TPortSettings settings =
+                    PortSettingsOf(port, Number(statement, 1), Text(statement, 2), Text(statement, 3),
+                                   Number(statement, 4), Text(statement, 5));
                 // The port's name becomes a file name and a device name: nothing but a plain name passes.
                 if (!IsValidObjectName(settings.ObjectName))
                     throw std::runtime_error(

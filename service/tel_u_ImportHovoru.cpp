@@ -29,7 +29,8 @@ bool KnowsStoredCalls(kis::fb::Attachment& database, kis::fb::Transaction& trans
         transaction.Start();
     kis::fb::Statement statement(
         database, transaction,
-        QStringLiteral("SELECT RDB$EXCEPTION_NUMBER FROM RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME) = :NAME"));
+        QStringLiteral(
+            "SELECT RDB$EXCEPTION_NUMBER FROM RDB$EXCEPTIONS WHERE TRIM(RDB$EXCEPTION_NAME) = :NAME"));
     statement.SetParam(0, QString::fromLatin1(telefony::CallStoredAlreadyException));
     statement.Execute();
     return statement.Fetch();
@@ -61,12 +62,13 @@ QString ImportPbx(kis::fb::Attachment& database, kis::fb::Transaction& transacti
     return Import(database, transaction, pbxId, [&](telefony::TTelPbxImport& import) {
         // The readers take a file: they get the complete lines alone, so a line whose rest has not
         // come yet is never read as a call of its own.
-        QTemporaryFile lines(QDir(QDir::tempPath()).filePath(QStringLiteral("KestrovanISService-XXXXXX.dat")));
+        QTemporaryFile lines(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("KestrovanISService-XXXXXX.dat")));
         const QByteArray complete = ReadCompleteLines(fileName, completeLength);
         if (!lines.open() || lines.write(complete) != complete.size() || !lines.flush())
-            throw telefony::ETelImportError(
-                telefony::TTelImportFailure::FileNotRead,
-                QStringLiteral("Data souboru %1 nelze připravit k importu: %2").arg(fileName, lines.errorString()));
+            throw telefony::ETelImportError(telefony::TTelImportFailure::FileNotRead,
+                                            QStringLiteral("Data souboru %1 nelze připravit k importu: %2")
+                                                .arg(fileName, lines.errorString()));
         return import.ImportFile(lines.fileName());
     });
 }

@@ -31,7 +31,10 @@ public:
         CloseWriter();
     }
     int Fd() const { return m_ends[0]; }
-    void Send(const QByteArray& data) { ASSERT_EQ(::write(m_ends[1], data.constData(), data.size()), data.size()); }
+    void Send(const QByteArray& data)
+    {
+        ASSERT_EQ(::write(m_ends[1], data.constData(), data.size()), data.size());
+    }
     void CloseWriter()
     {
         if (m_ends[1] >= 0)
@@ -74,7 +77,8 @@ TEST_F(RawDataFileTest, WhatThePortSendsIsInTheFileAtOnceAndOnlyCompleteLinesAre
         EXPECT_EQ(file.CompleteLength(), 41);
         // Another process reading the file now finds the bytes; the line still arriving and the
         // port's NUL are not read.
-        EXPECT_TRUE(Content(path).startsWith(QByteArray("01.02.2024 10:00:00;21;1;0777\0001;00:01:00\n02.02.2024 11:", 55)));
+        EXPECT_TRUE(Content(path).startsWith(
+            QByteArray("01.02.2024 10:00:00;21;1;0777\0001;00:01:00\n02.02.2024 11:", 55)));
         EXPECT_EQ(ReadCompleteLines(path), "01.02.2024 10:00:00;21;1;07771;00:01:00\n");
 
         port.Send("00:00;22;1;0603;00:02:00\r");

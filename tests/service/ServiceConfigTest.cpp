@@ -43,8 +43,9 @@ TEST(ServiceConfig, TheIniFileKeepsValuesAsWrittenAndIsReadAfreshAtEveryCall)
     const QString path = dir.filePath(QStringLiteral("KestrovanISService.ini"));
     const TIniFile ini(path);
     EXPECT_FALSE(ini.ReadSection(QStringLiteral("connections")).has_value());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("pbx"), QStringLiteral("inspect_connection"), QStringLiteral("x")),
-              "x");
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("pbx"), QStringLiteral("inspect_connection"), QStringLiteral("x")),
+        "x");
 
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -56,7 +57,8 @@ TEST(ServiceConfig, TheIniFileKeepsValuesAsWrittenAndIsReadAfreshAtEveryCall)
               "server:C:\\data\\Firma.fdb;SYSDBA;'tajné;heslo'");
     EXPECT_EQ(ini.ReadString(QStringLiteral("connections"), QStringLiteral("druha")), "D:\\x.fdb;novak");
     EXPECT_EQ(ini.ReadString(QStringLiteral("pbx"), QStringLiteral("Inspect_Connection")), "firma;druha");
-    EXPECT_EQ(ini.ReadString(QStringLiteral("pbx"), QStringLiteral("period"), QStringLiteral("60000")), "60000");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("pbx"), QStringLiteral("period"), QStringLiteral("60000")),
+              "60000");
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[scheduler]\ninspect_connection=jina\n");
@@ -90,7 +92,8 @@ TEST(ServiceConfig, AConnectionNeedsAPasswordOrTheAdministrator)
         {"", false, "", ""},
     };
     for (const ConnectionCase& c : cases) {
-        const auto connection = ParseConnection(QString::fromUtf8(c.value), [] { return QStringLiteral("z-prostredi"); });
+        const auto connection =
+            ParseConnection(QString::fromUtf8(c.value), [] { return QStringLiteral("z-prostredi"); });
         ASSERT_EQ(connection.has_value(), c.used) << c.value;
         if (!connection)
             continue;
@@ -133,14 +136,16 @@ TEST(ServiceConfig, APbxRowsTextsBecomePortSettings)
     EXPECT_EQ(named.DataBits, QSerialPort::Data7);
     EXPECT_EQ(named.FlowControl, QSerialPort::HardwareControl);
 
-    const TPortSettings others = PortSettingsOf(QStringLiteral("COM1"), 0, QStringLiteral("Mark"),
-                                                QStringLiteral("OnePointFive"), 4, QStringLiteral("Software"));
+    const TPortSettings others =
+        PortSettingsOf(QStringLiteral("COM1"), 0, QStringLiteral("Mark"), QStringLiteral("OnePointFive"), 4,
+                       QStringLiteral("Software"));
     EXPECT_EQ(others.Parity, QSerialPort::MarkParity);
     EXPECT_EQ(others.StopBits, QSerialPort::OneAndHalfStop);
     EXPECT_EQ(others.DataBits, QSerialPort::Data8);
     EXPECT_EQ(others.FlowControl, QSerialPort::SoftwareControl);
 
-    const TPortSettings defaults = PortSettingsOf(QStringLiteral("COM1"), 9600, QStringLiteral("None"), {}, 8, {});
+    const TPortSettings defaults =
+        PortSettingsOf(QStringLiteral("COM1"), 9600, QStringLiteral("None"), {}, 8, {});
     EXPECT_EQ(defaults.Parity, QSerialPort::NoParity);
     EXPECT_EQ(defaults.StopBits, QSerialPort::OneStop);
     EXPECT_EQ(defaults.FlowControl, QSerialPort::NoFlowControl);
@@ -150,7 +155,8 @@ TEST(ServiceConfig, APbxRowsTextsBecomePortSettings)
               QSerialPort::OddParity);
 
     // The same port with other letter case and the same setup is no change; another speed is.
-    EXPECT_TRUE(defaults.SameSetup(PortSettingsOf(QStringLiteral("COM1"), 9600, {}, QStringLiteral("One"), 8, {})));
+    EXPECT_TRUE(
+        defaults.SameSetup(PortSettingsOf(QStringLiteral("COM1"), 9600, {}, QStringLiteral("One"), 8, {})));
     EXPECT_FALSE(defaults.SameSetup(PortSettingsOf(QStringLiteral("COM1"), 4800, {}, {}, 8, {})));
 
     for (const char* valid : {"PBX_ttyS0", "PBX_COM1", "_x9"})

@@ -77,11 +77,12 @@ kis::test::DbSession& ServiceDbTest::Sysdba()
 
 int ServiceDbTest::AddPbxType(const QByteArray& description)
 {
-    const int id = Sysdba()
-                       .Execute(QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Typ', :C) "
-                                               "RETURNING ID"),
-                                {{"C", description}})["ID"]
-                       .AsInt();
+    const int id =
+        Sysdba()
+            .Execute(QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Typ', :C) "
+                                    "RETURNING ID"),
+                     {{"C", description}})["ID"]
+            .AsInt();
     Sysdba().Commit();
     return id;
 }
@@ -90,11 +91,14 @@ int ServiceDbTest::AddPbx(int typeId, int communication, const QString& serialPo
 {
     const kis::Variant null = kis::Variant::Null();
     const auto text = [&](const QString& value) { return value.isEmpty() ? null : kis::Variant(value); };
-    const int id =
-        Sysdba().Select(QStringLiteral("SELECT NEXT VALUE FOR G_TEL_USTREDNY AS ID FROM RDB$DATABASE")).at(0)["ID"].AsInt();
-    Sysdba().Execute(QStringLiteral("EXECUTE PROCEDURE P_TEL_USTREDNY_INSERT(:ID, :T, 'Ústředna', NULL, :K, NULL, "
-                                    "NULL, :S, 9600, 'One', 8, 'None', 'None', :DN, 'ustredna', NULL, NULL)"),
-                     {{"ID", id}, {"T", typeId}, {"K", communication}, {"S", text(serialPort)}, {"DN", text(dbName)}});
+    const int id = Sysdba()
+                       .Select(QStringLiteral("SELECT NEXT VALUE FOR G_TEL_USTREDNY AS ID FROM RDB$DATABASE"))
+                       .at(0)["ID"]
+                       .AsInt();
+    Sysdba().Execute(
+        QStringLiteral("EXECUTE PROCEDURE P_TEL_USTREDNY_INSERT(:ID, :T, 'Ústředna', NULL, :K, NULL, "
+                       "NULL, :S, 9600, 'One', 8, 'None', 'None', :DN, 'ustredna', NULL, NULL)"),
+        {{"ID", id}, {"T", typeId}, {"K", communication}, {"S", text(serialPort)}, {"DN", text(dbName)}});
     Sysdba().Commit();
     return id;
 }
@@ -103,8 +107,8 @@ QStringList ServiceDbTest::CallStarts(const kis::test::TestDatabase& database)
 {
     kis::test::DbSession session(database, QStringLiteral("SYSDBA"), {});
     QStringList starts;
-    for (const Row& row : session.Select(
-             QStringLiteral("SELECT CAST(DATUM_CAS AS VARCHAR(24)) AS V FROM TEL_HOVORY ORDER BY DATUM_CAS, ID")))
+    for (const Row& row : session.Select(QStringLiteral(
+             "SELECT CAST(DATUM_CAS AS VARCHAR(24)) AS V FROM TEL_HOVORY ORDER BY DATUM_CAS, ID")))
         starts << row["V"].AsString();
     return starts;
 }
@@ -119,7 +123,8 @@ QStringList ServiceDbTest::SerialPorts(const kis::test::TestDatabase& database)
 {
     kis::test::DbSession session(database, QStringLiteral("SYSDBA"), {});
     QStringList ports;
-    for (const Row& row : session.Select(QStringLiteral("SELECT JMENO FROM TEL_SERIOVE_PORTY ORDER BY JMENO")))
+    for (const Row& row :
+         session.Select(QStringLiteral("SELECT JMENO FROM TEL_SERIOVE_PORTY ORDER BY JMENO")))
         ports << row["JMENO"].AsString();
     return ports;
 }
@@ -199,7 +204,8 @@ bool ServiceProgram::WaitForLog(const QString& text, int count, int timeoutMs) c
     return kis::test::WaitFor([&] { return LogCount(text) >= count; }, timeoutMs);
 }
 
-QString ServiceIni(const QStringList& connections, const QString& devices, int pbxPeriodMs, int schedulerPeriodMs)
+QString ServiceIni(const QStringList& connections, const QString& devices, int pbxPeriodMs,
+                   int schedulerPeriodMs)
 {
     QStringList names;
     for (const QString& connection : connections)

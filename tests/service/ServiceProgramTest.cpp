@@ -76,7 +76,8 @@ TEST_F(ServiceProgramTest, EveryCallOfAPbxArrivesOnceWhileTheDesktopProgramWorks
     program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
     ASSERT_TRUE(program.Start());
     // The machine's ports are mirrored: the cable's port comes, the vanished one goes.
-    EXPECT_TRUE(WaitFor([&] { return SerialPorts(db) == QStringList{Port}; })) << SerialPorts(db).join(u',').toStdString();
+    EXPECT_TRUE(WaitFor([&] { return SerialPorts(db) == QStringList{Port}; }))
+        << SerialPorts(db).join(u',').toStdString();
 
     // The PBX prints its lines in pieces that split them.
     const int total = 300;
@@ -210,7 +211,8 @@ TEST_F(ServiceProgramTest, SettingsDatabasesListTheCompanyDatabasesAndOneOutOfRe
     }
     DbSession setup(settings, QStringLiteral("SYSDBA"), {});
     const int company =
-        setup.Execute(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Firma') RETURNING ID"))["ID"].AsInt();
+        setup.Execute(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Firma') RETURNING ID"))["ID"]
+            .AsInt();
     for (const QString& name : {db.Path(), second.Path(), bare})
         setup.Execute(QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) VALUES (:C, :N)"),
                       {{"C", company}, {"N", name}});
@@ -221,16 +223,18 @@ TEST_F(ServiceProgramTest, SettingsDatabasesListTheCompanyDatabasesAndOneOutOfRe
     Sysdba().Commit();
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), devices.filePath(QStringLiteral("ttyNUL"))));
 
-    program.WriteIni(ServiceIni({Connection(QStringLiteral("nastaveni"), settings.Path()),
-                                 Connection(QStringLiteral("chybi"), settings.Dir() + QStringLiteral("/chybi.fdb"))},
-                                devices.path()));
+    program.WriteIni(
+        ServiceIni({Connection(QStringLiteral("nastaveni"), settings.Path()),
+                    Connection(QStringLiteral("chybi"), settings.Dir() + QStringLiteral("/chybi.fdb"))},
+                   devices.path()));
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(WaitFor([&] {
         return SerialPorts(db) == QStringList{QStringLiteral("ttyNUL")} &&
                SerialPorts(second) == QStringList{QStringLiteral("ttyNUL")};
     }));
     // The settings database that is out of reach is logged at every run and the service goes on.
-    EXPECT_TRUE(program.WaitForLog(QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi"), 3));
+    EXPECT_TRUE(
+        program.WaitForLog(QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi"), 3));
     EXPECT_TRUE(program.IsRunning());
     EXPECT_EQ(program.LogCount(QStringLiteral("Exception")),
               program.LogCount(QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi")))
@@ -243,7 +247,8 @@ TEST_F(ServiceProgramTest, WithoutConnectionsTheServiceRunsAndServesNothing)
     program.WriteIni(QStringLiteral("[pbx]\ninspect_connection=firma\nperiod=100\n"));
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.WaitForLog(QStringLiteral("Kestrovan IS Service - spuštění")));
-    EXPECT_TRUE(program.Log().contains(QStringLiteral("Neexistuje sekce connections v konfiguračním souboru")));
+    EXPECT_TRUE(
+        program.Log().contains(QStringLiteral("Neexistuje sekce connections v konfiguračním souboru")));
     EXPECT_EQ(program.Stop(), 0);
     const QStringList lines = program.Log().split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());

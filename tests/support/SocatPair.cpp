@@ -16,7 +16,8 @@
 
 namespace kis::test {
 
-SocatPair::SocatPair(const QString& firstEnd, const QString& secondEnd) : m_first(firstEnd), m_second(secondEnd)
+SocatPair::SocatPair(const QString& firstEnd, const QString& secondEnd)
+    : m_first(firstEnd), m_second(secondEnd)
 {
     const QString socat = QStandardPaths::findExecutable(QStringLiteral("socat"));
     if (socat.isEmpty()) {
@@ -63,16 +64,17 @@ bool SocatPair::Write(const QByteArray& data, int timeoutMs)
         return false;
     qsizetype written = 0;
     return WaitFor(
-        [&] {
-            while (written < data.size()) {
-                const ssize_t n = ::write(m_writer, data.constData() + written, std::size_t(data.size() - written));
-                if (n <= 0)
-                    return errno != EAGAIN && errno != EINTR; // full: wait; broken: give up
-                written += n;
-            }
-            return true;
-        },
-        timeoutMs) &&
+               [&] {
+                   while (written < data.size()) {
+                       const ssize_t n =
+                           ::write(m_writer, data.constData() + written, std::size_t(data.size() - written));
+                       if (n <= 0)
+                           return errno != EAGAIN && errno != EINTR; // full: wait; broken: give up
+                       written += n;
+                   }
+                   return true;
+               },
+               timeoutMs) &&
            written == data.size();
 }
 
