@@ -3,6 +3,7 @@
 // settings databases expanded into their company databases, its switches and its systemd unit.
 #include "ServiceFixture.h"
 #include "SocatPair.h"
+#include "SqliteOdbc.h"
 
 #include "RawDataFile.h"
 
@@ -10,9 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -151,29 +149,17 @@ TEST_F(ServiceProgramTest, KilledAtRandomMomentsTheServiceLosesNoCallAndStoresNo
 TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
 {
     // unixODBC of the service finds the SQLite driver in a private odbcinst.ini.
-    const QString driver = QStringLiteral(TEL_SQLITE_ODBC_DRIVER);
-    ASSERT_FALSE(driver.isEmpty()) << "the SQLite ODBC driver is missing: apt-get install libsqliteodbc";
-    QTemporaryDir odbc;
-    QFile ini(odbc.filePath(QStringLiteral("odbcinst.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[SQLite3]\nDriver=" + driver.toUtf8() + "\n");
-    ini.close();
-    program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc.path());
-    program.Environment().insert(QStringLiteral("ODBCINI"), odbc.filePath(QStringLiteral("odbc.ini")));
+    const QString odbc = kis::test::SqliteOdbcFolder();
+    program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc);
+    program.Environment().insert(QStringLiteral("ODBCINI"), QDir(odbc).filePath(QStringLiteral("odbc.ini")));
 
     const QString pbxFile = db.Dir() + QStringLiteral("/ustredna.sqlite");
-    const auto sql = [&](const QString& statement) {
-        {
-            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pbx"));
-            file.setDatabaseName(pbxFile);
-            ASSERT_TRUE(file.open()) << file.lastError().text().toStdString();
-            QSqlQuery query(file);
-            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("pbx"));
-    };
-    sql(QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT)"));
-    sql(QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
+    kis::test::RunSqlite(
+        pbxFile,
+        QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT)"));
+    kis::test::RunSqlite(
+        pbxFile,
+        QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
                        "('2024-01-02 08:05:00', '603111222', '22', '1', '30')"));
     const QByteArray description = R"(<?xml version="1.0" encoding="utf-8"?>
 <pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
@@ -188,7 +174,9 @@ TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
     program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 2; }, 30000)) << program.Log().toStdString();
-    sql(QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 09:00:00', '23', '0222333444', '0', '600')"));
+    kis::test::RunSqlite(
+        pbxFile,
+        QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 09:00:00', '23', '0222333444', '0', '600')"));
     EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 3; }, 30000));
     EXPECT_EQ(program.Stop(), 0);
     EXPECT_EQ(StartDifferences(CallStarts(), {"2024-01-02 08:00:00.0000", "2024-01-02 08:05:00.0000",
