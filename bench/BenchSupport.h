@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +22,16 @@ inline double BestOf(int runs, const std::function<void()>& work)
         best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     return best;
+}
+
+// A file of the run's folder with the content; the benchmark ends when it cannot be written.
+inline QString WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& content)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 inline void PrintComparison(const char* what, double ours, double bare, double target)
@@ -45,6 +57,15 @@ inline void PrintLimit(const char* what, double value, double limit, const char*
     const double ratio = value / limit;
     std::printf("%-40s %9.1f %s   limit %9.1f %s   ratio %.3f (target <= 1.00)%s\n", what, value, unit, limit,
                 unit, ratio, ratio <= 1.0 ? "" : "  ABOVE TARGET");
+    std::fflush(stdout);
+}
+
+// A cost over the same work's base cost, against the extra allowed.
+inline void PrintExtra(const char* what, const char* unit, double ours, double base, double target)
+{
+    const double extra = ours - base;
+    std::printf("%-40s ours %9.1f %s   base %9.1f %s   extra %.1f %s (target <= %.0f %s)%s\n", what, ours,
+                unit, base, unit, extra, unit, target, unit, extra <= target ? "" : "  ABOVE TARGET");
     std::fflush(stdout);
 }
 

@@ -13,6 +13,10 @@ using namespace telefony;
 
 // The second section: imports into the company database and the recalculation.
 void RunImportBench();
+// The third: the vCard reader.
+void RunVCardBench();
+// The fourth: the program-file check of a start.
+void RunProgramCheckBench();
 
 namespace {
 
@@ -31,15 +35,6 @@ const QByteArray PbxDescription = R"(<?xml version="1.0"?><pbx name="Ústředna"
   <internalBranch columnStartIndex="34" columnEndIndex="36"/><externalLine columnStartIndex="38" columnEndIndex="39"/>
   <length columnStartIndex="41" columnEndIndex="45" format="hh:nn:ss"/>
 </columns><options/></parser></pbx>)";
-
-QString Write(const QTemporaryDir& dir, const char* name, const QByteArray& content)
-{
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
 
 QByteArray Statement()
 {
@@ -121,8 +116,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString statement = Write(dir, "statement.csv", Statement());
-    const QString pbx = Write(dir, "pbx.txt", PbxOutput());
+    const QString statement = kis::bench::WriteFile(dir, "statement.csv", Statement());
+    const QString pbx = kis::bench::WriteFile(dir, "pbx.txt", PbxOutput());
 
     int statementCalls = 0;
     const double ourStatement = kis::bench::BestOf(3, [&] {
@@ -153,5 +148,7 @@ int main(int argc, char* argv[])
     Compare("fixed-width PBX output, 200 000 lines", ourPbx, barePbx);
     std::printf("%-40s %9.1f ms\n", "FixDoubleCalls on 200 000 calls", fix);
     RunImportBench();
+    RunVCardBench();
+    RunProgramCheckBench();
     return 0;
 }

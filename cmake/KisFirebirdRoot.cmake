@@ -5,6 +5,8 @@ find_file(KIS_FBINTL_LIBRARY libfbintl.so
     PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/firebird/3.0/intl /usr/lib/firebird/3.0/intl
     NO_DEFAULT_PATH REQUIRED)
 get_filename_component(KIS_FBINTL_DIR ${KIS_FBINTL_LIBRARY} DIRECTORY)
+# The system's Firebird folder (plugins, messages).
+get_filename_component(KIS_FIREBIRD_SYSTEM_DIR ${KIS_FBINTL_DIR} DIRECTORY)
 
 set(KIS_FIREBIRD_ROOT ${KIS_PROGRAM_DIR}/firebird)
 configure_file(${CMAKE_SOURCE_DIR}/resources/firebird.conf ${KIS_FIREBIRD_ROOT}/firebird.conf COPYONLY)

@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QPainter>
 #include <QProcess>
@@ -72,12 +71,8 @@ bool TKestrovanHost::Start()
     m_centre = std::make_unique<TacAppCentre>(nullptr, m_options.ProgramPath);
     if (m_centre->Terminated())
         return false;
-    // New program files were being put in place when that was cut short: the updater finishes the
-    // copy before the program runs from a mix of versions.
-    if (QFileInfo::exists(m_centre->UpdateJournalPath())) {
-        m_centre->Restart(true);
+    if (!m_centre->HandOverUnfinishedCopy())
         return false;
-    }
     // The shared pictures and the progress window every long work shows in.
     m_imageList = std::make_unique<TrpsImageList>();
     m_progressManager = std::make_unique<TrpsProgressManager>();
@@ -86,6 +81,8 @@ bool TKestrovanHost::Start()
     m_centre->SetProgressManager(m_progressManager.get());
     m_centre->SetDataFolder(m_options.DataFolder);
     m_centre->SetIniFileName(QStringLiteral("KestrovanIS.ini"));
+    if (!m_options.IniFile.isEmpty())
+        m_centre->SetIniFilePath(m_options.IniFile);
     const QSettings ini(m_centre->IniFilePath(), QSettings::IniFormat);
     m_server = ini.value(QStringLiteral("Connection/Server")).toString().trimmed();
     m_port = ini.value(QStringLiteral("Connection/Port"), 0).toInt();
@@ -94,11 +91,8 @@ bool TKestrovanHost::Start()
     m_centre->OnSplashScreenText = [this](const QString& text) { Announce(text); };
     if (m_server.isEmpty()) {
         try {
-            m_splash->show();
-            Announce(QStringLiteral("Připravuji databáze.."));
-            EnsureDemoDatabases({m_options.DataFolder,
-                                 m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip"),
-                                 m_centre->ProgramPath() + QStringLiteral("DemoData.sql"), SystemAdmin()});
+            ShowSplash(QStringLiteral("Připravuji databáze.."));
+            EnsureDemoDatabases(NewInstallation());
         } catch (const std::exception& error) {
             m_splash->hide();
             m_centre->ShowErrorMessage(
@@ -116,6 +110,7 @@ bool TKestrovanHost::Start()
     connect(m_mainWindow.get(), &TfrmMain::ChangeDatabaseRequested, this, &TKestrovanHost::ChangeDatabase);
     connect(m_mainWindow.get(), &TfrmMain::LogoutRequested, this, &TKestrovanHost::Logout);
     m_mainWindow->BuildModuleMenus();
+    m_mainWindow->RestorePlacement();
     m_mainWindow->show();
     return true;
 }
@@ -132,10 +127,58 @@ bool TKestrovanHost::Login()
         m_server = login.Server();
         m_port = login.Port();
         m_splash->show();
+        if (!m_server.isEmpty() && !SetUpServer(login.User(), login.Password()))
+            continue;
         if (m_centre->ConnectSettings(m_server, login.User(), login.Password(), m_port, false))
             return true;
         if (m_centre->Terminated())
             return false;
+    }
+}
+
+void TKestrovanHost::ShowSplash(const QString& text)
+{
+    m_splash->show();
+    Announce(text);
+}
+
+DemoSetup TKestrovanHost::NewInstallation() const
+{
+    return {m_options.DataFolder, m_centre->ProgramPath() + QStringLiteral("UpdateScripts.zip"),
+            m_centre->ProgramPath() + QStringLiteral("DemoData.sql"), SystemAdmin()};
+}
+
+bool TKestrovanHost::SetUpServer(const QString& user, const QString& password)
+{
+    const ServerLogin login{m_server, m_port, user, password};
+    const QString settings = m_centre->NameSettingsDatabase();
+    const TServerDatabases state = ServerDatabasesState(login, settings);
+    if (state == TServerDatabases::Ready)
+        return true;
+    m_splash->hide();
+    const QString server = m_port > 0 ? QStringLiteral("%1/%2").arg(m_server).arg(m_port) : m_server;
+    const QString found =
+        state == TServerDatabases::SettingsMissing
+            ? QStringLiteral("Na serveru %1 není databáze nastavení \"%2\".").arg(server, settings)
+            : QStringLiteral("Databáze nastavení \"%2\" na serveru %1 není dokončená nebo v ní není "
+                             "zaregistrována žádná databáze firmy.")
+                  .arg(server, settings);
+    if (acMessageDlg(found + QStringLiteral("\nChcete na něm vytvořit databázi nastavení a první databázi "
+                                            "firmy (ukázkovou firmu s ukázkovými daty)? Jejich vlastníkem "
+                                            "a správcem firmy bude uživatel %1.")
+                                 .arg(user),
+                     mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+        return false;
+    try {
+        ShowSplash(QStringLiteral("Vytvářím databáze na serveru.."));
+        CreateServerDemoDatabases(NewInstallation(), login, settings,
+                                  [this](const QString& text) { Announce(text); });
+        return true;
+    } catch (const std::exception& error) {
+        m_splash->hide();
+        m_centre->ShowErrorMessage(QStringLiteral("Nepodařilo se vytvořit databáze na serveru %1:\n%2")
+                                       .arg(server, QString::fromUtf8(error.what())));
+        return false;
     }
 }
 
@@ -183,6 +226,17 @@ bool TKestrovanHost::ConnectCompany()
 
 void TKestrovanHost::ChangeDatabase()
 {
+    // With a single company database there is nothing to choose from; the user is told so.
+    if (m_centre->Companies()) {
+        const TfrmCompanyDatabase choice(*m_centre->Companies(), m_centre->CompanyDatabaseID());
+        if (choice.Count() == 1) {
+            acMessageDlg(QStringLiteral("Je zaregistrována jen jedna databáze firmy (%1), jinou databázi "
+                                        "nelze zvolit.")
+                             .arg(m_centre->NameBaseDatabase()),
+                         mtInformation, {mbOK}, 0);
+            return;
+        }
+    }
     const int id = ChooseCompanyDatabase();
     if (id == -1 || id == m_centre->CompanyDatabaseID())
         return;
@@ -195,12 +249,14 @@ void TKestrovanHost::ChangeDatabase()
 
 void TKestrovanHost::Logout()
 {
+    m_mainWindow->SavePlacement();
     m_mainWindow->hide();
     if (!m_centre->Logout() || !Login() || !ConnectCompany()) {
         QApplication::quit();
         return;
     }
     m_mainWindow->BuildModuleMenus();
+    m_mainWindow->RestorePlacement();
     m_mainWindow->show();
 }
 

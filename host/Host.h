@@ -14,6 +14,8 @@ class TrpsProgressManager;
 
 namespace kestrovan {
 
+struct DemoSetup;
+
 // The desktop program's start: one running instance, the application centre, the databases of a
 // new installation, the login, the choice of company database, the modules and the main window.
 class TKestrovanHost : public QObject
@@ -24,6 +26,7 @@ public:
     {
         QString ProgramPath; // the program folder
         QString DataFolder;  // where the embedded engine's databases live
+        QString IniFile{};   // the connection settings; empty: KestrovanIS.ini beside the program
     };
 
     explicit TKestrovanHost(Options options);
@@ -37,6 +40,11 @@ public:
 
 private:
     bool Login();
+    // With a server that holds no settings database yet: offers to make the databases a new
+    // installation starts with there. False when there is still none.
+    bool SetUpServer(const QString& user, const QString& password);
+    void ShowSplash(const QString& text);
+    DemoSetup NewInstallation() const;
     // Asks for a company database (unless there is only one) and connects it.
     bool ConnectCompany();
     int ChooseCompanyDatabase();

@@ -2,6 +2,7 @@
 
 #include "repository/forms/rps_BarManager.h"
 #include "repository/forms/rps_Form.h"
+#include "repository/forms/rps_FormPlacement.h"
 #include "repository/forms/rps_TaskBar.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -28,6 +29,8 @@ namespace {
 const QString FileMenu = QStringLiteral("mnuFile");
 const QString WindowsMenu = QStringLiteral("mnuWindows");
 const QString HelpMenu = QStringLiteral("mnuHelp");
+// The page of the main window in the help.
+constexpr int MainWindowHelpContext = 8000;
 
 } // namespace
 
@@ -47,6 +50,7 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     // Every action the user starts is written to the log.
     connect(menuBar(), &QMenuBar::triggered, this,
             [this](QAction* action) { m_centre.AppOnActionExecute(action); });
+    m_mdiArea->viewport()->installEventFilter(this);
     resize(1024, 700);
 }
 
@@ -62,7 +66,8 @@ QAction* TfrmMain::NewAction(const char* name, const QString& caption)
 void TfrmMain::BuildMenu()
 {
     QMenuBar* bar = m_bars->CreateMenuBar(QStringLiteral("tbMenu"), QStringLiteral("Hlavní nabídka"));
-    QMenu* file = m_bars->CreateSubItem(QStringLiteral("&Soubor"), QStringLiteral("Soubor"), FileMenu, bar);
+    // Alt+S belongs to the lists' "Připojit dokument ze souboru"; one key for two would run neither.
+    QMenu* file = m_bars->CreateSubItem(QStringLiteral("Sou&bor"), QStringLiteral("Soubor"), FileMenu, bar);
     QAction* change = NewAction("actChangeDatabase", QStringLiteral("&Změnit databázi..."));
     connect(change, &QAction::triggered, this, &TfrmMain::ChangeDatabaseRequested);
     QAction* logout = NewAction("actLogout", QStringLiteral("&Odhlásit"));
@@ -86,10 +91,15 @@ void TfrmMain::BuildMenu()
 
     QMenu* help =
         m_bars->CreateSubItem(QStringLiteral("&Nápověda"), QStringLiteral("Nápověda"), HelpMenu, bar);
-    m_helpContents = NewAction("actHelpContents", QStringLiteral("&Obsah nápovědy"));
-    connect(m_helpContents, &QAction::triggered, this, [this] { m_centre.HTMLHelp_Topic(QString()); });
-    m_helpContents->setEnabled(m_centre.HelpFileExists());
-    m_bars->CreateButton(m_helpContents, QStringLiteral("mi"), bsDefault, help);
+    m_helpMainWindow = NewAction("actHelp", QStringLiteral("&Nápověda k hlavnímu oknu"));
+    connect(m_helpMainWindow, &QAction::triggered, this,
+            [this] { m_centre.ShowHelp(MainWindowHelpContext); });
+    QAction* contents = NewAction("actHelpContents", QStringLiteral("&Obsah nápovědy"));
+    connect(contents, &QAction::triggered, this, [this] { m_centre.HTMLHelp_Topic(QString()); });
+    for (QAction* action : {m_helpMainWindow, contents}) {
+        action->setEnabled(m_centre.HelpFileExists());
+        m_bars->CreateButton(action, QStringLiteral("mi"), bsDefault, help);
+    }
     QAction* about = NewAction("actAbout", QStringLiteral("&O programu"));
     connect(about, &QAction::triggered, this, [this] {
         QMessageBox::about(
@@ -106,7 +116,7 @@ void TfrmMain::UpdateHelpShortcut()
     const QMdiSubWindow* active = m_mdiArea->activeSubWindow();
     const auto* form = active ? qobject_cast<const TrpsForm*>(active->widget()) : nullptr;
     const bool ownHelp = form && form->actHelp()->isEnabled();
-    m_helpContents->setShortcut(ownHelp ? QKeySequence() : QKeySequence(QKeySequence::HelpContents));
+    m_helpMainWindow->setShortcut(ownHelp ? QKeySequence() : QKeySequence(QKeySequence::HelpContents));
 }
 
 int TfrmMain::ClientHeightDiff() const
@@ -160,10 +170,12 @@ void TfrmMain::BuildModuleMenus()
         const TacPackageInfo& package = module->PackageInfo();
         for (int f = 0; f < package.GetFormInfosCount(); ++f) {
             const TacFormInfo* form = package.GetFormInfos(f);
-            // Lists open from the menu; editors open from their lists, and the bases other
-            // modules derive their lists from are no menu items of their own.
+            // Lists open from the menu; editors open from their lists, the bases other modules
+            // derive their lists from are no menu items of their own, and neither is a window
+            // that needs what another window gives it (the unit of a unit's items).
             if (!form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0))
+                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0) ||
+                !form->RequiredParameters().isEmpty())
                 continue;
             const QString className = form->FormClassName();
             auto* action = new QAction(FormCaption(className), menu);
@@ -217,6 +229,22 @@ void TfrmMain::UpdateStatus()
                        : QStringLiteral("Kestrovan IS - %1").arg(m_centre.NameBaseDatabase()));
 }
 
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
+        KeepWindowsInArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::KeepWindowsInArea()
+{
+    const QRect area = m_mdiArea->viewport()->rect();
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (!window->isMaximized() && !window->isMinimized())
+            if (const QRect fitted = FitRectInto(window->geometry(), area); fitted != window->geometry())
+                window->setGeometry(fitted);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     bool refused = false;
@@ -239,5 +267,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    SavePlacement();
     QMainWindow::closeEvent(event);
 }

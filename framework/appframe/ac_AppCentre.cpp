@@ -1,4 +1,5 @@
 #include "ac_AppCentre.h"
+#include "ac_HelpWindow.h"
 
 #include "ac_Books.h"
 #include "ac_Companies.h"
@@ -109,9 +110,9 @@ TacAppCentre::~TacAppCentre()
         SaveSettings();
     ClearModules();
     // The models go before the connections they read through.
-    for (QObject* model : std::initializer_list<QObject*>{m_userSettings, m_books, m_periods, m_units,
-                                                          m_dbSettings, m_settings, m_states, m_resources,
-                                                          m_dbExceptionsBase, m_dbExceptionsSettings, m_reports})
+    for (QObject* model : std::initializer_list<QObject*>{
+             m_userSettings, m_books, m_periods, m_units, m_dbSettings, m_settings, m_states, m_resources,
+             m_dbExceptionsBase, m_dbExceptionsSettings, m_reports})
         delete model;
     FreeCompanies();
     for (TacTransaction* transaction : findChildren<TacTransaction*>(Qt::FindDirectChildrenOnly))

@@ -12,6 +12,7 @@
 #include "ac_Settings.h"
 #include "ac_States.h"
 #include "ac_UserSettings.h"
+#include "core/UpdateNames.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -31,6 +32,7 @@ class TacBooks;
 class TacCompanies;
 class TacCompanyInfos;
 class TacDBExceptions;
+class TacHelpWindow;
 class TacModuleCentre;
 class TacPeriods;
 class TacProgressAction;
@@ -90,9 +92,17 @@ public:
     // "Update" lies beside it too.
     QString UpdaterPath() const { return m_programPath + QStringLiteral("update"); }
     // Where new program files wait for the updater.
-    QString UpdateFolder() const { return m_programPath + QStringLiteral("Update/"); }
+    QString UpdateFolder() const
+    {
+        return m_programPath + QLatin1String(kis::update::UpdateFolderName) + u'/';
+    }
     // Left by the updater while it replaces program files; found at a start, the copy was cut short.
-    QString UpdateJournalPath() const { return m_programPath + QStringLiteral(".update-journal"); }
+    QString UpdateJournalPath() const { return m_programPath + QLatin1String(kis::update::CopyJournalName); }
+    // A copy of program files cut short (its journal found at a start) is handed to the updater to
+    // finish or undo before the program runs from a mix of versions, but one journal only once: a
+    // journal that is still there after the updater had it cannot be worked off, and the user is told
+    // what to do by hand. True when the program may go on (no journal); false when it must end.
+    bool HandOverUnfinishedCopy();
     // The help pages beside the program: "<context>.html" for each help context and the contents
     // "index.html"; with a trailing "/".
     QString HelpFolder() const { return m_programPath + QStringLiteral("help/"); }
@@ -148,6 +158,11 @@ public:
     // The program files against the settings database's: 0 current, 1 updated (the program must
     // end), -1 the check failed.
     int CheckProgramVersion();
+    // The largest program file the check fetches, in MiB: the system setting "MaxProgramFileMB" of
+    // the domain "AppCentre", 512 unless set.
+    qint64 MaxProgramFileMB() const;
+    // The file in the data folder where the digests of this program folder's files are remembered.
+    QString ProgramDigestStore() const;
     // Shows a progress text in the centre's progress action while a company changes.
     void InfoTextToProgressAction(const QString& text);
 
@@ -186,12 +201,14 @@ public:
 
     // --- services for windows and the host ---
     void AppException(QObject* sender, const std::exception& exception) override;
-    // Opens the page of the help context; nothing when there is none, EacException when the
-    // viewer cannot be started.
+    // Shows the page of the help context ("<context>.html") in the help window, the contents when
+    // the context has no page; nothing without help pages.
     void ShowHelp(int helpContext) override;
-    // Opens a page of the help folder, the contents for an empty topic; False when the page is
-    // missing or the viewer cannot be started.
+    // Shows a page of the help folder in the help window, the contents for an empty topic; False
+    // when the page is no file of the folder.
     bool HTMLHelp_Topic(const QString& topic);
+    // The help window once help was shown; none before.
+    TacHelpWindow* HelpWindow() const;
     // The class of the focus highlighter, made when first needed.
     virtual const QMetaObject& GetFocusHighLighterClass() const;
     TFocusHighLighter* FocusHighLighter();
@@ -443,6 +460,7 @@ private:
     QPointer<TacLogger> m_ownLogger; // the one the constructor made
     QString m_programPath;
     bool m_helpFileExists = false;
+    std::unique_ptr<TacHelpWindow> m_helpWindow;
     QPointer<TFocusHighLighter> m_focusHighLighter;
     QMetaObject::Connection m_focusHook;
     TacMessages m_messages;

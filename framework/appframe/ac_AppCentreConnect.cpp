@@ -2,6 +2,7 @@
 // created on them, the user's identity and last choices, disconnection and logout.
 #include "ac_AppCentre.h"
 
+#include "fb/Client.h"
 #include "fb/SqlText.h"
 
 #include "ac_Books.h"
@@ -17,6 +18,7 @@
 #include "ac_Utils.h"
 #include "ac_WaitCursor.h"
 
+#include "fb/Attachment.h"
 #include "fb/Error.h"
 
 #include <QCoreApplication>
@@ -24,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
@@ -72,6 +73,13 @@ bool IsPlainIdentifier(const QString& name)
     return plain.match(name.trimmed()).hasMatch();
 }
 
+// A membership of a user: a company database grants USERS to every login (PUBLIC) itself.
+bool IsCopiedMembership(const QStringList& member)
+{
+    return IsPlainIdentifier(member[0]) && IsPlainIdentifier(member[1]) &&
+           member[1].compare(QLatin1String("PUBLIC"), Qt::CaseInsensitive) != 0;
+}
+
 } // namespace
 
 QStringList TacAppCentre::ConnectionParams(const QString& user, const QString& password)
@@ -84,7 +92,7 @@ QString TacAppCentre::DataFolder() const
 {
     if (!m_dataFolder.isEmpty())
         return m_dataFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return kis::fb::Client::DefaultDataFolder();
 }
 
 QString TacAppCentre::DatabaseConnectionString(const QString& server, int port, const QString& name) const
@@ -352,9 +360,13 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     m_baseDatabase->SetDatabaseName(connection);
     m_baseDatabase->SetParams(ConnectionParams(user, password));
 
-    Announce(QStringLiteral("Synchronizuji databázové role.."));
-    if (!SynchronizeDBRoles(m_baseDatabase->DatabaseName()) && m_defaultLogger)
-        m_defaultLogger->Writeln(QStringLiteral("Nepodařilo se synchronizovat databázové role!"));
+    // A company database on a server reads the user's roles from the settings database itself as he
+    // connects; only the embedded engine's databases need the memberships copied.
+    if (kis::fb::Attachment::IsEmbedded(connection)) {
+        Announce(QStringLiteral("Synchronizuji databázové role.."));
+        if (!SynchronizeDBRoles(connection) && m_defaultLogger)
+            m_defaultLogger->Writeln(QStringLiteral("Nepodařilo se synchronizovat databázové role!"));
+    }
 
     if (!OpenConnection(*m_baseDatabase, dbtBase, server, *databaseName, port, user) ||
         !NoUnfinishedUpdate(dbtBase, server, *databaseName, port))
@@ -774,8 +786,7 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
         const QList<QStringList> settingsMembers = read(settingsRead, members, 3);
         const QList<QStringList> baseMembers = read(baseRead, members, 3);
         for (const QStringList& member : settingsMembers) {
-            if (contains(baseMembers, member) || !IsPlainIdentifier(member[0]) ||
-                !IsPlainIdentifier(member[1]))
+            if (contains(baseMembers, member) || !IsCopiedMembership(member))
                 continue;
             QString grant =
                 QStringLiteral("GRANT %1 TO %2")
@@ -785,8 +796,7 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
             execute(grant);
         }
         for (const QStringList& member : baseMembers)
-            if (!contains(settingsMembers, member) && IsPlainIdentifier(member[0]) &&
-                IsPlainIdentifier(member[1]))
+            if (!contains(settingsMembers, member) && IsCopiedMembership(member))
                 execute(QStringLiteral("REVOKE %1 FROM %2")
                             .arg(kis::fb::QuoteIdentifier(member[0]), kis::fb::QuoteIdentifier(member[1])));
         return true;

@@ -162,8 +162,15 @@ private:
         TacFormInfo& form = module.PackageInfo().AddFormInfo(name);
         if (node.NodeType != ntClass || !node.Value())
             return;
-        const QDomElement tags =
-            ParseNodeXml(node).documentElement().firstChildElement(QStringLiteral("securityTags"));
+        const QDomElement root = ParseNodeXml(node).documentElement();
+        // "parameters": the internal parameters the window needs, separated by commas.
+        QStringList required;
+        for (const QString& name :
+             root.attribute(QStringLiteral("parameters")).split(u',', Qt::SkipEmptyParts))
+            if (!name.trimmed().isEmpty())
+                required << name.trimmed();
+        form.SetRequiredParameters(required);
+        const QDomElement tags = root.firstChildElement(QStringLiteral("securityTags"));
         for (QDomElement tag = tags.firstChildElement(); !tag.isNull(); tag = tag.nextSiblingElement()) {
             if (tag.tagName().compare(QLatin1String("securitytag"), Qt::CaseInsensitive) == 0)
                 form.AddSecurityTag(std::make_unique<TacFormInfoSecurityTag>(

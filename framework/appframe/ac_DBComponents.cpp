@@ -37,22 +37,36 @@ QString ValueText(const Variant& value, bool blob, qsizetype blobSize)
     }
 }
 
-// One step of the expansion: the reference of `name` in `result` becomes its value text.
+// One step of the expansion: the references of `name` in `result` become its value text. A
+// reference is the whole name: ":ID" is no part of ":ID_TELEFONU".
 void ExpandParameter(QString& result, const QString& name, const QString& valueText, bool quoted)
 {
     result.replace(QLatin1String("\r\n"), QLatin1String(" "));
     result.replace(QLatin1String("  "), QLatin1String(" "));
-    const QString reference = quoted ? QStringLiteral(":\"%1\"").arg(name) : u':' + name;
-    const QString search = quoted ? QStringLiteral(":\"%1").arg(name) : reference;
-    const qsizetype at = result.indexOf(search);
+    const QString escaped = QRegularExpression::escape(name);
+    const QRegularExpression reference(quoted ? QStringLiteral(":\"%1\"").arg(escaped)
+                                              : QStringLiteral(":%1(?![A-Za-z0-9_$])").arg(escaped),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch first = reference.match(result);
     bool afterEquals = false;
-    if (at >= 0) {
-        qsizetype i = at - 1;
+    if (first.hasMatch()) {
+        qsizetype i = first.capturedStart() - 1;
         while (i >= 0 && result[i] == u' ')
             --i;
         afterEquals = i >= 0 && result[i] == u'=';
     }
-    result.replace(reference, afterEquals ? valueText : name + u'=' + valueText, Qt::CaseInsensitive);
+    // Spliced by hand: a value's backslashes are no back references.
+    const QString replacement = afterEquals ? valueText : name + u'=' + valueText;
+    QString expanded;
+    qsizetype done = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(result); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        expanded += QStringView(result).mid(done, match.capturedStart() - done);
+        expanded += replacement;
+        done = match.capturedEnd();
+    }
+    expanded += QStringView(result).mid(done);
+    result = expanded;
 }
 
 qsizetype BlobSize(const Variant& value)
@@ -368,6 +382,26 @@ bool TacDBRoutines::TableExists(const QString& tableName)
         ShowDatabaseRoutineError(
             QStringLiteral("Nepodařilo se ověřit existenci tabulky \"%1\"!").arg(tableName), error);
         return false;
+    }
+}
+
+QString TacDBRoutines::ProcedureName(const QString& procedureName)
+{
+    if (!m_database.Connected())
+        return {};
+    try {
+        m_query->SetSQL(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                       "WHERE RDB$PROCEDURE_NAME = :NAME AND RDB$PACKAGE_NAME IS NULL"));
+        m_query->ParamByName(QStringLiteral("NAME")).SetValue(procedureName.trimmed().toUpper());
+        m_query->Open();
+        const QString name = m_query->IsEmpty() ? QString() : m_query->Fields(0).AsString();
+        m_query->Close();
+        return name;
+    } catch (const std::exception& error) {
+        m_query->Close();
+        ShowDatabaseRoutineError(
+            QStringLiteral("Nepodařilo se ověřit existenci procedury \"%1\"!").arg(procedureName), error);
+        return {};
     }
 }
 

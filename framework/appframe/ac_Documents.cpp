@@ -160,7 +160,12 @@ bool TacDocument::Open()
             acMessageDlg(Text(appframeStrings::SDocumentRunConfirmation).arg(m_name), mtConfirmation,
                          {mbYes, mbNo}, 0) != mrYes)
             return false;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+            return true;
+        // Without a program for the file the user at least learns where it lies.
+        acMessageDlg(Text(appframeStrings::SDocumentNoViewer).arg(m_name, QDir::toNativeSeparators(fileName)),
+                     mtWarning, {mbOK}, 0);
+        return false;
     }
     ShowFailure(Text(appframeStrings::EDocumentsWriteError), error, m_documents);
     return false;

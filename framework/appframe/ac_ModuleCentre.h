@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -98,6 +99,10 @@ public:
     // The form's picture in the centre's FormSmallImages, -1 when none.
     int ImageIndex() const { return m_imageIndex; }
     void SetImageIndex(int index) { m_imageIndex = index; }
+    // The internal parameters the window cannot open without (another window gives them), as
+    // its descriptor names them; such a window is no menu item.
+    const QStringList& RequiredParameters() const { return m_requiredParameters; }
+    void SetRequiredParameters(const QStringList& names) { m_requiredParameters = names; }
 
     TacFormInfoSecurityTag& AddSecurityTag(std::unique_ptr<TacFormInfoSecurityTag> tag);
     // None outside the list.
@@ -116,6 +121,7 @@ private:
     QString m_formClassName;
     TFormType m_formType = aftUnknown;
     int m_imageIndex = -1;
+    QStringList m_requiredParameters;
     std::vector<std::unique_ptr<TacFormInfoSecurityTag>> m_securityTags;
 };
 

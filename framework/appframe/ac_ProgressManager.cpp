@@ -147,6 +147,14 @@ void TacProgressAction::SetError(bool value)
         m_parent->SetError(true);
 }
 
+void TacProgressAction::SetCancellable(bool value)
+{
+    if (m_cancellable == value)
+        return;
+    m_cancellable = value;
+    m_manager->ActionCancellableChanged(this);
+}
+
 void TacProgressAction::SetPropagateError(bool value)
 {
     m_propagateError = value;

@@ -91,6 +91,12 @@ public:
     bool PropagateError() const { return m_propagateError; }
     void SetPropagateError(bool value);
 
+    // Work that looks at Cancelled() now and then offers the user a stop; the stop is asked for once.
+    bool Cancellable() const { return m_cancellable; }
+    void SetCancellable(bool value);
+    bool Cancelled() const { return m_cancelled; }
+    void Cancel() { m_cancelled = true; }
+
     bool Visible() const { return m_visible; }
     void SetVisible(bool value);
     void Show() { SetVisible(true); }
@@ -134,6 +140,8 @@ private:
     QElapsedTimer m_started;
     bool m_visible = true;
     bool m_propagateError = false;
+    bool m_cancellable = false;
+    bool m_cancelled = false;
 };
 
 // Keeps the tree of progress actions of long-running work and announces every change through
@@ -200,6 +208,7 @@ protected:
     virtual void ActionRemoved(TacProgressAction* action);
     virtual void ActionVisibleChanged(TacProgressAction* action);
     virtual void ActionProcessingTimeVisibleChanged(TacProgressAction* action);
+    virtual void ActionCancellableChanged(TacProgressAction*) {}
 
 private:
     friend class TacProgressAction;

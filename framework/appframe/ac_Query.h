@@ -43,7 +43,10 @@ protected:
     void InternalDelete() override;
     void InternalOpen() override;
     void InternalExecQuery() override;
-    void InternalRefreshRow() override;
+    bool InternalRefreshRow() override;
+    // A company database numbers the editors' new records through P_SYS$GENERATOR_NEXT: its users
+    // hold no right on the generators themselves.
+    kis::Variant NextGeneratorValue(const QString& generator, int increment) override;
 
 private:
     void LogUpdateStatement(const char* step, kis::data::UpdateKind kind);

@@ -47,6 +47,7 @@ void TacRecordsModel::SetValues(int row, const std::vector<std::pair<QString, Va
 void TacRecordsModel::Reset(std::vector<Row> rows)
 {
     beginResetModel();
+    m_pendingRow = -1;
     m_rows = std::move(rows);
     for (Row& row : m_rows)
         row.resize(m_columns.size(), Variant::Null());
@@ -73,12 +74,45 @@ void TacRecordsModel::Post(int row, const std::vector<std::pair<QString, Variant
 
 bool TacRecordsModel::Delete(int row)
 {
-    if (row < 0 || row >= Count() || (OnDelete && !OnDelete(row)))
+    if (row < 0 || row >= Count() || (row != m_pendingRow && OnDelete && !OnDelete(row)))
         return false;
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
+    if (row == m_pendingRow)
+        m_pendingRow = -1;
+    else if (row < m_pendingRow)
+        --m_pendingRow;
     endRemoveRows();
     return true;
+}
+
+int TacRecordsModel::AppendPending()
+{
+    if (m_pendingRow >= 0)
+        return m_pendingRow;
+    const int row = Count();
+    beginInsertRows({}, row, row);
+    m_rows.push_back(NewRow(OnNewRecord ? OnNewRecord() : std::vector<std::pair<QString, Variant>>{}));
+    m_pendingRow = row;
+    endInsertRows();
+    return row;
+}
+
+bool TacRecordsModel::PostPending()
+{
+    const int row = m_pendingRow;
+    if (row < 0)
+        return false;
+    m_pendingRow = -1;
+    if (OnPost)
+        OnPost(row);
+    return true;
+}
+
+void TacRecordsModel::CancelPending()
+{
+    if (m_pendingRow >= 0)
+        Delete(m_pendingRow);
 }
 
 int TacRecordsModel::rowCount(const QModelIndex& parent) const
@@ -125,7 +159,7 @@ bool TacRecordsModel::setData(const QModelIndex& index, const QVariant& value, i
     m_rows.at(index.row()).at(index.column()) =
         value.isNull() ? Variant::Null() : Variant::FromQVariant(value);
     emit dataChanged(index, index);
-    if (OnPost)
+    if (OnPost && index.row() != m_pendingRow)
         OnPost(index.row());
     return true;
 }
@@ -137,6 +171,8 @@ bool TacRecordsModel::insertRows(int row, int count, const QModelIndex& parent)
     const auto values = OnNewRecord ? OnNewRecord() : std::vector<std::pair<QString, Variant>>{};
     beginInsertRows({}, row, row + count - 1);
     m_rows.insert(m_rows.begin() + row, count, NewRow(values));
+    if (m_pendingRow >= row)
+        m_pendingRow += count;
     endInsertRows();
     return true;
 }

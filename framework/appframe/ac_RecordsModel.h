@@ -47,6 +47,17 @@ public:
     // Removes the row when OnDelete agrees.
     bool Delete(int row);
 
+    // A new row the user still writes: edits stay in the row, OnPost gets it only from
+    // PostPending. -1 for none.
+    int PendingRow() const { return m_pendingRow; }
+    // Appends an empty pending row (the values of OnNewRecord); its index, or the index of the row
+    // already pending.
+    int AppendPending();
+    // Hands the pending row to OnPost; false without one.
+    bool PostPending();
+    // Drops the pending row.
+    void CancelPending();
+
     std::function<bool()> OnCanChange;
     std::function<void(int row)> OnPost;
     std::function<bool(int row)> OnDelete;
@@ -70,4 +81,5 @@ private:
 
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    int m_pendingRow = -1;
 };

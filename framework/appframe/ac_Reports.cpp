@@ -191,7 +191,10 @@ TacReports::TacReports(QObject* owner)
     m_output->MakePrintDialog = [](int pages, QWidget* parent) -> std::unique_ptr<kis::report::PrintDialog> {
         return std::make_unique<TacPrintDialog>(pages, parent);
     };
-    m_output->OnPreviewFormCreate = [](QWidget* preview) { preview->setWindowState(Qt::WindowMaximized); };
+    m_output->OnPreviewFormCreate = [this](QWidget* preview) {
+        preview->setWindowState(Qt::WindowMaximized);
+        AddDesignButton(*preview);
+    };
     m_output->OnPreviewFormClose = [this](kis::report::Report& sender) {
         auto* output = qobject_cast<TacppReport*>(&sender);
         if (!output || !output->DirectPrint())

@@ -203,6 +203,10 @@ signals:
 private:
     void ReadReports();
     void PrintOutput(const QString& device, bool directPrint);
+    // A user who may change the previewed report gets a button that closes the preview and opens
+    // the report in the designer.
+    void AddDesignButton(QWidget& preview);
+    void DesignAfterPreview(int id);
     bool MakeQueries(const TacReport& report);
     bool FillParameters(const TVarList& values);
     void ShowParameterDialog(TacReport& report, const TVarList* params);
@@ -223,4 +227,5 @@ private:
     QPointer<kis::report::DesignerWindow> m_designer;
     QPointer<QDialog> m_dialog;
     QPointer<TacFrame> m_dialogFrame;
+    int m_designAfterPreview = -1; // the report whose preview asked for the designer
 };

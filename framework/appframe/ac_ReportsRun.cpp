@@ -22,9 +22,13 @@
 
 #include "ui_ac_ReportParamsDialog.h"
 
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QToolButton>
+
+#include <utility>
 
 using appframeStrings::Text;
 using kis::Variant;
@@ -168,6 +172,37 @@ void TacReports::PrintOutput(const QString& device, bool directPrint)
     m_output->SetDeviceType(device);
     m_output->SetDirectPrint(directPrint);
     m_output->Print();
+    if (m_designAfterPreview >= 0)
+        DesignAfterPreview(std::exchange(m_designAfterPreview, -1));
+}
+
+void TacReports::AddDesignButton(QWidget& preview)
+{
+    const TacReport* report = m_output->Report();
+    auto* tools = preview.findChild<QHBoxLayout*>(QStringLiteral("layTools"));
+    auto* save = preview.findChild<QToolButton*>(QStringLiteral("btnSave"));
+    // The designer's own preview has the designer already.
+    if (!m_active || m_designer || !report || !report->CanEdit() || !tools || !save)
+        return;
+    auto* design = new QToolButton(&preview);
+    design->setObjectName(QStringLiteral("btnDesign"));
+    design->setText(Text(appframeStrings::ReportDesignButton));
+    design->setToolTip(Text(appframeStrings::ReportDesignHint));
+    design->setAutoRaise(true);
+    tools->insertWidget(tools->indexOf(save) + 1, design);
+    const int id = report->ID;
+    connect(design, &QToolButton::clicked, &preview, [this, id, &preview] {
+        m_designAfterPreview = id;
+        preview.close();
+    });
+}
+
+void TacReports::DesignAfterPreview(int id)
+{
+    EditReport(id, nullptr);
+    // The parameter dialog that ran the preview goes on with the report, changed or not.
+    if (m_dialog)
+        OpenReport(id, nullptr);
 }
 
 void TacReports::PrintReport(int id, TacFrame* frame)

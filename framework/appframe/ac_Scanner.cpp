@@ -1,5 +1,6 @@
 #include "ac_Scanner.h"
 
+#include "ac_DocumentFile.h"
 #include "ac_ErrorDisplay.h"
 #include "ac_ScanSourceDialog.h"
 #include "ac_WaitCursor.h"
@@ -11,8 +12,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTransform>
 
 #include <cmath>
@@ -96,6 +99,36 @@ const std::map<int, const char*>& ErrorTexts()
         {106, "Zařízení vrací data v jiném než požadovaném formátu"},
         {107, "Nelze nastavit uživatelské rozměry snímání"},
         {110, "Nelze nastavit hodnotu"},
+    };
+    return texts;
+}
+
+// The texts of the condition numbers.
+const std::map<int, const char*>& ConditionTexts()
+{
+    static const std::map<int, const char*> texts{
+        {0, "Bez chyby"},
+        {1, "Neznámá příčina"},
+        {2, "Nedostatek paměti pro dokončení operace"},
+        {3, "Není zařízení"},
+        {4, "Zařízení je už připojené k maximálnímu počtu aplikací"},
+        {5, "Chyba během operace"},
+        {6, "Práce s neznámou vlastnost zařízení"},
+        {9, "Špatný kód operace"},
+        {10, "Předaná data jsou mimo povolený rozsah"},
+        {11, "Zařízení se nachází v nesprávném stavu"},
+        {12, "Neznámý adresát operace"},
+        {13, "Zařízení nepodporuje tuto vlastnost"},
+        {14, "Operace není vlastností podporována"},
+        {15, "Vlastnost závisí na jiné vlastnosti"},
+        {16, "Operace se souborem není povolena"},
+        {17, "Soubor už existuje"},
+        {18, "Soubor nenalezen"},
+        {19, "Adresář není prázdný"},
+        {20, "Podavač se ucpal"},
+        {21, "Podavač zjistil více stránek"},
+        {22, "Chyba při zápisu souboru"},
+        {23, "Zařízení bylo vypnuto před nebo během této operace"},
     };
     return texts;
 }
@@ -248,10 +281,48 @@ QString TacScanner::ErrorMsg(int number)
     return QString::fromUtf8(found == ErrorTexts().end() ? "Neznámá chyba" : found->second);
 }
 
+QString TacScanner::TwainErrorMsg(int code)
+{
+    const auto found = ConditionTexts().find(code);
+    return found == ConditionTexts().end() ? QStringLiteral("Nepodporovaný kód chyby: %1").arg(code)
+                                           : QString::fromUtf8(found->second);
+}
+
+int TacScanner::ConditionOf(Status status)
+{
+    switch (status) {
+    case Status::Good:
+    case Status::Cancelled:
+    case Status::Eof:
+        return 0;
+    case Status::Unsupported:
+        return 13;
+    case Status::DeviceBusy:
+    case Status::WarmingUp:
+    case Status::Locked:
+        return 4;
+    case Status::Invalid:
+        return 10;
+    case Status::Jammed:
+        return 20;
+    case Status::NoDocuments:
+    case Status::CoverOpen:
+        return 5;
+    case Status::IoError:
+        return 23;
+    case Status::NoMemory:
+        return 2;
+    case Status::AccessDenied:
+        return 16;
+    }
+    return 1;
+}
+
 bool TacScanner::Fail(int error, int status)
 {
     m_lastError = error;
     m_twainError = status;
+    m_eTwainError = status == 0 ? 0 : ConditionOf(static_cast<Status>(status));
     return false;
 }
 
@@ -536,6 +607,8 @@ bool TacScanner::Acquire()
     m_bitmap = result.Image;
     m_png = result.Encoded;
     m_dataValid = true;
+    if (m_saveToTemp && !m_tempFile.isEmpty())
+        WriteTempFile();
     if (OnScannedBitmap)
         OnScannedBitmap(this);
     return true;
@@ -562,4 +635,14 @@ bool TacScanner::SaveToFile(const QString& fileName) const
     if (!m_dataValid || QFile::exists(fileName))
         return false;
     return m_bitmap.save(fileName, "BMP");
+}
+
+void TacScanner::WriteTempFile() const
+{
+    // A bare name goes to the program's own folder, never to a place others can write to.
+    const QString folder = acDocumentsTempFolder();
+    const QString path = QFileInfo(m_tempFile).isAbsolute() || folder.isEmpty()
+                             ? m_tempFile
+                             : QDir(folder).filePath(m_tempFile);
+    m_bitmap.save(path, "BMP");
 }

@@ -2,6 +2,7 @@
 
 #include "ac_NotifyEvent.h"
 
+#include "scan/Error.h"
 #include "scan/OfferedValues.h"
 #include "scan/Session.h"
 
@@ -122,13 +123,29 @@ public:
     int GetImageYRes() const;
     // Writes the picture as a bitmap file when there is one and the file does not exist yet.
     bool SaveToFile(const QString& fileName) const;
+    // A scanned picture is also written as a bitmap file here (a name without a folder lies in
+    // the program's private temporary folder) while SaveToTemp holds.
+    const QString& TempFile() const { return m_tempFile; }
+    void SetTempFile(const QString& fileName) { m_tempFile = fileName; }
+    bool SaveToTemp() const { return m_saveToTemp; }
+    void SetSaveToTemp(bool value) { m_saveToTemp = value; }
 
     int GetLastError() const { return m_lastError; }
     // The scanning library's status of the failing call (0 when none).
     int GetTwainError() const { return m_twainError; }
+    // The condition of the last failure, as a number of the condition table (TwainErrorMsg).
+    int GetETwainError() const { return m_eTwainError; }
     void ClearError() { m_lastError = 0; }
-    void ClearTwainError() { m_twainError = 0; }
+    void ClearTwainError()
+    {
+        m_twainError = 0;
+        m_eTwainError = 0;
+    }
     static QString ErrorMsg(int number);
+    // The text of a condition number (0 "Bez chyby" to 23).
+    static QString TwainErrorMsg(int code);
+    // The condition number a status of the scanning library stands for.
+    static int ConditionOf(kis::scan::Status status);
 
 signals:
     // Whole percent of the running scan; -1 while its size is not known.
@@ -143,6 +160,7 @@ private:
     void SetPixelType();
     void SetScaled(const char* option, TTWAINSetupVal& setting, int value);
     bool Fail(int error, int status = 0);
+    void WriteTempFile() const;
     void ShowError(const QString& detail) const;
 
     std::unique_ptr<kis::scan::Session> m_session;
@@ -175,4 +193,7 @@ private:
     bool m_dataValid = false;
     int m_lastError = 0;
     int m_twainError = 0;
+    int m_eTwainError = 0;
+    QString m_tempFile = QStringLiteral("temp.tmp");
+    bool m_saveToTemp = true;
 };

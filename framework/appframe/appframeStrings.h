@@ -43,8 +43,11 @@ inline constexpr char EDocumentsTransactionNotAssigned[] = "Transaction is not a
 inline constexpr char EDocumentsWriteError[] = "An error occured during saving the document!";
 inline constexpr char EDocumentsReadError[] = "An error occured during read the document!";
 inline constexpr char EDocumentsDeletingFailed[] = "An error occured during deleting the value!";
-inline constexpr char EDocumentsNotSet[] = "Documents not set completely!";
+inline constexpr char EDocumentsNotSet[] = "Dokumenty nelze přiřadit: záznam nemá referenční identitu!";
 inline constexpr char EDocumentsFileNotRead[] = "Soubor %1 nelze přečíst: %2";
+inline constexpr char SDocumentNoViewer[] =
+    "Dokument \"%1\" nelze otevřít: v systému není program, který by tento typ souboru zobrazil.\n"
+    "Dokument je dočasně uložen v souboru\n%2\nTrvale jej uložíte příkazem \"Uložit jako..\".";
 inline constexpr char SDocumentRunConfirmation[] =
     "Dokument \"%1\" je spustitelný soubor nebo skript. Opravdu jej chcete otevřít?";
 
@@ -54,7 +57,7 @@ inline constexpr char ENotationTypesIndexOutOfRange[] = "Index %1 out of range."
 inline constexpr char ENotationsNotActive[] = "Notations component is not active.";
 inline constexpr char ENotationsTransactionNotAssigned[] = "Transaction is not assigned.";
 inline constexpr char ENotationsDeletingFailed[] = "An error occured during deleting the value.";
-inline constexpr char ENotationsNotSet[] = "Notations not set completely!";
+inline constexpr char ENotationsNotSet[] = "Poznámky nelze přiřadit: záznam nemá referenční identitu!";
 inline constexpr char csNotationValue[] = "Poznámka";
 inline constexpr char csNotationCreated[] = "Vytvořeno";
 inline constexpr char csNotationType[] = "Typ";

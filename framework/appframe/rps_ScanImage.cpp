@@ -92,6 +92,9 @@ TrpsScanImage::TrpsScanImage(QObject* owner, const TVarList* parameters, const T
 {
     m_ui->setupUi(this);
     m_scanner->setObjectName(QStringLiteral("acScanner"));
+    // The picture comes back to the caller; no file of it is kept.
+    m_scanner->SetTempFile(QStringLiteral("temp.tmp"));
+    m_scanner->SetSaveToTemp(false);
     m_scanner->OnScannedBitmap = [this](QObject*) { acScannerScannedBitmap(); };
     connect(m_scanner.get(), &TacScanner::Progress, this, [this](int percent) {
         m_panels[3]->setText(percent < 0 ? QStringLiteral(" Snímání...")

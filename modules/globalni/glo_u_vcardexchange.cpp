@@ -47,9 +47,17 @@ EGloVCardImportError::EGloVCardImportError(const QString& fileName, const QStrin
       m_fileName(fileName), m_reason(reason)
 {}
 
-int GloImportVCardFiles(kis::fb::Attachment& database, const QStringList& files, bool own,
-                        const std::function<void(int fileNumber)>& progress)
+std::optional<int> GloImportVCardFiles(kis::fb::Attachment& database, const QStringList& files, bool own,
+                                       const TGloVCardImportProgress& progress)
 {
+    std::vector<std::vector<kis::vcard::Card>> cards;
+    cards.reserve(std::size_t(files.size()));
+    for (int i = 0; i < files.size(); ++i) {
+        cards.push_back(CardsOf(files[i]));
+        if (progress && !progress(i + 1))
+            return std::nullopt;
+    }
+
     kis::fb::Transaction transaction(database,
                                      {QStringLiteral("write"), QStringLiteral("nowait"),
                                       QStringLiteral("read_committed"), QStringLiteral("rec_version")});
@@ -60,20 +68,15 @@ int GloImportVCardFiles(kis::fb::Attachment& database, const QStringList& files,
         kis::fb::Statement insert(database, transaction, InsertStatement);
         for (int i = 0; i < files.size(); ++i) {
             current = files[i];
-            for (const kis::vcard::Card& card : CardsOf(current)) {
+            for (const kis::vcard::Card& card : cards[std::size_t(i)]) {
                 insert.ClearParams();
                 for (const auto& [name, value] : GloPersonImportParameters(card, own))
                     insert.SetParam(name, value);
                 insert.Execute();
                 ++persons;
             }
-            if (progress)
-                progress(i + 1);
         }
         transaction.Commit();
-    } catch (const EGloVCardImportError&) {
-        transaction.Rollback();
-        throw;
     } catch (const kis::fb::Error& error) {
         transaction.Rollback();
         throw EGloVCardImportError(current, ReasonOf(error));

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kis::fb {
 class Attachment;
@@ -29,12 +30,16 @@ private:
     QString m_reason;
 };
 
+// Hears the number of each file read; false stops the import, which then stores nobody.
+using TGloVCardImportProgress = std::function<bool(int fileNumber)>;
+
 // Stores a person for every card of every file, in the files' order, in one transaction of its own
 // on the database: all of them, or none when a file cannot be read, holds no card or a card the
-// database refuses (EGloVCardImportError). `own` makes them private contacts of the user.
-// `progress` hears the number of each file done. Returns the number of persons stored.
-int GloImportVCardFiles(kis::fb::Attachment& database, const QStringList& files, bool own,
-                        const std::function<void(int fileNumber)>& progress = {});
+// database refuses (EGloVCardImportError), or when `progress` stops the import. The files are read
+// before the transaction starts, so that it is open only while the persons are stored. `own` makes
+// them private contacts of the user. Returns the number of persons stored, nullopt when stopped.
+std::optional<int> GloImportVCardFiles(kis::fb::Attachment& database, const QStringList& files, bool own,
+                                       const TGloVCardImportProgress& progress = {});
 
 // The card of a person for the export: the row's values and what P_GLO_OSOBY_READ_VCARD reads of
 // the person's address and current phones, in the caller's transaction.

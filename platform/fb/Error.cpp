@@ -6,13 +6,15 @@
 #include <ibase.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace kis::fb {
 
 namespace {
 
-constexpr std::intptr_t Random = 335544382;             // isc_random: the argument is free text
-constexpr std::intptr_t FormattedException = 335545016; // a user exception's message with its parameters filled in
+constexpr std::intptr_t Random = 335544382; // isc_random: the argument is free text
+constexpr std::intptr_t FormattedException =
+    335545016; // a user exception's message with its parameters filled in
 
 QString FormatStatus(const Firebird::IStatus* status)
 {
@@ -57,6 +59,8 @@ Error::Error(const Firebird::IStatus* status)
         case isc_arg_interpreted:
         case isc_arg_sql_state: {
             const QString text = QString::fromUtf8(reinterpret_cast<const char*>(*v++));
+            if (kind == isc_arg_interpreted)
+                m_osErrorText = text;
             if (kind != isc_arg_string)
                 break;
             m_arguments.append(text);
@@ -75,11 +79,15 @@ Error::Error(const Firebird::IStatus* status)
             m_arguments.append(QString::fromUtf8(reinterpret_cast<const char*>(*v++), length));
             break;
         }
+        case isc_arg_unix:
+            m_osError = static_cast<int>(*v++);
+            break;
         default:
-            ++v; // warnings, OS codes: value skipped
+            ++v; // warnings, other systems' codes: value skipped
             break;
         }
-        if (kind == isc_arg_gds && lastCode != Random && lastCode != FormattedException && lastCode != gds::Except) {
+        if (kind == isc_arg_gds && lastCode != Random && lastCode != FormattedException &&
+            lastCode != gds::Except) {
             expectExceptionName = false;
             expectExceptionMessage = false;
         }
@@ -91,9 +99,18 @@ bool Error::HasCode(std::intptr_t code) const
     return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
 }
 
+bool Error::IsMissingDatabase() const
+{
+    // A server passes the system's error on as its text, in the C locale a daemon runs in.
+    return HasCode(gds::IoError) && HasCode(gds::IoOpenError) &&
+           (m_osError == ENOENT || m_osErrorText == QLatin1String("No such file or directory"));
+}
+
 bool Error::IsLockConflict() const
 {
-    return HasCode(gds::LockConflict) || (HasCode(gds::Deadlock) && HasCode(gds::UpdateConflict));
+    // A row locked by another transaction (SELECT ... WITH LOCK) reports a read conflict.
+    return HasCode(gds::LockConflict) ||
+           (HasCode(gds::Deadlock) && (HasCode(gds::UpdateConflict) || HasCode(gds::ReadConflict)));
 }
 
 } // namespace kis::fb

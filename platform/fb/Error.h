@@ -20,6 +20,7 @@ constexpr std::intptr_t Arith = 335544321;    // arithmetic exception, numeric o
 constexpr std::intptr_t Deadlock = 335544336; // deadlock (what a no-wait update conflict reports)
 constexpr std::intptr_t LockConflict = 335544345;   // lock conflict on no wait transaction
 constexpr std::intptr_t UpdateConflict = 335544451; // update conflicts with concurrent update
+constexpr std::intptr_t ReadConflict = 335545096;   // read conflicts with concurrent update
 constexpr std::intptr_t ForeignKey = 335544466;     // violation of FOREIGN KEY constraint
 constexpr std::intptr_t NoPermission = 335544352;   // no permission for access
 constexpr std::intptr_t UniqueKey = 335544665;      // violation of PRIMARY or UNIQUE KEY constraint
@@ -31,6 +32,9 @@ constexpr std::intptr_t TableUnknown = 335544580;
 constexpr std::intptr_t ShutdownInProgress = 335544528;
 constexpr std::intptr_t NotNull = 335544347; // validation error for column
 constexpr std::intptr_t CheckConstraint = 335544558;
+constexpr std::intptr_t IoError = 335544344;     // I/O error during an operation on a file
+constexpr std::intptr_t IoOpenError = 335544734; // error while trying to open a file
+constexpr std::intptr_t LoginFailed = 335544472; // user name and password are not defined
 } // namespace gds
 
 // An error of the database engine or of this client layer.
@@ -54,8 +58,10 @@ public:
     bool HasCode(std::intptr_t code) const;
     bool IsEngineError() const { return !m_codes.empty(); }
 
-    // A row-lock conflict: 335544345, or 335544336 together with 335544451.
+    // A row-lock conflict: 335544345, or 335544336 together with 335544451 or 335545096.
     bool IsLockConflict() const;
+    // The engine (or the server) found no database file of the name it was given.
+    bool IsMissingDatabase() const;
     std::optional<int> ExceptionNumber() const { return m_exceptionNumber; }
     const QString& ExceptionName() const { return m_exceptionName; }
     // The user exception's own message (what follows its name in the status vector).
@@ -68,6 +74,8 @@ private:
     int m_sqlCode = 0;
     QString m_sqlState;
     std::optional<int> m_exceptionNumber;
+    std::optional<int> m_osError; // errno the engine passed on
+    QString m_osErrorText;        // the system's error as a server passed it on
     QString m_exceptionName;
     QString m_exceptionMessage;
 };

@@ -600,6 +600,12 @@ void DesignerWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // The owner may empty the report once it is closed: nothing shown keeps pointing into it.
+    m_filling = true;
+    m_ui->tvStructure->clear();
+    m_filling = false;
+    m_ui->properties->SetElement(nullptr, nullptr);
+    m_ui->canvas->SetTemplate(nullptr);
     if (OnClose)
         OnClose();
     emit Closed();

@@ -3,6 +3,7 @@
 #include "Layout.h"
 #include "ReportError.h"
 
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -11,6 +12,10 @@ namespace kis::report {
 namespace {
 
 const QString RootTag = QStringLiteral("KestrovanReport");
+
+// Sub-reports nest sections; a layout nested deeper than any report needs is refused before its
+// reading, copying or printing can exhaust the stack.
+constexpr int MaxSectionDepth = 64;
 
 bool IsChildProperty(PropertyKind kind)
 {
@@ -302,6 +307,11 @@ private:
 
     void ReadSection(Section& section)
     {
+        if (m_sectionDepth == MaxSectionDepth)
+            Fail(QStringLiteral("Šablona sestavy má podsestavy vnořené hlouběji než do %1 úrovní.")
+                     .arg(MaxSectionDepth));
+        ++m_sectionDepth;
+        const auto leave = qScopeGuard([this] { --m_sectionDepth; });
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("Band")) {
                 auto band = ReadBand();
@@ -390,6 +400,7 @@ private:
     }
 
     QXmlStreamReader m_xml;
+    int m_sectionDepth = 0;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace kis::report {
@@ -102,7 +103,8 @@ private:
     };
     std::vector<Deferred> m_deferred;
     std::vector<std::pair<CalcVariable*, DataPipeline*>> m_variables;
-    QHash<const TextComponent*, FontCache> m_fonts;
+    // Node-based: a band's prepared texts keep pointers to their metrics while more are added.
+    std::unordered_map<const TextComponent*, FontCache> m_fonts;
     QHash<const Image*, std::pair<QByteArray, QImage>> m_pictures;
 };
 

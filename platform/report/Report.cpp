@@ -88,7 +88,7 @@ std::unique_ptr<Document> Report::Run()
     RunState state(*layout, m_pipelines, MainPipeline());
     state.UserName = m_userName;
     state.Palette = &m_palette;
-    ScriptHost scripts(state, m_scriptLimit);
+    ScriptHost scripts(state, m_scriptLimit, m_scriptMemoryLimit);
     Renderer renderer(state, scripts);
     std::unique_ptr<Document> document = renderer.Run();
     // Parameters the scripts set stay for the next run, as the report's own values.
@@ -111,9 +111,21 @@ bool Report::Print()
     return true;
 }
 
+namespace {
+
+// The window the preview and the print dialog stand over: the active one, unless it is closed and
+// only waits to be deleted (it would take the dialog with it).
+QWidget* DialogOwner()
+{
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+} // namespace
+
 void Report::Preview(const Document& document)
 {
-    PreviewWindow window(document, m_title, QApplication::activeWindow());
+    PreviewWindow window(document, m_title, DialogOwner());
     window.OnPrint = [this, &document] { PrintWithDialog(document); };
     window.OnError = [this](const QString& text) { ShowError(text); };
     if (OnPreviewFormCreate)
@@ -126,8 +138,8 @@ void Report::Preview(const Document& document)
 bool Report::PrintWithDialog(const Document& document)
 {
     std::unique_ptr<PrintDialog> dialog =
-        MakePrintDialog ? MakePrintDialog(document.PageCount(), QApplication::activeWindow())
-                        : std::make_unique<PrintDialog>(document.PageCount(), QApplication::activeWindow());
+        MakePrintDialog ? MakePrintDialog(document.PageCount(), DialogOwner())
+                        : std::make_unique<PrintDialog>(document.PageCount(), DialogOwner());
     const bool accepted = dialog->exec() == QDialog::Accepted;
     if (OnPrintDialogClose)
         OnPrintDialogClose();
@@ -147,7 +159,7 @@ void Report::ShowError(const QString& text)
     if (OnError)
         OnError(text);
     else
-        QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Chyba"), text);
+        QMessageBox::critical(DialogOwner(), QStringLiteral("Chyba"), text);
 }
 
 } // namespace kis::report

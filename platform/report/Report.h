@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,6 +59,9 @@ public:
     void ResetChartPalette();
     std::chrono::milliseconds ScriptTimeLimit() const { return m_scriptLimit; }
     void SetScriptTimeLimit(std::chrono::milliseconds limit) { m_scriptLimit = limit; }
+    // How much the program may grow while the report's scripts run, in bytes.
+    std::int64_t ScriptMemoryLimit() const { return m_scriptMemoryLimit; }
+    void SetScriptMemoryLimit(std::int64_t bytes) { m_scriptMemoryLimit = bytes; }
     bool Modified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 
@@ -94,6 +98,7 @@ private:
     QString m_title;
     std::vector<QColor> m_palette;
     std::chrono::milliseconds m_scriptLimit{10000};
+    std::int64_t m_scriptMemoryLimit = std::int64_t(512) << 20;
     bool m_modified = false;
     QString m_deviceType = ScreenDevice();
 };

@@ -118,7 +118,9 @@ QJSValue ToArray(QJSEngine& engine, const QStringList& texts)
 
 // --- ScriptHost ---
 
-ScriptHost::ScriptHost(RunState& state, std::chrono::milliseconds limit) : m_state(state), m_limit(limit) {}
+ScriptHost::ScriptHost(RunState& state, std::chrono::milliseconds limit, std::int64_t memoryLimitBytes)
+    : m_state(state), m_limit(limit), m_memoryLimit(memoryLimitBytes)
+{}
 
 ScriptHost::~ScriptHost()
 {
@@ -136,7 +138,7 @@ void ScriptHost::Prepare()
     m_engine = std::make_unique<QJSEngine>();
     m_bridge = std::make_unique<ScriptBridge>(*this);
     QJSEngine::setObjectOwnership(m_bridge.get(), QJSEngine::CppOwnership);
-    m_watchdog = std::make_unique<ScriptWatchdog>(*m_engine, m_limit);
+    m_watchdog = std::make_unique<ScriptWatchdog>(*m_engine, m_limit, m_memoryLimit);
     Bind();
 
     const QString declarations = QStringLiteral("Report.Script");
@@ -212,11 +214,21 @@ void ScriptHost::Call(QJSValue& function, const QString& where)
 
 void ScriptHost::Check(const QJSValue& result, const QString& where)
 {
-    const bool interrupted = m_watchdog && m_watchdog->TakeInterrupted();
-    if (interrupted)
+    switch (m_watchdog ? m_watchdog->TakeInterrupted() : ScriptLimit::None) {
+    case ScriptLimit::Time:
         throw ReportError(QStringLiteral("Skript sestavy (%1) běžel déle než %2 s a byl přerušen.")
                               .arg(where)
                               .arg(static_cast<double>(m_limit.count()) / 1000.0));
+    case ScriptLimit::Memory:
+        // What the script holds goes with the engine when the run ends.
+        throw ReportError(
+            QStringLiteral("Skript sestavy (%1) použil příliš mnoho paměti (více než %2 MB) a byl "
+                           "přerušen.")
+                .arg(where)
+                .arg(m_memoryLimit >> 20));
+    case ScriptLimit::None:
+        break;
+    }
     if (!result.isError())
         return;
     const int line = ErrorLine(result, where);

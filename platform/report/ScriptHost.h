@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,12 +21,13 @@ class ScriptWatchdog;
 
 // The scripts of one run of a report in a JavaScript engine of their own. Scripts see the
 // report's elements, pipelines and parameters by name and the registered script functions; the
-// engine offers no file, network or module access, and a call that runs longer than the limit
-// is interrupted. Every failure comes out as a ReportError naming the event.
+// engine offers no file, network or module access, and a call that runs longer than the time limit
+// or grows the program by more than the memory limit is interrupted. Every failure comes out as a
+// ReportError naming the event.
 class ScriptHost
 {
 public:
-    ScriptHost(RunState& state, std::chrono::milliseconds limit);
+    ScriptHost(RunState& state, std::chrono::milliseconds limit, std::int64_t memoryLimitBytes);
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
@@ -52,6 +54,7 @@ private:
 
     RunState& m_state;
     std::chrono::milliseconds m_limit;
+    std::int64_t m_memoryLimit;
     std::unique_ptr<QJSEngine> m_engine;
     std::unique_ptr<ScriptBridge> m_bridge;
     std::unique_ptr<ScriptWatchdog> m_watchdog;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -9,11 +10,21 @@ class QJSEngine;
 
 namespace kis::report {
 
-// Interrupts a script that runs longer than it may, from a thread of its own.
+// Why the watchdog interrupted a call.
+enum class ScriptLimit
+{
+    None,
+    Time,
+    Memory
+};
+
+// Interrupts a script that runs longer than it may, or lets the program grow by more memory than
+// it may, from a thread of its own. Memory counts as the program's resident size grown since the
+// watchdog was made (with the engine, before the first call), looked at while a call runs.
 class ScriptWatchdog
 {
 public:
-    ScriptWatchdog(QJSEngine& engine, std::chrono::milliseconds limit);
+    ScriptWatchdog(QJSEngine& engine, std::chrono::milliseconds timeLimit, std::int64_t memoryLimitBytes);
     ~ScriptWatchdog();
     ScriptWatchdog(const ScriptWatchdog&) = delete;
     ScriptWatchdog& operator=(const ScriptWatchdog&) = delete;
@@ -21,18 +32,24 @@ public:
     // Around every call into the engine.
     void Arm();
     void Disarm();
-    // Whether the last armed call was interrupted; clears the engine's flag for the next call.
-    bool TakeInterrupted();
+    // Which limit interrupted the last armed call, if any; clears the engine's flag for the next call.
+    ScriptLimit TakeInterrupted();
+
+    // The program's resident memory now, 0 when the system does not tell.
+    static std::int64_t ResidentBytes();
 
 private:
     void Watch();
+    void Interrupt(ScriptLimit limit);
 
     QJSEngine& m_engine;
     const std::chrono::milliseconds m_limit;
+    const std::int64_t m_memoryLimit;
+    const std::int64_t m_residentAtStart;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
-    bool m_interrupted = false;
+    ScriptLimit m_interrupted = ScriptLimit::None;
     bool m_stop = false;
     std::thread m_thread;
 };

@@ -297,8 +297,9 @@ void GridHeader::mouseReleaseEvent(QMouseEvent* event)
                        (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance() &&
                        logicalIndexAt(pos) == pressed;
     QHeaderView::mouseReleaseEvent(event);
+    // Shift adds the column to the sorting (Ctrl as well).
     if (click)
-        emit SortRequested(pressed, event->modifiers().testFlag(Qt::ControlModifier));
+        emit SortRequested(pressed, event->modifiers().testAnyFlags(Qt::ShiftModifier | Qt::ControlModifier));
 }
 
 void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
@@ -311,6 +312,15 @@ void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
 
 bool GridHeader::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter applies the typed filter and Esc drops it: the keys are the editor's, not shortcuts of
+    // the window around the grid.
+    if (watched == m_editor && event->type() == QEvent::ShortcutOverride) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
     if (watched == m_editor && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         CloseEditor(false);

@@ -221,6 +221,14 @@ TEST_F(CentreConnectTest, SynchronizesRolesAndMembershipsIntoTheCompanyDatabase)
     members.Execute();
     members.Fetch();
     EXPECT_EQ(members.Value(0).AsInt(), 1);
+    // Every login of a server may take USERS in a company database; the copy leaves that alone.
+    fb::Statement everyone(
+        firma, t,
+        QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$PRIVILEGE = 'M' "
+                       "AND RDB$RELATION_NAME = 'USERS' AND RDB$USER = 'PUBLIC'"));
+    everyone.Execute();
+    everyone.Fetch();
+    EXPECT_EQ(everyone.Value(0).AsInt(), 1);
 }
 
 TEST_F(CentreConnectTest, ASecondCompanyDatabaseAfterARefusalGetsModelsOfItsOwn)

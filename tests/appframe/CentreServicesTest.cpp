@@ -4,21 +4,24 @@
 #include "appframe/ac_Component.h"
 #include "appframe/ac_FocusHighLighter.h"
 #include "appframe/ac_Form.h"
+#include "appframe/ac_HelpWindow.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_WindowMessages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -30,19 +33,6 @@ namespace {
 constexpr QEvent::Type WM_TEST = static_cast<QEvent::Type>(1900);
 
 } // namespace
-
-// Takes the files the program would open in their viewer.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedUrls() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~OpenedUrls() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
 
 // A form that counts the test message.
 class TMessageCountingForm : public TacForm
@@ -142,28 +132,66 @@ TEST_F(CentreServicesTest, TheFocusedEditFieldIsHighlightedWhenTheProgramWantsIt
     }
 }
 
-TEST_F(CentreServicesTest, HelpOpensThePageOfItsContextInTheHelpFolder)
+TEST_F(CentreServicesTest, HelpShowsThePageOfItsContextInTheProgramsHelpWindow)
 {
-    // What the build puts beside the program.
+    // What the build puts beside the program; the test's program folder has no help yet.
     EXPECT_TRUE(QFileInfo::exists(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("help/index.html"))));
     EXPECT_FALSE(centre->HelpFileExists());
+    centre->ShowHelp(1200);
+    EXPECT_EQ(centre->HelpWindow(), nullptr);
 
-    QDir(program.path()).mkpath(QStringLiteral("help"));
-    for (const char* page : {"help/index.html", "help/1200.html"}) {
-        QFile file(QDir(program.path()).filePath(QString::fromLatin1(page)));
+    const QDir folder(program.path());
+    folder.mkpath(QStringLiteral("help"));
+    const auto write = [&folder](const char* name, const char* title) {
+        QFile file(folder.filePath(QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+        file.write(QByteArray("<html><head><title>") + title + "</title></head><body><p>" + title +
+                   "</p></body></html>");
+    };
+    write("help/index.html", "Nápověda – Obsah");
+    write("help/1200.html", "Nápověda – Kraje");
+    write("tajne.html", "Mimo nápovědu");
     centre.reset();
     centre = std::make_unique<TacAppCentre>(nullptr, program.path());
     EXPECT_TRUE(centre->HelpFileExists());
-    OpenedUrls opened;
+
     centre->ShowHelp(1200);
-    centre->ShowHelp(1300); // no such page
-    EXPECT_TRUE(centre->HTMLHelp_Topic(QString()));
+    TacHelpWindow* help = centre->HelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->Source(),
+              QUrl::fromLocalFile(
+                  QFileInfo(folder.filePath(QStringLiteral("help/1200.html"))).canonicalFilePath()));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("Nápověda – Kraje"));
+    // A context without a page shows the contents, and Back goes to the page before.
+    centre->ShowHelp(1300);
+    EXPECT_EQ(help->Source().fileName(), QStringLiteral("index.html"));
+    QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("btnBack")), Qt::LeftButton);
+    EXPECT_EQ(help->Source().fileName(), QStringLiteral("1200.html"));
+
+    // A topic is a page of the help folder and nothing else.
     EXPECT_FALSE(centre->HTMLHelp_Topic(QStringLiteral("chybi.html")));
-    const QString help = QDir(program.path()).filePath(QStringLiteral("help/"));
-    EXPECT_EQ(opened.urls, (QList<QUrl>{QUrl::fromLocalFile(help + QStringLiteral("1200.html")),
-                                        QUrl::fromLocalFile(help + QStringLiteral("index.html"))}));
+    EXPECT_FALSE(centre->HTMLHelp_Topic(QStringLiteral("../tajne.html")));
+    EXPECT_FALSE(centre->HTMLHelp_Topic(folder.filePath(QStringLiteral("tajne.html"))));
+    EXPECT_EQ(help->Source().fileName(), QStringLiteral("1200.html"));
+    EXPECT_TRUE(centre->HTMLHelp_Topic(QString()));
+    EXPECT_EQ(help->Source().fileName(), QStringLiteral("index.html"));
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+
+    // Over a modal dialog the help takes the input, not the dialog.
+    QDialog dialog;
+    Qt::WindowModality modality = Qt::NonModal;
+    QTimer::singleShot(0, &dialog, [&] {
+        centre->ShowHelp(1200);
+        modality = help->windowModality();
+        help->close();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    centre->ShowHelp(1200);
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
 }
 
 TEST_F(CentreServicesTest, RunningWindowsLeaveOutTheMainWindowHiddenOnesAndTheHostsOwn)

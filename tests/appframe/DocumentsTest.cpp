@@ -178,7 +178,7 @@ TEST_F(DocumentsTest, WrongUseRaisesTheComponentsError)
     EXPECT_EQ(RaisedBy([&] { documents.DeleteAll(); }), notActive);
     // A record that has no reference identity cannot carry documents.
     EXPECT_EQ(RaisedBy([&] { documents.SetReference(QStringLiteral("GLO_KRAJE"), region + 1000); }),
-              QStringLiteral("Documents not set completely!"));
+              QStringLiteral("Dokumenty nelze přiřadit: záznam nemá referenční identitu!"));
 
     documents.SetReference(QStringLiteral("GLO_KRAJE"), region);
     documents.Add(QStringLiteral("a.txt"), {}, "a");

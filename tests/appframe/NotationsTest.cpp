@@ -155,7 +155,7 @@ TEST_F(NotationsTest, WrongUseIsRefusedOrShown)
         {[&] { notations.UpdateNotation(1, QStringLiteral("x"), 0); }, "Index 1 out of range."},
         {[&] { notations.UpdateNotationType(0, QStringLiteral("x"), 0); }, "Index 0 out of range."},
         // Another reference identity that is no record's: the read has nothing to read.
-        {[&] { notations.SetReference(-1); }, "Notations not set completely!"},
+        {[&] { notations.SetReference(-1); }, "Poznámky nelze přiřadit: záznam nemá referenční identitu!"},
     };
     for (const Case& c : cases) {
         shown.texts.clear();

@@ -6,8 +6,12 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,52 @@ TEST_F(ScannerTest, ScansHaveTheSizeOfTheAreaAtTheResolution)
     EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
 }
 
+// Each status of the scanning library stands for a numbered condition with its text.
+TEST(ScannerConditionTest, StatusesMapToTheConditionTexts)
+{
+    using kis::scan::Status;
+    const struct
+    {
+        Status status;
+        const char* text;
+    } cases[] = {
+        {Status::Good, "Bez chyby"},
+        {Status::Cancelled, "Bez chyby"},
+        {Status::Unsupported, "Zařízení nepodporuje tuto vlastnost"},
+        {Status::DeviceBusy, "Zařízení je už připojené k maximálnímu počtu aplikací"},
+        {Status::Invalid, "Předaná data jsou mimo povolený rozsah"},
+        {Status::Jammed, "Podavač se ucpal"},
+        {Status::CoverOpen, "Chyba během operace"},
+        {Status::IoError, "Zařízení bylo vypnuto před nebo během této operace"},
+        {Status::NoMemory, "Nedostatek paměti pro dokončení operace"},
+        {Status::AccessDenied, "Operace se souborem není povolena"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TacScanner::TwainErrorMsg(TacScanner::ConditionOf(c.status)), QString::fromUtf8(c.text))
+            << static_cast<int>(c.status);
+    EXPECT_EQ(TacScanner::TwainErrorMsg(7), QStringLiteral("Nepodporovaný kód chyby: 7"));
+}
+
+// A scan is also kept as a bitmap file while asked to: a bare name in the program's own folder.
+TEST_F(ScannerTest, AScanIsKeptInTheTemporaryFile)
+{
+    Select();
+    EXPECT_EQ(scanner.TempFile(), QStringLiteral("temp.tmp"));
+    EXPECT_TRUE(scanner.SaveToTemp());
+    QTemporaryDir folder;
+    scanner.SetTempFile(folder.filePath(QStringLiteral("sken.bmp")));
+    scanner.SetDPI(50);
+    ASSERT_TRUE(scanner.Acquire());
+    QImage kept(folder.filePath(QStringLiteral("sken.bmp")), "BMP");
+    EXPECT_EQ(kept.size(), scanner.DataBitmap().size());
+
+    QFile::remove(folder.filePath(QStringLiteral("sken.bmp")));
+    scanner.SetSaveToTemp(false);
+    ASSERT_TRUE(scanner.Acquire());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("sken.bmp"))));
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+}
+
 TEST_F(ScannerTest, PropertiesIgnoreValuesOutsideTheirRange)
 {
     scanner.SetLeft(5);
@@ -234,6 +284,7 @@ TEST_F(JammedScannerTest, TransferFailureIsShown)
     EXPECT_FALSE(scanner.Acquire());
     EXPECT_EQ(scanner.GetLastError(), 32);
     EXPECT_EQ(scanner.GetTwainError(), 6);
+    EXPECT_EQ(TacScanner::TwainErrorMsg(scanner.GetETwainError()), QStringLiteral("Podavač se ucpal"));
     ASSERT_EQ(shown.texts.size(), 1);
     EXPECT_TRUE(shown.texts[0].startsWith(QStringLiteral("Nedostatek paměti pro přenos obrázku\n")));
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("V podavači uvízl papír")))

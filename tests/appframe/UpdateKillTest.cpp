@@ -48,21 +48,10 @@ protected:
     void KillUpdateAt(const char* step)
     {
         StopCentre();
-        QProcess child;
-        child.start(QStringLiteral(KIS_UPDATE_CHILD),
-                    {program.path(), data.path(), QStringLiteral("1.0.1"), QString::fromLatin1(step)});
-        ASSERT_TRUE(child.waitForStarted());
-        QString output;
-        kis::test::WaitFor(
-            [&] {
-                output += QString::fromUtf8(child.readAllStandardOutput());
-                return output.contains(QLatin1String("STOPPED")) || child.state() == QProcess::NotRunning;
-            },
-            120000);
-        child.kill();
-        child.waitForFinished();
-        ASSERT_TRUE(output.contains(QLatin1String("STOPPED"))) << output.toStdString();
-        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+        const kis::test::KilledChild child = kis::test::KillWhenStopped(
+            QStringLiteral(KIS_UPDATE_CHILD),
+            {program.path(), data.path(), QStringLiteral("1.0.1"), QString::fromLatin1(step)});
+        ASSERT_TRUE(child.Stopped) << child.Output.toStdString();
     }
 
     // The backups in the data folder by name, with the digests of their contents.

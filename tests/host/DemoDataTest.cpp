@@ -50,7 +50,7 @@ private:
 TEST(DemoDataTest, EveryRegisterOfTheDemoCompanyHasRows)
 {
     const kis::test::TestDatabase company;
-    kestrovan::LoadSampleData(company.Path(), QDir(kis::test::ProgramDir()).filePath("DemoData.sql"));
+    kestrovan::LoadSampleData(company.Params(), QDir(kis::test::ProgramDir()).filePath("DemoData.sql"));
     DemoCompany demo(company.Path());
     const struct
     {

@@ -9,11 +9,14 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_HelpWindow.h"
 #include "appframe/ac_NamedLock.h"
 
 #include "data/DataSet.h"
+#include "ui/GridView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,13 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         auto* contents = window->findChild<QAction*>(QStringLiteral("actHelpContents"));
         ASSERT_NE(contents, nullptr);
         EXPECT_TRUE(contents->isEnabled());
+        // F1 shows the main window's page in the program's own help window.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_F1);
+        ASSERT_NE(centre->HelpWindow(), nullptr);
+        EXPECT_EQ(centre->HelpWindow()->Source().fileName(), QStringLiteral("8000.html"));
+        centre->HelpWindow()->close();
 
         // A module's menu item opens its window through the class creator, with a task-bar button.
         QAction* regions = nullptr;
@@ -114,6 +125,13 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
             const QList<QAction*> buttons = window->TaskBar()->actions();
             return buttons.size() == 1 && buttons.front()->text().trimmed() == QStringLiteral("Kraje");
         }));
+
+        // Once a window with help of its own is active, F1 is its.
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_F1);
+        EXPECT_EQ(centre->HelpWindow()->Source().fileName(), QStringLiteral("8430.html"));
+        centre->HelpWindow()->close();
 
         window->resize(1024, 700);
         QCoreApplication::processEvents();
@@ -173,6 +191,62 @@ TEST(Host, TheRegistersMenuOpensThePersonsOfTheDemoCompany)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return list.isNull();
     }));
+}
+
+// What the main window offers: no menu item for a window that needs another window's record (the
+// items of a unit), a word instead of nothing when there is no other database to change to, and
+// Alt+S for attaching a file in a list rather than for the file menu.
+TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
+{
+    QTemporaryDir data;
+    kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+    AcceptLogin();
+    ASSERT_TRUE(host.Start());
+    TfrmMain* window = host.MainWindow();
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
+    ASSERT_NE(registers, nullptr);
+    QStringList items;
+    QAction* firms = nullptr;
+    for (QAction* action : registers->actions()) {
+        items << action->text();
+        if (action->text() == QStringLiteral("Kontakty"))
+            firms = action;
+    }
+    EXPECT_FALSE(items.contains(QStringLiteral("Položky útvaru"))) << items.join(u',').toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("Útvary"))) << items.join(u',').toStdString();
+
+    QString said;
+    kis::test::WhenModal([&said](QWidget* box) {
+        if (auto* text = box->findChild<QLabel*>(QStringLiteral("Message")))
+            said = text->text();
+        box->close();
+    });
+    auto* change = window->findChild<QAction*>(QStringLiteral("actChangeDatabase"));
+    ASSERT_NE(change, nullptr);
+    change->trigger();
+    EXPECT_EQ(said, QStringLiteral("Je zaregistrována jen jedna databáze firmy (Demo), jinou databázi nelze "
+                                   "zvolit."));
+
+    ASSERT_NE(firms, nullptr);
+    firms->trigger();
+    auto* list = qobject_cast<TrpsGridForm*>(window->MdiArea()->activeSubWindow()->widget());
+    ASSERT_NE(list, nullptr);
+    // The box has gone: the main window is in front again.
+    QApplication::setActiveWindow(window);
+    list->GridTV()->setFocus();
+    QCoreApplication::processEvents();
+    QString opened;
+    kis::test::WhenModal([&opened](QWidget* dialog) {
+        opened = dialog->windowTitle();
+        dialog->close();
+    });
+    QTest::keyClick(list->GridTV(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(kis::test::WaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_TRUE(opened.contains(QStringLiteral("Připojit"), Qt::CaseInsensitive)) << opened.toStdString();
+    window->close();
 }
 
 TEST(Host, CancelledLoginEndsTheStart)

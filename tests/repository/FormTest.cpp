@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -47,6 +48,7 @@ public:
         chChecked->setProperty("DisplayUnChecked", QStringLiteral("Nepravda"));
         chYes = new QCheckBox(this);
         chYes->setProperty("DisplayChecked", QStringLiteral("Yes"));
+        rbChoice = new QRadioButton(this);
         if (const TVariable* required = InternalParameters().FindVariable(QStringLiteral("POVINNY"));
             required && required->Value().AsBool())
             OnBeforeInit = [this](QObject*) { ExpectedParamNotExist(QStringLiteral("EDITMODE")); };
@@ -61,6 +63,7 @@ public:
     QLineEdit* edLast;
     QCheckBox* chChecked;
     QCheckBox* chYes;
+    QRadioButton* rbChoice;
     int built = 0;
 
 protected:
@@ -91,7 +94,7 @@ protected:
     TFieldsForm* form;
 };
 
-TEST_F(FormTest, EnterMovesToTheNextFieldButNotOutOfATextOrAButton)
+TEST_F(FormTest, EnterMovesToTheNextFieldButNotOutOfATextOrAPushButton)
 {
     EXPECT_EQ(form->built, 1);
     Press(form->edName, Qt::Key_Return);
@@ -109,6 +112,15 @@ TEST_F(FormTest, EnterMovesToTheNextFieldButNotOutOfATextOrAButton)
     Press(form->btnOk, Qt::Key_Return);
     EXPECT_EQ(pressed, 1);
     EXPECT_EQ(QApplication::focusWidget(), form->btnOk);
+    // A check box and a radio button move on like edits, and keep their state.
+    Press(form->chChecked, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->chYes);
+    Press(form->chYes, Qt::Key_Enter);
+    EXPECT_EQ(QApplication::focusWidget(), form->rbChoice);
+    Press(form->rbChoice, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), form->rbChoice);
+    EXPECT_FALSE(form->chChecked->isChecked());
+    EXPECT_FALSE(form->rbChoice->isChecked());
     // With a modifier Enter is the field's own.
     Press(form->edName, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), form->edName);

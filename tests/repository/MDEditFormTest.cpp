@@ -37,6 +37,10 @@ protected:
                            "INTEGER NOT NULL REFERENCES TST_ZAKAZNICI (ID), TELEFON VARCHAR(20) NOT NULL, "
                            "ID_UTVARU INTEGER, ID_POLOZKY_UTVARU INTEGER)"));
         sysdba.Commit();
+        sysdba.Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TST_KONTAKTY TO ROLE USERS"));
+        sysdba.Execute(
+            QStringLiteral("GRANT SELECT, UPDATE ON TST_KONTAKTY TO PROCEDURE P_SYS$RECORDS_LOCK"));
+        sysdba.Commit();
         sysdba.Execute(QStringLiteral(
             "INSERT INTO TST_KONTAKTY (ID, ID_ZAKAZNIKA, TELEFON) VALUES (20, 2, '+420 600 100 200')"));
         sysdba.Commit();
@@ -107,7 +111,9 @@ protected:
     }
 };
 
-TEST_F(MDEditFormTest, MasterAndDetailRowsAreSavedTogetherOrNotAtAll)
+// A detail row saved as a row is stored at once; one the table refuses stays in the window to be
+// corrected. With a change of the master beside it, the window's save stores both or neither.
+TEST_F(MDEditFormTest, SavedDetailRowsAreStoredAndWithTheMastersChangeTogether)
 {
     TTstEditZakaznikAdresy* form = OpenMD(1);
     ASSERT_TRUE(form);
@@ -127,19 +133,19 @@ TEST_F(MDEditFormTest, MasterAndDetailRowsAreSavedTogetherOrNotAtAll)
     }
     EXPECT_EQ(form->qDetail()->State(), kis::data::DataSetState::Insert);
     EXPECT_TRUE(Shown().contains(Message("messages.errors.cannot_post_record"))) << Shown().toStdString();
-    EXPECT_TRUE(form->HasUnsavedDetailWork());
-    EXPECT_EQ(StoredAddresses(1), 0);
+    EXPECT_FALSE(form->HasUnsavedDetailWork());
+    EXPECT_EQ(StoredAddresses(1), 2);
 
-    // The master changes too; saving the window stops at the third row and stores nothing.
+    // The master changes too; saving the window stops at the third row and stores nothing more.
     form->qMain()->Edit();
     form->qMain()->FieldByName(QStringLiteral("MESTO")).SetValue(QStringLiteral("Praha"));
     env.shown.texts.clear();
     EXPECT_FALSE(form->DataPost());
     EXPECT_EQ(env.shown.texts.size(), 1) << Shown().toStdString();
-    EXPECT_EQ(StoredAddresses(1), 0);
+    EXPECT_EQ(StoredAddresses(1), 2);
     EXPECT_EQ(Stored(1).value(QStringLiteral("MESTO")), Variant("Brno"));
 
-    // Corrected, the whole work is stored at once.
+    // Corrected, the row and the master's change are stored at once.
     form->qDetail()->FieldByName(QStringLiteral("PSC")).SetValue(QStringLiteral("60400"));
     EXPECT_TRUE(form->DataPost());
     EXPECT_EQ(StoredAddresses(1), 3);
@@ -149,28 +155,37 @@ TEST_F(MDEditFormTest, MasterAndDetailRowsAreSavedTogetherOrNotAtAll)
     EXPECT_TRUE(kis::test::SaveArtifact(*form->FormWindow(), QStringLiteral("rps-md-edit-form.png")));
 }
 
-TEST_F(MDEditFormTest, CancellingDropsEveryUnsavedDetailRow)
+// A saved detail row stays: the window has nothing left to cancel or to ask about. A row not yet
+// saved is dropped by the detail's cancel.
+TEST_F(MDEditFormTest, ASavedDetailRowStaysAndAnUnsavedOneIsDropped)
 {
     TTstEditZakaznikAdresy* form = OpenMD(1);
     ASSERT_TRUE(form);
     FocusOn(form->Form().gridAdresy);
     form->actNewDetailRecord()->trigger();
-    Type(form->Form().edUlice, QStringLiteral("Docasna 1"));
+    Type(form->Form().edUlice, QStringLiteral("Trvala 1"));
     form->actSaveDetailRecord()->trigger();
     ASSERT_EQ(form->qDetail()->RecordCount(), 1);
+    EXPECT_EQ(StoredAddresses(1), 1);
 
-    // Back in the master, the window's cancel asks and drops the row written in place.
+    form->actNewDetailRecord()->trigger();
+    Type(form->Form().edUlice, QStringLiteral("Docasna 2"));
+    form->UpdateDetailActions();
+    ASSERT_TRUE(form->actCancelDetailRecord()->isEnabled());
+    QStringList asked;
+    Answer("Yes", &asked);
+    form->actCancelDetailRecord()->trigger();
+    EXPECT_EQ(asked, QStringList{Message("messages.confirmations.cancel_record")});
+    EXPECT_EQ(form->qDetail()->RecordCount(), 1);
+
+    // Back in the master (the window in front again) nothing waits to be saved or cancelled.
+    QApplication::setActiveWindow(form->window());
     FocusOn(form->Form().edNazev);
     ASSERT_TRUE(form->IsMaster());
     form->UpdateActions();
-    ASSERT_TRUE(form->actCancelRecord()->isEnabled());
-    QStringList asked;
-    Answer("Yes", &asked);
-    form->actCancelRecord()->trigger();
-    EXPECT_EQ(asked, QStringList{Message("messages.confirmations.cancel_record")});
-    EXPECT_EQ(form->qDetail()->RecordCount(), 0);
+    EXPECT_FALSE(form->actCancelRecord()->isEnabled());
     EXPECT_FALSE(form->GetDataChanged());
-    EXPECT_EQ(StoredAddresses(1), 0);
+    EXPECT_EQ(StoredAddresses(1), 1);
 }
 
 TEST_F(MDEditFormTest, SelectedDetailRowsAreDeletedAllOrNone)

@@ -95,6 +95,25 @@ TEST_F(TaskBarTest, ThreeWindowsOfOneClassAreNumberedAndLongCaptionsCut)
     EXPECT_TRUE(kis::test::SaveArtifact(main.window, QStringLiteral("rps-task-bar.png")));
 }
 
+// The number of a second window stays on its button however long the caption: it follows the cut.
+TEST_F(TaskBarTest, LongCaptionsKeepTheirNumber)
+{
+    Open(QStringLiteral("Přiřazení telefonů")); // 18 characters: with " [2]" beyond 20
+    Open(QStringLiteral("Přiřazení telefonů"));
+    Open(QStringLiteral("Telefonní čísla osob f"));
+    Open(QStringLiteral("Telefonní čísla osob f"));
+    EXPECT_EQ(Buttons(), (QStringList{"Přiřazení telefonů", "Přiřazení telefonů [2]",
+                                      "Telefonní čísla osob...", "Telefonní čísla osob... [2]"}));
+    EXPECT_EQ(bar.actions().at(3)->toolTip(), QStringLiteral("Telefonní čísla osob f [2]"));
+    // The buttons as the user sees them.
+    const QList<QToolButton*> buttons = bar.findChildren<QToolButton*>();
+    QStringList shown;
+    for (QToolButton* button : buttons)
+        if (button->isVisible() && bar.actions().contains(button->defaultAction()))
+            shown << button->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Přiřazení telefonů [2]"))) << shown.join(u'|').toStdString();
+}
+
 TEST_F(TaskBarTest, LockedWindowsAreDisabledAndHiddenButtonsLeftOut)
 {
     TOsobyForm* locked = Open(QStringLiteral("Zamčené"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
 #include <QThread>
 
 #include <stdexcept>
@@ -40,6 +41,26 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
         QThread::msleep(5);
     }
     return true;
+}
+
+KilledChild KillWhenStopped(const QString& program, const QStringList& arguments)
+{
+    QProcess child;
+    child.start(program, arguments);
+    KilledChild result;
+    if (!child.waitForStarted())
+        return result;
+    WaitFor(
+        [&] {
+            result.Output += QString::fromUtf8(child.readAllStandardOutput());
+            return result.Output.contains(QLatin1String("STOPPED")) || child.state() == QProcess::NotRunning;
+        },
+        120000);
+    child.kill();
+    child.waitForFinished();
+    result.Stopped =
+        result.Output.contains(QLatin1String("STOPPED")) && child.exitStatus() == QProcess::CrashExit;
+    return result;
 }
 
 QString TestDatabase::Template(fb::DatabaseKind kind)

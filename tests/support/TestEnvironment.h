@@ -1,10 +1,11 @@
 #pragma once
 
-#include "fb/Attachment.h"
 #include "QtPrinters.h"
+#include "fb/Attachment.h"
 #include "fb/UpdateArchive.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -19,6 +20,15 @@ QString TestBinaryDir();
 
 // Processes events until the condition holds or the time is up; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// A kill test's child: a program that prints "STOPPED" once it has stopped itself (SIGSTOP) in the
+// step the test names. Runs it until then (or until it ends) and kills it there.
+struct KilledChild
+{
+    QString Output;
+    bool Stopped = false; // it said it stopped, and the kill ended it
+};
+KilledChild KillWhenStopped(const QString& program, const QStringList& arguments);
 
 // A database made by the real creation path, in a temporary folder of its own. The first test
 // that needs one builds a template per archive content; later ones copy it.

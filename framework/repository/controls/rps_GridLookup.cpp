@@ -253,6 +253,9 @@ void TrpsCustomGridLookup::OnCloseModal(int modalResult, TVarList& parameters, T
             break;
         }
         RefreshData(chosen ? value : QVariant(), keyCompared);
+    } else {
+        // Closed without a choice, the window may still have saved a record: the list offers it.
+        RefreshData(QVariant(), QString());
     }
     if (isEnabled() && focusPolicy() != Qt::NoFocus)
         setFocus();

@@ -114,7 +114,8 @@ public:
     // Opens the window of the form type with the requested fields (errors of its creation pass
     // to the caller).
     virtual void DoCallForm(TrpsGridLookupFormType formType);
-    // Takes the value a window returned (only for the modal result OK) and gets the focus back.
+    // Takes the value a window returned (only for the modal result OK), reads the list anew (the
+    // window may have saved a record) and gets the focus back.
     void OnCloseModal(int modalResult, TVarList& parameters, TVarList& internalParameters);
     // Reads the list anew and chooses the value (null: the current one) when it is found in the
     // key field named (the first key field for an empty name).

@@ -1,5 +1,8 @@
 #include "rps_Utils.h"
 
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_States.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
@@ -180,4 +183,21 @@ void MoveTabPages(QTabWidget& from, QTabWidget& to)
         from.removeTab(0);
         to.addTab(page, caption);
     }
+}
+
+QString RecordStateName(int index)
+{
+    static const char* const names[] = {
+        "Pořízeno",   "Zařazeno", "Kontrolováno", "Aktivováno pro bilanci", "Aktivováno pro účetnictví",
+        "Aktivováno", "Uzavřeno"};
+    if (AppCentre && AppCentre->States()) {
+        try {
+            const QString name = AppCentre->States()->GetState(index);
+            if (!name.isEmpty())
+                return name;
+        } catch (const std::exception&) {
+            // an inactive catalogue: the system's own name
+        }
+    }
+    return index >= 0 && index < int(std::size(names)) ? QString::fromUtf8(names[index]) : QString();
 }

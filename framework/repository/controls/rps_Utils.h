@@ -75,5 +75,9 @@ void AdjustComboBoxWidth(QComboBox* combo, int maxWidth);
 // floating and re-docking the panel.
 void DockHookupEvents(QDockWidget* dock);
 
+// The name of the record state of that index (0 "Pořízeno" to 6 "Uzavřeno") from the centre's
+// state catalogue, the system's own name when the catalogue has none.
+QString RecordStateName(int index);
+
 // Moves the pages of a designed page control to the end of another, in order, with their captions.
 void MoveTabPages(QTabWidget& from, QTabWidget& to);

@@ -3,6 +3,8 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_MenuForm.h"
 
+#include "appframe/ac_States.h"
+
 #include "core/Variant.h"
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -119,6 +121,9 @@ public:
     void SetPeriodDateTo(QDate date) { m_periodDateTo = date; }
     bool UseTableName() const { return m_useTableName; }
     void SetUseTableName(bool value) { m_useTableName = value; }
+    // Which states the table's records pass through (read at start with AllowStates).
+    const TTableStatesOptions& StatesOptions() const { return m_statesOptions; }
+    void SetStatesOptions(const TTableStatesOptions& options) { m_statesOptions = options; }
     TacTransaction* Transaction() const;
     void SetTransaction(TacTransaction* transaction);
     const QString& OriginalCaption() const { return m_originalCaption; }
@@ -145,6 +150,11 @@ public:
     QString HackSQL(const QString& selectText) const;
     bool LockMainRecord();
     bool LockEditedRecords(const QString& tableName, const QStringList& ids);
+    // Ends the window's record locks once nothing is edited or waits to be saved.
+    void ReleaseRecordLocks();
+    virtual bool HasWorkInProgress() const;
+    // The table a view shows, found in the catalogue; the name itself for a table.
+    QString PhysicalTableName(const QString& name) const;
 
     virtual TacQuery* GetMainQuery() const;
     virtual kis::data::DataSetModel* GetMainDataSource() const { return m_mainDataSource; }
@@ -215,6 +225,12 @@ public:
     void ColourNonDBRequiredControls();
     static void ColourRequiredControl(QWidget* control, bool future);
     bool CheckRequiredControls();
+    // Edits whose text does not fill their mask (an IČ of seven digits) refuse the save.
+    bool CheckMaskedControls();
+    // How the user knows a field: its display label when the form gives one, else the caption
+    // of its control's label ("IČ", not "ICO").
+    QString FieldCaption(const kis::data::Field& field) const;
+    QString ControlCaption(const QWidget* control) const;
     bool CheckDBRequiredControls(QWidget* control);
     bool CheckNonDBRequiredControls();
     bool CheckNonDBRequiredControl(QWidget* control);
@@ -257,7 +273,12 @@ protected:
     virtual void DoMainQueryAfterEdit(kis::data::DataSet& dataSet);
     virtual void DoMainQueryAfterInsert(kis::data::DataSet& dataSet);
     void DoMainQueryAfterPost(kis::data::DataSet& dataSet);
+    void DoMainQueryAfterDelete(kis::data::DataSet& dataSet);
     virtual void DoMainQueryPostError(const std::exception& error, bool& handled);
+    // Before an edited record is written: what other users saved meanwhile is taken into the
+    // fields the user did not change, and a field both changed is the user's choice; false when
+    // the user goes back to editing.
+    bool ReconcileStoredRecord(TacQuery& query);
     virtual void EditedRecordsChange();
     virtual void FillConfigurationParams(TVarList& internalParameters);
     virtual void OnCloseModalConfiguration(int modalResult, TVarList& parameters,
@@ -267,6 +288,9 @@ protected:
     virtual void PageControlsFinalize();
     virtual void MasterPageControlInitialize();
     virtual void MasterPageControlFinalize();
+    // Each page's controls go into a scroll area of the page: a window smaller than what a page
+    // holds shows scroll bars instead of squeezing the controls. A page wrapped once stays so.
+    static void MakePagesScrollable(QTabWidget* pages);
     void FillEditedRecords();
     void DoCloseQuery(QObject* sender, bool& canClose);
     // A status bar panel's text, in that colour when one is given.
@@ -288,6 +312,12 @@ protected:
 private:
     void CreateActions();
     void ReadParameters();
+    // The table's state options, and the state combo box bound to "STAV_ZAZNAMU" offering
+    // "Pořízeno" and the states the table passes through.
+    void SetUpStates();
+    void WidenForStatusBar();
+    // Rows of a physical table, where no locking procedure serves them.
+    void LockTableRows(const QString& table, const QStringList& ids);
     void HookDataSource(kis::data::DataSetModel* source, bool hook);
     void SaveAndNewRecord();
     void SendChangeMessages();
@@ -301,6 +331,7 @@ private:
     bool InEditOrInsert(const kis::data::DataSet* dataSet) const;
 
     std::unique_ptr<Ui::TrpsEditForm> m_ui;
+    QWidget* m_pnlClient = nullptr;
     TacQuery* m_qMain = nullptr;
     TacUpdateSQL* m_usMain = nullptr;
     TacTransaction* m_traMain = nullptr;
@@ -338,6 +369,7 @@ private:
     QDate m_periodDateFrom;
     QDate m_periodDateTo;
     bool m_useTableName = false;
+    TTableStatesOptions m_statesOptions;
     QPointer<TacTransaction> m_transaction;
     QString m_originalCaption;
     QPointer<kis::data::DataSetModel> m_mainDataSource;
@@ -356,5 +388,7 @@ private:
     // Inside a save or delete: the other windows hear of it once the change is committed.
     bool m_writing = false;
     bool m_messagesPending = false;
+    // The record the pending messages tell of: the saved one's ID, 0 after a delete.
+    int m_changedRecordID = 0;
     bool m_destroying = false;
 };

@@ -12,7 +12,6 @@
 
 #include "data/DataSetModel.h"
 
-#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -70,7 +69,6 @@ void TrpsExtEditForm::CreateExtActions()
         return action;
     };
     const QString documents = QStringLiteral("Dokumenty");
-    const QString notations = QStringLiteral("Poznámky");
     m_actInfoPanel = create("actInfoPanel", QStringLiteral("Info panel"), QStringLiteral("Info panel"), -1,
                             {}, QStringLiteral("Zobrazení"));
     m_actInfoPanel->setCheckable(true);
@@ -79,14 +77,8 @@ void TrpsExtEditForm::CreateExtActions()
     m_actSendDocumentByMail = create("actSendDocumentByMail", QStringLiteral("Odeslat el. poštou..."),
                                      QStringLiteral("Odeslat el. poštou"), -1, {}, documents);
     m_actSendDocumentByMail->setEnabled(false);
-    m_actSaveNotations = create("actSaveNotations", QStringLiteral("Uložit"),
-                                QStringLiteral("Uložit poznámku"), 100, {}, notations);
-    m_actCancelNotations = create("actCancelNotations", QStringLiteral("&Zrušit změny"),
-                                  QStringLiteral("Zrušit změny"), -1, {}, notations);
     connect(m_actInfoPanel, &QAction::toggled, this, &TrpsExtEditForm::SetInfoPanelVisible);
     connect(m_actRenameDocument, &QAction::triggered, this, &TrpsExtEditForm::RefreshDocuments);
-    connect(m_actSaveNotations, &QAction::triggered, this, [this] { FinishNotation(true); });
-    connect(m_actCancelNotations, &QAction::triggered, this, [this] { FinishNotation(false); });
     connect(qApp, &QApplication::focusChanged, this, &TrpsExtEditForm::UpdateExtActions);
 }
 
@@ -149,11 +141,6 @@ void TrpsExtEditForm::CreatePanel()
         if (visible)
             SignToRefreshDocuments();
     });
-    if (QTableView* grid = m_panel->NotationsGrid())
-        connect(grid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
-                &TrpsExtEditForm::UpdateExtActions, Qt::QueuedConnection);
-    for (QAction* action : {m_actSaveNotations, m_actCancelNotations})
-        m_panel->NotationsGrid()->addAction(action);
     SetInfoPanelVisible(properties->InfoPanelVisible);
 }
 
@@ -255,6 +242,16 @@ QAction* TrpsExtEditForm::actNewNotation() const
 QAction* TrpsExtEditForm::actDeleteNotation() const
 {
     return m_panel ? m_panel->actDeleteNotation() : nullptr;
+}
+
+QAction* TrpsExtEditForm::actSaveNotations() const
+{
+    return m_panel ? m_panel->actSaveNotations() : nullptr;
+}
+
+QAction* TrpsExtEditForm::actCancelNotations() const
+{
+    return m_panel ? m_panel->actCancelNotations() : nullptr;
 }
 
 bool TrpsExtEditForm::InfoPanelVisible() const
@@ -408,9 +405,7 @@ bool TrpsExtEditForm::GetWorkWithNotations() const
 
 bool TrpsExtEditForm::GetNotationsDataChanged() const
 {
-    // An open cell editor holds what is not stored yet.
-    const QTableView* grid = m_panel ? m_panel->NotationsGrid() : nullptr;
-    return grid && grid->currentIndex().isValid() && grid->indexWidget(grid->currentIndex());
+    return m_panel && m_panel->NotationsChanged();
 }
 
 bool TrpsExtEditForm::PanelActionAllowed(const QAction* action) const
@@ -429,7 +424,7 @@ bool TrpsExtEditForm::PanelActionAllowed(const QAction* action) const
                !Inserting(query);
     if (action == actNewNotation())
         return write && !browse && query && query->State() == kis::data::DataSetState::Browse;
-    if (action == actDeleteNotation())
+    if (action == actDeleteNotation() || action == actSaveNotations())
         return write && !browse;
     return true;
 }
@@ -438,27 +433,8 @@ void TrpsExtEditForm::UpdateExtActions()
 {
     if (!m_panel)
         return;
-    const TacQuery* query = GetCurrentQuery();
-    const bool data = query && query->Active() && !query->IsEmpty();
-    const bool changed = GetNotationsDataChanged();
     m_actRenameDocument->setEnabled(m_panel->actDeleteDocument()->isEnabled());
-    m_actSaveNotations->setEnabled(EditProperties()->AllowNotations && data && changed && RightEdit());
-    m_actCancelNotations->setEnabled(data && changed);
     m_actSendDocumentByMail->setEnabled(false);
-}
-
-void TrpsExtEditForm::FinishNotation(bool save)
-{
-    QTableView* grid = m_panel ? m_panel->NotationsGrid() : nullptr;
-    QWidget* editor = grid && GetNotationsDataChanged() ? grid->indexWidget(grid->currentIndex()) : nullptr;
-    if (!editor)
-        return;
-    QAbstractItemDelegate* delegate = grid->itemDelegate();
-    if (save)
-        emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, save ? QAbstractItemDelegate::SubmitModelCache
-                                            : QAbstractItemDelegate::RevertModelCache);
-    UpdateExtActions();
 }
 
 // Menus and bars.

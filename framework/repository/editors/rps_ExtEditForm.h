@@ -34,8 +34,6 @@ public:
     QAction* actInfoPanel() const { return m_actInfoPanel; }
     QAction* actRenameDocument() const { return m_actRenameDocument; }
     QAction* actSendDocumentByMail() const { return m_actSendDocumentByMail; }
-    QAction* actSaveNotations() const { return m_actSaveNotations; }
-    QAction* actCancelNotations() const { return m_actCancelNotations; }
     // The panel's own actions (none before the user interface is built).
     QAction* actLinkFromFile() const;
     QAction* actLinkFromScan() const;
@@ -45,6 +43,8 @@ public:
     QAction* actDeleteAllDocuments() const;
     QAction* actNewNotation() const;
     QAction* actDeleteNotation() const;
+    QAction* actSaveNotations() const;
+    QAction* actCancelNotations() const;
 
     bool InfoPanelVisible() const;
     void SetInfoPanelVisible(bool visible);
@@ -89,7 +89,6 @@ private:
     void FollowCurrentRecord(bool onlyChanged);
     bool PanelActionAllowed(const QAction* action) const;
     void UpdateExtActions();
-    void FinishNotation(bool save);
     void HookCurrentDataSet();
     QByteArray LayoutText() const;
     void ApplyLayoutText(const QByteArray& text);
@@ -106,8 +105,6 @@ private:
     QAction* m_actInfoPanel = nullptr;
     QAction* m_actRenameDocument = nullptr;
     QAction* m_actSendDocumentByMail = nullptr;
-    QAction* m_actSaveNotations = nullptr;
-    QAction* m_actCancelNotations = nullptr;
     bool m_infoPanelShown = false;
     // The panel's width as designed or as the user left it.
     int m_dockWidth = 360;

@@ -101,8 +101,9 @@ void TrpsMDEditForm::DetailDataClose()
     }
 }
 
-// The unsaved work: detail rows written or deleted in place stay in the window's transaction
-// until the window saves, so the master and its details are stored together or not at all.
+// The unsaved work: detail rows written or deleted in place while the master has changes of its
+// own stay in the window's transaction until the window saves, so that both are stored together
+// or not at all. Otherwise a saved or deleted row is committed at once.
 
 void TrpsMDEditForm::ExecuteOnTransaction(const QString& sql)
 {
@@ -195,6 +196,12 @@ void TrpsMDEditForm::DataCancel()
     TrpsDocEditForm::DataCancel();
     DetailDataCancel();
     RollbackDetailWork();
+    ReleaseRecordLocks();
+}
+
+bool TrpsMDEditForm::HasWorkInProgress() const
+{
+    return TrpsDocEditForm::HasWorkInProgress() || m_detailWork || InDetailEdit();
 }
 
 bool TrpsMDEditForm::DetailDataPost()
@@ -214,6 +221,10 @@ bool TrpsMDEditForm::DetailDataPost()
                 BeginDetailWork();
                 query->Post();
                 m_detailWork = true;
+                // A saved row is stored at once; only beside a master change in progress does it
+                // wait for the window's save, so that both are stored together.
+                if (!IsEditing(GetMainQuery()))
+                    CommitDetailWork();
                 posted = true;
             } catch (const std::exception& error) {
                 bool handled = false;
@@ -265,6 +276,7 @@ void TrpsMDEditForm::DetailDataCancel()
     }
     Binder().Refresh();
     UpdateDetailActions();
+    ReleaseRecordLocks();
 }
 
 void TrpsMDEditForm::CheckPostDetailData()

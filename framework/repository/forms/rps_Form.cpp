@@ -22,15 +22,19 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <climits>
 
@@ -96,6 +100,10 @@ TrpsForm::TrpsForm(QObject* owner, const TVarList* parameters, const TVarList* i
         m_classCreator->SetClassOwner(m_moduleCentre);
     m_securityTags = new TrpsSecurityTags(this);
     CreateStandardActions();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && isAncestorOf(now) && !InBars(now))
+            m_activeControl = now;
+    });
 }
 
 TrpsForm::~TrpsForm()
@@ -283,9 +291,36 @@ void TrpsForm::HackComponents(QObject* component)
         HackComponents(child);
 }
 
+bool TrpsForm::InBars(const QWidget* widget) const
+{
+    for (; widget && widget != this; widget = widget->parentWidget())
+        if (qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QToolBar*>(widget))
+            return true;
+    return false;
+}
+
+QWidget* TrpsForm::ActiveControl() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus) && InBars(focus))
+        return m_activeControl;
+    return focus;
+}
+
+QWidget* TrpsForm::LastActiveControl() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != this && !isAncestorOf(focus)))
+        focus = focusWidget();
+    return focus && InBars(focus) ? m_activeControl.data() : focus;
+}
+
 bool TrpsForm::CanSetNextControl(QWidget* control) const
 {
-    if (!control || InMemo(control) || qobject_cast<QAbstractButton*>(control))
+    // A button presses on Enter; a check box or a radio button moves on like an edit.
+    const auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!control || InMemo(control) ||
+        (button && !qobject_cast<const QCheckBox*>(button) && !qobject_cast<const QRadioButton*>(button)))
         return false;
     const QComboBox* combo = ComboOf(control);
     return !(combo && combo->view() && combo->view()->isVisible());
@@ -320,8 +355,25 @@ bool TrpsForm::HandleKey(QKeyEvent* key)
     return false;
 }
 
+bool TrpsForm::PopupTakesKey(const QKeyEvent* key) const
+{
+    // An open drop-down of the form's own controls (a list, a calendar, a menu) closes or
+    // chooses with these keys; they are no shortcuts of the form then.
+    const int code = key->key();
+    if (code != Qt::Key_Escape && code != Qt::Key_Return && code != Qt::Key_Enter)
+        return false;
+    const QWidget* popup = QApplication::activePopupWidget();
+    for (const QWidget* owner = popup; owner; owner = owner->parentWidget())
+        if (owner == this)
+            return true;
+    return false;
+}
+
 bool TrpsForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Accepted, the key is no shortcut; the drop-down still gets it (a list chooses on Enter).
+    if (event->type() == QEvent::ShortcutOverride && PopupTakesKey(static_cast<QKeyEvent*>(event)))
+        event->accept();
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();

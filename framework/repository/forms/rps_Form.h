@@ -85,8 +85,14 @@ public:
     // value, number fields show thousand separators, date fields a calendar, check boxes the
     // Czech yes and no.
     void HackComponents(QObject* component);
-    // Enter moves on from this control: not from a multi-line text, a button, or a combo box
-    // whose list is open.
+    // The control the user works in: the focused control of the form, or, while the form's menu
+    // or tool bars hold the keyboard (a menu closed with Esc), the control that had it before.
+    // Outside the form: the application's focused widget.
+    QWidget* ActiveControl() const;
+    // The same within the form also while another window is active: its last focused control.
+    QWidget* LastActiveControl() const;
+    // Enter moves on from this control: not from a multi-line text, a push button, or a combo
+    // box whose list is open.
     virtual bool CanSetNextControl(QWidget* control) const;
 
     // MDI children and some other windows are shown as soon as they are created.
@@ -134,6 +140,9 @@ private:
     // Moves the focus to the next tab stop of the form after `control`.
     void FocusNextControl(QWidget* control);
     bool HandleKey(QKeyEvent* key);
+    bool PopupTakesKey(const QKeyEvent* key) const;
+    // The widget belongs to the form's menu or tool bars.
+    bool InBars(const QWidget* widget) const;
     void RememberNormalGeometry();
     void FitWindowToForm();
     void WriteSettings();
@@ -151,6 +160,7 @@ private:
     QString m_className;
     QString m_formCaption;
     QRect m_normalGeometry;
+    QPointer<QWidget> m_activeControl;
 
     QActionGroup* m_actlst = nullptr;
     QAction* m_actHelp = nullptr;

@@ -9,8 +9,13 @@
 #include "appframe/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 
+#include "data/DataSetModel.h"
+#include "ui/FilterProxy.h"
+#include "ui/Grid.h"
+
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QStringList>
 
 namespace {
 
@@ -127,4 +132,90 @@ QString TrpsFrame::BracketStr(const QString& text, bool emptyIfEmpty)
     if (emptyIfEmpty && text.isEmpty())
         return {};
     return u'(' + text + u')';
+}
+
+namespace {
+
+const QString KeyField = QStringLiteral("ID");
+
+// The column of the grid's rows that holds their key; -1 when they have none.
+int KeyColumn(const kis::ui::Grid& view)
+{
+    const QAbstractItemModel* rows = view.SourceModel();
+    for (int column = 0; rows && column < rows->columnCount(); ++column)
+        if (rows->headerData(column, Qt::Horizontal, kis::data::DataSetModel::FieldNameRole)
+                .toString()
+                .compare(KeyField, Qt::CaseInsensitive) == 0)
+            return column;
+    return -1;
+}
+
+QVariant KeyOf(const kis::ui::Grid& view, int keyColumn, int sourceRow)
+{
+    return view.SourceModel()->index(sourceRow, keyColumn).data(Qt::EditRole);
+}
+
+} // namespace
+
+void TrpsFrame::SelectRecordsInGrid(const QString& list, kis::ui::Grid* view)
+{
+    if (!view || list.size() <= 2 || !list.startsWith(u'(') || list.indexOf(u')') != list.size() - 1)
+        return;
+    try {
+        const int keyColumn = KeyColumn(*view);
+        const QStringList entries = list.mid(1, list.size() - 2).split(u',', Qt::SkipEmptyParts);
+        if (keyColumn < 0 || entries.isEmpty())
+            return;
+        const int count = view->SourceModel()->rowCount();
+        std::vector<int> found;
+        for (const QString& entry : entries)
+            for (int row = 0; row < count; ++row)
+                if (KeyOf(*view, keyColumn, row).toString() == entry.trimmed()) {
+                    found.push_back(row);
+                    break;
+                }
+        if (!found.empty())
+            view->SetFocusedSourceRow(found.back());
+        view->SelectSourceRows(found);
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), view);
+    }
+}
+
+void TrpsFrame::FillRecordsToList(const kis::ui::Grid* view, QStringList* list, bool selectedOnly)
+{
+    if (!view || !list)
+        return;
+    list->clear();
+    const int keyColumn = KeyColumn(*view);
+    if (keyColumn < 0)
+        return;
+    std::vector<int> rows;
+    if (selectedOnly) {
+        rows = view->SelectedSourceRows();
+    } else {
+        const kis::ui::FilterProxy* shown = view->FilterModel();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            rows.push_back(shown->mapToSource(shown->index(row, 0)).row());
+    }
+    for (const int row : rows) {
+        const QVariant key = KeyOf(*view, keyColumn, row);
+        if (key.isNull() || !key.isValid())
+            continue;
+        const QString text = key.toString();
+        if (!list->contains(text, Qt::CaseInsensitive))
+            list->append(text);
+    }
+}
+
+QString TrpsFrame::GetRecordsAsCommaText(const kis::ui::Grid* view, bool selectedOnly)
+{
+    try {
+        QStringList keys;
+        FillRecordsToList(view, &keys, selectedOnly);
+        return keys.join(u',');
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), nullptr);
+        return {};
+    }
 }

@@ -3,6 +3,7 @@
 #include "appframe/ac_Frame.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <memory>
 
@@ -10,6 +11,10 @@ class TacTransaction;
 class TacUserSettings;
 class TrpsClassCreator;
 class TrpsSettingsStore;
+
+namespace kis::ui {
+class Grid;
+}
 
 // The base of the frames windows embed (report parameters, administration pages, module
 // frames): a class creator that follows the form the frame stands on, and the user's settings of
@@ -46,6 +51,16 @@ public:
     static void AssignDateEditGlyph(QWidget* control);
     // "(" + text + ")"; empty for an empty text when emptyIfEmpty is set.
     static QString BracketStr(const QString& text, bool emptyIfEmpty);
+
+    // Grid selections as bracketed ID lists, the form the whole system passes them in.
+    // Selects exactly the rows whose "ID" the list "(5,7)" names, the last found focused; a list
+    // that is not one (no brackets, ")" not last, nothing inside) changes nothing.
+    static void SelectRecordsInGrid(const QString& list, kis::ui::Grid* view);
+    // The distinct record keys ("ID") of the grid in the order shown: of the selected rows (a
+    // selected group row gives every record of its group), or of all rows.
+    static void FillRecordsToList(const kis::ui::Grid* view, QStringList* list, bool selectedOnly);
+    // Those keys joined by ","; empty when the grid cannot give them (the error is shown).
+    static QString GetRecordsAsCommaText(const kis::ui::Grid* view, bool selectedOnly);
 
 protected:
     bool event(QEvent* event) override;

@@ -84,9 +84,10 @@ QList<QWidget*> TrpsProgressAction::Controls() const
     QList<QWidget*> controls;
     for (QWidget* control :
          {static_cast<QWidget*>(m_animation.data()), static_cast<QWidget*>(m_closeButton.data()),
-          static_cast<QWidget*>(m_picture.data()), static_cast<QWidget*>(m_stateMark.data()),
-          static_cast<QWidget*>(m_timeLabel.data()), static_cast<QWidget*>(m_progressBar.data()),
-          static_cast<QWidget*>(m_nameLabel.data()), static_cast<QWidget*>(m_textLabel.data())}) {
+          static_cast<QWidget*>(m_stopButton.data()), static_cast<QWidget*>(m_picture.data()),
+          static_cast<QWidget*>(m_stateMark.data()), static_cast<QWidget*>(m_timeLabel.data()),
+          static_cast<QWidget*>(m_progressBar.data()), static_cast<QWidget*>(m_nameLabel.data()),
+          static_cast<QWidget*>(m_textLabel.data())}) {
         if (control)
             controls << control;
     }
@@ -98,7 +99,7 @@ void TrpsProgressAction::SetContainer(QWidget* container)
     m_container = container;
     const QList<QWidget*> controls = Controls();
     for (QWidget* control : controls) {
-        if (control == m_closeButton)
+        if (control == m_closeButton || control == m_stopButton)
             continue;
         const bool hidden = control->isHidden();
         control->setParent(container);
@@ -113,14 +114,25 @@ void TrpsProgressAction::Hide()
         control->hide();
 }
 
+QPushButton* TrpsProgressAction::CreateButton(QPointer<QPushButton>& button, const QString& text,
+                                              const QString& objectName)
+{
+    if (!button) {
+        button = new QPushButton(text, m_container);
+        button->setObjectName(objectName);
+        button->adjustSize();
+    }
+    return button;
+}
+
 QPushButton* TrpsProgressAction::CreateCloseButton()
 {
-    if (!m_closeButton) {
-        m_closeButton = new QPushButton(QStringLiteral("Zavřít"), m_container);
-        m_closeButton->setObjectName(QStringLiteral("btnClose"));
-        m_closeButton->adjustSize();
-    }
-    return m_closeButton;
+    return CreateButton(m_closeButton, QStringLiteral("Zavřít"), QStringLiteral("btnClose"));
+}
+
+QPushButton* TrpsProgressAction::CreateStopButton()
+{
+    return CreateButton(m_stopButton, QStringLiteral("Přerušit"), QStringLiteral("btnStop"));
 }
 
 // --- TrpsProgressManager ---
@@ -261,12 +273,18 @@ void TrpsProgressManager::ActionsRedraw()
             continue;
         ActionRedraw(8, y, action);
         TrpsProgressAction* display = DisplayOf(action);
-        if (QPushButton* button = display ? display->CloseButton() : nullptr) {
+        // A failed tree is closed, no longer stopped.
+        QPushButton* button = display ? display->CloseButton() : nullptr;
+        if (!button && display && action->Cancellable())
+            button = display->StopButton();
+        if (button) {
             y += 10;
             button->move(m_container->width() - button->width() - 16, y);
             button->show();
             y += button->height() + 16;
         }
+        if (display && display->StopButton() && display->StopButton() != button)
+            display->StopButton()->hide();
     }
     m_container->resize(FormWidth, y + 16);
     Redraw();
@@ -337,6 +355,23 @@ void TrpsProgressManager::ShowCloseButton(TacProgressAction* action)
         if (guarded)
             CloseButtonPressed(guarded);
     });
+    ActionsRedraw();
+}
+
+void TrpsProgressManager::ActionCancellableChanged(TacProgressAction* action)
+{
+    TrpsProgressAction* display = action->IsRootAction() ? DisplayOf(action) : nullptr;
+    if (!m_container || !display)
+        return;
+    if (action->Cancellable() && !display->StopButton()) {
+        QPushButton* button = display->CreateStopButton();
+        const QPointer<TacProgressAction> guarded(action);
+        connect(button, &QPushButton::clicked, this, [guarded, button] {
+            if (guarded)
+                guarded->Cancel();
+            button->setEnabled(false);
+        });
+    }
     ActionsRedraw();
 }
 

@@ -31,6 +31,8 @@ public:
 
     QProgressBar* Animation() const { return m_animation; }
     QPushButton* CloseButton() const { return m_closeButton; }
+    // "Přerušit" of a root action whose work can be stopped; none before it is made.
+    QPushButton* StopButton() const { return m_stopButton; }
     QLabel* Picture() const { return m_picture; }
     QLabel* StateMark() const { return m_stateMark; }
     // None for a sub-action.
@@ -39,15 +41,18 @@ public:
     QLabel* NameLabel() const { return m_nameLabel; }
     QLabel* TextLabel() const { return m_textLabel; }
     QPushButton* CreateCloseButton();
+    QPushButton* CreateStopButton();
     void Hide();
 
 private:
     QList<QWidget*> Controls() const;
+    QPushButton* CreateButton(QPointer<QPushButton>& button, const QString& text, const QString& objectName);
 
     QPointer<TacProgressAction> m_action;
     QPointer<QWidget> m_container;
     QPointer<QProgressBar> m_animation;
     QPointer<QPushButton> m_closeButton;
+    QPointer<QPushButton> m_stopButton;
     QPointer<QLabel> m_picture;
     QPointer<QLabel> m_stateMark;
     QPointer<QLabel> m_timeLabel;
@@ -58,7 +63,8 @@ private:
 
 // The visible progress manager: every action of its tree is drawn in a small borderless window
 // on top of all windows, centred on the main window. While an action is visible the window shows
-// and the main window is locked; a failed tree keeps its root's "Zavřít" button until pressed.
+// and the main window is locked; a failed tree keeps its root's "Zavřít" button until pressed, and
+// a cancellable root action shows "Přerušit", which asks its work to stop.
 class TrpsProgressManager : public TacProgressManager
 {
     Q_OBJECT
@@ -111,6 +117,7 @@ protected:
     void ActionRemoved(TacProgressAction* action) override;
     void ActionVisibleChanged(TacProgressAction* action) override;
     void ActionProcessingTimeVisibleChanged(TacProgressAction* action) override;
+    void ActionCancellableChanged(TacProgressAction* action) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

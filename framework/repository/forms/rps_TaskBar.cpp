@@ -100,8 +100,7 @@ QList<TrpsTaskBar::Task> TrpsTaskBar::CollectTasks() const
         if (const auto* base = qobject_cast<TacForm*>(form); base && !base->TaskBarButtonVisible())
             continue;
         const QString text = FormText(form);
-        const int count = ++seen[text];
-        tasks << Task{form, count == 1 ? text : QStringLiteral("%1 [%2]").arg(text).arg(count)};
+        tasks << Task{form, text, ++seen[text]};
     }
     return tasks;
 }
@@ -111,9 +110,10 @@ void TrpsTaskBar::Refresh()
     if (QCoreApplication::closingDown())
         return;
     const QList<Task> tasks = CollectTasks();
-    const bool same =
-        std::equal(tasks.begin(), tasks.end(), m_tasks.begin(), m_tasks.end(),
-                   [](const Task& a, const Task& b) { return a.Form == b.Form && a.Text == b.Text; });
+    const bool same = std::equal(tasks.begin(), tasks.end(), m_tasks.begin(), m_tasks.end(),
+                                 [](const Task& a, const Task& b) {
+                                     return a.Form == b.Form && a.Text == b.Text && a.Number == b.Number;
+                                 });
     setUpdatesEnabled(false);
     if (same)
         ActiveFormChange();
@@ -202,10 +202,12 @@ void TrpsTaskBar::CreateFormsButtons(const QList<Task>& tasks)
 
 QAction* TrpsTaskBar::CreateButton(const Task& task)
 {
-    auto* button = new QAction(ButtonCaption(task.Text), this);
+    // The number tells windows of one text apart: it follows the cut caption, never cut off.
+    const QString number = task.Number == 1 ? QString() : QStringLiteral(" [%1]").arg(task.Number);
+    auto* button = new QAction(ButtonCaption(task.Text) + number, this);
     // Tool buttons would drop the trailing dots of a plain text.
     button->setIconText(button->text());
-    button->setToolTip(task.Text);
+    button->setToolTip(task.Text + number);
     button->setCheckable(true);
     button->setIcon(task.Form->windowIcon());
     button->setProperty(FormProperty, QVariant::fromValue(task.Form.data()));

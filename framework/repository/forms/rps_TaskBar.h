@@ -49,6 +49,8 @@ private:
     {
         QPointer<QWidget> Form;
         QString Text;
+        // The window's place among the open windows of the same text: 1 for the first.
+        int Number = 1;
     };
 
     QList<Task> CollectTasks() const;

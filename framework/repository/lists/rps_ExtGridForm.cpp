@@ -446,9 +446,7 @@ void TrpsExtGridForm::FillComboByFilter(TTypeFormTemplate kind, QComboBox* combo
     if (TacUserSettings* settings = usTemplates(); settings && settings->Active()) {
         settings->SetFilter(TemplateKindName(kind));
         for (int i = 0; i < settings->GetFilteredCount(); ++i) {
-            QString name;
-            QString path;
-            ParsePath(settings->GetFilteredSetting(i)->Name(), name, path);
+            const QString name = TemplateItemName(settings->GetFilteredSetting(i)->Name(), kind);
             if (!names.contains(name))
                 names << name;
         }

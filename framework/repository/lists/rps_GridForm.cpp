@@ -7,6 +7,7 @@
 
 #include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_Properties.h"
+#include "repository/forms/rps_HelpContexts.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
@@ -51,6 +52,7 @@ TrpsGridForm::TrpsGridForm(QObject* owner, const TVarList* parameters, const TVa
     CreateStateActions();
     CreateViewActions();
     setWindowTitle(QStringLiteral("rpsGridForm"));
+    SetHelpContext(GridFormHelpContext);
     resize(798, 598);
 }
 
@@ -105,6 +107,12 @@ void TrpsGridForm::CreateComponents()
     m_actionsTimer = new QTimer(this);
     m_actionsTimer->setInterval(200);
     connect(m_actionsTimer, &QTimer::timeout, this, &TrpsGridForm::UpdateActions);
+    // The actions follow the focus at once: a key pressed right after a click into the panel is
+    // not taken for the grid's.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_actionsTimer->isActive())
+            UpdateActions();
+    });
 }
 
 TacSelectProc* TrpsGridForm::spSeznam() const
@@ -472,7 +480,12 @@ bool TrpsGridForm::RefreshRecord(int id)
         return false;
     }
     try {
-        m_spSeznam->RefreshCurrentRecord();
+        // A record the list's statement no longer gives (deleted, or gone from the filter) is
+        // read with the whole list.
+        if (!m_spSeznam->RefreshCurrentRecord()) {
+            RefreshData();
+            return false;
+        }
     } catch (const std::exception& e) {
         acShowDatabaseException(e, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")), this);
     }
@@ -633,7 +646,7 @@ bool TrpsGridForm::GetGrouped() const
 
 bool TrpsGridForm::GetWorkWithGrid() const
 {
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = ActiveControl();
     return focus && (focus == GridTV() || m_grid->isAncestorOf(focus));
 }
 

@@ -115,8 +115,8 @@ public:
     virtual void CloseData();
     virtual void RefreshData();
     // Re-reads only the record of that ID through the refresh statement of spSeznam's update
-    // object; the whole list when there is none or the record is not in the list. False when the
-    // whole list was re-read.
+    // object; the whole list when there is none, the record is not in the list or the statement
+    // no longer gives it. False when the whole list was re-read.
     bool RefreshRecord(int id);
     virtual void FilterDataset();
     kis::data::Param* FindCurrentDatasetParam(const QString& name) const;

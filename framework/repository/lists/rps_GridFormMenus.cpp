@@ -109,8 +109,8 @@ void TrpsGridForm::CreateViewActions()
                                    QStringLiteral("Export do Xls"), editing, 11);
     actExportToXML = NewGridAction(this, "actExportToXML", QStringLiteral("Export do Xml..."),
                                    QStringLiteral("Export do Xml"), editing, 13);
-    actOptions = NewGridAction(this, "actOptions", QStringLiteral("&Konfigurace..."),
-                               QStringLiteral("Konfigurace"), view, -1);
+    actOptions = NewGridAction(this, "actOptions", QStringLiteral("&Nastavení..."),
+                               QStringLiteral("Nastavení"), csCategoryConfiguration, 73);
 
     auto* footers = new QActionGroup(this);
     for (QAction* mode : {actPSNever, actPSAlways, actPSEpanded})

@@ -381,8 +381,11 @@ bool TrpsGridForm::SetSelectedRecordsConfirmation(int value)
                 step->StepIt();
         }
         transaction.Commit();
-        if (step)
+        // Done: the entry leaves the progress window, which hides and frees the main window.
+        if (step) {
             step->SetCompleted(true);
+            progress->RemoveAction(step);
+        }
     } catch (const std::exception& e) {
         if (transaction.InTransaction())
             transaction.Rollback();

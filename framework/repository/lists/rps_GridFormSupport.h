@@ -16,3 +16,4 @@ QAction* NewGridAction(QWidget* form, const char* name, const QString& caption, 
 inline const QString csCategoryEditing = QStringLiteral("Editace");
 inline const QString csCategoryView = QStringLiteral("Zobrazení");
 inline const QString csCategoryGrid = QStringLiteral("Grid");
+inline const QString csCategoryConfiguration = QStringLiteral("Konfigurace");

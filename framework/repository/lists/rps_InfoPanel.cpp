@@ -3,6 +3,7 @@
 #include "ui_rps_InfoPanel.h"
 
 #include "repository/controls/rps_ImageList.h"
+#include "repository/controls/rps_Utils.h"
 #include "repository/forms/rps_SettingsStore.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -15,12 +16,12 @@
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_Notations.h"
 #include "appframe/ac_RecordsModel.h"
-#include "appframe/ac_States.h"
 #include "appframe/ac_Utils.h"
 #include "appframe/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
 #include "appframe/rps_ScanImage.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -51,24 +52,6 @@ const QString CreatedBy = QStringLiteral("VYTVORIL");
 const QString CreatedAt = QStringLiteral("DATUM_VYTVORENI");
 // The time of the creation has a row of its own.
 const QString CreatedAtTime = QStringLiteral("DATUM_VYTVORENI.TIME");
-
-// State names for a centre without its states catalogue.
-const char* const StateNames[] = {
-    "Pořízeno",   "Zařazeno", "Kontrolováno", "Aktivováno pro bilanci", "Aktivováno pro účetnictví",
-    "Aktivováno", "Uzavřeno"};
-
-QString StateName(int index)
-{
-    if (AppCentre && AppCentre->States()) {
-        try {
-            const QString name = AppCentre->States()->GetState(index);
-            if (!name.isEmpty())
-                return name;
-        } catch (const std::exception&) {
-        }
-    }
-    return QString::fromUtf8(StateNames[index]);
-}
 
 const QString ShortDate = QStringLiteral("d.M.yyyy");
 const QString ShortTime = QStringLiteral("H:mm:ss");
@@ -143,7 +126,8 @@ TrpsInfoPanel::TrpsInfoPanel(QWidget* parent)
     m_ui->DocumentsList->addActions(
         {m_ui->actShowDocument, m_ui->actSaveAsDocument, m_ui->actDeleteDocument});
     addActions({m_ui->actLinkFromFile, m_ui->actLinkFromScan});
-    for (QAction* action : {m_ui->actNewNotation, m_ui->actDeleteNotation}) {
+    for (QAction* action :
+         {m_ui->actNewNotation, m_ui->actDeleteNotation, m_ui->actSaveNotations, m_ui->actCancelNotations}) {
         AssignActionImage(action);
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         m_ui->NotationsGrid->addAction(action);
@@ -157,6 +141,9 @@ TrpsInfoPanel::TrpsInfoPanel(QWidget* parent)
             &TrpsInfoPanel::actDeleteAllDocumentsExecute);
     connect(m_ui->actNewNotation, &QAction::triggered, this, &TrpsInfoPanel::actNewNotationExecute);
     connect(m_ui->actDeleteNotation, &QAction::triggered, this, &TrpsInfoPanel::actDeleteNotationExecute);
+    connect(m_ui->actSaveNotations, &QAction::triggered, this, &TrpsInfoPanel::SaveNotations);
+    connect(m_ui->actCancelNotations, &QAction::triggered, this, &TrpsInfoPanel::CancelNotations);
+    connect(qApp, &QApplication::focusChanged, this, &TrpsInfoPanel::NotationsFocusChanged);
     connect(m_ui->DocumentsList, &QTreeWidget::itemDoubleClicked, m_ui->actShowDocument, &QAction::trigger);
     connect(m_ui->DocumentsList, &QTreeWidget::itemSelectionChanged, this, &TrpsInfoPanel::UpdateActions);
     connect(m_ui->DocumentsList, &QWidget::customContextMenuRequested, this,
@@ -176,6 +163,16 @@ TrpsInfoPanel::TrpsInfoPanel(QWidget* parent)
     m_ui->NotationsGrid->verticalHeader()->setDefaultSectionSize(m_ui->NotationsGrid->fontMetrics().height() +
                                                                  6);
     m_ui->NotationsGrid->setItemDelegate(new TDateTimeDelegate(m_ui->NotationsGrid));
+    // Esc in the text of a new notation drops the notation; an ended cell edit changes what can be
+    // saved.
+    connect(m_ui->NotationsGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                TacRecordsModel* model = m_notations->Notations();
+                if (hint == QAbstractItemDelegate::RevertModelCache && model->PendingRow() >= 0 &&
+                    model->Value(model->PendingRow(), QStringLiteral("VALUE")).AsString().isEmpty())
+                    model->CancelPending();
+                QMetaObject::invokeMethod(this, &TrpsInfoPanel::UpdateActions, Qt::QueuedConnection);
+            });
     for (QTimer* timer : {m_documentsTimer, m_notationsTimer}) {
         timer->setSingleShot(true);
         timer->setInterval(RefreshDelay);
@@ -312,6 +309,16 @@ QAction* TrpsInfoPanel::actDeleteNotation() const
     return m_ui->actDeleteNotation;
 }
 
+QAction* TrpsInfoPanel::actSaveNotations() const
+{
+    return m_ui->actSaveNotations;
+}
+
+QAction* TrpsInfoPanel::actCancelNotations() const
+{
+    return m_ui->actCancelNotations;
+}
+
 QLabel* TrpsInfoPanel::RecordInfoValue(const QString& fieldName) const
 {
     return m_ui->RecordInfoPage->findChild<QLabel*>(QStringLiteral("lbl") + fieldName);
@@ -329,7 +336,8 @@ void TrpsInfoPanel::RecordChanged()
     if (!m_recordID) {
         m_documentsTimer->stop();
         m_notationsTimer->stop();
-        m_documents->Clear();
+        // Dropped, not forgotten: the same record focused again (the list read anew) is read again.
+        m_documents->SetActive(false);
         m_notations->ClearNotations();
         FillDocumentsItems();
     } else if (!m_tableName.isEmpty() && page == m_ui->DocumentsPage) {
@@ -362,8 +370,9 @@ bool TrpsInfoPanel::PointDocumentsAtRecord(bool explain)
 {
     try {
         m_documents->SetReference(m_tableName, *m_recordID);
-        // Pointed at before, the record is not read again: asked, its lack is told once more.
-        if (explain && !m_documents->Active() && m_documents->IDReference() < 0)
+        // Pointed at before, the record is not read again by the reference: its documents dropped
+        // meanwhile are read now, and asked for, its lack of a reference is told once more.
+        if (!m_documents->Active() && (explain || m_documents->IDReference() >= 0))
             m_documents->SetActive(true);
     } catch (const EDocumentsError& error) {
         // Not the documents of the record pointed at before either.
@@ -382,7 +391,14 @@ void TrpsInfoPanel::RefreshNotations()
         return;
     if (!m_notations->Active())
         m_notations->SetActive(true);
-    if (m_notations->Active())
+    if (!m_notations->Active())
+        return;
+    // The record pointed at already (the list read anew, the page opened again): read again.
+    if (m_notations->IDRecord() == *m_recordID &&
+        m_notations->TableName().compare(m_tableName, Qt::CaseInsensitive) == 0 &&
+        m_notations->IDReference() >= 0)
+        m_notations->NotationsRead();
+    else
         m_notations->SetReference(m_tableName, *m_recordID);
     UpdateActions();
 }
@@ -452,7 +468,7 @@ void TrpsInfoPanel::BuildRecordInfo()
     }
     for (const RecordColumn& column : RecordColumns)
         if (defined(QLatin1String(column.FieldName)))
-            addRow(StateName(column.State) + u':', QLatin1String(column.FieldName));
+            addRow(RecordStateName(column.State) + u':', QLatin1String(column.FieldName));
     grid->setColumnStretch(1, 1);
 }
 
@@ -490,13 +506,17 @@ void TrpsInfoPanel::UpdateActions()
     m_ui->actDeleteDocument->setEnabled(selected);
     m_ui->actDeleteAllDocuments->setEnabled(m_ui->DocumentsList->topLevelItemCount() > 0);
     const bool notations = canLink && m_notations->Active() && m_notations->IDReference() >= 0;
-    m_ui->actNewNotation->setEnabled(notations);
-    m_ui->actDeleteNotation->setEnabled(notations && m_ui->NotationsGrid->currentIndex().isValid());
+    const bool writing = NotationsChanged();
+    m_ui->actNewNotation->setEnabled(notations && !writing);
+    m_ui->actDeleteNotation->setEnabled(notations && !writing &&
+                                        m_ui->NotationsGrid->currentIndex().isValid());
+    m_ui->actSaveNotations->setEnabled(notations && writing);
+    m_ui->actCancelNotations->setEnabled(writing);
     if (!m_actionFilter)
         return;
     for (QAction* action : {m_ui->actLinkFromFile, m_ui->actLinkFromScan, m_ui->actShowDocument,
                             m_ui->actSaveAsDocument, m_ui->actDeleteDocument, m_ui->actDeleteAllDocuments,
-                            m_ui->actNewNotation, m_ui->actDeleteNotation})
+                            m_ui->actNewNotation, m_ui->actDeleteNotation, m_ui->actSaveNotations})
         if (action->isEnabled() && !m_actionFilter(action))
             action->setEnabled(false);
 }
@@ -530,7 +550,8 @@ void TrpsInfoPanel::ShowNotationsMenu(const QPoint& position)
 {
     UpdateActions();
     QMenu menu(this);
-    menu.addActions({m_ui->actNewNotation, m_ui->actDeleteNotation});
+    menu.addActions(
+        {m_ui->actNewNotation, m_ui->actDeleteNotation, m_ui->actSaveNotations, m_ui->actCancelNotations});
     menu.exec(m_ui->NotationsGrid->viewport()->mapToGlobal(position));
 }
 
@@ -650,16 +671,80 @@ void TrpsInfoPanel::actDeleteAllDocumentsExecute()
 
 void TrpsInfoPanel::actNewNotationExecute()
 {
-    if (!m_notations->Active())
+    if (!m_notations->Active() || NotationsChanged())
         return;
-    m_notations->AddNotation(QString(), 0);
-    const TacRecordsModel* model = m_notations->Notations();
-    if (model->Count() > 0) {
-        const QModelIndex cell = model->index(model->Count() - 1, model->ColumnOf(QStringLiteral("VALUE")));
-        m_ui->NotationsGrid->setCurrentIndex(cell);
-        m_ui->NotationsGrid->edit(cell);
+    // Nothing is written before the user saves the notation.
+    TacRecordsModel* model = m_notations->Notations();
+    const int row = model->AppendPending();
+    const QModelIndex cell = model->index(row, model->ColumnOf(QStringLiteral("VALUE")));
+    m_ui->NotationsGrid->setFocus();
+    m_ui->NotationsGrid->setCurrentIndex(cell);
+    m_ui->NotationsGrid->edit(cell);
+    UpdateActions();
+}
+
+QWidget* TrpsInfoPanel::NotationEditor() const
+{
+    const QTableView* grid = m_ui->NotationsGrid;
+    return grid->currentIndex().isValid() ? grid->indexWidget(grid->currentIndex()) : nullptr;
+}
+
+bool TrpsInfoPanel::NotationsChanged() const
+{
+    return m_notations->Notations()->PendingRow() >= 0 || NotationEditor();
+}
+
+void TrpsInfoPanel::SaveNotations()
+{
+    if (QWidget* editor = NotationEditor()) {
+        QAbstractItemDelegate* delegate = m_ui->NotationsGrid->itemDelegate();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+    }
+    TacRecordsModel* model = m_notations->Notations();
+    if (const int row = model->PendingRow(); row >= 0) {
+        if (model->Value(row, QStringLiteral("VALUE")).AsString().trimmed().isEmpty())
+            model->CancelPending();
+        else
+            model->PostPending();
     }
     UpdateActions();
+}
+
+void TrpsInfoPanel::CancelNotations()
+{
+    if (QWidget* editor = NotationEditor())
+        emit m_ui->NotationsGrid->itemDelegate()->closeEditor(editor,
+                                                              QAbstractItemDelegate::RevertModelCache);
+    m_notations->Notations()->CancelPending();
+    UpdateActions();
+}
+
+void TrpsInfoPanel::NotationsFocusChanged(QWidget* old, QWidget* now)
+{
+    QTableView* grid = m_ui->NotationsGrid;
+    const auto inGrid = [grid](const QWidget* widget) {
+        return widget && (widget == grid || grid->isAncestorOf(widget));
+    };
+    // Only a move within the window counts: a box that opens over it leaves the writing alone.
+    if (m_askingNotation || !inGrid(old) || inGrid(now) || !now || now->window() != grid->window())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_askingNotation || !NotationsChanged())
+                return;
+            m_askingNotation = true;
+            const int answer =
+                acMessageDlg(Message(QStringLiteral("messages.confirmations.post_note_record")),
+                             mtConfirmation, {mbYes, mbNo}, 0);
+            m_askingNotation = false;
+            if (answer == mrYes)
+                SaveNotations();
+            else
+                CancelNotations();
+        },
+        Qt::QueuedConnection);
 }
 
 void TrpsInfoPanel::actDeleteNotationExecute()

@@ -77,6 +77,14 @@ public:
     QAction* actDeleteAllDocuments() const;
     QAction* actNewNotation() const;
     QAction* actDeleteNotation() const;
+    QAction* actSaveNotations() const;
+    QAction* actCancelNotations() const;
+
+    // A notation is being written: a new one not saved yet, or a cell of the grid in edit.
+    bool NotationsChanged() const;
+    // Saves what is being written (a new notation without text is dropped), or drops it.
+    void SaveNotations();
+    void CancelNotations();
 
     // Reads the focused record's documents and notations now (what the delay ends in).
     void RefreshDocuments();
@@ -112,6 +120,9 @@ private:
     void actDeleteAllDocumentsExecute();
     void actNewNotationExecute();
     void actDeleteNotationExecute();
+    // Leaving the notations grid with a notation being written asks whether to save it.
+    void NotationsFocusChanged(QWidget* old, QWidget* now);
+    QWidget* NotationEditor() const;
     QString Message(const QString& key) const;
 
     std::unique_ptr<Ui::TrpsInfoPanel> m_ui;
@@ -126,4 +137,5 @@ private:
     std::optional<int> m_recordID;
     TrpsRecordValues m_values;
     TrpsPanelActionFilter m_actionFilter;
+    bool m_askingNotation = false;
 };

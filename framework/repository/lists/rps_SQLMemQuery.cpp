@@ -100,6 +100,5 @@ bool TrpsGridSelectProc::RefreshCurrentRecord()
 {
     if (!Active() || RecNo() == 0 || !UpdateObject() || UpdateObject()->RefreshSQL.trimmed().isEmpty())
         return false;
-    InternalRefreshRow();
-    return true;
+    return InternalRefreshRow();
 }

@@ -52,6 +52,7 @@ class TrpsGridSelectProc : public TacSelectProc
 public:
     explicit TrpsGridSelectProc(QObject* owner = nullptr) : TacSelectProc(owner) {}
 
-    // False when there is no current record or no refresh statement.
+    // False when there is no current record, no refresh statement, or the statement gives no
+    // row for it.
     bool RefreshCurrentRecord();
 };

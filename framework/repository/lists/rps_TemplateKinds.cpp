@@ -20,6 +20,14 @@ QString TemplateKindName(TTypeFormTemplate kind)
     return QStringLiteral("Templates");
 }
 
+QString TemplateItemName(const QString& settingName, TTypeFormTemplate kind)
+{
+    const QString prefix = TemplateKindName(kind) + u'.';
+    if (settingName.startsWith(prefix, Qt::CaseInsensitive))
+        return settingName.mid(prefix.size());
+    return settingName.mid(settingName.lastIndexOf(u'.') + 1);
+}
+
 QString TemplatesDomain(const QString& formClass)
 {
     return QStringLiteral("Forms.") + formClass;

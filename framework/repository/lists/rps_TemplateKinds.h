@@ -46,6 +46,9 @@ inline constexpr char csTemplateFilterControl[] = "PFILTERCONTROL";
 
 // "Templates", "Filters" or "Views": the first part of an item's name.
 QString TemplateKindName(TTypeFormTemplate kind);
+// The item's own name as the user gave it: its stored name without the kind in front, dots
+// included ("Templates.Léto.2026" gives "Léto.2026").
+QString TemplateItemName(const QString& settingName, TTypeFormTemplate kind);
 // The settings domain of a list window class.
 QString TemplatesDomain(const QString& formClass);
 // The longest own name an item may have: the whole stored name stays within what the settings

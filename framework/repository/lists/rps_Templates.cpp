@@ -227,10 +227,7 @@ void TrpsTemplates::LoadTemplates()
             const TacUserSetting* setting = settings->GetFilteredSetting(i);
             if (!setting || setting->Public() != PublicTab())
                 continue;
-            QString name;
-            QString path;
-            ParsePath(setting->Name(), name, path);
-            m_ui->ListBox->addItem(name);
+            m_ui->ListBox->addItem(TemplateItemName(setting->Name(), m_kind));
         }
     }
     UpdateActions();

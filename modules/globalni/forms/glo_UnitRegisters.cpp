@@ -74,6 +74,7 @@ void GloSetUpUnitRegisterGrid(TrpsGridForm& form, const TGloUnitRegister& list)
                              {QStringLiteral("NAZEV"), QStringLiteral("Název"), 300}});
     TrpsGridProperties& properties = *form.GridProperties();
     properties.TableName = list.TableName;
+    properties.DeleteProcedure = list.Procedures + QStringLiteral("_D");
     properties.EditClassName = list.EditClassName;
     properties.AllowNotations = false;
     properties.AllowConfiguration = list.AllowConfiguration;
@@ -168,15 +169,6 @@ void GloShowLookupColumn(kis::ui::Grid& grid, const QString& keyField, const TGl
     declaration.Lookup.KeyColumn = list.Model()->ColumnOfField(QStringLiteral("ID"));
     declaration.Lookup.TextColumn = list.Model()->ColumnOfField(textField);
     grid.UpdateColumn(column, declaration);
-}
-
-void GloFillUnitStates(QComboBox& combo)
-{
-    combo.clear();
-    const std::pair<int, const char*> states[] = {
-        {0, "Pořízeno"}, {1, "Zařazeno"}, {2, "Kontrolováno"}, {6, "Uzavřeno"}};
-    for (const auto& [state, name] : states)
-        combo.addItem(QString::fromUtf8(name), state);
 }
 
 void GloSetUpUnitDetailEditor(TrpsEditForm& form, const TGloUnitDetailEditor& editor, QWidget* startControl)

@@ -75,11 +75,6 @@ kis::ui::GridColumn GloColumn(const char* field, const char* caption, int width,
 void GloShowLookupColumn(kis::ui::Grid& grid, const QString& keyField, const TGloLookupList& list,
                          const QString& textField);
 
-class QComboBox;
-
-// The record states units and their items go through, by name, each with its number as data.
-void GloFillUnitStates(QComboBox& combo);
-
 // What an editor of rows belonging to a unit declares: read through "select * from <Read>(:ID)",
 // written through "<Procedures>_I", "_U" and "_D" with :ID and the fields in their order.
 struct TGloUnitDetailEditor

@@ -20,6 +20,7 @@ TGloPolozkyUtvaruSablona::TGloPolozkyUtvaruSablona(QObject* owner, const TVarLis
     : TrpsDialogForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TGloPolozkyUtvaruSablona>()), m_work(std::make_unique<TGloUnitsWork>(*this))
 {
+    SetHelpContext(9447);
     m_ui->setupUi(pnlClient());
     GloSetUpUnitForm(*this, QStringLiteral(" Aplikace položek útvaru na vybranou šablonu"),
                      QStringLiteral("GLOBALNI.SABLONY_UTVARU"));

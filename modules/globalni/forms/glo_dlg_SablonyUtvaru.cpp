@@ -18,6 +18,7 @@ TGloSablonyUtvaru::TGloSablonyUtvaru(QObject* owner, const TVarList* parameters,
     : TrpsDialogForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloSablonyUtvaru>()),
       m_work(std::make_unique<TGloUnitsWork>(*this))
 {
+    SetHelpContext(9442);
     m_ui->setupUi(pnlClient());
     GloSetUpUnitForm(*this, QStringLiteral(" Aplikace šablony položek útvaru na vybrané útvary"),
                      QStringLiteral("GLOBALNI.SABLONY_UTVARU"));

@@ -40,6 +40,7 @@ TGloUtvarySkupiny::TGloUtvarySkupiny(QObject* owner, const TVarList* parameters,
     : TrpsDialogForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloUtvarySkupiny>()),
       m_work(std::make_unique<TGloUnitsWork>(*this))
 {
+    SetHelpContext(9435);
     m_ui->setupUi(pnlClient());
     GloSetUpUnitForm(*this, QStringLiteral("Přiřazení útvarů do skupin"),
                      QStringLiteral("GLOBALNI.SKUPINY_UTVARU"));

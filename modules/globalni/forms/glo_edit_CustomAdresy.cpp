@@ -17,6 +17,7 @@ TGloEditCustomAdresy::TGloEditCustomAdresy(QObject* owner, const TVarList* param
                                            const TVarList* internalParameters)
     : TrpsEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditCustomAdresy>())
 {
+    SetHelpContext(8445);
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     setWindowTitle(QStringLiteral(" Adresa"));

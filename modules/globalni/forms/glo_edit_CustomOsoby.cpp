@@ -26,13 +26,14 @@ TGloEditCustomOsoby::TGloEditCustomOsoby(QObject* owner, const TVarList* paramet
       m_ui(std::make_unique<Ui::TGloEditCustomOsoby>()),
       m_details(std::make_unique<Ui::TGloEditCustomOsobyPodrobnosti>())
 {
+    SetHelpContext(8490);
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     auto* details = new QWidget(pcEdit());
     m_details->setupUi(details);
     pcEdit()->addTab(details, QStringLiteral("Po&drobnosti"));
     setWindowTitle(QStringLiteral(" Kontaktní osoby"));
-    resize(940, 820);
+    resize(1180, 720);
 
     const QStringList columns = PersonColumns();
     qMain()->SetSQL(QStringLiteral("select * from P_GLO_OSOBY_READ(NULL, NULL, NULL, NULL, NULL)"));

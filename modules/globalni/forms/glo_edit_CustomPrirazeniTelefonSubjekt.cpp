@@ -19,6 +19,7 @@ TGloEditCustomPrirazeniTelefonSubjekt::TGloEditCustomPrirazeniTelefonSubjekt(
     : TrpsEditForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TGloEditCustomPrirazeniTelefonSubjekt>())
 {
+    SetHelpContext(8485);
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     setWindowTitle(QStringLiteral("Přiřazení subjekt - telefon"));

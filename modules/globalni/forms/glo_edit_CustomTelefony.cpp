@@ -35,6 +35,7 @@ TGloEditCustomTelefony::TGloEditCustomTelefony(QObject* owner, const TVarList* p
       m_ui(std::make_unique<Ui::TGloEditCustomTelefony>()),
       m_subjectsPanel(std::make_unique<Ui::TGloEditCustomPrirazeniTelefonSubjekt>())
 {
+    SetHelpContext(8480);
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     setWindowTitle(QStringLiteral(" Telefony"));

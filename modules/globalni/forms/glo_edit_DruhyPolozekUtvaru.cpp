@@ -9,6 +9,7 @@ TGloEditDruhyPolozekUtvaru::TGloEditDruhyPolozekUtvaru(QObject* owner, const TVa
     : TrpsEditForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TGloEditDruhyPolozekUtvaru>())
 {
+    SetHelpContext(9420);
     m_ui->setupUi(tsMain());
     GloSetUpUnitRegisterEditor(*this, GloUnitRegisters::DruhyPolozek(), m_ui->edKod);
 }

@@ -17,6 +17,7 @@ TGloEditKontaktyOsoby::TGloEditKontaktyOsoby(QObject* owner, const TVarList* par
                                              const TVarList* internalParameters)
     : TrpsEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditKontaktyOsoby>())
 {
+    SetHelpContext(8535);
     m_ui->setupUi(tsMain());
     setWindowTitle(QStringLiteral(" Přiřazení osob a kontaktů"));
     resize(500, 260);

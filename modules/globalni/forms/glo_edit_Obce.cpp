@@ -15,6 +15,7 @@ TGloEditObce::TGloEditObce(QObject* owner, const TVarList* parameters, const TVa
     : TrpsMDEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditObce>()),
       m_postCodePanel(std::make_unique<Ui::TGloEditObcePSC>())
 {
+    SetHelpContext(8440);
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     setWindowTitle(QStringLiteral("Obce"));

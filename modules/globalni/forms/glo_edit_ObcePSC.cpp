@@ -11,6 +11,7 @@ TGloEditObcePSC::TGloEditObcePSC(QObject* owner, const TVarList* parameters,
                                  const TVarList* internalParameters)
     : TrpsEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditObcePSC>())
 {
+    SetHelpContext(8442);
     m_ui->setupUi(tsMain());
     setWindowTitle(QStringLiteral(" PSČ"));
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.OBCE");

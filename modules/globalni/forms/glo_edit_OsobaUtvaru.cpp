@@ -14,6 +14,7 @@ TGloEditOsobaUtvaru::TGloEditOsobaUtvaru(QObject* owner, const TVarList* paramet
     : TrpsEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditOsobaUtvaru>()),
       m_persons(new TGloLookupList(*this, GloPersonsLookupSql()))
 {
+    SetHelpContext(9405);
     m_ui->setupUi(tsMain());
     m_ui->lblOsoba->setText(u'&' + personLabel + u':');
     GloSetUpUnitDetailEditor(*this,

@@ -13,6 +13,7 @@ TGloEditPolozkySablonyUtvaru::TGloEditPolozkySablonyUtvaru(QObject* owner, const
       m_costTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_NAKLADU_R(NULL)"))),
       m_kinds(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_DRUHY_POLOZEK_UTVARU_R(NULL)")))
 {
+    SetHelpContext(9445);
     m_ui->setupUi(tsMain());
     GloSetUpUnitDetailEditor(
         *this,

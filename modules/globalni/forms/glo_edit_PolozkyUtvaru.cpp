@@ -20,6 +20,7 @@ TGloEditPolozkyUtvaru::TGloEditPolozkyUtvaru(QObject* owner, const TVarList* par
       m_costTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_NAKLADU_R(NULL)"))),
       m_kinds(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_DRUHY_POLOZEK_UTVARU_R(NULL)")))
 {
+    SetHelpContext(9410);
     const QString unitParameter = QStringLiteral("ID_UTVARU");
     if (parameters && parameters->Exists(unitParameter))
         if (const kis::Variant unit = parameters->GetValue(unitParameter); !unit.IsEmptyOrNull())
@@ -46,7 +47,6 @@ TGloEditPolozkyUtvaru::TGloEditPolozkyUtvaru(QObject* owner, const TVarList* par
     TrpsEditProperties& properties = *EditProperties();
     properties.AllowStates = true;
     properties.SetStateComboBox(m_ui->cbStavZaznamu);
-    GloFillUnitStates(*m_ui->cbStavZaznamu);
     GloSetRequiredFields(*this, {{QStringLiteral("KOD"), QStringLiteral("Kód")},
                                  {QStringLiteral("NAZEV"), QStringLiteral("Název")},
                                  {QStringLiteral("ID_TYPU_NAKLADU"), QStringLiteral("Typ nákladu")}});

@@ -16,6 +16,7 @@ TGloEditSablonyUtvaru::TGloEditSablonyUtvaru(QObject* owner, const TVarList* par
       m_costTypes(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_TYPY_NAKLADU_R(NULL)"))),
       m_kinds(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_DRUHY_POLOZEK_UTVARU_R(NULL)")))
 {
+    SetHelpContext(9440);
     m_ui->setupUi(tsMain());
     GloSetUpUnitRegisterEditor(*this, GloUnitRegisters::Sablony(), m_ui->edKod);
     resize(640, 480);

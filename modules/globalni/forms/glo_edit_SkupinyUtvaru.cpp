@@ -8,6 +8,7 @@ TGloEditSkupinyUtvaru::TGloEditSkupinyUtvaru(QObject* owner, const TVarList* par
                                              const TVarList* internalParameters)
     : TrpsEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditSkupinyUtvaru>())
 {
+    SetHelpContext(9430);
     m_ui->setupUi(tsMain());
     GloSetUpUnitRegisterEditor(*this, GloUnitRegisters::Skupiny(), m_ui->edKod);
 }

@@ -55,6 +55,7 @@ TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const
       m_persons(new TGloLookupList(*this, GloPersonsLookupSql())),
       m_headsUi(std::make_unique<Ui::TGloEditUtvaryVedouci>())
 {
+    SetHelpContext(9400);
     m_ui->setupUi(tsMain());
     GloSetUpUnitDetailEditor(
         *this,
@@ -79,7 +80,6 @@ TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const
     properties.AllowDocuments = true;
     properties.AllowNotations = true;
     properties.SetStateComboBox(m_ui->cbStavZaznamu);
-    GloFillUnitStates(*m_ui->cbStavZaznamu);
     GloSetRequiredFields(*this, {{QStringLiteral("KOD"), QStringLiteral("Kód")},
                                  {QStringLiteral("NAZEV"), QStringLiteral("Název")}});
     // The type, cost type and special switch are kept as the register sets them.

@@ -14,6 +14,7 @@ TGloEditUtvarySkupiny::TGloEditUtvarySkupiny(QObject* owner, const TVarList* par
       m_ui(std::make_unique<Ui::TGloEditUtvarySkupiny>()),
       m_groups(new TGloLookupList(*this, QStringLiteral("SELECT * FROM P_GLO_SKUPINY_UTVARU_R(NULL)")))
 {
+    SetHelpContext(9432);
     m_ui->setupUi(tsMain());
     GloSetUpUnitDetailEditor(*this,
                              {QStringLiteral(" Přiřazení skupiny k útvaru"),

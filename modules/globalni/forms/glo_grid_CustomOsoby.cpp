@@ -2,6 +2,7 @@
 
 #include "glo_u_registerlist.h"
 
+#include "globalni/glo_u_exchangeprogress.h"
 #include "globalni/glo_u_phonenumber.h"
 #include "globalni/glo_u_vcardexchange.h"
 
@@ -69,6 +70,7 @@ TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* paramet
     : TGloRegisterGridForm(owner, parameters, internalParameters, QStringLiteral("AID_OSOBY"), "actNeAktivni",
                            true)
 {
+    SetHelpContext(8490);
     // The telephony module's own contacts do not keep the inactive filter.
     SetRemembersInactive(false);
     setWindowTitle(QStringLiteral(" Osoby"));
@@ -105,6 +107,7 @@ TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* paramet
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_OSOBY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_OSOBY_DELETE");
     properties.AllowFunction = true;
     properties.AllowRecordInfo = true;
     properties.GridColumnAutoWidth = false;
@@ -206,16 +209,28 @@ int TGloGridCustomOsoby::ImportContacts(const QStringList& files)
         return 0;
     const TacHourGlassCursor cursor;
     const bool own = metaObject()->className() == QByteArrayLiteral("TTelGridMojeOsoby");
-    int stored = 0;
+    TGloExchangeProgress progress(
+        m_actImport->text(),
+        GetMessage(
+            QStringLiteral("messages.modules.globalni.captions.progress_name_import_kontaktnich_osob")),
+        GetMessage(
+            QStringLiteral("messages.modules.globalni.captions.progress_text_import_kontaktnich_osob")),
+        int(files.size()));
+    std::optional<int> stored;
     try {
-        stored = GloImportVCardFiles(*database, files, own);
+        stored =
+            GloImportVCardFiles(*database, files, own, [&progress](int file) { return progress.Step(file); });
     } catch (const std::exception& error) {
+        progress.Fail();
         if (AppCentre)
             AppCentre->AppException(this, error);
         return -1;
     }
+    progress.Complete();
+    if (!stored)
+        return 0; // stopped by the user: nobody stored
     RefreshData();
-    return stored;
+    return *stored;
 }
 
 void TGloGridCustomOsoby::ImportExecute()
@@ -269,6 +284,14 @@ int TGloGridCustomOsoby::ExportContacts(const QString& folder)
     m_overwriteAll = -1;
     TGloVCardFileNames names(folder);
     int written = 0;
+    TGloExchangeProgress progress(
+        m_actExport->text(),
+        GetMessage(
+            QStringLiteral("messages.modules.globalni.captions.progress_name_export_kontaktnich_osob")),
+        GetMessage(
+            QStringLiteral("messages.modules.globalni.captions.progress_text_export_kontaktnich_osob")),
+        int(keys.size()));
+    int row = 0;
     kis::fb::Transaction transaction(*database, {QStringLiteral("read"), QStringLiteral("read_committed"),
                                                  QStringLiteral("rec_version"), QStringLiteral("nowait")});
     try {
@@ -279,7 +302,11 @@ int TGloGridCustomOsoby::ExportContacts(const QString& folder)
                 break;
             bool number = false;
             const int id = key.toInt(&number);
-            if (!number || id < 0 || !LocateRecord(kis::Variant(id)))
+            if (!number || id < 0) {
+                stop = !progress.Step(++row);
+                continue;
+            }
+            if (!LocateRecord(kis::Variant(id)))
                 continue;
             const auto field = [dataSet](const QString& column) {
                 const kis::data::Field* found = dataSet->FindField(column);
@@ -289,20 +316,25 @@ int TGloGridCustomOsoby::ExportContacts(const QString& folder)
                 *database, transaction, dataSet->FieldByName(QStringLiteral("ID_SUBJEKTU")).Value(),
                 kis::Variant(id), field);
             const QString file = names.Next(field(QStringLiteral("PLNE_JMENO")));
-            if (!OverwriteExisting(file, stop))
-                continue;
-            try {
-                GloWriteVCardFile(file, kis::vcard::WriteCard(card));
-                ++written;
-            } catch (const std::exception& error) {
-                if (AppCentre)
-                    AppCentre->AppException(this, error);
+            if (OverwriteExisting(file, stop)) {
+                try {
+                    GloWriteVCardFile(file, kis::vcard::WriteCard(card));
+                    ++written;
+                } catch (const std::exception& error) {
+                    if (AppCentre)
+                        AppCentre->AppException(this, error);
+                }
             }
+            // A stop asked for ends the run after this file; the files written stay.
+            if (!progress.Step(++row))
+                stop = true;
         }
         transaction.Commit();
+        progress.Complete();
     } catch (const std::exception& error) {
         if (transaction.IsActive())
             transaction.Rollback();
+        progress.Fail();
         if (AppCentre)
             AppCentre->AppException(this, error);
     }

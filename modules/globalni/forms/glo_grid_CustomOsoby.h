@@ -29,10 +29,12 @@ public:
     int EmployeeFilter() const { return m_employeeFilter; }
 
     // Stores a person of every card of the files in one transaction, then re-reads the list. On
-    // the first failure nothing is stored and the error names the file. The number of persons
-    // stored, -1 after a failure (shown).
+    // the first failure nothing is stored and the error names the file. The progress window shows
+    // the files read and can stop the import, which then stores nobody. The number of persons
+    // stored, 0 when stopped, -1 after a failure (shown).
     int ImportContacts(const QStringList& files);
-    // Writes a card file for every selected person into the folder; the number of files written.
+    // Writes a card file for every selected person into the folder, shown in the progress window,
+    // which can stop the export after a file; the number of files written.
     int ExportContacts(const QString& folder);
     // The register's normalisation of a phone number (an empty pattern is the default one).
     QString FormatTelephoneNumber(const QString& number, const QString& pattern = {}) const;

@@ -6,6 +6,7 @@ TGloGridDruhyPolozekUtvaru::TGloGridDruhyPolozekUtvaru(QObject* owner, const TVa
                                                        const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9420);
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::DruhyPolozek());
 }
 

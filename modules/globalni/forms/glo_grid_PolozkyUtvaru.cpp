@@ -22,6 +22,7 @@ TGloGridPolozkyUtvaru::TGloGridPolozkyUtvaru(QObject* owner, const TVarList* par
                                              const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9410);
     GloSetUpUnitForm(*this, QStringLiteral(" Položky útvaru"), QStringLiteral("GLOBALNI.POLOZKY_UTVARU"));
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_POLOZKY_UTVARU_EX_R"));
     Grid()->SetColumns({GloColumn("KOD", "Kód", 80), GloColumn("NAZEV", "Název", 200),
@@ -32,6 +33,7 @@ TGloGridPolozkyUtvaru::TGloGridPolozkyUtvaru(QObject* owner, const TVarList* par
                         GloColumn("CHYBA", "Chyba", 200, false)});
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_POLOZKY_UTVARU");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_POLOZKY_UTVARU_D");
     properties.EditClassName = QStringLiteral("TGloEditPolozkyUtvaru");
     properties.AllowStates = true;
     properties.AllowRecordInfo = true;

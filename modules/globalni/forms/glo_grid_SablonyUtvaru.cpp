@@ -6,6 +6,7 @@ TGloGridSablonyUtvaru::TGloGridSablonyUtvaru(QObject* owner, const TVarList* par
                                              const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9440);
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::Sablony());
 }
 

@@ -14,6 +14,7 @@ TGloGridSeznamUtvaruAPolozek::TGloGridSeznamUtvaruAPolozek(QObject* owner, const
                                                            const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9450);
     GloSetUpUnitForm(*this, QStringLiteral("Seznam útvarů a položek útvarů"),
                      QStringLiteral("GLOBALNI.UTVARY"));
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_SEZNAM_UTVARU_A_POLOZEK"));

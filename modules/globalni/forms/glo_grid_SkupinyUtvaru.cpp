@@ -6,6 +6,7 @@ TGloGridSkupinyUtvaru::TGloGridSkupinyUtvaru(QObject* owner, const TVarList* par
                                              const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9430);
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::Skupiny());
 }
 

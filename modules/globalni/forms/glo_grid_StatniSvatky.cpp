@@ -42,6 +42,7 @@ TGloGridStatniSvatky::TGloGridStatniSvatky(QObject* owner, const TVarList* param
                                            const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9360);
     setWindowTitle(QStringLiteral("Státní svátky"));
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.STATNI_SVATKY");
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_STATNI_SVATKY_R"));
@@ -54,6 +55,7 @@ TGloGridStatniSvatky::TGloGridStatniSvatky(QObject* owner, const TVarList* param
                                        new TWeekdayDelegate(*this));
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_STATNI_SVATKY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_STATNI_SVATKY_D");
     properties.AllowNotations = false;
     properties.Sorting().Add().FieldName = QStringLiteral("DATUM_SVATKU");
 }

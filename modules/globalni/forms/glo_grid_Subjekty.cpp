@@ -22,6 +22,10 @@ const QString Firms = QStringLiteral("Firmy");
 const QString Persons = QStringLiteral("Osoby");
 const QString Payer = QStringLiteral("Platce");
 const QString Subject = QStringLiteral("Subjekt");
+// The reports of firms and persons take the identities of the firms and persons behind the chosen
+// subjects, as the lists of firms and persons pass them.
+const QString FirmOfSubject = QStringLiteral("ID_FIRMY");
+const QString PersonOfSubject = QStringLiteral("ID_OSOBY");
 
 } // namespace
 
@@ -56,17 +60,17 @@ TGloGridSubjekty::TGloGridSubjekty(QObject* owner, const TVarList* parameters,
 
     Register().AddReports({
         {"actKartaFirmy", QStringLiteral("Karta firmy (detailní informace o firmě)"),
-         QStringLiteral("GLOBALNI.KARTAFIRMY"), Firms},
+         QStringLiteral("GLOBALNI.KARTAFIRMY"), Firms, false, FirmOfSubject},
         {"actSeznamFiremJednoradkovy", QStringLiteral("Seznam firem"),
-         QStringLiteral("GLOBALNI.SEZNAMFIREMJEDNORADKOVY"), Firms},
+         QStringLiteral("GLOBALNI.SEZNAMFIREMJEDNORADKOVY"), Firms, false, FirmOfSubject},
         {"actSeznamFiremViceradkovy", QStringLiteral("Seznam firem podrobný"),
-         QStringLiteral("GLOBALNI.SEZNAMFIREMVICERADKOVY"), Firms},
+         QStringLiteral("GLOBALNI.SEZNAMFIREMVICERADKOVY"), Firms, false, FirmOfSubject},
         {"actKartaOsoby", QStringLiteral("Karta osoby (detailní informace o osobě)"),
-         QStringLiteral("GLOBALNI.KARTAOSOBY"), Persons},
+         QStringLiteral("GLOBALNI.KARTAOSOBY"), Persons, false, PersonOfSubject},
         {"actSeznamOsobJednoradkovy", QStringLiteral("Seznam osob"),
-         QStringLiteral("GLOBALNI.SEZNAMOSOBJEDNORADKOVY"), Persons},
+         QStringLiteral("GLOBALNI.SEZNAMOSOBJEDNORADKOVY"), Persons, false, PersonOfSubject},
         {"actSeznamOsobViceradkovy", QStringLiteral("Seznam osob podrobný"),
-         QStringLiteral("GLOBALNI.SEZNAMOSOBVICERADKOVY"), Persons},
+         QStringLiteral("GLOBALNI.SEZNAMOSOBVICERADKOVY"), Persons, false, PersonOfSubject},
         {"actSeznamSubjektuTelefonuDatum",
          QStringLiteral("Jmenný telefonní seznam"),
          QStringLiteral("GLOBALNI.SEZNAMSUBJEKTUATELEFONUDATUM"),

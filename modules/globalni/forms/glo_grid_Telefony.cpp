@@ -13,6 +13,7 @@ TGloGridCustomTelefony::TGloGridCustomTelefony(QObject* owner, const TVarList* p
                                                const TVarList* internalParameters)
     : TrpsGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(8480);
     setWindowTitle(QStringLiteral(" Telefonní čísla"));
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_TELEFONY_FIREMNI_READ"));
     Grid()->SetColumns({{QStringLiteral("PREDVOLBA"), QStringLiteral("Předvolba"), 80},
@@ -21,6 +22,7 @@ TGloGridCustomTelefony::TGloGridCustomTelefony(QObject* owner, const TVarList* p
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditTelefony");
     properties.TableName = QStringLiteral("GLO_TELEFONY_FIREMNI");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_TELEFONY_FIREMNI_DELETE");
     properties.Sorting().Add().FieldName = QStringLiteral("PREDVOLBA");
     properties.Sorting().Add().FieldName = QStringLiteral("TELEFON");
 }

@@ -58,6 +58,7 @@ TacUnits* ActiveUnits()
 TGloGridUtvary::TGloGridUtvary(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TrpsExtGridForm(owner, parameters, internalParameters)
 {
+    SetHelpContext(9400);
     GloSetUpUnitForm(*this, QStringLiteral(" Útvary"), QStringLiteral("GLOBALNI.UTVARY"));
     spSeznam()->SetStoredProcName(QStringLiteral("P_GLO_UTVARY_EX_R_2"));
     Grid()->SetColumns({
@@ -77,6 +78,7 @@ TGloGridUtvary::TGloGridUtvary(QObject* owner, const TVarList* parameters, const
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_UTVARY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_UTVARY_D");
     properties.EditClassName = QStringLiteral("TGloEditUtvary");
     properties.AllowStates = true;
     properties.AllowRecordInfo = true;

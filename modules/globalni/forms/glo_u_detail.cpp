@@ -125,8 +125,9 @@ QString GloProcedureCall(const QString& procedure, const QStringList& fields)
 
 void GloRefreshCallerOnDetailChange(TrpsMDEditForm& form, TrpsDetailProperties& detail)
 {
+    // The master's row of the list shows its details (the current phone numbers).
     const auto refresh = [&form](kis::data::DataSet&) {
-        PostMessageToFormsOfClass(form.CallClassName(), WM_GRID_REFRESH, 0, 0);
+        PostMessageToFormsOfClass(form.CallClassName(), WM_GRID_REFRESH, 0, form.GetMainEditedRecordID());
     };
     detail.AfterDataPost = refresh;
     detail.AfterDataDelete = refresh;

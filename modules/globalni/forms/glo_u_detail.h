@@ -57,7 +57,8 @@ struct TGloDetailParts
 
 // Sets the detail up on its page: its grid, and beside it the panel whose controls edit the current
 // row in place (they are bound to the detail's rows here). Rows are new, changed and deleted in
-// place and stored with the window's save; the detail editor opens a row on its own.
+// place and stored when the row is saved (with the window's save while the master is being changed
+// too); the detail editor opens a row on its own.
 TGloDetailParts GloAddDetail(TrpsMDEditForm& form, const TGloDetail& detail, QWidget* editPanel);
 
 // "execute procedure NAME(:ID, :A, :B)" for the fields A, B.

@@ -51,6 +51,9 @@ void TGloLookupList::Attach(TrpsCustomGridLookup& lookup, const QString& keyFiel
     lookup.SetListFieldName(listField);
     lookup.SetListColumns({{listField, caption, 80, 200, true}});
     lookup.SetClearKey(QKeySequence(Qt::Key_Delete));
+    // The list and the editor it opens give back the same key field the lookup holds (a company
+    // number's ID_TELEFONU, not the ID of its row).
+    lookup.Properties()->SetReturnValues(keyField);
     lookup.Properties()->SetGridClassName(gridClass);
     lookup.Properties()->SetEditClassName(editClass);
 }

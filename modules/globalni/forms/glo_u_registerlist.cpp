@@ -16,7 +16,9 @@
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
+#include "data/Field.h"
 #include "data/Params.h"
+#include "ui/Grid.h"
 
 #include <QAction>
 #include <QMenu>
@@ -96,15 +98,31 @@ void TGloRegisterList::AddReports(const std::vector<TGloReportAction>& reports)
         action->setProperty("beginGroup", report.BeginGroup);
         action->SetReportPath(report.ReportPath);
         const QString parameter = report.Parameter;
-        action->OnExecute = [this, parameter](TReportExecuteAction& sender) {
+        const QString field = report.Field;
+        action->OnExecute = [this, parameter, field](TReportExecuteAction& sender) {
             sender.Parameters().Clear();
-            const QString selected = m_list.GetSelectedRecords();
+            const QString selected = SelectedValues(field);
             if (!parameter.isEmpty() && m_list.SelectedCount() > 0 && !selected.isEmpty())
                 sender.Parameters().PutValue(parameter, kis::Variant(u'(' + selected + u')'));
         };
         m_list.addAction(action);
         m_reports.push_back(action);
     }
+}
+
+QString TGloRegisterList::SelectedValues(const QString& field) const
+{
+    const kis::data::DataSet* dataSet = m_list.GetCurrentDataSet();
+    if (field.isEmpty() || !dataSet)
+        return m_list.GetSelectedRecords();
+    const int column = dataSet->FieldByName(field).FieldNo();
+    QStringList values;
+    for (const int row : m_list.Grid()->SelectedSourceRows()) {
+        const QString value = dataSet->ValueAt(row, column).AsString();
+        if (!value.isEmpty() && !values.contains(value))
+            values << value;
+    }
+    return values.join(u',');
 }
 
 void TGloRegisterList::FilterActive()

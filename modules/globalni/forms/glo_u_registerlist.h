@@ -19,6 +19,8 @@ struct TGloReportAction
     QString ReportPath;
     QString Parameter;
     bool BeginGroup = false;
+    // The field of the selected rows whose values the parameter lists; their keys when empty.
+    QString Field;
 };
 
 // What the persons, firms and subjects lists share: the inactive filter (remembered per user), the
@@ -65,6 +67,8 @@ public:
 
 private:
     QString FunctionsBar() const;
+    // The distinct values of the field in the selected rows, joined by commas.
+    QString SelectedValues(const QString& field) const;
     std::vector<QAction*> ApprovalActions() const;
 
     TrpsGridForm& m_list;

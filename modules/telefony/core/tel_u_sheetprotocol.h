@@ -5,6 +5,9 @@
 // tag byte and little-endian fields:
 //   cell:    tag (a TTelCellType), row u32, column u32 (both from 0), then
 //            text: length u32 and that many bytes of UTF-8; boolean: u8; others: an IEEE double
+//   shared:  SharedTextTag, length u32 and that many bytes of UTF-8: the next shared text, numbered
+//            from 0, written once before the first cell that shows it
+//   shared cell: SharedCellTag, row u32, column u32, the number u32 of a shared text written before
 //   end:     EndTag
 //   failure: FailureTag, a TTelSheetFailure byte
 // Dates, times and date-times are serial numbers: days since 30.12.1899, also for workbooks
@@ -37,6 +40,8 @@ enum class TTelSheetFailure : std::uint8_t
 namespace sheetprotocol {
 
 inline constexpr char Magic[4] = {'K', 'S', 'C', '1'};
+inline constexpr std::uint8_t SharedTextTag = 0x7C;
+inline constexpr std::uint8_t SharedCellTag = 0x7D;
 inline constexpr std::uint8_t EndTag = 0x7E;
 inline constexpr std::uint8_t FailureTag = 0x7F;
 
@@ -48,6 +53,8 @@ inline constexpr std::uint32_t MaxRows = 1048576;
 inline constexpr std::uint32_t MaxColumns = 16384;
 inline constexpr std::uint32_t MaxTextBytes = 1 << 20;
 inline constexpr std::int64_t MaxCells = 4'000'000;
+// Shared texts are bounded like the cells that show them.
+inline constexpr std::int64_t MaxSharedTexts = MaxCells;
 inline constexpr std::int64_t MaxOutputBytes = std::int64_t(256) << 20;
 
 } // namespace sheetprotocol

@@ -106,9 +106,10 @@ private:
         return std::bit_cast<double>(qFromLittleEndian<quint64>(m_pending.constData() + pos));
     }
 
+    // The length of the text whose length field is at `pos`.
     qsizetype TextLength(qsizetype pos) const
     {
-        const std::uint32_t length = U32(pos + 9);
+        const std::uint32_t length = U32(pos);
         if (length > protocol::MaxTextBytes)
             throw ReadError::TooLarge;
         return qsizetype(length);
@@ -133,7 +134,11 @@ private:
         else if (tag == std::uint8_t(TTelCellType::Boolean))
             length = 10;
         else if (tag == std::uint8_t(TTelCellType::Text))
-            length = available >= 13 ? 13 + TextLength(pos) : 13;
+            length = available >= 13 ? 13 + TextLength(pos + 9) : 13;
+        else if (tag == protocol::SharedTextTag)
+            length = available >= 5 ? 5 + TextLength(pos + 1) : 5;
+        else if (tag == protocol::SharedCellTag)
+            length = 13;
         else if (IsCellType(tag))
             length = 17;
         else
@@ -158,14 +163,20 @@ private:
                 throw ReadError::Garbage;
             m_failure = TTelSheetFailure(data[1]);
             m_finished = true;
+        } else if (tag == protocol::SharedTextTag) {
+            // Kept once, however many cells show it.
+            if (std::int64_t(m_shared.size()) >= protocol::MaxSharedTexts)
+                throw ReadError::TooLarge;
+            m_shared.push_back(QString::fromUtf8(data + 5, length - 5));
         } else {
-            TakeCell(pos, TTelCellType(tag), length);
+            TakeCell(pos, tag, length);
         }
         return length;
     }
 
-    void TakeCell(qsizetype pos, TTelCellType type, qsizetype length)
+    void TakeCell(qsizetype pos, std::uint8_t tag, qsizetype length)
     {
+        const TTelCellType type = tag == protocol::SharedCellTag ? TTelCellType::Text : TTelCellType(tag);
         TTelCell cell;
         cell.Type = type;
         cell.Row = U32(pos + 1);
@@ -174,7 +185,12 @@ private:
             throw ReadError::Garbage;
         if (std::int64_t(m_cells.size()) >= protocol::MaxCells)
             throw ReadError::TooLarge;
-        if (type == TTelCellType::Text) {
+        if (tag == protocol::SharedCellTag) {
+            const std::uint32_t number = U32(pos + 9);
+            if (number >= m_shared.size())
+                throw ReadError::Garbage;
+            cell.Text = m_shared[number];
+        } else if (type == TTelCellType::Text) {
             cell.Text = QString::fromUtf8(m_pending.constData() + pos + 13, length - 13);
         } else if (type == TTelCellType::Boolean) {
             const std::uint8_t value = std::uint8_t(m_pending[pos + 9]);
@@ -193,6 +209,7 @@ private:
     bool m_finished = false;
     std::optional<TTelSheetFailure> m_failure;
     std::vector<TTelCell> m_cells;
+    std::vector<QString> m_shared; // the shared texts by their number
 };
 
 // Runs the program on the workbook and reads what it writes until it ends. Throws ReadError.

@@ -8,6 +8,8 @@
 #include "telefony/core/tel_u_callconvert.h"
 #include "telefony/core/tel_u_calllist.h"
 
+#include <QScopeGuard>
+
 namespace telefony {
 
 TTelStatementImport::TTelStatementImport(kis::fb::Attachment& database, int operatorId,
@@ -36,13 +38,23 @@ QString TTelStatementImport::FileExtension() const
     return m_calls->Extension();
 }
 
+void TTelStatementImport::SetSheetReader(const TTelSheetReaderOptions& options)
+{
+    m_calls->SetSheetReader(options);
+}
+
 TTelImportResult TTelStatementImport::Import(const QString& fileName, const TTelStatementTarget& target)
 {
     try {
-        if (!m_calls->ImportFromFile(fileName))
-            throw ETelImportError(
-                TTelImportFailure::FileNotRead,
-                QStringLiteral("Soubor „%1“ neodpovídá popisu formátu operátora.").arg(fileName));
+        // Why each format node failed is what tells the user what is wrong with the file: a
+        // workbook that crashed or outran the spreadsheet reader, a line that did not convert.
+        QStringList reasons;
+        m_calls->OnReadError = [&reasons](const QString& reason) { reasons.append(reason); };
+        const auto forget = qScopeGuard([this] { m_calls->OnReadError = nullptr; });
+        if (!m_calls->ImportFromFile(fileName)) {
+            reasons.prepend(QStringLiteral("Soubor „%1“ neodpovídá popisu formátu operátora.").arg(fileName));
+            throw ETelImportError(TTelImportFailure::FileNotRead, reasons.join(u'\n'));
+        }
         // A statement that gives no calling number is the statement of one number, asked for. It is
         // stored as every other number, normalised.
         QString number;

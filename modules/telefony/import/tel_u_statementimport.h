@@ -3,6 +3,7 @@
 #include "tel_u_importresult.h"
 
 #include "telefony/core/tel_u_formatsettings.h"
+#include "telefony/core/tel_u_sheetreader.h"
 
 #include "fb/Transaction.h"
 
@@ -34,7 +35,8 @@ struct TTelStatementTarget
 // The import of one operator statement file. Constructing it starts the transaction that reserves
 // the registers (a lock conflict throws at once) and reads the operator's call format description,
 // whose Name and Extension the open-file dialog offers; Import then reads the file and stores its
-// calls, all or none. Errors are ETelImportError.
+// calls, all or none. Errors are ETelImportError; a file that no format node reads is FileNotRead,
+// whose message says why each node failed.
 class TTelStatementImport
 {
 public:
@@ -46,6 +48,8 @@ public:
 
     QString FileTypeName() const;
     QString FileExtension() const;
+    // How workbooks are read; the spreadsheet reader beside the program when not set.
+    void SetSheetReader(const TTelSheetReaderOptions& options);
 
     // Asked for the calling number when the statement gives none; nullopt or an empty text
     // cancels the import.

@@ -27,11 +27,26 @@ void CellWriter::Text(std::uint32_t row, std::uint32_t column, const QByteArray&
 {
     if (utf8.isEmpty())
         return;
-    if (std::size_t(utf8.size()) > protocol::MaxTextBytes)
-        throw SheetError{TTelSheetFailure::TooLarge};
     BeginCell(TTelCellType::Text, row, column);
-    Put32(std::uint32_t(utf8.size()));
-    m_buffer.append(utf8.constData(), std::size_t(utf8.size()));
+    PutText(utf8);
+    EndRecord();
+}
+
+void CellWriter::SharedText(std::uint32_t row, std::uint32_t column, std::uint64_t key, QByteArrayView utf8)
+{
+    if (utf8.isEmpty())
+        return;
+    auto found = m_sharedNumbers.find(key);
+    if (found == m_sharedNumbers.end()) {
+        if (std::int64_t(m_sharedNumbers.size()) >= protocol::MaxSharedTexts)
+            throw SheetError{TTelSheetFailure::TooLarge};
+        Put8(protocol::SharedTextTag);
+        PutText(utf8);
+        EndRecord();
+        found = m_sharedNumbers.emplace(key, std::uint32_t(m_sharedNumbers.size())).first;
+    }
+    BeginCell(protocol::SharedCellTag, row, column);
+    Put32(found->second);
     EndRecord();
 }
 
@@ -70,11 +85,16 @@ void CellWriter::Fail(TTelSheetFailure reason)
 
 void CellWriter::BeginCell(TTelCellType type, std::uint32_t row, std::uint32_t column)
 {
+    BeginCell(std::uint8_t(type), row, column);
+}
+
+void CellWriter::BeginCell(std::uint8_t tag, std::uint32_t row, std::uint32_t column)
+{
     if (row >= protocol::MaxRows || column >= protocol::MaxColumns)
         throw SheetError{TTelSheetFailure::Damaged};
     if (++m_cells > protocol::MaxCells)
         throw SheetError{TTelSheetFailure::TooLarge};
-    Put8(std::uint8_t(type));
+    Put8(tag);
     Put32(row);
     Put32(column);
 }
@@ -83,6 +103,14 @@ void CellWriter::Put32(std::uint32_t value)
 {
     for (int shift = 0; shift < 32; shift += 8)
         Put8(std::uint8_t(value >> shift));
+}
+
+void CellWriter::PutText(QByteArrayView utf8)
+{
+    if (std::size_t(utf8.size()) > protocol::MaxTextBytes)
+        throw SheetError{TTelSheetFailure::TooLarge};
+    Put32(std::uint32_t(utf8.size()));
+    m_buffer.append(utf8.data(), std::size_t(utf8.size()));
 }
 
 void CellWriter::PutDouble(double value)

@@ -2,8 +2,14 @@
 
 #include "telefony/core/tel_u_sheetprotocol.h"
 
+#include <QHashSeed>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <sched.h>
+#include <seccomp.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +29,14 @@ void Limit(int resource, rlim_t soft, rlim_t hard)
             return;
     }
     _exit(2); // never read a workbook unconfined
+}
+
+// A filter rule; a rule the library cannot add leaves the program unconfined, so it never reads.
+void Allow(scmp_filter_ctx filter, int call, std::initializer_list<scmp_arg_cmp> conditions = {})
+{
+    if (seccomp_rule_add_array(filter, SCMP_ACT_ALLOW, call, unsigned(conditions.size()),
+                               conditions.begin()) != 0)
+        _exit(2);
 }
 
 void OnProcessorTimeLimit(int)
@@ -52,9 +66,48 @@ void EnterSandbox(int memoryMegabytes, int cpuSeconds)
     Limit(RLIMIT_NPROC, 0, 0);
 }
 
+void LeaveNetwork()
+{
+    // Without the privilege for a network namespace alone, one of a user namespace of its own may
+    // still be allowed.
+    if (unshare(CLONE_NEWNET) != 0)
+        unshare(CLONE_NEWUSER | CLONE_NEWNET);
+}
+
 void LimitOpenFiles(int count)
 {
     Limit(RLIMIT_NOFILE, rlim_t(count), rlim_t(count));
+}
+
+void ConfineToStandardStreams()
+{
+    // Qt seeds its hashes from the kernel's random source on first use, which the filter refuses.
+    QHashSeed::globalSeed();
+
+    scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ERRNO(EPERM));
+    if (!filter)
+        _exit(2);
+    const scmp_arg_cmp input = SCMP_A0(SCMP_CMP_EQ, STDIN_FILENO);
+    const scmp_arg_cmp output = SCMP_A0(SCMP_CMP_EQ, STDOUT_FILENO);
+    const scmp_arg_cmp notExecutable = SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0);
+    Allow(filter, SCMP_SYS(read), {input});
+    Allow(filter, SCMP_SYS(pread64), {input});
+    Allow(filter, SCMP_SYS(write), {output});
+    Allow(filter, SCMP_SYS(brk));
+    Allow(filter, SCMP_SYS(mmap), {notExecutable});
+    Allow(filter, SCMP_SYS(mprotect), {notExecutable});
+    Allow(filter, SCMP_SYS(mremap));
+    Allow(filter, SCMP_SYS(munmap));
+    Allow(filter, SCMP_SYS(madvise));
+    // The C library's own locks and once-only calls, which end in an abort when the kernel refuses them.
+    Allow(filter, SCMP_SYS(futex));
+    Allow(filter, SCMP_SYS(rt_sigreturn));
+    Allow(filter, SCMP_SYS(exit));
+    Allow(filter, SCMP_SYS(exit_group));
+    const int loaded = seccomp_load(filter);
+    seccomp_release(filter);
+    if (loaded != 0)
+        _exit(2);
 }
 
 } // namespace sheetreader

@@ -10,8 +10,8 @@
 #include <freexl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <iconv.h>
-#include <memory>
 
 namespace sheetreader {
 
@@ -19,11 +19,6 @@ namespace {
 
 using telefony::TTelCellType;
 using telefony::TTelSheetFailure;
-
-struct FreexlCloser
-{
-    void operator()(const void* handle) const { freexl_close(handle); }
-};
 
 // freexl writes dates as "YYYY-MM-DD", date-times as "YYYY-MM-DD HH:MM:SS" and times as
 // "HH:MM:SS"; a value it could not write as such is no serial number (NaN), which the client
@@ -70,12 +65,24 @@ void PrepareXlsConversions()
         iconv_open("UTF-8", codePage);
 }
 
-void ReadXls(const char* path, CellWriter& out)
+void XlsWorkbook::Closer::operator()(const void* handle) const
+{
+    freexl_close(handle);
+}
+
+XlsWorkbook::XlsWorkbook(const char* path)
 {
     const void* raw = nullptr;
     if (const int rc = freexl_open(path, &raw); rc != FREEXL_OK)
         throw SheetError{FailureOf(rc)};
-    const std::unique_ptr<const void, FreexlCloser> handle(raw);
+    m_handle.reset(raw);
+}
+
+XlsWorkbook::~XlsWorkbook() = default;
+
+void XlsWorkbook::WriteCells(CellWriter& out) const
+{
+    const void* raw = m_handle.get();
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(raw, 0) != FREEXL_OK ||
@@ -95,8 +102,12 @@ void ReadXls(const char* path, CellWriter& out)
                 out.Number(row, column, cell.value.double_value);
                 break;
             case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
                 out.Text(row, column, QByteArray(cell.value.text_value));
+                break;
+            case FREEXL_CELL_SST_TEXT:
+                // freexl hands every cell of one shared string the same text.
+                out.SharedText(row, column, reinterpret_cast<std::uintptr_t>(cell.value.text_value),
+                               cell.value.text_value);
                 break;
             case FREEXL_CELL_DATE:
                 out.Serial(TTelCellType::Date, row, column,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace sheetreader {
 
 class CellWriter;
@@ -8,8 +10,25 @@ class CellWriter;
 // the sandbox closes, it can open no conversion module.
 void PrepareXlsConversions();
 
-// Writes the cells of the first sheet of an .xls workbook that `path` names. Throws SheetError
-// when the workbook cannot be read.
-void ReadXls(const char* path, CellWriter& out);
+// An .xls workbook that freexl has opened and read into memory.
+class XlsWorkbook
+{
+public:
+    // Opens the workbook that `path` names. Throws SheetError when it cannot be read.
+    explicit XlsWorkbook(const char* path);
+    ~XlsWorkbook();
+    XlsWorkbook(const XlsWorkbook&) = delete;
+    XlsWorkbook& operator=(const XlsWorkbook&) = delete;
+
+    // Writes the cells of the first sheet. Throws SheetError when it cannot be read.
+    void WriteCells(CellWriter& out) const;
+
+private:
+    struct Closer
+    {
+        void operator()(const void* handle) const;
+    };
+    std::unique_ptr<const void, Closer> m_handle;
+};
 
 } // namespace sheetreader

@@ -201,10 +201,16 @@ std::vector<QByteArray> ReadSharedStrings(const ZipPackage& package, const std::
 {
     std::vector<QByteArray> strings;
     ForEachChild(package, name, [&](QXmlStreamReader& xml) {
-        if (xml.name() == u"si")
-            strings.push_back(ReadRichText(xml).toUtf8());
-        else
+        if (xml.name() != u"si") {
             xml.skipCurrentElement();
+            return;
+        }
+        // Bounded as the cells are: a workbook may show one string in every cell.
+        if (std::int64_t(strings.size()) >= telefony::sheetprotocol::MaxSharedTexts)
+            Fail(TTelSheetFailure::TooLarge);
+        strings.push_back(ReadRichText(xml).toUtf8());
+        if (std::size_t(strings.back().size()) > telefony::sheetprotocol::MaxTextBytes)
+            Fail(TTelSheetFailure::TooLarge);
     });
     return strings;
 }
@@ -346,7 +352,7 @@ private:
             const unsigned index = value.toUInt(&ok);
             if (!ok || index >= m_strings.size())
                 Fail(TTelSheetFailure::Damaged);
-            m_out.Text(row, column, m_strings[index]);
+            m_out.SharedText(row, column, index, m_strings[index]);
         } else if (type == u"inlineStr") {
             m_out.Text(row, column, inlineText.value_or(value).toUtf8());
         } else if (type == u"str") {

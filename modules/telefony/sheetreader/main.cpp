@@ -57,14 +57,17 @@ void ReadWorkbook(sheetreader::CellWriter& out)
         pread(STDIN_FILENO, head, sizeof head, 0) != sizeof head)
         throw SheetError{TTelSheetFailure::NotWorkbook};
     if (std::memcmp(head, "PK\x03\x04", 4) == 0) {
-        const QByteArray bytes = ReadWholeInput(file.st_size);
         sheetreader::LimitOpenFiles(3);
-        sheetreader::ReadXlsx(bytes, out);
+        sheetreader::ConfineToStandardStreams();
+        sheetreader::ReadXlsx(ReadWholeInput(file.st_size), out);
     } else if (std::memcmp(head, "\xD0\xCF\x11\xE0", 4) == 0) {
         sheetreader::PrepareXlsConversions();
-        // freexl opens by path: it may open the workbook once more, and nothing else while it reads.
+        // freexl opens by path: it opens the workbook once more, and nothing else, and has read it
+        // whole before the cells are asked for.
         sheetreader::LimitOpenFiles(4);
-        sheetreader::ReadXls("/proc/self/fd/0", out);
+        const sheetreader::XlsWorkbook workbook("/proc/self/fd/0");
+        sheetreader::ConfineToStandardStreams();
+        workbook.WriteCells(out);
     } else {
         throw SheetError{TTelSheetFailure::NotWorkbook};
     }
@@ -81,6 +84,7 @@ int main(int argc, char* argv[])
     // The times of zip entries mean nothing here; without a zone the sandbox needs no zone file.
     setenv("TZ", "UTC", 1);
     sheetreader::EnterSandbox(memoryMegabytes, cpuSeconds);
+    sheetreader::LeaveNetwork();
     sheetreader::CellWriter out(STDOUT_FILENO);
     try {
         ReadWorkbook(out);

@@ -55,7 +55,7 @@ TEST_F(GloCodeListsTest, EveryWindowOpensOnTheDemoData)
         {"TGloGridTypyTelefonu", " Typy telefonních  čísel", 8470},
         {"TGloGridZeme", " Země", 8420},
         {"TGloGridMerneJednotky", "Měrné jednotky", 9350},
-        {"TGloGridStatniSvatky", "Státní svátky", 0},
+        {"TGloGridStatniSvatky", "Státní svátky", 9360},
         {"TGloGridObce", " Obce", 8440},
         {"TGloGridTelefony", " Telefonní čísla", 8480},
         {"TGloEditTituly", " Tituly", 8410},
@@ -65,7 +65,7 @@ TEST_F(GloCodeListsTest, EveryWindowOpensOnTheDemoData)
         {"TGloEditTypyTelefonu", " Typy telefonních  čísel", 8470},
         {"TGloEditZeme", " Země", 8420},
         {"TGloEditMerneJednotky", "Měrné jednotky", 9350},
-        {"TGloEditObcePSC", " PSČ", 0},
+        {"TGloEditObcePSC", " PSČ", 8442},
     };
     for (const auto& window : windows) {
         const QString className = QLatin1String(window.ClassName);

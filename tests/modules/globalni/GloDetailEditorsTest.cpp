@@ -223,9 +223,9 @@ TEST_F(GloDetailEditorsTest, EveryEditorOpensOnTheDemoCompany)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
-// Post codes written in place belong to the municipality and are stored with its save; a code left
-// empty stops the save and nothing of the work is stored until it is corrected or cancelled.
-TEST_F(GloDetailEditorsTest, MunicipalityWithItsPostCodesIsSavedInOneStep)
+// Post codes written in place are stored as each is saved; a code left empty stays in the window
+// and stops the save of the municipality's change until it is corrected.
+TEST_F(GloDetailEditorsTest, MunicipalityWithItsPostCodesIsSavedRowByRow)
 {
     const int municipality = DemoInt(QStringLiteral("SELECT ID FROM GLO_OBCE WHERE OBEC = 'Olomouc'"));
     auto* editor = qobject_cast<TGloEditObce*>(OpenEditor(
@@ -248,13 +248,13 @@ TEST_F(GloDetailEditorsTest, MunicipalityWithItsPostCodesIsSavedInOneStep)
     }
     const QString stored =
         QStringLiteral("SELECT COUNT(*) FROM GLO_OBCE_PSC WHERE ID_OBCE = %1").arg(municipality);
-    EXPECT_EQ(DemoInt(stored), 1);
+    EXPECT_EQ(DemoInt(stored), 3);
     EXPECT_EQ(answers.texts, QStringList{missingCode});
     editor->qMain()->Edit();
     editor->qMain()->FieldByName(QStringLiteral("OKRES")).SetValue(QStringLiteral("Olomouc-venkov"));
     EXPECT_FALSE(editor->DataPost());
     EXPECT_EQ(answers.texts, (QStringList{missingCode, missingCode}));
-    EXPECT_EQ(DemoInt(stored), 1);
+    EXPECT_EQ(DemoInt(stored), 3);
     EXPECT_EQ(
         DemoValue(QStringLiteral("SELECT OKRES FROM GLO_OBCE WHERE ID = %1").arg(municipality)).AsString(),
         QStringLiteral("Olomouc"));
@@ -414,10 +414,10 @@ TEST_F(GloDetailEditorsTest, PostCodeChoiceSetsMunicipalityAndCountry)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
-// A firm with two addresses, three phone numbers and a contact person, written in place and stored
-// by one save of the window together with a change of the firm; nothing is stored before it. Each
-// phone number is primary and of the type "firemní" until changed.
-TEST_F(GloDetailEditorsTest, FirmWithItsDetailsIsStoredByOneSave)
+// A firm with two addresses, three phone numbers and a contact person, written in place: each row
+// is stored as it is saved, and a change of the firm by the window's save. Each phone number is
+// primary and of the type "firemní" until changed.
+TEST_F(GloDetailEditorsTest, FirmWithItsDetailsIsStoredRowByRow)
 {
     auto* editor = qobject_cast<TGloEditFirmy*>(OpenEditor(QStringLiteral("TGloEditFirmy"), emNew));
     ASSERT_NE(editor, nullptr);
@@ -430,8 +430,8 @@ TEST_F(GloDetailEditorsTest, FirmWithItsDetailsIsStoredByOneSave)
 
     FillFirmDetails(*editor);
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
-    EXPECT_TRUE(editor->HasUnsavedDetailWork());
-    EXPECT_EQ(StoredDetails(firm), std::make_tuple(0, 0, 0));
+    EXPECT_FALSE(editor->HasUnsavedDetailWork());
+    EXPECT_EQ(StoredDetails(firm), std::make_tuple(2, 3, 1));
     kis::data::DataSet& phones = *editor->Phones().Parts().Query;
     ASSERT_EQ(phones.RecordCount(), 3);
     EXPECT_EQ(phones.FieldByName(QStringLiteral("PRIMARNI")).AsInteger(), 1);
@@ -460,16 +460,15 @@ TEST_F(GloDetailEditorsTest, FirmWithItsDetailsIsStoredByOneSave)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
-// One phone row without its number stops the save of the window: the firm's change and the other
-// rows written in place stay unstored, and cancelling drops them all.
-TEST_F(GloDetailEditorsTest, OneBadDetailRowLeavesNothingStored)
+// One phone row without its number stays in the window and stops the window's save: the firm's
+// change is not stored, while the rows saved before it are; cancelling drops the bad row alone.
+TEST_F(GloDetailEditorsTest, ABadDetailRowStopsTheWindowsSaveAndCancelDropsIt)
 {
     const int firm = DemoInt(QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Zelená louka'"));
     auto* editor =
         qobject_cast<TGloEditFirmy*>(OpenEditor(QStringLiteral("TGloEditFirmy"), emOpen, Variant(firm)));
     ASSERT_NE(editor, nullptr);
-    const auto before = StoredDetails(firm);
-    EXPECT_EQ(before, std::make_tuple(1, 1, 0));
+    EXPECT_EQ(StoredDetails(firm), std::make_tuple(1, 1, 0));
     const QStringList missingNumber{QStringLiteral("Pole \"Telefonní číslo\" musí být vyplněno!")};
     {
         kis::test::DialogAnswers answers;
@@ -479,6 +478,8 @@ TEST_F(GloDetailEditorsTest, OneBadDetailRowLeavesNothingStored)
         EXPECT_EQ(answers.texts, missingNumber);
     }
     EXPECT_EQ(editor->Phones().Parts().Query->State(), DataSetState::Insert);
+    const auto saved = std::make_tuple(3, 4, 1);
+    EXPECT_EQ(StoredDetails(firm), saved);
 
     editor->qMain()->Edit();
     editor->qMain()->FieldByName(QStringLiteral("POZNAMKA")).SetValue(QStringLiteral("jen zkouška"));
@@ -487,15 +488,15 @@ TEST_F(GloDetailEditorsTest, OneBadDetailRowLeavesNothingStored)
         EXPECT_FALSE(editor->DataPost());
         EXPECT_EQ(answers.texts, missingNumber);
     }
-    EXPECT_EQ(StoredDetails(firm), before);
+    EXPECT_EQ(StoredDetails(firm), saved);
     EXPECT_TRUE(
         DemoValue(QStringLiteral("SELECT POZNAMKA FROM GLO_FIRMY WHERE ID = %1").arg(firm)).IsEmptyOrNull());
 
     editor->DataCancel();
-    EXPECT_EQ(StoredDetails(firm), before);
-    EXPECT_EQ(editor->Addresses().Parts().Query->RecordCount(), 1);
-    EXPECT_EQ(editor->Phones().Parts().Query->RecordCount(), 1);
-    EXPECT_EQ(editor->Contacts().Parts().Query->RecordCount(), 0);
+    EXPECT_EQ(StoredDetails(firm), saved);
+    EXPECT_EQ(editor->Addresses().Parts().Query->RecordCount(), 3);
+    EXPECT_EQ(editor->Phones().Parts().Query->RecordCount(), 4);
+    EXPECT_EQ(editor->Contacts().Parts().Query->RecordCount(), 1);
     EXPECT_FALSE(editor->GetDataChanged());
 }
 

@@ -1,3 +1,4 @@
+#include "Artifacts.h"
 #include "GloWindowsFixture.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
@@ -11,6 +12,7 @@
 #include "globalni/forms/glo_u_registerlist.h"
 
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/forms/rps_ProgressManager.h"
 #include "repository/lists/rps_ExtGridForm.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -29,7 +31,10 @@
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -40,8 +45,8 @@ namespace {
 
 using kis::test::SaveArtifact;
 
-// The demo company with its registers, the centre connected to it as SYSDBA, a user with every
-// right.
+// The demo company with its registers, the centre connected to it as an ordinary user who holds every
+// right the registers give by default.
 class GloRegistersTest : public kis::test::GloWindowsFixture
 {
 protected:
@@ -82,7 +87,7 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
         int HelpContext;
     };
     for (const Case& list :
-         {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 0},
+         {Case{"TGloGridOsoby", " Osoby", 8490}, Case{"TGloGridCustomOsoby", " Osoby", 8490},
           Case{"TGloGridFirmy", " Kontakty", 8530}, Case{"TGloGridSubjekty", " Subjekty", 8560}}) {
         SCOPED_TRACE(list.ClassName);
         auto* form = Open<TrpsExtGridForm>(QLatin1String(list.ClassName));
@@ -96,7 +101,7 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
         EXPECT_GT(form->GetCurrentDataSet()->RecordCount(), 2);
         EXPECT_TRUE(SaveArtifact(*form, QLatin1String(list.ClassName) + QStringLiteral(".png")));
     }
-    const int person = DemoValue("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'").AsInt();
+    const int person = DemoValue("SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME IS NULL").AsInt();
     const int firm = DemoValue("SELECT MIN(ID) FROM GLO_FIRMY").AsInt();
     const std::pair<const char*, int> editors[] = {{"TGloEditOsoby", person},
                                                    {"TGloEditCustomOsoby", person},
@@ -146,6 +151,11 @@ TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
                            "EXCEPTION E_TEST_ODMITNUTO; END"));
     Execute(QStringLiteral("Demo.fdb"), QStringLiteral("INSERT INTO TEST_ODMITNOUT SELECT ID FROM GLO_OSOBY "
                                                        "WHERE PRIJMENI = 'Malá'"));
+    // The trigger reads its table with its own rights, as the database's triggers do.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("GRANT SELECT ON TEST_ODMITNOUT TO TRIGGER TEST_ODMITNUTI"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("GRANT USAGE ON EXCEPTION E_TEST_ODMITNUTO TO TRIGGER TEST_ODMITNUTI"));
     Select(*list, QStringLiteral("PRIJMENI"), surnames);
     EXPECT_FALSE(list->Register().SetApproval(true));
     EXPECT_EQ(DemoValue(approved).AsInt(), 0);
@@ -261,6 +271,69 @@ TEST_F(GloRegistersTest, ImportOfCardsIsAllOrNothingAndNamesTheFailedFile)
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 }
 
+// Import and export show their progress; "Přerušit" in the progress window stops an import, which
+// stores nobody, and an export after the file being written.
+TEST_F(GloRegistersTest, ExchangeOfCardsShowsItsProgressAndCanBeStopped)
+{
+    auto* list = Open<TGloGridOsoby>(QStringLiteral("TGloGridOsoby"));
+    ASSERT_NE(list, nullptr);
+    TrpsProgressManager manager;
+    TacProgressManager* const hostManager = AppCentre->ProgressManager();
+    AppCentre->SetProgressManager(&manager);
+    const auto restore = qScopeGuard([&] { AppCentre->SetProgressManager(hostManager); });
+    QStringList seen; // the root's caption, the counting action's name and text at its first step
+    manager.OnActionPositionChange = [&](QObject* sender) {
+        auto* step = qobject_cast<TacProgressAction*>(sender);
+        if (!step || step->Position() != 1 || step->IsRootAction())
+            return;
+        seen << step->RootAction()->Caption() << step->Caption() << step->ProgressText();
+        kis::test::SaveArtifact(*manager.ProgressForm(), QStringLiteral("glo_vcard_progress.png"));
+        auto* stop = manager.ProgressForm()->findChild<QPushButton*>(QStringLiteral("btnStop"));
+        ASSERT_NE(stop, nullptr);
+        ASSERT_TRUE(stop->isVisible());
+        QTest::mouseClick(stop, Qt::LeftButton);
+    };
+
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* surname : {"Přerušená", "Přerušený"}) {
+        QFile out(QDir(dir.path()).filePath(QString::fromUtf8(surname) + QStringLiteral(".vcf")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + QByteArray(surname) + ";Jan;;;\r\nEND:VCARD\r\n");
+        files << out.fileName();
+    }
+    const QString stored =
+        QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI STARTING WITH 'Přerušen'");
+    EXPECT_EQ(list->ImportContacts(files), 0);
+    EXPECT_EQ(DemoValue(stored).AsInt(), 0);
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("Import kontaktních osob"),
+                           QStringLiteral("Import kontaktních osob"), QStringLiteral("Načítaný soubor 1")}));
+    EXPECT_EQ(manager.GetCount(), 0);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+
+    // Not stopped, both are stored; exported, the stop ends the run after the first file.
+    manager.OnActionPositionChange = nullptr;
+    EXPECT_EQ(list->ImportContacts(files), 2);
+    Select(*list, QStringLiteral("PRIJMENI"), {QStringLiteral("Přerušená"), QStringLiteral("Přerušený")});
+    seen.clear();
+    manager.OnActionPositionChange = [&](QObject* sender) {
+        auto* step = qobject_cast<TacProgressAction*>(sender);
+        if (!step || step->Position() != 1 || step->IsRootAction())
+            return;
+        seen << step->RootAction()->Caption() << step->Caption() << step->ProgressText();
+        QTest::mouseClick(manager.ProgressForm()->findChild<QPushButton*>(QStringLiteral("btnStop")),
+                          Qt::LeftButton);
+    };
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("export"));
+    QDir().mkpath(folder);
+    EXPECT_EQ(list->ExportContacts(folder), 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Export kontaktních osob"),
+                                 QStringLiteral("Export kontaktních osob"),
+                                 QStringLiteral("Exportovaná osoba 1")}));
+}
+
 // A new firm is of the type "s.r.o." and takes the next number; saved, it is in the firms list.
 TEST_F(GloRegistersTest, ANewFirmTakesItsTypeAndNumberAndIsSaved)
 {
@@ -328,4 +401,66 @@ TEST(GloEmailField, AcceptsAddressesOfTheRegistersPattern)
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(TGloEmailField::IsValidEmail(QString::fromUtf8(text)), valid) << text;
+}
+
+// The list and the editor delete a firm through the register's own delete, with the user's rights:
+// an ordinary user deletes while his rights let him, and once the administration takes the delete
+// right away the database refuses the list's delete with its message and the firm stays.
+TEST_F(GloRegistersTest, TheListAndTheEditorDeleteWithTheUsersRights)
+{
+    const auto firm = [&](const char* name) {
+        return DemoValue(
+            QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = '%1'").arg(QString::fromUtf8(name)));
+    };
+    const auto count = [&] { return DemoValue(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY")).AsInt(); };
+    for (const char* name : {"Mazaná z listu", "Mazaná z editoru", "Zůstává"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO GLO_FIRMY (ID_TYPU_FIRMY, NAZEV, ICO) SELECT FIRST 1 ID, '%1', "
+                               "'12345679' FROM GLO_TYPY_FIREM")
+                    .arg(QString::fromUtf8(name)));
+    const int before = count();
+
+    auto* list = Open<TGloGridFirmy>(QStringLiteral("TGloGridFirmy"));
+    ASSERT_NE(list, nullptr);
+    list->show();
+    list->GridTV()->setFocus();
+    list->FetchAllRows();
+    ASSERT_TRUE(Focus(*list, QStringLiteral("NAZEV"), QStringLiteral("Mazaná z listu")));
+    Select(*list, QStringLiteral("NAZEV"), {QStringLiteral("Mazaná z listu")});
+    {
+        kis::test::DialogAnswers answers;
+        list->DeleteRecord();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(firm("Mazaná z listu").IsEmptyOrNull());
+
+    auto* editor = Open<TGloEditFirmy>(QStringLiteral("TGloEditFirmy"), emOpen, firm("Mazaná z editoru"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->actDeleteRecord()->isEnabled());
+    {
+        kis::test::DialogAnswers answers;
+        editor->actDeleteRecord()->trigger();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(firm("Mazaná z editoru").IsEmptyOrNull());
+    EXPECT_EQ(count(), before - 2);
+
+    // Every user opens and writes the contacts, nobody deletes them any more.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, ROLE_NAME, ALLOW_RIGHTS) "
+                           "SELECT ID_REFERENCE, 'USERS', 3 FROM SYS$RESOURCES "
+                           "WHERE NAME_KEY = 'MODULES.GLOBALNI.GLOBALNI.KONTAKTY'"));
+    list->RefreshData();
+    list->FetchAllRows();
+    ASSERT_TRUE(Focus(*list, QStringLiteral("NAZEV"), QStringLiteral("Zůstává")));
+    Select(*list, QStringLiteral("NAZEV"), {QStringLiteral("Zůstává")});
+    {
+        kis::test::DialogAnswers answers;
+        list->DeleteRecord();
+    }
+    EXPECT_TRUE(
+        Errors().contains(QStringLiteral("K této operaci nemáte oprávnění: smazání záznamu (Kontakty)")))
+        << Errors().toStdString();
+    EXPECT_FALSE(firm("Zůstává").IsEmptyOrNull());
+    EXPECT_EQ(count(), before - 2);
 }

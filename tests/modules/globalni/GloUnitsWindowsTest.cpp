@@ -582,12 +582,12 @@ TEST_F(GloUnitsTest, SelectedUnitsAreAssignedToGroups)
     EXPECT_EQ(DemoID(members.arg(half).arg(production).arg(service)), 1);
 }
 
-// A head written in place waits for the unit's save: it is stored together with the changed
-// unit, or, when the user cancels, neither is.
-TEST_F(GloUnitsTest, HeadIsSavedTogetherWithTheUnit)
+// A head written in place is stored when it is saved as a row; the unit's change by the window's
+// save, and a cancel of the window takes no saved head back.
+TEST_F(GloUnitsTest, HeadIsStoredWhenSavedAsARow)
 {
     const int unit = UnitID("SERV");
-    const int person = DemoID(QStringLiteral("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'"));
+    const int person = DemoID(QStringLiteral("SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME IS NULL"));
     const QString heads =
         QStringLiteral("SELECT COUNT(*) FROM GLO_VEDOUCI_UTVARU WHERE ID_GLO_UTVARY = %1").arg(unit);
     const int before = DemoID(heads);
@@ -611,12 +611,12 @@ TEST_F(GloUnitsTest, HeadIsSavedTogetherWithTheUnit)
         editor->UpdateDetailActions();
         editor->actSaveDetailRecord()->trigger();
         ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
-        EXPECT_TRUE(editor->HasUnsavedDetailWork());
+        EXPECT_FALSE(editor->HasUnsavedDetailWork());
     };
 
     addHead(QDate(2026, 1, 1));
-    // Posted, not yet saved: nobody else sees it.
-    EXPECT_EQ(DemoID(heads), before);
+    // Saved as a row: stored at once.
+    EXPECT_EQ(DemoID(heads), before + 1);
     EXPECT_TRUE(kis::test::WaitFor([&] { return page.Query->RecordCount() == before + 1; }));
     Retype(Item<QLineEdit>(editor, "edNazev"), QStringLiteral("Servis a opravy"));
     editor->TestDataType(Item<QLineEdit>(editor, "edNazev"));
@@ -629,11 +629,11 @@ TEST_F(GloUnitsTest, HeadIsSavedTogetherWithTheUnit)
               QStringLiteral("Servis a opravy"));
     EXPECT_TRUE(SaveArtifact(*editor, QStringLiteral("TGloEditUtvary-vedouci.png")));
 
-    // A second head, then the whole change cancelled.
+    // A second head stays saved; the window then has nothing to cancel.
     addHead(QDate(2026, 6, 1));
     editor->TestDataType(Item<QLineEdit>(editor, "edNazev"));
     editor->DataCancel();
-    EXPECT_EQ(DemoID(heads), before + 1);
+    EXPECT_EQ(DemoID(heads), before + 2);
     EXPECT_FALSE(editor->HasUnsavedDetailWork());
-    EXPECT_EQ(page.Query->RecordCount(), before + 1);
+    EXPECT_EQ(page.Query->RecordCount(), before + 2);
 }

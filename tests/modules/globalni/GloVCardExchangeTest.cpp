@@ -145,12 +145,15 @@ TEST_F(GloVCardExchangeTest, CardsAreImportedAndExportedAgain)
 {
     DbSession novak(db, "NOVAK");
     QList<int> progress;
-    const int stored =
+    const std::optional<int> stored =
         GloImportVCardFiles(novak.Database(),
                             {File("qp.vcf", QuotedPrintable21), File("cp1250.vcf", Windows1250Names21),
                              File("folded.vcf", FoldedAndEscaped30), File("typed.vcf", TypedPhones40),
                              File("three.vcf", ThreeCards)},
-                            false, [&](int file) { progress << file; });
+                            false, [&](int file) {
+                                progress << file;
+                                return true;
+                            });
     EXPECT_EQ(stored, 7);
     EXPECT_EQ(progress, QList<int>({1, 2, 3, 4, 5}));
 
@@ -242,6 +245,25 @@ TEST_F(GloVCardExchangeTest, OneFailingFileStoresNobodyAndIsNamed)
         EXPECT_EQ(error.FileName(), missing);
         EXPECT_TRUE(error.Reason().startsWith("Soubor nelze přečíst")) << error.Reason().toStdString();
     }
+    EXPECT_EQ(Persons(novak).size(), before);
+}
+
+// A stop asked for while the files are read stores nobody, also of the files read before.
+TEST_F(GloVCardExchangeTest, AStoppedImportStoresNobody)
+{
+    DbSession novak(db, "NOVAK");
+    const std::size_t before = Persons(novak).size();
+    QList<int> progress;
+    const std::optional<int> stored =
+        GloImportVCardFiles(novak.Database(),
+                            {File("prvni.vcf", QuotedPrintable21), File("druhy.vcf", TypedPhones40),
+                             File("treti.vcf", ThreeCards)},
+                            false, [&](int file) {
+                                progress << file;
+                                return file < 2;
+                            });
+    EXPECT_EQ(stored, std::nullopt);
+    EXPECT_EQ(progress, QList<int>({1, 2}));
     EXPECT_EQ(Persons(novak).size(), before);
 }
 

@@ -32,6 +32,9 @@ void GloWindowsFixture::SetUp()
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
                            "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Správce', 'Jan', 'SYSDBA')"));
+    const QString user = UserName();
+    if (user != QLatin1String("SYSDBA"))
+        AddOrdinaryUser(user, QStringLiteral("Demo.fdb"), QStringLiteral("Novák"), QStringLiteral("Petr"));
     QFile script(QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     {
@@ -45,10 +48,8 @@ void GloWindowsFixture::SetUp()
     QDir(program.path()).mkdir(QStringLiteral("modules"));
     QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/globalni.so")),
                 QDir(program.path()).filePath(QStringLiteral("modules/globalni.so")));
-    ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
-        << Errors().toStdString();
-    ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
-        << Errors().toStdString();
+    ASSERT_TRUE(centre->ConnectSettings({}, user, {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false)) << Errors().toStdString();
     if (!centre->GetModuleByName(QStringLiteral("globalni"))) {
         ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
     }

@@ -1,15 +1,19 @@
 // Workbooks are read by the reader program: hostile files end as one error for the file, the
 // sheet holds only the cells the file has, and nothing the program writes is trusted.
 #include "TelTestSupport.h"
+#include "TelWorkbooks.h"
 
 #include "telefony/core/tel_u_callformat.h"
 #include "telefony/core/tel_u_calllist.h"
 #include "telefony/core/tel_u_errors.h"
 #include "telefony/core/tel_u_spreadsheet.h"
 #include "telefony/core/tel_u_xlsreader.h"
-#include "zip/Zip.h"
 
 #include <QFileInfo>
+#include <QMap>
+
+#include <cerrno>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -64,52 +68,6 @@ QString LoadError(const QString& path, const TTelSheetReaderOptions& options = t
 QString Unreadable(const QString& path, const QString& reason)
 {
     return QStringLiteral("Sešit „%1“ nelze přečíst: %2").arg(path, reason);
-}
-
-const QByteArray MainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const QByteArray RelationshipTypes = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
-// A workbook package of our own making: the sheet's rows and the shared strings as given; cell
-// format 1 shows date-times, 2 dates.
-QString WritePackage(const QTemporaryDir& dir, const QByteArray& rows, const QByteArray& sharedStrings = {},
-                     const QByteArray& workbookProperties = {})
-{
-    const QString path = dir.filePath(QStringLiteral("statement.xlsx"));
-    kis::zip::Writer zip(path);
-    const QByteArray relationships =
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-    zip.Add(QStringLiteral("_rels/.rels"),
-            relationships + "<Relationship Id=\"rId1\" Type=\"" + RelationshipTypes +
-                "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-    zip.Add(QStringLiteral("xl/workbook.xml"),
-            "<workbook xmlns=\"" + MainNamespace + "\" xmlns:r=\"" + RelationshipTypes + "\">" +
-                workbookProperties +
-                "<sheets><sheet name=\"Hovory\" sheetId=\"1\" r:id=\"rId7\"/>"
-                "<sheet name=\"Jiný\" sheetId=\"2\" r:id=\"rId8\"/></sheets></workbook>");
-    zip.Add(
-        QStringLiteral("xl/_rels/workbook.xml.rels"),
-        relationships + "<Relationship Id=\"rId7\" Type=\"" + RelationshipTypes +
-            "/worksheet\" Target=\"worksheets/../worksheets/first.xml\"/><Relationship Id=\"rId8\" Type=\"" +
-            RelationshipTypes +
-            "/worksheet\" Target=\"/xl/worksheets/second.xml\"/><Relationship Id=\"rId9\" Type=\"" +
-            RelationshipTypes + "/styles\" Target=\"styles.xml\"/><Relationship Id=\"rId10\" Type=\"" +
-            RelationshipTypes + "/sharedStrings\" Target=\"strings.xml\"/></Relationships>");
-    zip.Add(
-        QStringLiteral("xl/styles.xml"),
-        "<styleSheet xmlns=\"" + MainNamespace +
-            "\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"d.m.yyyy h:mm:ss\"/></numFmts>"
-            "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"14\"/></cellXfs>"
-            "</styleSheet>");
-    zip.Add(QStringLiteral("xl/worksheets/first.xml"),
-            "<worksheet xmlns=\"" + MainNamespace + "\"><sheetData>" + rows + "</sheetData></worksheet>");
-    zip.Add(QStringLiteral("xl/worksheets/second.xml"),
-            "<worksheet xmlns=\"" + MainNamespace +
-                "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"str\">"
-                "<v>druhý list</v></c></row></sheetData></worksheet>");
-    zip.Add(QStringLiteral("xl/strings.xml"),
-            "<sst xmlns=\"" + MainNamespace + "\">" + sharedStrings + "</sst>");
-    zip.Close();
-    return path;
 }
 
 // A stand-in for the reader program: a shell script.
@@ -253,10 +211,10 @@ TEST(TelSheetReader, SheetOfOnlyItsHeaderImportsNoCall)
 TEST(TelSheetReader, RowsWithoutCellsAreNoCalls)
 {
     QTemporaryDir dir;
-    const QString path = WritePackage(dir, R"(<row r="1"><c r="A1" t="str"><v>Číslo</v></c></row>)"
-                                           R"(<row r="2"><c r="A2"><v>603123456</v></c></row>)"
-                                           R"(<row r="4"><c r="A4"><v>603999999</v></c></row>)"
-                                           R"(<row r="5"><c r="A5" t="str"><v></v></c></row>)");
+    const QString path = teltest::WriteWorkbook(dir, R"(<row r="1"><c r="A1" t="str"><v>Číslo</v></c></row>)"
+                                                     R"(<row r="2"><c r="A2"><v>603123456</v></c></row>)"
+                                                     R"(<row r="4"><c r="A4"><v>603999999</v></c></row>)"
+                                                     R"(<row r="5"><c r="A5" t="str"><v></v></c></row>)");
     const ImportResult result =
         Import(teltest::OperatorDescription(QStringLiteral(
                    R"(<f><parser class="TTelXLSReader"><columns><destNumber columnID="0"/></columns>)"
@@ -314,8 +272,9 @@ TEST(TelSheetReader, CellsOfTheFirstSheetAsTheFileWritesThem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QTemporaryDir dir;
-        const TTelSheet sheet = TTelSheet::Load(
-            WritePackage(dir, c.Rows, c.SharedStrings, c.WorkbookProperties), teltest::SheetReader());
+        const TTelSheet sheet =
+            TTelSheet::Load(teltest::WriteWorkbook(dir, c.Rows, c.SharedStrings, c.WorkbookProperties),
+                            teltest::SheetReader());
         for (const auto& [row, column, text] : c.Cells)
             EXPECT_EQ(sheet.Cell(row, column, TTelFormatSettings()), QString::fromUtf8(text))
                 << row << "/" << column;
@@ -354,7 +313,7 @@ TEST(TelSheetReader, DamagedAndOversizedWorkbooksAreRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         QTemporaryDir dir;
-        const QString path = WritePackage(dir, c.Rows, c.SharedStrings);
+        const QString path = teltest::WriteWorkbook(dir, c.Rows, c.SharedStrings);
         TTelSheetReaderOptions options = teltest::SheetReader();
         options.MemoryMegabytes = c.MemoryMegabytes;
         EXPECT_EQ(LoadError(path, options), Unreadable(path, QString::fromUtf8(c.Reason)));
@@ -431,4 +390,66 @@ TEST(TelSheetReader, ReaderProgramGetsTheOpenWorkbookAndNoPath)
             "\\002\\0\\0\\0OK\\176'"));
     const TTelSheet sheet = TTelSheet::Load(workbook, options);
     EXPECT_EQ(sheet.Cell(2, 3, TTelFormatSettings()), QStringLiteral("OK"));
+}
+
+// Once its workbook is open the reader program can only read it, write its cells and end: a
+// workbook that takes over the reading code can open, create, change or signal nothing.
+TEST(TelSheetReader, ConfinedReaderCanTouchNothingButItsInputAndOutput)
+{
+    QTemporaryDir dir;
+    const QString victim = teltest::WriteFile(dir, QStringLiteral("vyuctovani.csv"), "data uživatele\n");
+    QProcess probe;
+    probe.setStandardInputFile(Fixture(QStringLiteral("xlsx_inline_strings.xlsx")));
+    probe.start(QStringLiteral(TEL_SHEET_READER_PROBE), {victim});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+
+    QMap<QString, QString> answers;
+    for (const QString& line :
+         QString::fromLatin1(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        answers.insert(line.section(u' ', 0, 0), line.section(u' ', 1));
+    EXPECT_EQ(answers.value(QStringLiteral("read")), QStringLiteral("ok"));
+    const QString refused = QString::number(EPERM);
+    for (const char* call :
+         {"open", "socket", "unlink", "rename", "chmod", "kill", "fork", "mmap-exec", "stderr"})
+        EXPECT_EQ(answers.value(QString::fromLatin1(call)), refused) << call;
+    EXPECT_TRUE(QFileInfo::exists(victim));
+    EXPECT_FALSE(QFileInfo::exists(victim + QStringLiteral(".moved")));
+    EXPECT_EQ(QFileInfo(victim).permissions() & QFile::ExeOther, QFile::Permissions());
+}
+
+namespace {
+
+// The memory the process holds now.
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+// A few kilobytes of workbook that show one long shared string in many cells cost the importer
+// that string once, not once a cell.
+TEST(TelSheetReader, OneSharedStringInManyCellsIsHeldOnce)
+{
+    QTemporaryDir dir;
+    const QByteArray text((1 << 20) - 3, 'x');
+    QByteArray rows;
+    for (int row = 1; row <= 240; ++row)
+        rows += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) +
+                "\" t=\"s\"><v>1</v></c></row>";
+    const QString path = teltest::WriteWorkbook(dir, rows, "<si><t>ok</t></si><si><t>" + text + "</t></si>");
+    ASSERT_LT(QFileInfo(path).size(), 8192);
+
+    const qint64 before = ResidentBytes();
+    const TTelSheet sheet = TTelSheet::Load(path, teltest::SheetReader());
+    const qint64 held = ResidentBytes() - before;
+    EXPECT_LT(held, qint64(64) << 20) << "one string held once a cell";
+    EXPECT_EQ(sheet.LastRow(), 239);
+    for (const int row : {0, 120, 239})
+        EXPECT_EQ(sheet.Cell(row, 0, TTelFormatSettings()), QString::fromLatin1(text)) << row;
 }

@@ -1,5 +1,7 @@
 // The import of operator statements into the company database.
 #include "TelDbTest.h"
+#include "TelTestSupport.h"
+#include "TelWorkbooks.h"
 
 #include "telefony/import/tel_u_importresult.h"
 #include "telefony/import/tel_u_statementimport.h"
@@ -172,4 +174,70 @@ TEST_F(StatementImportTest, RegistersHeldByAnotherTransactionEndTheImportAtOnce)
     }
     EXPECT_EQ(Statements(), 0);
     EXPECT_TRUE(Calls().isEmpty());
+}
+
+// A workbook the spreadsheet reader cannot read reaches the user with the reader's own reason,
+// whatever became of the reader: crashed, stopped by its limits or refusing the file.
+TEST_F(StatementImportTest, AWorkbookThatCannotBeReadSaysWhy)
+{
+    const QString fixtures = QStringLiteral(TEL_TEST_FIXTURES);
+    QFile description(fixtures + QStringLiteral("/xls_op.xml"));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    const int xlsOperator = AddOperator(description.readAll());
+
+    QTemporaryDir dir, tooLarge, manyStrings;
+    QByteArray manyTexts;
+    for (int i = 0; i < 12; ++i)
+        manyTexts += "<si><t>" + QByteArray::number(i) + QByteArray(1000000, 'b') + "</t></si>";
+    const QString fakeReader = dir.filePath(QStringLiteral("stuck-reader"));
+    QFile script(fakeReader);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexec sleep 30\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    struct Case
+    {
+        const char* Name;
+        QString Workbook;
+        const char* Reason;
+        std::function<void(TTelSheetReaderOptions&)> Limit;
+    };
+    const Case cases[] = {
+        {"crashed",
+         fixtures + QStringLiteral("/xls_freexl_SEGV.xls"),
+         "sešit je poškozený, čtečka sešitů při jeho čtení havarovala",
+         {}},
+        {"damaged", fixtures + QStringLiteral("/xlsx_orcus_4GB_alloc.xlsx"), "sešit je poškozený", {}},
+        {"too large",
+         teltest::WriteWorkbook(tooLarge, {}, "<si><t>" + QByteArray((1 << 20) + 1, 'a') + "</t></si>"),
+         "sešit je příliš velký",
+         {}},
+        {"out of memory", teltest::WriteWorkbook(manyStrings, {}, manyTexts),
+         "čtení sešitu potřebovalo příliš mnoho paměti",
+         [](TTelSheetReaderOptions& options) { options.MemoryMegabytes = 8; }},
+        {"timed out", fixtures + QStringLiteral("/xlsx_inline_strings.xlsx"),
+         "čtení sešitu trvalo příliš dlouho",
+         [&](TTelSheetReaderOptions& options) {
+             options.Program = fakeReader;
+             options.WallSeconds = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTelSheetReaderOptions options = teltest::SheetReader();
+        if (c.Limit)
+            c.Limit(options);
+        const ETelImportError error = ImportErrorOf([&] {
+            TTelStatementImport import(*database, xlsOperator);
+            import.SetSheetReader(options);
+            import.Import(c.Workbook, NewStatement());
+        });
+        EXPECT_EQ(error.Failure(), TTelImportFailure::FileNotRead);
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Soubor „%1“ neodpovídá popisu formátu operátora.\n"
+                                 "Formát „period“ soubor nepřečetl: Sešit „%1“ nelze přečíst: %2")
+                      .arg(c.Workbook, QString::fromUtf8(c.Reason)));
+    }
+    EXPECT_EQ(Statements(), 0);
 }

@@ -5,6 +5,9 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace kis::fb;
@@ -75,5 +78,26 @@ TEST(Error, EngineErrorsCarryCodesSqlCodeAndArguments)
         EXPECT_EQ(e.SqlState(), QStringLiteral("42S02"));
         EXPECT_TRUE(e.Arguments().contains(QStringLiteral("NO_SUCH_TABLE")));
         EXPECT_FALSE(e.ExceptionNumber().has_value());
+    }
+}
+
+// Only a name that names no file is a missing database; a file that is no database is not.
+TEST(Error, AMissingDatabaseIsToldFromOtherFailuresToOpen)
+{
+    const QTemporaryDir folder;
+    QFile notADatabase(folder.filePath(QStringLiteral("text.fdb")));
+    ASSERT_TRUE(notADatabase.open(QIODevice::WriteOnly));
+    notADatabase.write(QByteArray(8192, 'x'));
+    notADatabase.close();
+    for (const auto& [name, missing] :
+         {std::pair{QStringLiteral("none.fdb"), true}, std::pair{QStringLiteral("text.fdb"), false}}) {
+        ConnectionParams params;
+        params.Database = folder.filePath(name);
+        try {
+            Attachment().Attach(params);
+            ADD_FAILURE() << name.toStdString() << " opened";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.IsMissingDatabase(), missing) << e.Text().toStdString();
+        }
     }
 }

@@ -216,3 +216,14 @@ TEST_F(ReportDesigner, PreviewSaveAndCloseFollowTheHost)
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(closed);
 }
+
+// The host empties the report when the designer closes; the closed designer shows nothing of it
+// any more, so what the event loop still does with its page touches no freed component.
+TEST_F(ReportDesigner, AClosedDesignerLetsGoOfTheEmptiedReport)
+{
+    designer->OnClose = [this] { report.ClearTemplate(); };
+    EXPECT_TRUE(designer->close());
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas->scene()->items().isEmpty());
+    EXPECT_EQ(designer->findChild<QTreeWidget*>(QStringLiteral("tvStructure"))->topLevelItemCount(), 0);
+}

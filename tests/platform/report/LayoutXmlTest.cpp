@@ -130,3 +130,48 @@ TEST(LayoutXml, RefusesWhatItCannotRead)
         }
     }
 }
+
+namespace {
+
+// A layout whose detail band holds a sub-report whose detail band holds a sub-report, `depth`
+// sections in all.
+QByteArray NestedLayout(int depth)
+{
+    QByteArray opening, closing;
+    for (int i = 1; i < depth; ++i) {
+        opening += "<Section><Band Kind=\"Detail\"><Component Type=\"SubReport\">";
+        closing += "</Component></Band></Section>";
+    }
+    return "<KestrovanReport version=\"1\"><Report>" + opening + "<Section/>" + closing +
+           "</Report></KestrovanReport>";
+}
+
+int SectionDepth(const Section& section)
+{
+    int deepest = 0;
+    if (section.Detail)
+        for (const auto& component : section.Detail->Components)
+            if (component->Type() == ElementType::SubReport)
+                deepest = std::max(deepest, SectionDepth(static_cast<const SubReport&>(*component).Child));
+    return deepest + 1;
+}
+
+} // namespace
+
+TEST(LayoutXml, SubReportsNestedTooDeeplyAreRefused)
+{
+    const std::unique_ptr<Layout> deepest = LoadLayout(NestedLayout(64));
+    EXPECT_EQ(SectionDepth(deepest->Main), 64);
+
+    // 20 000 levels would have overflowed the stack of whoever opened the report.
+    for (const int depth : {65, 20000}) {
+        SCOPED_TRACE(depth);
+        try {
+            LoadLayout(NestedLayout(depth));
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportError& error) {
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral("Šablona sestavy má podsestavy vnořené hlouběji než do 64 úrovní."));
+        }
+    }
+}

@@ -156,6 +156,28 @@ TEST(ReportRenderer, WithoutAPipelineTheDetailPrintsOnce)
     EXPECT_EQ(document->PageText(0), QStringLiteral("Dobrý den"));
 }
 
+// A band of many texts in several fonts: each text keeps the measures of its own font while the
+// others are measured.
+TEST(ReportRenderer, ABandOfManyTextsPrintsThemAll)
+{
+    Report report;
+    auto layout = std::make_unique<Layout>();
+    QStringList expected;
+    for (int i = 0; i < 120; ++i) {
+        StaticText& text = AddText(*layout->Main.Detail, QStringLiteral("lbl%1").arg(i),
+                                   QStringLiteral("T%1").arg(i), (i % 6) * 30, (i / 6) * 6);
+        text.FontSize = 7 + i % 5;
+        text.Bold = i % 2 == 1;
+        expected << text.Text;
+    }
+    layout->Main.Detail->Height = 130;
+    report.SetTemplate(std::move(layout));
+    const auto document = report.Run();
+    ASSERT_EQ(document->PageCount(), 1);
+    for (const QString& text : expected)
+        EXPECT_TRUE(document->PageText(0).contains(text)) << text.toStdString();
+}
+
 TEST(ReportRenderer, WrappedTextStretchesItsBand)
 {
     Report report;

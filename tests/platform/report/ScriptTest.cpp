@@ -111,6 +111,33 @@ TEST_F(ReportScripts, AnEndlessScriptIsInterrupted)
     EXPECT_TRUE(RunText().startsWith(QStringLiteral("Firma 1")));
 }
 
+// The memory is bound whether a script grows one value or many small ones, in one call or across
+// the calls of its events.
+TEST_F(ReportScripts, AScriptThatAllocatesWithoutEndIsStopped)
+{
+    report.SetScriptTimeLimit(std::chrono::seconds(60));
+    report.SetScriptMemoryLimit(std::int64_t(64) << 20);
+    const char* const scripts[] = {
+        "var s = 'x'; while (true) { s = s + s; s.indexOf('y'); }",
+        "var rows = []; while (true) rows.push({ name: 'Firma', n: rows.length });",
+        "for (var i = 0; i < 20000; ++i) kept.push('řádek ' + i + ' ' + plFirmy['NAZEV']);",
+    };
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        main->Script = QStringLiteral("var kept = [];");
+        main->Main.Detail->BeforePrint = QString::fromUtf8(script);
+        firms = FirmsPipeline({QStringLiteral("A")}, 1000);
+        report.ClearPipelines();
+        report.AddPipeline(firms.get());
+        report.SetMainPipeline(firms.get());
+        EXPECT_EQ(RunError(), QStringLiteral("Skript sestavy (Detail.BeforePrint) použil příliš mnoho paměti "
+                                             "(více než 64 MB) a byl přerušen."));
+    }
+    // The engine and its memory go with the run; the next run has its own.
+    main->Main.Detail->BeforePrint = QStringLiteral("var a = []; for (var i = 0; i < 1000; ++i) a.push(i);");
+    EXPECT_TRUE(RunText().startsWith(QStringLiteral("Firma 1")));
+}
+
 TEST_F(ReportScripts, FaultsNameTheEventAndLine)
 {
     main->Main.Detail->BeforePrint = QStringLiteral("var a = 1;\nundefinedThing.x = 2;");

@@ -64,15 +64,19 @@ TEST_F(GridFixture, ShowsDeclaredColumnsWithFormatsAndLookups)
     EXPECT_EQ(first.siblingAtColumn(State).data().toString(), QStringLiteral("Schváleno"));
 }
 
-TEST_F(GridFixture, HeaderClicksSortAndCtrlClickAddsAColumn)
+TEST_F(GridFixture, HeaderClicksSortAndShiftOrCtrlClickAddsAColumn)
 {
     GridHeader* header = grid.Header();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, SectionCenter(header, Town));
-    ASSERT_EQ(grid.Sorting(), (std::vector<SortColumn>{{Town, Qt::AscendingOrder}}));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ControlModifier, SectionCenter(header, Amount));
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ControlModifier, SectionCenter(header, Amount));
-    ASSERT_EQ(grid.Sorting(),
-              (std::vector<SortColumn>{{Town, Qt::AscendingOrder}, {Amount, Qt::DescendingOrder}}));
+    for (const Qt::KeyboardModifier adding : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        grid.SetSorting({});
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, SectionCenter(header, Town));
+        ASSERT_EQ(grid.Sorting(), (std::vector<SortColumn>{{Town, Qt::AscendingOrder}}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, adding, SectionCenter(header, Amount));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, adding, SectionCenter(header, Amount));
+        ASSERT_EQ(grid.Sorting(),
+                  (std::vector<SortColumn>{{Town, Qt::AscendingOrder}, {Amount, Qt::DescendingOrder}}))
+            << adding;
+    }
     // Czech order: Brno, Čáslav, Cheb (Ch after H), Praha; the largest amount first in each.
     EXPECT_EQ(grid.GroupModel()->index(0, Town).data().toString(), QStringLiteral("Brno"));
     EXPECT_EQ(grid.GroupModel()->index(0, Amount).data().toString(), QStringLiteral("550,00"));

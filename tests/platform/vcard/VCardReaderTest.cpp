@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "ena\r\nEND:VCARD\r\n",
                  "N",
                  {"Žačková", "Růžena"}},
+        // One byte that is no UTF-8 makes the whole value Windows-1250, also the components before it.
+        ReadCase{"Windows1250InALaterComponent",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN:\xC3\xA1;R\xF9\r\nEND:VCARD\r\n",
+                 "N",
+                 {"Ăˇ", "Rů"}},
+        // A soft line break before the colon joins the head with the next line.
+        ReadCase{"SoftBreakInTheHead",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE;X-A=\r\n=\r\n:Nov=C3=A1k\r\nEND:"
+                 "VCARD\r\n",
+                 "FN",
+                 {"Novák"}},
         ReadCase{"Utf8WithByteOrderMark",
                  "\xEF\xBB\xBF"
                  "BEGIN:VCARD\nVERSION:3.0\nFN:Dvořák\nEND:VCARD\n",
@@ -157,4 +168,46 @@ TEST(VCardReaderTest, BrokenQuotedPrintableStaysAsWritten)
         "BEGIN:VCARD\r\nVERSION:2.1\r\nNOTE;ENCODING=QUOTED-PRINTABLE:1=3D1 a =ZZ\r\nEND:VCARD\r\n");
     ASSERT_EQ(cards.size(), 1u);
     EXPECT_EQ(cards[0].First(u"NOTE")->Text(), "1=1 a =ZZ");
+}
+
+// A long note as mail programs write it: quoted-printable UTF-8 broken into lines of 76 characters,
+// soft breaks falling also inside an encoded character.
+TEST(VCardReaderTest, LongFoldedQuotedPrintableNoteReadsWhole)
+{
+    QString note;
+    for (int i = 0; i < 20000; ++i)
+        note += QStringLiteral("Řádek %1: žluťoučký kůň \"úpěl\" = ódy; ").arg(i);
+    QByteArray encoded;
+    for (const char byte : note.toUtf8()) {
+        const auto c = static_cast<unsigned char>(byte);
+        encoded += c >= 33 && c <= 126 && c != '=' && c != ';' ? QByteArray(1, byte)
+                   : c == ' '                                  ? QByteArray(" ")
+                                                               : "=" + QByteArray::number(c, 16).toUpper();
+    }
+    QByteArray file =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Dvořák;Jan\r\nNOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+    for (qsizetype at = 0; at < encoded.size(); at += 75)
+        file += encoded.mid(at, 75) + (at + 75 < encoded.size() ? "=\r\n" : "\r\n");
+    file += "TITLE:vedoucí\r\nEND:VCARD\r\n";
+
+    const std::vector<Card> cards = ReadCards(file);
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].First(u"NOTE")->Values.join(u';'), note);
+    EXPECT_EQ(cards[0].First(u"TITLE")->Text(), "vedoucí");
+    EXPECT_EQ(cards[0].First(u"N")->Values, QStringList({"Dvořák", "Jan"}));
+}
+
+// A byte-order mark begins the file's text only once; one that begins a value is the value's.
+TEST(VCardReaderTest, ByteOrderMarkOfAValueIsKept)
+{
+    const QString mark(QChar(0xFEFF));
+    const std::vector<Card> cards =
+        ReadCards("\xEF\xBB\xBF"
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\xEF\xBB\xBF"
+                  "Dvořák\r\nNOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=EF=BB=BF"
+                  "pozn\r\nEND:VCARD\r\n");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(cards[0].Version, "3.0");
+    EXPECT_EQ(cards[0].First(u"FN")->Text(), mark + QStringLiteral("Dvořák"));
+    EXPECT_EQ(cards[0].First(u"NOTE")->Text(), mark + QStringLiteral("pozn"));
 }

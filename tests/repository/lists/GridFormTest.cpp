@@ -5,6 +5,7 @@
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/forms/rps_ProgressManager.h"
 #include "repository/forms/rps_SettingsStore.h"
 #include "repository/lists/rps_GridConfigForm.h"
 #include "repository/lists/rps_GridForm.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,14 @@ const char* const AgendaObjects[] = {
     "CREATE TABLE ZKO_DRUHY (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(50))",
     "CREATE TRIGGER ZKO_DRUHY_AIUD FOR ZKO_DRUHY ACTIVE AFTER INSERT OR UPDATE OR DELETE "
     "AS BEGIN POST_EVENT 'ZKO_DRUHY'; END",
+    // What the agenda grants its users: the list, its in-memory copy, the list's own delete, and the
+    // state columns to the procedures that change them.
+    "GRANT SELECT ON ZKO_DOKLADY TO PROCEDURE P_ZKO_DOKLADY_SEZNAM",
+    "GRANT EXECUTE ON PROCEDURE P_ZKO_DOKLADY_SEZNAM TO ROLE USERS",
+    "GRANT SELECT, DELETE ON ZKO_DOKLADY TO ROLE USERS",
+    "GRANT SELECT ON ZKO_DRUHY TO ROLE USERS",
+    "GRANT SELECT, UPDATE (STAV_ZAZNAMU) ON ZKO_DOKLADY TO PROCEDURE P_SYS$STATES_UPDATE_RECORDS",
+    "GRANT SELECT, UPDATE (SCHVALENO) ON ZKO_DOKLADY TO PROCEDURE P_SYS$STATES_SET_CONFIRMED",
 };
 
 const char* const AgendaData[] = {
@@ -107,9 +117,10 @@ protected:
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
         for (const char* statement : AgendaData)
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+        AddOrdinaryUser(QStringLiteral("REFERENT"), QStringLiteral("Firma.fdb"));
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
         centre->SetTestModul(true);
         centre->SetDefaultPeriod(-1);
@@ -336,6 +347,53 @@ TEST_F(GridFormTest, ConfirmsSelectedRecordsThroughTheProcedure)
         QStringLiteral("8,10,12"));
 }
 
+// The confirmation from the menu shows its progress while it runs; once done the progress window
+// goes and the main window takes input again (it was left locked before).
+TEST_F(GridFormTest, AConfirmationFromTheMenuFreesTheMainWindowWhenDone)
+{
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(900, 600);
+    main.show();
+    TrpsProgressManager progress;
+    centre->SetProgressManager(&progress);
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    doklady->ShowForm();
+    // The user picks two rows with the mouse, Ctrl held for the second.
+    kis::ui::GridView* view = doklady->GridTV();
+    const auto rowOf = [&](int id) {
+        const kis::data::DataSet* dataSet = doklady->GetCurrentDataSet();
+        const int field = dataSet->FindField(QStringLiteral("ID"))->FieldNo();
+        for (int row = 0; row < dataSet->RecordCount(); ++row)
+            if (dataSet->ValueAt(row, field).AsInt() == id)
+                return view->visualRect(doklady->Grid()->GroupModel()->mapFromSource(
+                    doklady->Grid()->FilterModel()->mapFromSource(
+                        doklady->Grid()->SourceModel()->index(row, 1))));
+        return QRect();
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowOf(2).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, rowOf(4).center());
+    // Ctrl let go: the next window opens with the user's settings.
+    QTest::keyClick(view, Qt::Key_Control);
+    ASSERT_EQ(doklady->Grid()->SelectedCount(), 2);
+    doklady->UpdateActions();
+    ASSERT_TRUE(doklady->actSetStateToConfirmed->isEnabled());
+    kis::test::DialogAnswers answers;
+    doklady->actSetStateToConfirmed->trigger();
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_FALSE(progress.ProgressForm()->isVisible());
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(progress.GetCount(), 0);
+    EXPECT_EQ(
+        DatabaseValue(QStringLiteral("SELECT COUNT(*) FROM ZKO_DOKLADY WHERE ID IN (2, 4) AND SCHVALENO = 1"))
+            .AsInt(),
+        2);
+    centre->SetProgressManager(nullptr);
+    delete form;
+}
+
 TEST_F(GridFormTest, AnEditedRowIsReadAgainAlone)
 {
     auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
@@ -473,6 +531,10 @@ TEST_F(GridFormTest, TheConfigurationDialogsChoicesReachTheOpenWindow)
     auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
     ASSERT_NE(doklady, nullptr);
     ASSERT_TRUE(doklady->actOptions->isEnabled());
+    // The options are the window's settings, in the configuration menu.
+    EXPECT_EQ(doklady->actOptions->text(), QStringLiteral("&Nastavení..."));
+    EXPECT_EQ(doklady->actOptions->toolTip(), QStringLiteral("Nastavení"));
+    EXPECT_EQ(doklady->actOptions->property("category").toString(), QStringLiteral("Konfigurace"));
     EXPECT_FALSE(doklady->AutoAlignColumns());
     EXPECT_FALSE(doklady->CopyFieldNameToClipboard());
     const auto openDialog = [&]() -> TrpsGridConfigForm* {
@@ -518,6 +580,8 @@ TEST_F(GridFormTest, TheStateWizardChangesTheSelectedRowsAndSelectsTheFailedOnes
     Execute(QStringLiteral("Firma.fdb"),
             QStringLiteral("CREATE TRIGGER ZKO_DOKLADY_BU FOR ZKO_DOKLADY BEFORE UPDATE AS BEGIN "
                            "IF (NEW.STAV_ZAZNAMU = 1 AND NEW.ID = 4) THEN EXCEPTION E_ZKO_ODMITNUTO; END"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("GRANT USAGE ON EXCEPTION E_ZKO_ODMITNUTO TO TRIGGER ZKO_DOKLADY_BU"));
     auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
     ASSERT_NE(doklady, nullptr);
     Select({1, 2, 4});

@@ -203,7 +203,7 @@ TEST_F(InfoPanelTest, ARecordWithoutReferenceIdentityListsNoDocumentsAndRefusesA
     bool linked = true;
     EXPECT_NO_THROW(linked = panel.LinkFile(path));
     EXPECT_FALSE(linked);
-    EXPECT_EQ(told, QStringLiteral("Documents not set completely!"));
+    EXPECT_EQ(told, QStringLiteral("Dokumenty nelze přiřadit: záznam nemá referenční identitu!"));
     EXPECT_TRUE(ListedDocuments().isEmpty());
 }
 

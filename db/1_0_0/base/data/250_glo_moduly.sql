@@ -1,5 +1,6 @@
 -- The module "globalni" in the resource domain "modules": the module node (its rights), the
--- descriptor, one node per form class with the security tags it declares, and the security tags.
+-- descriptor, one node per form class with the security tags it declares (and, in "parameters",
+-- the internal parameters a window needs from the window that opens it), and the security tags.
 -- Until the rights administration grants them per user, every right of the module is granted.
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
     VALUES ('modules.globalni', 'MODULES.GLOBALNI', 1, 'Společné registry', -1) MATCHING (NAME_KEY);
@@ -70,7 +71,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form><securityTags><securitytag name="GLOBALNI.OSOBY"/><securitytag name="GLOBALNI.PRACOVNICI" page="tsPracovnik"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditKontaktyOsoby', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITKONTAKTYOSOBY', 3, 'Přiřazení osob a kontaktů',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.OSOBY"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridCustomTelefony', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDCUSTOMTELEFONY', 3, 'Telefonní čísla',
             '<form/>') MATCHING (NAME_KEY);
@@ -88,7 +89,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form/>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditPrirazeniTelefonSubjekt', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITPRIRAZENITELEFONSUBJEKT', 3, 'Přiřazení subjekt - telefon',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.TELEFONNI_CISLA"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridSubjekty', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDSUBJEKTY', 3, 'Subjekty',
             '<form><securityTags><securitytag name="GLOBALNI.SUBJEKTY"/></securityTags></form>') MATCHING (NAME_KEY);
@@ -97,10 +98,10 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form/>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditOsobyAdresy', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITOSOBYADRESY', 3, 'Adresa',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.OSOBY"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditFirmyAdresy', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITFIRMYADRESY', 3, 'Adresa',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="GLOBALNI.KONTAKTY"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridObce', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDOBCE', 3, 'Obce',
             '<form><securityTags><securitytag name="GLOBALNI.OBCE"/></securityTags></form>') MATCHING (NAME_KEY);
@@ -181,7 +182,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form><securityTags><securitytag name="GLOBALNI.SKUPINY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloGridPolozkyUtvaru', 'MODULES.GLOBALNI.GLOBALNI.TGLOGRIDPOLOZKYUTVARU', 3, 'Položky útvaru',
-            '<form><securityTags><securitytag name="GLOBALNI.POLOZKY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
+            '<form parameters="EDITEDRECORDS"><securityTags><securitytag name="GLOBALNI.POLOZKY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TGloEditPolozkyUtvaru', 'MODULES.GLOBALNI.GLOBALNI.TGLOEDITPOLOZKYUTVARU', 3, 'Položky útvaru',
             '<form><securityTags><securitytag name="GLOBALNI.POLOZKY_UTVARU"/></securityTags></form>') MATCHING (NAME_KEY);
@@ -263,4 +264,25 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.globalni.globalni.TfraUtvarPolozka', 'MODULES.GLOBALNI.GLOBALNI.TFRAUTVARPOLOZKA', 3, 'Útvary a položky',
             '<form/>') MATCHING (NAME_KEY);
+COMMIT WORK;
+
+-- The registers' tables and their security tags: the database checks the tags' rights on writes.
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_FIRMY', 'modules.globalni.globalni.KONTAKTY') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_OSOBY', 'modules.globalni.globalni.OSOBY') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_TELEFONY_FIREMNI', 'modules.globalni.globalni.TELEFONNI_CISLA') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_OBCE', 'modules.globalni.globalni.OBCE') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_OBCE_PSC', 'modules.globalni.globalni.OBCE') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_TITULY', 'modules.globalni.globalni.TITULY') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_KRAJE', 'modules.globalni.globalni.KRAJE') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_TYPY_ADRES', 'modules.globalni.globalni.TYPY_ADRES') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_TYPY_FIREM', 'modules.globalni.globalni.TYPY_FIREM') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_TYPY_TELEFONU', 'modules.globalni.globalni.TYPY_TELEFONNICH_CISEL') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_ZEME', 'modules.globalni.globalni.ZEME') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_MERNE_JEDNOTKY', 'modules.globalni.globalni.MERNE_JEDNOTKY') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_STATNI_SVATKY', 'modules.globalni.globalni.STATNI_SVATKY') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_UTVARY', 'modules.globalni.globalni.UTVARY') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_POLOZKY_UTVARU', 'modules.globalni.globalni.POLOZKY_UTVARU') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_SKUPINY_UTVARU', 'modules.globalni.globalni.SKUPINY_UTVARU') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_DRUHY_POLOZEK_UTVARU', 'modules.globalni.globalni.DRUHY_POLOZEK_UTVARU') MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME) VALUES ('GLO_SABLONY_UTVARU', 'modules.globalni.globalni.SABLONY_UTVARU') MATCHING (TABLE_NAME);
 COMMIT WORK;

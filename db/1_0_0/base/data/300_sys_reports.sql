@@ -1,14 +1,99 @@
--- The report icons, the folder of the shared registers' reports and its sample report: the firms
--- by firm type, with a count per type and in all.
+-- The report icons, the report folders and the stored reports the windows run: the shared
+-- registers' reports (folder "Globalni"), the telephony reports of the subjects' list (folder
+-- "Telefony") and a sample list of firms by firm type (folder "Registry"). Each report names the
+-- parameter frame that asks for its parameters.
 UPDATE OR INSERT INTO SYS$REPORT_ICONS (NAME, ICON) VALUES ('Sestava', {{blob:report_icon_sestava.ico}}) MATCHING (NAME);
 UPDATE OR INSERT INTO SYS$REPORT_ICONS (NAME, ICON) VALUES ('Graf', {{blob:report_icon_graf.ico}}) MATCHING (NAME);
 
 UPDATE OR INSERT INTO SYS$REPORT_FOLDERS (NAME, CAPTION, ID_PARENT, ID_ICON)
-    VALUES ('Registry', 'Společné registry', NULL, (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'))
+    VALUES ('Registry', 'Ukázkové sestavy', NULL, (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'))
+    MATCHING (NAME, ID_PARENT);
+UPDATE OR INSERT INTO SYS$REPORT_FOLDERS (NAME, CAPTION, ID_PARENT, ID_ICON)
+    VALUES ('Globalni', 'Společné registry', NULL, (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'))
+    MATCHING (NAME, ID_PARENT);
+UPDATE OR INSERT INTO SYS$REPORT_FOLDERS (NAME, CAPTION, ID_PARENT, ID_ICON)
+    VALUES ('Telefony', 'Telefony', NULL, (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'))
     MATCHING (NAME, ID_PARENT);
 
 UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
     VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Registry' AND ID_PARENT IS NULL), 'SeznamFirem',
             'Seznam firem podle typu', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 1,
             {{blob:report_seznam_firem.xml}}, {{blob:report_seznam_firem.ini}})
+    MATCHING (ID_FOLDER, NAME);
+
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'KartaFirmy',
+            'Karta firmy', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraFirmy', 1,
+            {{blob:report_karta_firmy.xml}}, {{blob:report_karta_firmy.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamFiremJednoradkovy',
+            'Seznam firem', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraFirmy', 1,
+            {{blob:report_seznam_firem_jednoradkovy.xml}}, {{blob:report_seznam_firem_jednoradkovy.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamFiremViceradkovy',
+            'Seznam firem podrobný', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraFirmy', 1,
+            {{blob:report_seznam_firem_viceradkovy.xml}}, {{blob:report_seznam_firem_viceradkovy.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'KartaOsoby',
+            'Karta osoby', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraOsoby', 1,
+            {{blob:report_karta_osoby.xml}}, {{blob:report_karta_osoby.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamOsobJednoradkovy',
+            'Seznam osob', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraOsoby', 1,
+            {{blob:report_seznam_osob_jednoradkovy.xml}}, {{blob:report_seznam_osob_jednoradkovy.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamOsobViceradkovy',
+            'Seznam osob podrobný', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraOsoby', 1,
+            {{blob:report_seznam_osob_viceradkovy.xml}}, {{blob:report_seznam_osob_viceradkovy.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamSubjektuATelefonuDatum',
+            'Jmenný telefonní seznam', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumMoje', 1,
+            {{blob:report_seznam_subjektu_a_telefonu_datum.xml}}, {{blob:report_seznam_subjektu_a_telefonu_datum.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamSubjektuATelefonuObdobi',
+            'Historie přiřazení telefonních čísel dle subjektů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoMoje', 1,
+            {{blob:report_seznam_subjektu_a_telefonu_obdobi.xml}}, {{blob:report_seznam_subjektu_a_telefonu_obdobi.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamTelefonuASubjektuDatum',
+            'Telefonní seznam', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumMoje', 1,
+            {{blob:report_seznam_telefonu_a_subjektu_datum.xml}}, {{blob:report_seznam_telefonu_a_subjektu_datum.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamTelefonuASubjektuObdobi',
+            'Historie přiřazení telefonních čísel', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoTelefon', 1,
+            {{blob:report_seznam_telefonu_a_subjektu_obdobi.xml}}, {{blob:report_seznam_telefonu_a_subjektu_obdobi.ini}})
+    MATCHING (ID_FOLDER, NAME);
+
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'DetailniSeznamPlateb',
+            'Detailní seznam plateb', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDo', 1,
+            {{blob:report_detailni_seznam_plateb.xml}}, {{blob:report_detailni_seznam_plateb.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'PrehledPlateb',
+            'Přehled plateb zaměstnance', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDo', 1,
+            {{blob:report_prehled_plateb.xml}}, {{blob:report_prehled_plateb.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'SeznamPlatcuAPlateb',
+            'Seznam plátců a plateb', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDo', 1,
+            {{blob:report_seznam_platcu_a_plateb.xml}}, {{blob:report_seznam_platcu_a_plateb.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'UhradyDleSubjektu',
+            'Úhrady dle subjektů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoSub', 1,
+            {{blob:report_uhrady_dle_subjektu.xml}}, {{blob:report_uhrady_dle_subjektu.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'UhradyDleTelefonuSubjektu',
+            'Úhrady dle telefonních čísel subjektů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoSub', 1,
+            {{blob:report_uhrady_dle_telefonu_subjektu.xml}}, {{blob:report_uhrady_dle_telefonu_subjektu.ini}})
     MATCHING (ID_FOLDER, NAME);

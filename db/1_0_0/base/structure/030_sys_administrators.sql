@@ -1,7 +1,7 @@
 -- Administrators and roles. Every connection of the program uses the role USERS (Firebird 3 has one
 -- active role per attachment), so administration procedures are executable by USERS and check the
--- caller with P_SYS$TEST_ADMINISTRATOR(CURRENT_USER) themselves. Role memberships are copied here
--- from the settings database when the program connects.
+-- caller with P_SYS$TEST_ADMINISTRATOR(CURRENT_USER) themselves. Role memberships come from
+-- P_SYS$USER_ROLES.
 CREATE EXCEPTION E_SYS$NOT_ADMINISTRATOR 'Uživatel "@1" není administrátorem databáze.';
 
 SET TERM ^ ;
@@ -21,10 +21,8 @@ BEGIN
                 WHERE RDB$RELATION_NAME = 'RDB$DATABASE'
                   AND RDB$OWNER_NAME IN (:AUSER_NAME, :UPPER_NAME))) THEN
         EXIT;
-    IF (EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES
-                WHERE RDB$PRIVILEGE = 'M' AND RDB$USER_TYPE = 8
-                  AND RDB$RELATION_NAME IN ('ADMINISTRATORS', 'RDB$ADMIN')
-                  AND RDB$USER IN (:AUSER_NAME, :UPPER_NAME))) THEN
+    IF (EXISTS (SELECT 1 FROM P_SYS$USER_ROLES(:AUSER_NAME)
+                WHERE ROLE_NAME IN ('ADMINISTRATORS', 'RDB$ADMIN'))) THEN
         EXIT;
     ARESULT = 0;
 END^
@@ -53,6 +51,7 @@ END^
 
 SET TERM ; ^
 
+GRANT EXECUTE ON PROCEDURE P_SYS$USER_ROLES TO PROCEDURE P_SYS$IS_ADMINISTRATOR;
 GRANT EXECUTE ON PROCEDURE P_SYS$IS_ADMINISTRATOR TO PROCEDURE P_SYS$TEST_ADMINISTRATOR;
 GRANT USAGE ON EXCEPTION E_SYS$NOT_ADMINISTRATOR TO PROCEDURE P_SYS$TEST_ADMINISTRATOR;
 GRANT EXECUTE ON PROCEDURE P_SYS$IS_ADMINISTRATOR TO ROLE USERS;

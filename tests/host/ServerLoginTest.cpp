@@ -1,0 +1,286 @@
+// The program on a Firebird server with real logins: passwords, role memberships that reach the
+// company database from the settings database, and the windows of the shared registers as an
+// ordinary user opens them. No workstation here knows the server administrator's password.
+#include "ServerStart.h"
+
+#include "../appframe/CentreTestSupport.h"
+#include "Artifacts.h"
+#include "TestEnvironment.h"
+
+#include "DemoDatabases.h"
+#include "Host.h"
+#include "MainWindow.h"
+
+#include "repository/editors/rps_EditForm.h"
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "../appframe/CentreFixture.h"
+#include "data/DataSet.h"
+#include "ui/Grid.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_DBComponents.h"
+
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace kis::test;
+
+namespace {
+
+const QString Settings = QStringLiteral("Settings");
+const QString Company = QStringLiteral("Demo");
+
+// A login of the server who is a person of the company and a member of roles in the settings
+// database only: nothing is copied into the company database.
+void AddUser(const QString& user, const QString& password, const QStringList& roles)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    server.CreateUser(user, password);
+    QStringList grants;
+    for (const QString& role : roles)
+        grants << QStringLiteral("GRANT %1 TO %2").arg(role, user);
+    server.Execute(Settings, grants);
+    server.Execute(Company, {QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) VALUES "
+                                            "(NEXT VALUE FOR G_GLO_OSOBY, '%1', 'Test', '%1')")
+                                 .arg(user)});
+}
+
+// Whether the company database counts the connected user an administrator, asked on the program's
+// own connection.
+bool CompanyDatabaseSaysAdministrator(TacAppCentre& centre)
+{
+    TacStoredProc test;
+    TacTransaction* transaction = centre.BaseDatabase()->DefaultTransaction();
+    test.SetTransaction(transaction);
+    test.SetStoredProcName(QStringLiteral("P_SYS$IS_ADMINISTRATOR"));
+    test.ParamByName(QStringLiteral("AUSER_NAME")).SetValue(centre.User());
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    test.ExecProc();
+    transaction->Commit();
+    return test.ParamByName(QStringLiteral("ARESULT")).Value().AsInt() == 1;
+}
+
+// The engine's answer to a login on the company database, empty when it lets the user in.
+QString CompanyLoginRefusal(const QString& user, const QString& password)
+{
+    try {
+        kis::fb::Attachment company;
+        company.Attach(FirebirdServer::Shared().Params(Company, user, password, QStringLiteral("USERS")));
+        kis::fb::Transaction transaction(company);
+        transaction.Start();
+        // In as a member of USERS: the role's rights hold.
+        kis::fb::Statement read(company, transaction,
+                                QStringLiteral("EXECUTE PROCEDURE P_GLO_OSOBY_CHECK(CURRENT_USER)"));
+        read.Execute();
+        return {};
+    } catch (const kis::fb::Error& error) {
+        return error.ExceptionName().isEmpty() ? error.Text() : error.ExceptionName();
+    }
+}
+
+// An editor as the list of its register opens it.
+TrpsEditForm* OpenEditor(const QString& className, int mode, const kis::Variant& record)
+{
+    TrpsClassCreator creator;
+    EXPECT_TRUE(creator.SetClassName(className, true)) << className.toStdString();
+    creator.InternalParameters().PutValue(QLatin1String(csEditMode), mode);
+    creator.InternalParameters().PutValue(
+        QLatin1String(csCallClassName),
+        QString(className).replace(QLatin1String("TGloEdit"), QLatin1String("TGloGrid")));
+    if (!record.IsEmpty())
+        creator.InternalParameters().PutValue(QLatin1String(csEditedRecords), record);
+    auto* editor = qobject_cast<TrpsEditForm*>(creator.CreateClass());
+    if (editor && !editor->CloseForm()) {
+        editor->ShowForm();
+        QCoreApplication::processEvents();
+    }
+    return editor;
+}
+
+int RegionID(const QString& name)
+{
+    kis::fb::Attachment company;
+    company.Attach(FirebirdServer::Shared().Params(QStringLiteral("Demo")));
+    kis::fb::Transaction transaction(company);
+    transaction.Start();
+    kis::fb::Statement id(company, transaction, QStringLiteral("SELECT ID FROM GLO_KRAJE WHERE NAZEV = :N"));
+    id.SetParam(QStringLiteral("N"), name);
+    id.Execute();
+    return id.Fetch() ? id.Value(0).AsInt() : 0;
+}
+
+class ServerLogins : public ::testing::Test
+{
+protected:
+    // The databases of a firm on the server, as the program's set-up leaves them, shared by the
+    // cases (each has users of its own).
+    static void SetUpTestSuite()
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
+        server.AddDatabase(kis::fb::DatabaseKind::Base, Company);
+        server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
+                                  QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
+                                                 "VALUES (1, 1, 'Demo')")});
+        kestrovan::LoadSampleData(server.Params(Company),
+                                  QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+    }
+
+    // Starts the program and logs in; the host is running afterwards when the login succeeded.
+    std::unique_ptr<kestrovan::TKestrovanHost> Start(const QString& user, const QString& password)
+    {
+        auto host = std::make_unique<kestrovan::TKestrovanHost>(
+            kestrovan::TKestrovanHost::Options{ProgramDir(), start.DataFolder(), start.IniFile()});
+        WhenLoginAsks(user, password);
+        EXPECT_TRUE(host->Start()) << shown.texts.join(u'\n').toStdString();
+        return host;
+    }
+
+    // Logs in; the settings database and the company database agree whether he is an administrator.
+    void ExpectAdministrator(const QString& user, const QString& password, bool administrator)
+    {
+        const auto host = Start(user, password);
+        TacAppCentre* centre = host->Centre();
+        ASSERT_TRUE(centre->Connected());
+        EXPECT_EQ(centre->UserIsAdministrator(), administrator);
+        EXPECT_EQ(CompanyDatabaseSaysAdministrator(*centre), administrator);
+        host->MainWindow()->close();
+    }
+
+    ServerStart start{FirebirdServer::Shared()};
+    ShownErrors shown;
+};
+
+} // namespace
+
+TEST_F(ServerLogins, AWrongPasswordIsRefusedWithTheLoginMessage)
+{
+    AddUser(QStringLiteral("KOVAR"), QStringLiteral("Kovar-1"), {QStringLiteral("USERS")});
+    kestrovan::TKestrovanHost host({ProgramDir(), start.DataFolder(), start.IniFile()});
+    WhenModal([](QWidget* login) {
+        LogIn(login, QStringLiteral("KOVAR"), QStringLiteral("kovar-1"));
+        // The login window comes back for another try.
+        WhenModal(CancelLogin);
+    });
+    EXPECT_FALSE(host.Start());
+    EXPECT_EQ(shown.texts,
+              QStringList{QStringLiteral("Přihlášení se nezdařilo. Zkontrolujte jméno uživatele a heslo.")});
+    EXPECT_FALSE(host.Centre()->ConnectedToSettings());
+}
+
+TEST_F(ServerLogins, AnOrdinaryUserLogsInWithAPasswordAndOpensEverySharedRegister)
+{
+    AddUser(QStringLiteral("NOVAK"), QStringLiteral("Heslo-Novak"), {QStringLiteral("USERS")});
+    const auto host = Start(QStringLiteral("NOVAK"), QStringLiteral("Heslo-Novak"));
+    TacAppCentre* centre = host->Centre();
+    ASSERT_TRUE(centre->Connected());
+    EXPECT_FALSE(centre->UserIsAdministrator());
+    EXPECT_FALSE(CompanyDatabaseSaysAdministrator(*centre));
+    EXPECT_EQ(centre->UserFullName(), QStringLiteral("NOVAK Test"));
+
+    TfrmMain* window = host->MainWindow();
+    auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
+    ASSERT_NE(registers, nullptr);
+    QStringList refused;
+    int opened = 0;
+    for (QAction* item : registers->actions()) {
+        // The items of a unit open from the unit's editor, never on their own.
+        if (item->isSeparator() || item->menu() || item->text() == QStringLiteral("Položky útvaru"))
+            continue;
+        shown.texts.clear();
+        item->trigger();
+        QMdiSubWindow* sub = window->MdiArea()->activeSubWindow();
+        const QPointer<TrpsGridForm> list = sub ? qobject_cast<TrpsGridForm*>(sub->widget()) : nullptr;
+        if (!list || !shown.texts.isEmpty()) {
+            refused << item->text() + QStringLiteral(": ") + shown.texts.join(u' ');
+        } else {
+            ++opened;
+            if (item->text() == QStringLiteral("Osoby")) {
+                list->FetchAllRows();
+                EXPECT_GT(list->RecordCount(), 5);
+                window->resize(1366, 768);
+                QCoreApplication::processEvents();
+                SaveArtifact(*window, QStringLiteral("server-ordinary-user-persons.png"));
+            }
+        }
+        if (list)
+            list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(opened, 10);
+    EXPECT_EQ(refused, QStringList());
+    window->close();
+}
+
+// Granted in the settings database only, the administrator is one in the company database too; a
+// revocation there holds at his next login, whatever a copy left in the company database.
+TEST_F(ServerLogins, AnAdministratorWhoIsNotSysdbaIsOneInTheCompanyDatabaseUntilRevoked)
+{
+    AddUser(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"),
+            {QStringLiteral("USERS"), QStringLiteral("ADMINISTRATORS")});
+    ExpectAdministrator(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"), true);
+    FirebirdServer::Shared().Execute(Company, {QStringLiteral("GRANT ADMINISTRATORS TO SPRAVCE")});
+    FirebirdServer::Shared().Execute(Settings, {QStringLiteral("REVOKE ADMINISTRATORS FROM SPRAVCE")});
+    ExpectAdministrator(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"), false);
+}
+
+// The company database asks the settings database who may come in with the role USERS.
+TEST_F(ServerLogins, ACompanyDatabaseLetsInTheMembersOfUsersOfTheSettingsDatabaseOnly)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    server.CreateUser(QStringLiteral("HOST"), QStringLiteral("Heslo-Host"));
+    server.CreateUser(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen"));
+    server.Execute(Settings, {QStringLiteral("GRANT USERS TO CLEN")});
+    EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("HOST"), QStringLiteral("Heslo-Host")),
+              QStringLiteral("E_SYS$NOT_USER"));
+    EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen")), QString());
+    // Revoked in the settings database: out of the company database at the next login.
+    server.Execute(Settings, {QStringLiteral("REVOKE USERS FROM CLEN")});
+    EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen")),
+              QStringLiteral("E_SYS$NOT_USER"));
+}
+
+// The parts of an ordinary user's work on a register that the company database grants him: a new
+// record through the editor, deleted again in its editor.
+TEST_F(ServerLogins, AnOrdinaryUserAddsARegionAndDeletesItInItsEditor)
+{
+    AddUser(QStringLiteral("CESTA"), QStringLiteral("Heslo-Cesta"), {QStringLiteral("USERS")});
+    const auto host = Start(QStringLiteral("CESTA"), QStringLiteral("Heslo-Cesta"));
+    ASSERT_TRUE(host->Centre()->Connected());
+    ASSERT_NE(host->MainWindow()->OpenFormClass(QStringLiteral("TGloGridKraje")), nullptr);
+
+    TrpsEditForm* created = OpenEditor(QStringLiteral("TGloEditKraje"), emNew, {});
+    ASSERT_NE(created, nullptr);
+    auto* name = created->findChild<QLineEdit*>(QStringLiteral("edNazev"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("Kraj Na Ceste"));
+    created->actSaveRecord()->trigger();
+    EXPECT_EQ(shown.texts, QStringList());
+    created->close();
+    const int id = RegionID(QStringLiteral("Kraj Na Ceste"));
+    ASSERT_GT(id, 0);
+
+    TrpsEditForm* opened = OpenEditor(QStringLiteral("TGloEditKraje"), emOpen, kis::Variant(id));
+    ASSERT_NE(opened, nullptr);
+    {
+        DialogAnswers answers;
+        opened->actDeleteRecord()->trigger();
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Smazat záznam?")});
+    }
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(RegionID(QStringLiteral("Kraj Na Ceste")), 0);
+    host->MainWindow()->close();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "FirebirdServer.h"
+#include "ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kis::test {
+
+// What the program's start needs to work on a server: KestrovanIS.ini naming it, and no way to the
+// server administrator's password (a workstation does not know it).
+class ServerStart
+{
+public:
+    explicit ServerStart(const FirebirdServer& server)
+    {
+        QSettings ini(IniFile(), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Connection/Server"), server.Host());
+        ini.setValue(QStringLiteral("Connection/Port"), server.Port());
+        qunsetenv("KIS_SYSTEM_PASSWORD");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_folder.filePath(QStringLiteral("config"))));
+    }
+
+    QString IniFile() const { return m_folder.filePath(QStringLiteral("KestrovanIS.ini")); }
+    QString DataFolder() const { return m_folder.filePath(QStringLiteral("data")); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// Types the user and the password into the login window, as a user does, and logs in.
+inline void LogIn(QWidget* login, const QString& user, const QString& password)
+{
+    ASSERT_EQ(login->objectName(), QStringLiteral("frmLogin"));
+    auto* userEdit = login->findChild<QLineEdit*>(QStringLiteral("edUser"));
+    auto* passwordEdit = login->findChild<QLineEdit*>(QStringLiteral("edPassword"));
+    ASSERT_TRUE(userEdit && passwordEdit);
+    userEdit->clear();
+    QTest::keyClicks(userEdit, user);
+    passwordEdit->clear();
+    QTest::keyClicks(passwordEdit, password);
+    auto* button = login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The next login window logs in so.
+inline void WhenLoginAsks(const QString& user, const QString& password)
+{
+    WhenModal([user, password](QWidget* login) { LogIn(login, user, password); });
+}
+
+inline void CancelLogin(QWidget* login)
+{
+    ASSERT_EQ(login->objectName(), QStringLiteral("frmLogin"));
+    for (QAbstractButton* button : login->findChildren<QAbstractButton*>())
+        if (button->text() == QStringLiteral("Zrušit"))
+            button->click();
+}
+
+} // namespace kis::test
