@@ -298,13 +298,19 @@ bool TrpsEditForm::MainDataPost()
     m_editProperties->DoBeforeMainDataPost(*query);
     bool result = false;
     try {
+        m_binder->CommitPending();
         if (m_duplicateCopy && DuplicateUnchanged() &&
             acMessageDlg(GetMessage(QStringLiteral("messages.confirmations.post_duplicated_record")),
                          mtWarning, {mbYes, mbNo}, 0) != mrYes) {
             m_editProperties->DoAfterMainDataPost(*query);
             return true;
         }
-        if (CheckRequiredControls()) {
+        // An edited record is locked again (a save of the window may have ended the lock) and
+        // compared with what is stored before it is written.
+        const bool edited = query->State() == kis::data::DataSetState::Edit;
+        if (CheckMaskedControls() && CheckRequiredControls() &&
+            (!edited || ((m_editProperties->TableName.isEmpty() || LockMainRecord()) &&
+                         ReconcileStoredRecord(*query)))) {
             m_writing = true;
             query->Post();
             if (m_transaction && m_transaction->InTransaction())
@@ -348,6 +354,26 @@ bool TrpsEditForm::DuplicateUnchanged() const
 void TrpsEditForm::DataCancel()
 {
     MainDataCancel();
+    ReleaseRecordLocks();
+}
+
+bool TrpsEditForm::HasWorkInProgress() const
+{
+    return InEditOrInsert(GetMainQuery());
+}
+
+void TrpsEditForm::ReleaseRecordLocks()
+{
+    // A lock lasts as long as the window's transaction: a cancelled edit must not keep other
+    // users out of the record while the window stays open. Saves commit at once, so nothing
+    // else of the window is lost with it.
+    if (!m_transaction || !m_transaction->InTransaction() || HasWorkInProgress())
+        return;
+    try {
+        m_transaction->RollbackRetaining();
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
+    }
 }
 
 void TrpsEditForm::MainDataCancel()

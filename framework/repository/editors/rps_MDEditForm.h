@@ -86,6 +86,7 @@ public:
     bool DataOpen(const QStringList& records) override;
     bool DataPost() override;
     void DataCancel() override;
+    bool HasWorkInProgress() const override;
     void DataInsert() override;
     bool GetDataChanged() const override;
     QString GetCurrentTableName() const override;
@@ -133,6 +134,7 @@ public:
 protected:
     void BuildMenu() override;
     void BuildToolbars() override;
+    void AfterBuildUserInterface() override;
     void AfterLoadFormSettings() override;
     void LoadFormSettings() override;
     void SaveFormSettings() override;
