@@ -267,7 +267,7 @@ TEST_F(TacCompaniesTest, NewDatabaseBuildsTheFileAndRegistersIt)
     TacCompanyDatabases& databases = model->CompanyByID(zahrady)->Databases();
 
     const QString file = QDir(db.Dir()).filePath(QStringLiteral("nova.fdb"));
-    TacCompanyDatabase* created = databases.NewDatabase(file, QStringLiteral("Nová účetní"), true);
+    TacCompanyDatabase* created = databases.NewDatabase(file, QStringLiteral("Nová účetní"), false);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(databases.GetDatabases(1), created);
     EXPECT_EQ(model->CompanyIDByDatabaseID(created->ID()), zahrady);

@@ -180,8 +180,9 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("vadny.bmp")));
 
     // The seeded module: no position, "internal" 0, no unit setting.
-    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("globalni"), QStringLiteral("pokus")}));
-    const TacModuleCentre& globalni = *centre.GetModule(0);
+    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni"),
+                                          QStringLiteral("pokus")}));
+    const TacModuleCentre& globalni = *centre.GetModuleByName(QStringLiteral("globalni"));
     EXPECT_EQ(globalni.Caption(), QStringLiteral("Společné registry"));
     EXPECT_EQ(globalni.TableNamePrefix(), QStringLiteral("GLO_"));
     EXPECT_FALSE(globalni.Internal());
@@ -195,7 +196,7 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(osoby->GetSecurityTagsByPageName(QStringLiteral("TSPRACOVNIK"))->Rights(), AllRights);
     EXPECT_EQ(&osoby->PackageInfo().ModuleCentre(), &globalni);
 
-    const TacModuleCentre& pokus = *centre.GetModule(1);
+    const TacModuleCentre& pokus = *centre.GetModule(2);
     EXPECT_EQ(pokus.Caption(), QStringLiteral("Pokusný modul"));
     EXPECT_EQ(pokus.Hint(), QStringLiteral("Záznamy pokusů"));
     EXPECT_TRUE(pokus.Internal());
@@ -244,15 +245,15 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokNeregistrovana"))->GetSecurityTagsCount(), 0);
 
     // Lookups.
-    EXPECT_EQ(centre.GetModulesCount(), 2);
-    EXPECT_EQ(centre.GetModule(2), nullptr);
+    EXPECT_EQ(centre.GetModulesCount(), 3);
+    EXPECT_EQ(centre.GetModule(3), nullptr);
     EXPECT_EQ(centre.GetModule(-1), nullptr);
     EXPECT_EQ(centre.GetModuleByName(QStringLiteral("POKUS")), &pokus);
-    EXPECT_EQ(centre.IndexOfModule(QStringLiteral("Pokus")), 1);
-    EXPECT_EQ(centre.IndexOfModule(&globalni), 0);
+    EXPECT_EQ(centre.IndexOfModule(QStringLiteral("Pokus")), 2);
+    EXPECT_EQ(centre.IndexOfModule(&globalni), 1);
     EXPECT_EQ(centre.IndexOfModule(static_cast<const TacModuleCentre*>(nullptr)), -1);
     EXPECT_EQ(centre.IndexOfModule(QStringLiteral("nic")), -1);
-    EXPECT_EQ(centre.IndexOfModuleByCaption(QStringLiteral("pokusný MODUL")), 1);
+    EXPECT_EQ(centre.IndexOfModuleByCaption(QStringLiteral("pokusný MODUL")), 2);
     EXPECT_EQ(centre.FindModuleCentre(QStringLiteral("TPokEditCizi")), &pokus);
     EXPECT_EQ(centre.FindPackageInfo(QStringLiteral("TGloGridFirmy")), &globalni.PackageInfo());
     EXPECT_EQ(centre.FindPackageInfo(QStringLiteral("TNic")), nullptr);
@@ -270,7 +271,8 @@ TEST_F(ModulesTest, DescriptorThatIsNotXmlStopsTheLoad)
         << shown.texts[0].toStdString();
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("modules.vadny.vadny")));
     // What was read before stays; nothing after it is read and no rights are resolved.
-    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("globalni"), QStringLiteral("vadny")}));
+    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni"),
+                                          QStringLiteral("vadny")}));
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TGloGridFirmy"))->GetMainSecurityTag()->Rights(), 0);
 }
 
@@ -383,7 +385,7 @@ TEST_F(ModulesTest, ClosingModulesClosesTheirWindows)
     EXPECT_FALSE(centre.CloseModule(5));
     EXPECT_FALSE(centre.CloseModule(QStringLiteral("nic")));
     EXPECT_TRUE(centre.CloseModule(QStringLiteral("POKUS")));
-    EXPECT_EQ(ModuleNames(), QStringList{QStringLiteral("globalni")});
+    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());
