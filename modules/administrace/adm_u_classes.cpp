@@ -5,37 +5,18 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_CentreLink.h"
+#include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_Utils.h"
 
-#include <QDateEdit>
-#include <QKeyEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QWidget>
 
 namespace {
 
 const QString MessagePrefix = QStringLiteral("messages.modules.administrace.");
-const QDate NoDate(1900, 1, 1);
-
-// Delete empties a date edit.
-class DateClearKey : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* edit = qobject_cast<QDateEdit*>(watched);
-        if (edit && event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            AdmClearDate(edit);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -99,19 +80,22 @@ void AdmMarkRequired(QWidget* control)
     control->setPalette(palette);
 }
 
-void AdmMakeNullableDate(QDateEdit* edit)
+QByteArray AdmLoadPictureFile(QWidget* parent)
 {
-    edit->setMinimumDate(NoDate);
-    edit->setSpecialValueText(QStringLiteral(" "));
-    edit->installEventFilter(new DateClearKey(edit));
-}
-
-bool AdmDateEmpty(const QDateEdit* edit)
-{
-    return !edit->date().isValid() || edit->date() <= NoDate;
-}
-
-void AdmClearDate(QDateEdit* edit)
-{
-    edit->setDate(NoDate);
+    const QString file =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("Načíst logo ze souboru"), QString(),
+                                     QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.bmp *.gif)"));
+    if (file.isEmpty())
+        return {};
+    QFile picture(file);
+    if (!picture.open(QIODevice::ReadOnly)) {
+        acErrorMessage(QStringLiteral("Soubor \"%1\" nelze přečíst: %2").arg(file, picture.errorString()));
+        return {};
+    }
+    const QByteArray data = picture.readAll();
+    if (QImage::fromData(data).isNull()) {
+        acErrorMessage(QStringLiteral("Soubor \"%1\" není obrázek.").arg(file));
+        return {};
+    }
+    return data;
 }

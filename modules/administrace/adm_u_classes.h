@@ -2,6 +2,7 @@
 
 #include "core/Variant.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -48,8 +49,6 @@ void AdmSetWindowIcon(QWidget* window, const kis::Variant& iconID);
 // Required fields are coloured.
 void AdmMarkRequired(QWidget* control);
 
-class QDateEdit;
-// A date edit that can be empty: its minimum shows as a blank; Delete empties it.
-void AdmMakeNullableDate(QDateEdit* edit);
-bool AdmDateEmpty(const QDateEdit* edit);
-void AdmClearDate(QDateEdit* edit);
+// A picture the user picks from a file for a logo; empty when he cancels or the file is no picture
+// (he has been told).
+QByteArray AdmLoadPictureFile(QWidget* parent);

@@ -14,6 +14,7 @@
 #include "appframe/ac_NamedLock.h"
 
 #include "data/DataSet.h"
+#include "ui/Grid.h"
 #include "ui/GridView.h"
 
 #include <QAbstractButton>
@@ -25,9 +26,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +271,85 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
     QTest::keyClick(list->GridTV(), Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(kis::test::WaitFor([&] { return !opened.isEmpty(); }));
     EXPECT_TRUE(opened.contains(QStringLiteral("Připojit"), Qt::CaseInsensitive)) << opened.toStdString();
+    window->close();
+}
+
+// The administrator works in the administration as in any window of a 1366 x 768 screen: Alt+A and
+// S open it from the main menu, the arrows walk its tree, Enter opens a company from the grid, a
+// click on an action of the bar opens its dialog and Esc closes it again; tree, grid and actions fit.
+TEST(Host, TheAdministrationWorksByKeyboardAndMouseInTheMainWindow)
+{
+    QTemporaryDir data;
+    kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+    AcceptLoginAndWizard();
+    ASSERT_TRUE(host.Start());
+    TfrmMain* window = host.MainWindow();
+    ASSERT_NE(window, nullptr);
+    window->showNormal();
+    window->resize(1366, 768);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName(), QStringLiteral("mnuAdministrace"));
+    QTest::keyClick(menu, Qt::Key_S);
+    QMdiSubWindow* sub = window->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QWidget* admin = sub->widget();
+    ASSERT_STREQ(admin->metaObject()->className(), "TAdmDlgAdministration");
+    auto* tree = admin->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    QAbstractItemView* grid = admin->findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
+    auto* actions = admin->findChild<QTreeWidget*>(QStringLiteral("nbActions"));
+    auto* path = admin->findChild<QLabel*>(QStringLiteral("lblPath"));
+    ASSERT_TRUE(tree && grid && actions && path);
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(tree->topLevelItem(0)).center());
+    EXPECT_EQ(path->text(), QStringLiteral("Tento počítač"));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(path->text(), QStringLiteral("Tento počítač\\Společnosti"));
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    const QString company = grid->model()->index(0, 2).data().toString();
+    EXPECT_FALSE(company.isEmpty());
+
+    QTest::keyClick(tree, Qt::Key_Tab);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Home);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(path->text(), QStringLiteral("Tento počítač\\Společnosti\\") + company);
+    EXPECT_EQ(tree->currentItem()->text(0), company);
+
+    QTreeWidgetItem* properties = nullptr;
+    for (QTreeWidgetItemIterator it(actions); *it; ++it)
+        if ((*it)->text(0) == QStringLiteral("Vlastnosti společnosti..."))
+            properties = *it;
+    ASSERT_NE(properties, nullptr);
+    QString shortName;
+    QString caption;
+    kis::test::WhenModal([&](QWidget* dialog) {
+        caption = dialog->windowTitle();
+        shortName = dialog->findChild<QLineEdit*>(QStringLiteral("edShortName"))->text();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    actions->scrollToItem(properties);
+    QTest::mouseClick(actions->viewport(), Qt::LeftButton, {}, actions->visualItemRect(properties).center());
+    EXPECT_TRUE(kis::test::WaitFor([&] { return !caption.isEmpty(); }));
+    EXPECT_EQ(caption, QStringLiteral("Vlastnosti společnosti"));
+    EXPECT_EQ(shortName, company);
+
+    // Everything of the window lies within the main window's working area, none squeezed away.
+    const QRect area = window->MdiArea()->rect();
+    EXPECT_TRUE(area.contains(QRect(sub->mapTo(window->MdiArea(), QPoint()), sub->size())));
+    for (const QWidget* part :
+         {static_cast<QWidget*>(tree), static_cast<QWidget*>(grid), static_cast<QWidget*>(actions)})
+        EXPECT_GE(part->width(), 120) << part->objectName().toStdString();
+    EXPECT_GE(grid->height(), 300);
+    const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
+    QDir().mkpath(artifacts);
+    EXPECT_TRUE(
+        window->grab().save(QDir(artifacts).filePath(QStringLiteral("administrace-main-window.png"))));
     window->close();
 }
 

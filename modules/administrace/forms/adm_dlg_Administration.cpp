@@ -97,7 +97,8 @@ TAdmDlgAdministration::TAdmDlgAdministration(QObject* owner, const TVarList* par
     grid->View()->installEventFilter(this);
     connect(grid->View(), &QWidget::customContextMenuRequested, this,
             &TAdmDlgAdministration::GridContextMenu);
-    connect(grid->View(), &QAbstractItemView::doubleClicked, this, &TAdmDlgAdministration::GridDoubleClicked);
+    // A double click or Enter opens the object of the row.
+    connect(grid->View(), &QAbstractItemView::activated, this, &TAdmDlgAdministration::GridRowActivated);
     connect(grid, &kis::ui::Grid::FocusedRowChanged, this, [this] {
         RefreshGUI();
         RememberGridPath();
@@ -711,7 +712,7 @@ void TAdmDlgAdministration::RememberGridPath()
     m_gridPath = object ? LevelIDs(object) : QStringList();
 }
 
-void TAdmDlgAdministration::GridDoubleClicked(const QModelIndex& index)
+void TAdmDlgAdministration::GridRowActivated(const QModelIndex& index)
 {
     TrpsAdminObject* object = ObjectOfGridRow(m_ui->gridObjects->SourceRowOf(index));
     if (object && object->GetHasChildren())
@@ -979,4 +980,9 @@ bool TAdmDlgAdministration::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TrpsMenuForm::eventFilter(watched, event);
+}
+
+bool TAdmDlgAdministration::CanSetNextControl(QWidget* control) const
+{
+    return !qobject_cast<QAbstractItemView*>(control) && TrpsMenuForm::CanSetNextControl(control);
 }

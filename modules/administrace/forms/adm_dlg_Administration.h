@@ -67,6 +67,8 @@ protected:
     void LoadFormSettings() override;
     void SaveFormSettings() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter opens what the tree, the grid or the actions bar shows instead of moving on.
+    bool CanSetNextControl(QWidget* control) const override;
 
 private:
     void CreateActions();
@@ -95,7 +97,7 @@ private:
     void TreeSelectionChanged();
     void TreeContextMenu(const QPoint& position);
     void GridContextMenu(const QPoint& position);
-    void GridDoubleClicked(const QModelIndex& index);
+    void GridRowActivated(const QModelIndex& index);
     void TreeExpanding(QTreeWidgetItem* item);
     void NodeUp();
     void CollapseExpandNode();

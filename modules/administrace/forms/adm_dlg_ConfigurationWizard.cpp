@@ -156,8 +156,6 @@ TAdmDlgConfigurationWizard::TAdmDlgConfigurationWizard(QObject* owner, const TVa
          std::initializer_list<QWidget*>{m_ui->edCompanyShortName, m_ui->edCompanyName, m_ui->edDatabaseName,
                                          m_ui->edPeriodName, m_ui->dePeriodFrom, m_ui->dePeriodTo})
         AdmMarkRequired(required);
-    AdmMakeNullableDate(m_ui->dePeriodFrom);
-    AdmMakeNullableDate(m_ui->dePeriodTo);
 
     m_ui->edCompanyShortName->setText(QStringLiteral("Vaše společnost"));
     m_ui->edCompanyName->setText(QStringLiteral("Vaše společnost s.r.o."));
@@ -275,8 +273,8 @@ bool TAdmDlgConfigurationWizard::CheckPresets()
 {
     if (!RequireText(m_ui->edPeriodName, m_ui->edPeriodName->text()))
         return false;
-    for (QDateEdit* date : {m_ui->dePeriodFrom, m_ui->dePeriodTo})
-        if (AdmDateEmpty(date)) {
+    for (kis::ui::DateEdit* date : {m_ui->dePeriodFrom, m_ui->dePeriodTo})
+        if (!date->Commit() || date->isNull()) {
             acInformationMessage(CentreText("messages.errors.required_fields_emtpty"));
             Focus(date);
             return false;
@@ -432,22 +430,8 @@ void TAdmDlgConfigurationWizard::FinishWizard()
 
 void TAdmDlgConfigurationWizard::LoadLogo()
 {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Načíst logo ze souboru"), QString(),
-                                     QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.bmp *.gif)"));
-    if (file.isEmpty())
-        return;
-    QFile picture(file);
-    if (!picture.open(QIODevice::ReadOnly)) {
-        acErrorMessage(QStringLiteral("Soubor \"%1\" nelze přečíst: %2").arg(file, picture.errorString()));
-        return;
-    }
-    const QByteArray data = picture.readAll();
-    if (QImage::fromData(data).isNull()) {
-        acErrorMessage(QStringLiteral("Soubor \"%1\" není obrázek.").arg(file));
-        return;
-    }
-    m_ui->imCompanyLogo->SetPicture(data);
+    if (const QByteArray data = AdmLoadPictureFile(this); !data.isEmpty())
+        m_ui->imCompanyLogo->SetPicture(data);
 }
 
 void TAdmDlgConfigurationWizard::SaveLogo()

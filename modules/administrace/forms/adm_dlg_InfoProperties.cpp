@@ -48,7 +48,6 @@ TAdmDlgInfoProperties::TAdmDlgInfoProperties(QObject* owner, const TVarList* par
     setFixedHeight(486);
     AdmMarkRequired(m_ui->edBussinessName);
     AdmMarkRequired(m_ui->edValidFrom);
-    AdmMakeNullableDate(m_ui->edValidFrom);
     m_ui->edPostCode->SetMask(TAdmMaskedEdit::PostCodeMask());
     m_ui->edICO->SetMask(TAdmMaskedEdit::ICOMask());
     m_ui->edDIC->SetMask(TAdmMaskedEdit::DICMask());
@@ -61,7 +60,7 @@ TAdmDlgInfoProperties::TAdmDlgInfoProperties(QObject* owner, const TVarList* par
           static_cast<QLineEdit*>(m_ui->edPostCode), m_ui->edCity, static_cast<QLineEdit*>(m_ui->edICO),
           static_cast<QLineEdit*>(m_ui->edDIC), m_ui->edWWW, m_ui->edComment, m_ui->edPrintText})
         connect(edit, &QLineEdit::textChanged, this, [this] { SetInfoChanged(true); });
-    connect(m_ui->edValidFrom, &QDateEdit::dateChanged, this, [this] { SetInfoChanged(true); });
+    connect(m_ui->edValidFrom, &kis::ui::DateEdit::dateChanged, this, [this] { SetInfoChanged(true); });
     connect(m_ui->btnSaveInfo, &QPushButton::clicked, this, [this] {
         if (!SaveInfo())
             return;
@@ -98,7 +97,7 @@ void TAdmDlgInfoProperties::acFormAfterInit()
             if (!m_infos || !m_infos->Infos())
                 throw EAdmDlgInfoPropertiesError(internalError);
             pcMain()->setTabEnabled(pcMain()->indexOf(m_ui->tabLogos), false);
-            AdmClearDate(m_ui->edValidFrom);
+            m_ui->edValidFrom->clear();
         } else {
             m_info = AdmObjectParameter<TaoInfo>(ParamValue(Parameters(), QStringLiteral("Info")));
             m_infos = m_info ? m_info->InfosNode() : nullptr;
@@ -109,7 +108,7 @@ void TAdmDlgInfoProperties::acFormAfterInit()
             if (m_info->ValidFrom().isValid())
                 m_ui->edValidFrom->setDate(m_info->ValidFrom().date());
             else
-                AdmClearDate(m_ui->edValidFrom);
+                m_ui->edValidFrom->clear();
             m_ui->edAddress->setText(m_info->Address());
             m_ui->edPostCode->setText(m_info->PostCode());
             m_ui->edCity->setText(m_info->City());
@@ -171,22 +170,8 @@ void TAdmDlgInfoProperties::ShowLogo()
 
 void TAdmDlgInfoProperties::LoadLogo()
 {
-    const QString file =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Načíst logo ze souboru"), QString(),
-                                     QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.bmp *.gif)"));
-    if (file.isEmpty())
-        return;
-    QFile picture(file);
-    if (!picture.open(QIODevice::ReadOnly)) {
-        acErrorMessage(QStringLiteral("Soubor \"%1\" nelze přečíst: %2").arg(file, picture.errorString()));
-        return;
-    }
-    const QByteArray data = picture.readAll();
-    if (QImage::fromData(data).isNull()) {
-        acErrorMessage(QStringLiteral("Soubor \"%1\" není obrázek.").arg(file));
-        return;
-    }
-    m_ui->edLogoImage->SetPicture(data);
+    if (const QByteArray data = AdmLoadPictureFile(this); !data.isEmpty())
+        m_ui->edLogoImage->SetPicture(data);
 }
 
 TacCompanyInfoRec TAdmDlgInfoProperties::Record() const
@@ -213,7 +198,7 @@ bool TAdmDlgInfoProperties::SaveInfo()
         acWarningMessage(Error("InfoBussinessNameEmpty"));
         return false;
     }
-    if (AdmDateEmpty(m_ui->edValidFrom)) {
+    if (!m_ui->edValidFrom->Commit() || m_ui->edValidFrom->isNull()) {
         Focus(m_ui->edValidFrom);
         acWarningMessage(Error("InfoValidFromEmpty"));
         return false;

@@ -25,6 +25,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
+#include "appframe/ac_Logger.h"
 #include "appframe/ac_SelectProc.h"
 
 #include "data/DataSet.h"
@@ -35,6 +36,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -378,6 +380,10 @@ TEST_F(AdmServer, ServerPropertiesAreReadFromTheServer)
     EXPECT_TRUE(std::any_of(databases.begin(), databases.end(), [](const QString& name) {
         return name.endsWith(QStringLiteral("Settings.fdb"));
     })) << databases.join(u',').toStdString();
+    // The server administrator's password, with which all this was read, is in no line of the log.
+    QFile log(session.centre->DefaultLogger()->FileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    EXPECT_FALSE(log.readAll().contains(server.AdminPassword().toUtf8()));
 }
 
 // A company database added through its dialog is built on the server. Removed from the list, its

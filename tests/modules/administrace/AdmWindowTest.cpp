@@ -19,12 +19,20 @@
 
 #include "appframe/ac_Companies.h"
 
+#include "ui/DateEdit.h"
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -87,6 +95,33 @@ protected:
                 return opened->GetAction(i);
         ADD_FAILURE() << "no action " << caption.toStdString();
         return nullptr;
+    }
+
+    // Clicks the grid's row that shows the text, as the user picks an object that has no node.
+    static void ClickGridRow(TAdmDlgAdministration& window, const QString& text)
+    {
+        QAbstractItemView* view = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
+        const QModelIndexList found =
+            view->model()->match(view->model()->index(0, 2), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        view->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+    }
+
+    // Clicks the link of the navigation bar with the caption.
+    static void ClickLink(TAdmDlgAdministration& window, const QString& caption)
+    {
+        auto* bar = window.findChild<TAdmActionsBar*>(QStringLiteral("nbActions"));
+        QStringList links;
+        for (QTreeWidgetItemIterator it(bar); *it; ++it) {
+            links << (*it)->text(0);
+            if ((*it)->text(0) == caption) {
+                bar->scrollToItem(*it);
+                QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(*it).center());
+                return;
+            }
+        }
+        ADD_FAILURE() << "no link " << caption.toStdString() << " in " << links.join(u'|').toStdString();
     }
 
     static QStringList GridTexts(TAdmDlgAdministration& window, int column)
@@ -234,6 +269,97 @@ TEST_F(AdmWindowTest, ACompanyWithADatabaseStaysAndNoDatabaseIsCalledSettings)
               QStringList{QStringLiteral("Název \"Settings\" patří databázi nastavení, databáze společnosti "
                                          "se tak jmenovat nesmí!")});
     EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY_DATABASE")).AsInt(), 1);
+}
+
+// A new company information is saved with its button and stays in the dialog as an existing one,
+// whose logo page then takes a picture from a file, stored as "LOGO_1" on OK. Later only its IČO
+// changes: left short it is refused with its text, whole it is saved on OK.
+TEST_F(AdmWindowTest, CompanyInformationIsSavedWithItsLogoAndAChangedNumber)
+{
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    OpenNode(*window, QStringLiteral("Informace o společnosti"));
+    QTemporaryDir folder;
+    const QString logo = folder.filePath(QStringLiteral("logo.png"));
+    {
+        QFile file(logo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(LogoPicture());
+    }
+    bool saved = false;
+    WhenModal([&](QWidget* dialog) {
+        auto* pages = dialog->findChild<QTabWidget*>(QStringLiteral("pcMain"));
+        auto* logos = dialog->findChild<QWidget*>(QStringLiteral("tabLogos"));
+        auto* save = dialog->findChild<QPushButton*>(QStringLiteral("btnSaveInfo"));
+        EXPECT_FALSE(pages->isTabEnabled(pages->indexOf(logos)));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edBussinessName"));
+        name->setFocus();
+        Type(name, QStringLiteral("Firma Nová s.r.o."));
+        auto* from = dialog->findChild<kis::ui::DateEdit*>(QStringLiteral("edValidFrom"));
+        from->setFocus();
+        Type(from, QStringLiteral("1.3.2026"));
+        EXPECT_TRUE(save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_FALSE(save->isEnabled());
+        ASSERT_TRUE(pages->isTabEnabled(pages->indexOf(logos)));
+        saved = true;
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {},
+                          pages->tabBar()->tabRect(pages->indexOf(logos)).center());
+        EXPECT_EQ(pages->currentWidget(), logos);
+        WhenModal(
+            [&](QWidget* files) {
+                auto* fileName = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(fileName, nullptr);
+                fileName->setText(logo);
+                QTest::keyClick(fileName, Qt::Key_Return);
+            },
+            dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnLoad")), Qt::LeftButton);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Přidat informace o společnosti..."))->trigger();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY_INFO WHERE BUSINESS_NAME = "
+                                           "'Firma Nová s.r.o.' AND VALID_FROM = DATE '2026-03-01'"))
+                  .AsInt(),
+              1);
+    EXPECT_EQ(
+        SettingsValue(QStringLiteral("SELECT OCTET_LENGTH(L.\"VALUE\") FROM COMPANY_LOGOS L JOIN "
+                                     "COMPANY_INFO I ON I.ID = L.ID_COMPANY_INFO WHERE I.BUSINESS_NAME = "
+                                     "'Firma Nová s.r.o.' AND L.NAME = 'LOGO_1'"))
+            .AsInt(),
+        LogoPicture().size());
+    EXPECT_TRUE(GridTexts(*window, 2).contains(QStringLiteral("Firma Nová s.r.o.")));
+
+    // The dialog has gone: the window is in front again.
+    QApplication::setActiveWindow(window);
+    ClickGridRow(*window, QStringLiteral("Firma Nová s.r.o."));
+    QStringList warnings;
+    WhenModal([&](QWidget* dialog) {
+        auto* ico = dialog->findChild<QLineEdit*>(QStringLiteral("edICO"));
+        ico->setFocus();
+        Type(ico, QStringLiteral("2707435"));
+        WhenModal(
+            [&, dialog, ico](QWidget* box) {
+                warnings << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+                QTimer::singleShot(0, dialog, [dialog, ico] {
+                    Type(ico, QStringLiteral("27074358"));
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+                });
+            },
+            dialog);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    ClickLink(*window, QStringLiteral("Vlastnosti informací o společnosti..."));
+    EXPECT_TRUE(WaitFor([&] { return !warnings.isEmpty() && pendingModalSteps == 0; }));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("IČ musí mít osm číslic!")});
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT ICO FROM COMPANY_INFO WHERE BUSINESS_NAME = "
+                                           "'Firma Nová s.r.o.'"))
+                  .AsString(),
+              QStringLiteral("27074358"));
 }
 
 // The registration numbers take what their masks allow: a DIČ of two letters and nine digits is

@@ -13,9 +13,10 @@
 #include "appframe/ac_Companies.h"
 #include "appframe/ac_ModalResult.h"
 
+#include "ui/DateEdit.h"
+
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,8 +237,10 @@ TEST_F(AdmWizardTest, ThePresetsPageRefusesIncompleteOrDoubleBooksAndAnEmptyPeri
          nullptr, -1, -1},
         {"to equals from",
          [](TAdmDlgConfigurationWizard& w) {
-             auto* from = w.findChild<QDateEdit*>(QStringLiteral("dePeriodFrom"));
-             w.findChild<QDateEdit*>(QStringLiteral("dePeriodTo"))->setDate(from->date());
+             const QString from = w.findChild<kis::ui::DateEdit*>(QStringLiteral("dePeriodFrom"))->text();
+             auto* to = w.findChild<kis::ui::DateEdit*>(QStringLiteral("dePeriodTo"));
+             to->setFocus();
+             Type(to, from);
          },
          "Datum \"do\" musí být pozdější než datum \"od\"!", -1, -1},
         {"period name empty",
