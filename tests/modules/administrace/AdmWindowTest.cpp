@@ -300,6 +300,7 @@ TEST_F(AdmWindowTest, CompanyInformationIsSavedWithItsLogoAndAChangedNumber)
         auto* from = dialog->findChild<kis::ui::DateEdit*>(QStringLiteral("edValidFrom"));
         from->setFocus();
         Type(from, QStringLiteral("1.3.2026"));
+        SaveArtifact(*dialog, QStringLiteral("administrace-company-information.png"));
         EXPECT_TRUE(save->isEnabled());
         QTest::mouseClick(save, Qt::LeftButton);
         EXPECT_FALSE(save->isEnabled());
