@@ -64,6 +64,12 @@ TrpsAdminObject* AdmObjectByIdentity(const kis::Variant& identity)
     return identity.IsEmptyOrNull() ? nullptr : TrpsAdminObject::FindLiveObject(identity.AsString());
 }
 
+bool AdmIsNew(const TVarList& parameters)
+{
+    const kis::Variant isNew = ParamValue(parameters, QStringLiteral("New"));
+    return !isNew.IsEmptyOrNull() && isNew.AsBool();
+}
+
 void AdmSetWindowIcon(QWidget* window, const kis::Variant& iconID)
 {
     if (iconID.IsEmptyOrNull() || !rpsImageList)

@@ -10,6 +10,7 @@
 #include <utility>
 
 class QObject;
+class TVarList;
 class QWidget;
 class TrpsAdminObject;
 struct QMetaObject;
@@ -45,6 +46,8 @@ template <class T> T* AdmObjectParameter(const kis::Variant& identity)
 
 // The "IconID" parameter: a picture of the shared image list as the window's icon.
 void AdmSetWindowIcon(QWidget* window, const kis::Variant& iconID);
+// The "New" parameter of a dialog: absent counts as an existing object.
+bool AdmIsNew(const TVarList& parameters);
 
 // Required fields are coloured.
 void AdmMarkRequired(QWidget* control);

@@ -37,8 +37,7 @@ void TAdmDlgCompanyProperties::acFormAfterInit()
 {
     try {
         AdmSetWindowIcon(this, ParamValue(Parameters(), QStringLiteral("IconID")));
-        const kis::Variant isNew = ParamValue(Parameters(), QStringLiteral("New"));
-        m_new = !isNew.IsEmptyOrNull() && isNew.AsBool();
+        m_new = AdmIsNew(Parameters());
         const QString internalError = AdmMessage(QStringLiteral("errors.InternalError"));
         if (m_new) {
             m_ui->edShortName->clear();

@@ -89,8 +89,7 @@ void TAdmDlgInfoProperties::acFormAfterInit()
         pcMain()->setCurrentIndex(0);
         m_page = 0;
         AdmSetWindowIcon(this, ParamValue(Parameters(), QStringLiteral("IconID")));
-        const kis::Variant isNew = ParamValue(Parameters(), QStringLiteral("New"));
-        m_new = !isNew.IsEmptyOrNull() && isNew.AsBool();
+        m_new = AdmIsNew(Parameters());
         const QString internalError = Error("InternalError");
         if (m_new) {
             m_infos = AdmObjectParameter<TaoInfos>(ParamValue(Parameters(), QStringLiteral("Infos")));

@@ -65,8 +65,7 @@ TAdmDlgOsobaEdit::~TAdmDlgOsobaEdit()
 void TAdmDlgOsobaEdit::acFormAfterInit()
 {
     try {
-        const kis::Variant isNew = ParamValue(Parameters(), QStringLiteral("New"));
-        m_new = !isNew.IsEmptyOrNull() && isNew.AsBool();
+        m_new = AdmIsNew(Parameters());
         const QString internalError = AdmMessage(QStringLiteral("errors.InternalError"));
         const kis::Variant database = ParamValue(Parameters(), QStringLiteral("Database"));
         m_database = database.IsEmptyOrNull() ? nullptr : ReferencedObject<TacDatabase>(database.AsString());
