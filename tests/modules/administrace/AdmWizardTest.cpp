@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -275,12 +276,18 @@ TEST_F(AdmWizardTest, ThePresetsPageRefusesIncompleteOrDoubleBooksAndAnEmptyPeri
     }
 }
 
-// The proposed name is the first of "db", "db1", "db2" ... that no company's database has; a new
-// database of a company shows the company's names without letting them change.
+// The proposed name is the first of "db", "db1", "db2" ... that no company's database has and no
+// file of the data folder holds (a build cut short leaves one); a new database of a company shows
+// the company's names without letting them change.
 TEST_F(AdmWizardTest, ANewDatabaseOfACompanyTakesTheFirstFreeName)
 {
     AddCompanyDatabase(70, QStringLiteral("db"));
     AddCompanyDatabase(71, QStringLiteral("db1"));
+    {
+        QFile leftOver(DataFile(QStringLiteral("db2.fdb")));
+        ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+        leftOver.write("cut short");
+    }
     Execute(QStringLiteral("Settings.fdb"),
             QStringLiteral("UPDATE COMPANY SET SHORT_NAME = 'Firma' WHERE ID = 7"));
     centre->Companies()->SetActive(false);
@@ -293,7 +300,7 @@ TEST_F(AdmWizardTest, ANewDatabaseOfACompanyTakesTheFirstFreeName)
     EXPECT_FALSE(shortName->isEnabled());
     EXPECT_EQ(wizard->focusWidget(), wizard->findChild<QLineEdit*>(QStringLiteral("edCompanyAddress")));
     PressNext(*wizard);
-    EXPECT_EQ(wizard->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"))->text(), QStringLiteral("db2"));
+    EXPECT_EQ(wizard->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"))->text(), QStringLiteral("db3"));
 }
 
 // After installation, a short name another company has ends the finish after the error box and
