@@ -75,6 +75,7 @@ void GloSetUpUnitRegisterGrid(TrpsGridForm& form, const TGloUnitRegister& list)
     TrpsGridProperties& properties = *form.GridProperties();
     properties.TableName = list.TableName;
     properties.EditClassName = list.EditClassName;
+    properties.KeyParamName = QStringLiteral("AID");
     properties.AllowNotations = false;
     properties.AllowConfiguration = list.AllowConfiguration;
     properties.Sorting().Add().FieldName = QStringLiteral("NAZEV");

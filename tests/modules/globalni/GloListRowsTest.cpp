@@ -1,0 +1,260 @@
+// After a save in the real editor, the register list that opened it reads the saved record alone,
+// through its own read: the row shows what a whole read would show, a record the list's filter no
+// longer takes leaves it, a new one joins it, and no other row is read again. As NOVAK of the role
+// USERS, who types and saves with the keys.
+#include "GloWindowsFixture.h"
+
+#include "repository/editors/rps_EditForm.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "data/DataSet.h"
+#include "data/Field.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kis::Variant;
+using kis::test::Item;
+using kis::test::Retype;
+using kis::test::WaitFor;
+
+// What a list reads while it is watched: whole reads (opened or read anew) and rows that came in.
+class ReadsOfList
+{
+public:
+    explicit ReadsOfList(kis::data::DataSet& dataSet)
+    {
+        QObject::connect(&dataSet, &kis::data::DataSet::ModelReset, &m_context, [this] { ++whole; });
+        QObject::connect(&dataSet, &kis::data::DataSet::RowsAboutToBeInserted, &m_context,
+                         [this](int first, int last) { rows += last - first + 1; });
+    }
+
+    int whole = 0;
+    int rows = 0;
+
+private:
+    QObject m_context;
+};
+
+class GloListRowsTest : public kis::test::GloWindowsFixture
+{
+protected:
+    QString UserName() const override { return QStringLiteral("NOVAK"); }
+
+    void SetUp() override
+    {
+        GloWindowsFixture::SetUp();
+        // Novák's own private contact, and another user's that nobody else sees.
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, VLASTNI, USER_NAME) VALUES "
+                               "('Soukromá', 'Věra', 1, 'NOVAK')"));
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, VLASTNI, USER_NAME) VALUES "
+                               "('Cizí', 'Karel', 1, 'PAVEL')"));
+    }
+
+    int DemoInt(const char* sql) { return DemoValue(QString::fromUtf8(sql)).AsInt(); }
+
+    static int RowOf(const TrpsGridForm& list, int id)
+    {
+        const kis::data::DataSet& rows = *list.GetCurrentDataSet();
+        const int key = rows.FieldByName(QStringLiteral("ID")).FieldNo();
+        for (int row = 0; row < rows.RecordCount(); ++row)
+            if (rows.ValueAt(row, key).AsInt() == id)
+                return row;
+        return -1;
+    }
+
+    static Variant ValueOf(const TrpsGridForm& list, int id, const QString& field)
+    {
+        const int row = RowOf(list, id);
+        const kis::data::DataSet& rows = *list.GetCurrentDataSet();
+        return row < 0 ? Variant() : rows.ValueAt(row, rows.FieldByName(field).FieldNo());
+    }
+
+    static std::vector<Variant> RecordOf(const TrpsGridForm& list, int id)
+    {
+        const int row = RowOf(list, id);
+        const kis::data::DataSet& rows = *list.GetCurrentDataSet();
+        std::vector<Variant> values;
+        for (int field = 0; row >= 0 && field < rows.FieldCount(); ++field)
+            values.push_back(rows.ValueAt(row, field));
+        return values;
+    }
+
+    // The list as its menu item opens it, every row fetched.
+    TrpsGridForm* ListOf(const char* className)
+    {
+        TrpsGridForm* list = OpenList(QLatin1String(className));
+        EXPECT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+        if (list && !list->CloseForm())
+            list->FetchAllRows();
+        return list && !list->CloseForm() ? list : nullptr;
+    }
+
+    // The editor as the list opens it, in front.
+    TrpsEditForm* EditorOf(const char* className, int mode, const Variant& record = {})
+    {
+        TrpsEditForm* editor = OpenEditor(QLatin1String(className), mode, record);
+        EXPECT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        if (!editor || editor->CloseForm())
+            return nullptr;
+        Activate(editor);
+        return editor;
+    }
+
+    static void Save(TrpsEditForm& editor, QWidget* from)
+    {
+        from->setFocus();
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(editor.GetDataChanged());
+    }
+};
+
+// A text retyped in the editor of each kind of register list: procedure lists, lists over the
+// in-memory copy of a code list, and the user's private contacts beside the company's persons.
+TEST_F(GloListRowsTest, ASavedRecordIsReadAloneAndShownAsTheWholeListWouldShowIt)
+{
+    struct Case
+    {
+        const char* list;
+        const char* editor;
+        const char* record;
+        const char* control;
+        const char* field;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"TGloGridFirmy", "TGloEditFirmy", "SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Zelená louka'", "edNazev",
+         "NAZEV", "Zelená stráň"},
+        {"TGloGridOsoby", "TGloEditOsoby", "SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Kučerová'",
+         "edPrijmeni", "PRIJMENI", "Kučerová Nová"},
+        {"TGloGridCustomOsoby", "TGloEditCustomOsoby",
+         "SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Soukromá'", "edPrijmeni", "PRIJMENI",
+         "Soukromá Jiná"},
+        {"TGloGridTelefony", "TGloEditTelefony",
+         "SELECT F.ID FROM GLO_TELEFONY_FIREMNI F JOIN GLO_TELEFONY T ON T.ID = F.ID_TELEFONU "
+         "WHERE T.TELEFON = '545212000'",
+         "edTelefon", "TELEFON", "545212009"},
+        {"TGloGridUtvary", "TGloEditUtvary", "SELECT ID FROM GLO_UTVARY WHERE KOD = 'DOP'", "edNazev",
+         "NAZEV", "Doprava a logistika"},
+        {"TGloGridSkupinyUtvaru", "TGloEditSkupinyUtvaru",
+         "SELECT ID FROM GLO_SKUPINY_UTVARU WHERE KOD = 'REZ'", "edNazev", "NAZEV", "Režie"},
+        {"TGloGridMerneJednotky", "TGloEditMerneJednotky",
+         "SELECT ID FROM GLO_MERNE_JEDNOTKY WHERE KOD = 'm2'", "edNazev", "NAZEV", "čtverečný metr"},
+        {"TGloGridTituly", "TGloEditTituly", "SELECT ID FROM GLO_TITULY WHERE TITUL = 'MVDr.'", "edTitul",
+         "TITUL", "MVDr. vet."},
+        {"TGloGridObce", "TGloEditObce", "SELECT ID FROM GLO_OBCE WHERE OBEC = 'Kolín'", "edObec", "OBEC",
+         "Kolín II"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const int id = DemoInt(c.record);
+        TrpsGridForm* list = ListOf(c.list);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(RowOf(*list, id), 0);
+        const int count = list->GetCurrentDataSet()->RecordCount();
+        const QString field = QLatin1String(c.field);
+        const QString typed = QString::fromUtf8(c.typed);
+        ReadsOfList reads(*list->GetCurrentDataSet());
+
+        TrpsEditForm* editor = EditorOf(c.editor, emOpen, Variant(id));
+        ASSERT_NE(editor, nullptr);
+        auto* edit = Item<QLineEdit>(editor, c.control);
+        ASSERT_NE(edit, nullptr);
+        Retype(edit, typed);
+        Save(*editor, edit);
+        EXPECT_TRUE(WaitFor([&] { return ValueOf(*list, id, field).AsString() == typed; }))
+            << ValueOf(*list, id, field).AsString().toStdString() << Errors().toStdString();
+        EXPECT_EQ(reads.whole, 0);
+        EXPECT_EQ(reads.rows, 0);
+        EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count);
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+
+        // The row as the whole list shows it when read again.
+        const std::vector<Variant> shown = RecordOf(*list, id);
+        list->RefreshData();
+        list->FetchAllRows();
+        const std::vector<Variant> read = RecordOf(*list, id);
+        ASSERT_EQ(shown.size(), read.size());
+        for (std::size_t f = 0; f < shown.size(); ++f)
+            EXPECT_TRUE(shown[f] == read[f])
+                << list->GetCurrentDataSet()->Fields(static_cast<int>(f)).FieldName().toStdString() << ": "
+                << shown[f].AsString().toStdString() << " / " << read[f].AsString().toStdString();
+        delete editor;
+        delete list;
+    }
+}
+
+// The lists show only active firms and persons: the one made inactive in its editor leaves the
+// list, the rest of it unread.
+TEST_F(GloListRowsTest, ARecordOutOfTheListsFilterLeavesIt)
+{
+    struct Case
+    {
+        const char* list;
+        const char* editor;
+        const char* record;
+        const char* checkBox;
+    };
+    const Case cases[] = {
+        {"TGloGridFirmy", "TGloEditFirmy", "SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Stavby Morava'",
+         "chAktivni"},
+        {"TGloGridOsoby", "TGloEditOsoby", "SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Veselý'",
+         "chNezobrazovat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const int id = DemoInt(c.record);
+        TrpsGridForm* list = ListOf(c.list);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(RowOf(*list, id), 0);
+        const int count = list->GetCurrentDataSet()->RecordCount();
+        ReadsOfList reads(*list->GetCurrentDataSet());
+
+        TrpsEditForm* editor = EditorOf(c.editor, emOpen, Variant(id));
+        ASSERT_NE(editor, nullptr);
+        auto* box = Item<QCheckBox>(editor, c.checkBox);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        Press(Qt::Key_Space);
+        Save(*editor, box);
+        EXPECT_TRUE(WaitFor([&] { return RowOf(*list, id) < 0; })) << Errors().toStdString();
+        EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count - 1);
+        EXPECT_EQ(reads.whole, 0);
+        EXPECT_EQ(reads.rows, 0);
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        delete editor;
+        delete list;
+    }
+}
+
+// A new record joins the list without the list being read again.
+TEST_F(GloListRowsTest, ANewRecordJoinsTheList)
+{
+    TrpsGridForm* list = ListOf("TGloGridSkupinyUtvaru");
+    ASSERT_NE(list, nullptr);
+    const int count = list->GetCurrentDataSet()->RecordCount();
+    ReadsOfList reads(*list->GetCurrentDataSet());
+    TrpsEditForm* editor = EditorOf("TGloEditSkupinyUtvaru", emNew);
+    ASSERT_NE(editor, nullptr);
+    Retype(Item<QLineEdit>(editor, "edKod"), QStringLiteral("SKL"));
+    auto* name = Item<QLineEdit>(editor, "edNazev");
+    Retype(name, QStringLiteral("Skladové útvary"));
+    Save(*editor, name);
+    const int id = DemoInt("SELECT ID FROM GLO_SKUPINY_UTVARU WHERE KOD = 'SKL'");
+    ASSERT_GT(id, 0) << Errors().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return RowOf(*list, id) >= 0; })) << Errors().toStdString();
+    EXPECT_EQ(ValueOf(*list, id, QStringLiteral("NAZEV")).AsString(), QStringLiteral("Skladové útvary"));
+    EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count + 1);
+    EXPECT_EQ(reads.whole, 0);
+    EXPECT_EQ(reads.rows, 1);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+} // namespace
