@@ -51,4 +51,13 @@ inline void PrintGrowth(const char* what, const char* firstSize, double first, c
                 secondSize, second, ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
 }
 
+// A cost over the same work's base cost, against the extra allowed.
+inline void PrintExtra(const char* what, const char* unit, double ours, double base, double target)
+{
+    const double extra = ours - base;
+    std::printf("%-40s ours %9.1f %s   base %9.1f %s   extra %.1f %s (target <= %.0f %s)%s\n", what, ours,
+                unit, base, unit, extra, unit, target, unit, extra <= target ? "" : "  ABOVE TARGET");
+    std::fflush(stdout);
+}
+
 } // namespace kis::bench

@@ -15,6 +15,8 @@ using namespace telefony;
 void RunImportBench();
 // The third: the vCard reader.
 void RunVCardBench();
+// The fourth: the program-file check of a start.
+void RunProgramCheckBench();
 
 namespace {
 
@@ -147,5 +149,6 @@ int main(int argc, char* argv[])
     std::printf("%-40s %9.1f ms\n", "FixDoubleCalls on 200 000 calls", fix);
     RunImportBench();
     RunVCardBench();
+    RunProgramCheckBench();
     return 0;
 }

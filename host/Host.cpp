@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QPainter>
 #include <QProcess>
@@ -72,12 +71,8 @@ bool TKestrovanHost::Start()
     m_centre = std::make_unique<TacAppCentre>(nullptr, m_options.ProgramPath);
     if (m_centre->Terminated())
         return false;
-    // New program files were being put in place when that was cut short: the updater finishes the
-    // copy before the program runs from a mix of versions.
-    if (QFileInfo::exists(m_centre->UpdateJournalPath())) {
-        m_centre->Restart(true);
+    if (!m_centre->HandOverUnfinishedCopy())
         return false;
-    }
     // The shared pictures and the progress window every long work shows in.
     m_imageList = std::make_unique<TrpsImageList>();
     m_progressManager = std::make_unique<TrpsProgressManager>();
@@ -115,6 +110,7 @@ bool TKestrovanHost::Start()
     connect(m_mainWindow.get(), &TfrmMain::ChangeDatabaseRequested, this, &TKestrovanHost::ChangeDatabase);
     connect(m_mainWindow.get(), &TfrmMain::LogoutRequested, this, &TKestrovanHost::Logout);
     m_mainWindow->BuildModuleMenus();
+    m_mainWindow->RestorePlacement();
     m_mainWindow->show();
     return true;
 }
@@ -253,12 +249,14 @@ void TKestrovanHost::ChangeDatabase()
 
 void TKestrovanHost::Logout()
 {
+    m_mainWindow->SavePlacement();
     m_mainWindow->hide();
     if (!m_centre->Logout() || !Login() || !ConnectCompany()) {
         QApplication::quit();
         return;
     }
     m_mainWindow->BuildModuleMenus();
+    m_mainWindow->RestorePlacement();
     m_mainWindow->show();
 }
 

@@ -8,7 +8,6 @@
 #include "kis/BuildInfo.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 
 int main(int argc, char* argv[])
 {
@@ -19,10 +18,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("KestrovanIS"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrovan IS"));
     QApplication::setApplicationVersion(QStringLiteral(KIS_VERSION));
-    kis::fb::Client::PrepareEnvironment(QApplication::applicationDirPath());
+    // The databases and their lock folder belong to the data folder, whichever program folder this is.
+    const QString dataFolder = kis::fb::Client::DefaultDataFolder();
+    kis::fb::Client::PrepareEnvironment(QApplication::applicationDirPath(), dataFolder);
 
-    kestrovan::TKestrovanHost host({QApplication::applicationDirPath(),
-                                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)});
+    kestrovan::TKestrovanHost host({QApplication::applicationDirPath(), dataFolder});
     if (!host.Start())
         return termination.Received() ? 0 : 1;
     const int result = QApplication::exec();

@@ -12,6 +12,7 @@
 #include "ac_Settings.h"
 #include "ac_States.h"
 #include "ac_UserSettings.h"
+#include "core/UpdateNames.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -91,9 +92,17 @@ public:
     // "Update" lies beside it too.
     QString UpdaterPath() const { return m_programPath + QStringLiteral("update"); }
     // Where new program files wait for the updater.
-    QString UpdateFolder() const { return m_programPath + QStringLiteral("Update/"); }
+    QString UpdateFolder() const
+    {
+        return m_programPath + QLatin1String(kis::update::UpdateFolderName) + u'/';
+    }
     // Left by the updater while it replaces program files; found at a start, the copy was cut short.
-    QString UpdateJournalPath() const { return m_programPath + QStringLiteral(".update-journal"); }
+    QString UpdateJournalPath() const { return m_programPath + QLatin1String(kis::update::CopyJournalName); }
+    // A copy of program files cut short (its journal found at a start) is handed to the updater to
+    // finish or undo before the program runs from a mix of versions, but one journal only once: a
+    // journal that is still there after the updater had it cannot be worked off, and the user is told
+    // what to do by hand. True when the program may go on (no journal); false when it must end.
+    bool HandOverUnfinishedCopy();
     // The help pages beside the program: "<context>.html" for each help context and the contents
     // "index.html"; with a trailing "/".
     QString HelpFolder() const { return m_programPath + QStringLiteral("help/"); }
@@ -149,6 +158,11 @@ public:
     // The program files against the settings database's: 0 current, 1 updated (the program must
     // end), -1 the check failed.
     int CheckProgramVersion();
+    // The largest program file the check fetches, in MiB: the system setting "MaxProgramFileMB" of
+    // the domain "AppCentre", 512 unless set.
+    qint64 MaxProgramFileMB() const;
+    // The file in the data folder where the digests of this program folder's files are remembered.
+    QString ProgramDigestStore() const;
     // Shows a progress text in the centre's progress action while a company changes.
     void InfoTextToProgressAction(const QString& text);
 

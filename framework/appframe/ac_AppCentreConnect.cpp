@@ -2,6 +2,7 @@
 // created on them, the user's identity and last choices, disconnection and logout.
 #include "ac_AppCentre.h"
 
+#include "fb/Client.h"
 #include "fb/SqlText.h"
 
 #include "ac_Books.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 namespace {
 
@@ -92,7 +92,7 @@ QString TacAppCentre::DataFolder() const
 {
     if (!m_dataFolder.isEmpty())
         return m_dataFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return kis::fb::Client::DefaultDataFolder();
 }
 
 QString TacAppCentre::DatabaseConnectionString(const QString& server, int port, const QString& name) const

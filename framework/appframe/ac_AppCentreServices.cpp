@@ -18,11 +18,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QSaveFile>
 #include <QWidget>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -225,6 +229,27 @@ void TacAppCentre::InfoTextToProgressAction(const QString& text)
     QCoreApplication::processEvents();
 }
 
+qint64 TacAppCentre::MaxProgramFileMB() const
+{
+    constexpr qint64 DefaultMB = 512;
+    if (!m_settings || !m_settings->Active())
+        return DefaultMB;
+    bool number = false;
+    const qint64 setting =
+        m_settings->GetValue(QStringLiteral("MaxProgramFileMB")).AsString().toLongLong(&number);
+    return number && setting > 0 ? setting : DefaultMB;
+}
+
+QString TacAppCentre::ProgramDigestStore() const
+{
+    // One store per program folder: an installed copy and a build share the data folder.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_programPath).canonicalFilePath());
+    return QDir(DataFolder())
+        .filePath(QStringLiteral("ProgramFiles-%1.digests")
+                      .arg(QString::fromLatin1(
+                          QCryptographicHash::hash(folder, QCryptographicHash::Md5).toHex().left(12))));
+}
+
 int TacAppCentre::CheckProgramVersion()
 {
     if (m_testModul || m_noUpdate)
@@ -235,6 +260,8 @@ int TacAppCentre::CheckProgramVersion()
     try {
         TacUpdate update(this);
         update.SetProgramFolder(m_programPath);
+        update.SetMaxFileSize(MaxProgramFileMB() * 1024 * 1024);
+        update.SetDigestStore(ProgramDigestStore());
         update.SetMode(umInternal);
         update.OnSplashScreenText = [this](const QString& text) { Announce(text); };
         update.SetSettings(m_settingsDatabase.get());
@@ -252,6 +279,49 @@ int TacAppCentre::CheckProgramVersion()
             acShowDatabaseException(error, failed);
         return -1;
     }
+}
+
+namespace {
+
+// What tells one journal from another that took its place: size, time and inode.
+QByteArray JournalIdentity(const QString& journal)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(journal).constData(), &info) != 0)
+        return {};
+    return QByteArray::number(qint64(info.st_size)) + ' ' + QByteArray::number(qint64(info.st_mtim.tv_sec)) +
+           '.' + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + ' ' +
+           QByteArray::number(quint64(info.st_ino));
+}
+
+} // namespace
+
+bool TacAppCentre::HandOverUnfinishedCopy()
+{
+    const QString journal = UpdateJournalPath();
+    const QString handedOver = journal + QStringLiteral(".handed-over");
+    const QByteArray identity = JournalIdentity(journal);
+    if (identity.isEmpty()) {
+        QFile::remove(handedOver);
+        return true;
+    }
+    QFile record(handedOver);
+    const bool again = record.open(QIODevice::ReadOnly) && record.readAll() == identity;
+    record.close();
+    QSaveFile written(handedOver);
+    if (again || !written.open(QIODevice::WriteOnly) || written.write(identity) != identity.size() ||
+        !written.commit()) {
+        ShowErrorMessage(
+            QStringLiteral("Kopírování nových souborů programu do složky %1 bylo přerušeno a aktualizační "
+                           "program ho nedokázal dokončit ani vrátit.\rProgram nelze spustit, dokud složku "
+                           "programu neopravíte: obnovte ji z instalace nebo ze zálohy (vedle souborů "
+                           "programu mohou ležet skryté soubory \".jméno.update-old\" s původním obsahem a "
+                           "\".jméno.update-new\" s novým), pak smažte soubor %2 a program spusťte znovu.")
+                .arg(QDir::toNativeSeparators(m_programPath), QDir::toNativeSeparators(journal)));
+        return false;
+    }
+    Restart(true);
+    return false;
 }
 
 void TacAppCentre::Restart(bool terminate)

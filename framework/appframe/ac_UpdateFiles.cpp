@@ -1,47 +1,77 @@
 #include "ac_UpdateFiles.h"
 
-#include "ac_md5.h"
+#include "ac_Exception.h"
+
+#include "core/RelativePath.h"
+#include "core/UpdateNames.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
-// A new program file may be run when it is a program or a script.
-QFileDevice::Permissions PermissionsFor(const QByteArray& content)
+constexpr qint64 MiB = 1024 * 1024;
+
+// What stands at the path without following a link at its end.
+enum class Found
 {
-    QFileDevice::Permissions permissions =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (content.startsWith("\x7f"
-                           "ELF") ||
-        content.startsWith("#!"))
-        permissions |= QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    return permissions;
+    Nothing,
+    Folder,
+    Other
+};
+
+Found WhatIsAt(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return Found::Other;
+    if (!info.exists())
+        return Found::Nothing;
+    return info.isDir() ? Found::Folder : Found::Other;
+}
+
+// The folders a name lies in, from the outermost: "a/b/c.so" gives "a", "a/b".
+QStringList FoldersOf(const QString& name)
+{
+    QStringList folders;
+    for (qsizetype slash = name.indexOf(u'/'); slash >= 0; slash = name.indexOf(u'/', slash + 1))
+        folders << name.left(slash);
+    return folders;
+}
+
+// The updater makes missing folders and renames the new file over the old one: neither works where a
+// folder stands in the file's place or something else than a folder in one of its folders' place.
+void CheckPlaceInProgramFolder(const TacProgramFile& file, const QString& programFolder)
+{
+    const QDir root(programFolder);
+    const QString updateFolder = QString::fromLatin1(kis::update::UpdateFolderName);
+    if (file.Name == updateFolder || file.Name.startsWith(updateFolder + u'/') ||
+        WhatIsAt(root.filePath(file.Name)) == Found::Folder)
+        throw EacException(QStringLiteral("Soubor \"%1\" má jméno složky programu.").arg(file.Listed));
+    for (const QString& folder : FoldersOf(file.Name))
+        if (WhatIsAt(root.filePath(folder)) == Found::Other)
+            throw EacException(QStringLiteral("Soubor \"%1\" nelze zapsat: \"%2\" ve složce programu není "
+                                              "složka.")
+                                   .arg(file.Listed, folder));
 }
 
 } // namespace
 
-QString ProgramFileTarget(const QString& folder, const QString& fileName)
+QString NormalProgramFileName(const QString& fileName)
 {
-    QString name = fileName.trimmed();
-    name.replace(u'\\', u'/');
-    if (name.isEmpty() || name.startsWith(u'/') || name.contains(u':') || name.contains(u'\0'))
+    const std::optional<QString> name = kis::NormalRelativePath(fileName);
+    if (!name)
         return {};
-    for (const QString& part : name.split(u'/'))
-        if (part == QLatin1String(".."))
+    for (const QString& part : name->split(u'/'))
+        if (part.startsWith(u'.'))
             return {};
-    const QString root = QDir::cleanPath(folder);
-    const QString target = QDir::cleanPath(root + u'/' + name);
-    if (!target.startsWith(root + u'/') || target.size() <= root.size() + 1)
-        return {};
-    return target;
+    return *name;
 }
 
-bool IsLocalOnlyFile(const QString& fileName)
+bool IsLocalOnlyFile(const QString& name)
 {
-    QString name = fileName;
-    name.replace(u'\\', u'/');
     const QFileInfo info(name);
     for (const char* local : {"KestrovanIS.log", "KestrovanIS.Ini"})
         if (info.fileName().compare(QLatin1String(local), Qt::CaseInsensitive) == 0)
@@ -49,22 +79,40 @@ bool IsLocalOnlyFile(const QString& fileName)
     return info.path().compare(QLatin1String("LogBackups"), Qt::CaseInsensitive) == 0;
 }
 
-bool FileHasDigest(const QString& path, const QString& digest)
+std::vector<TacProgramFile> CheckedProgramFiles(const std::vector<TacProgramFile>& listed,
+                                                const QString& programFolder, qint64 maxSize)
 {
-    const QFileInfo info(path);
-    return info.isFile() && MD5Print(MD5File(path)).compare(digest.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-QString WriteWholeFile(const QString& path, const QByteArray& content)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return QStringLiteral("Složku %1 nelze vytvořit.")
-            .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.setPermissions(PermissionsFor(content)) || !file.commit())
-        return file.errorString();
-    return {};
+    std::vector<TacProgramFile> files;
+    QHash<QString, QString> spellings; // one spelling -> as listed
+    for (const TacProgramFile& row : listed) {
+        TacProgramFile file = row;
+        file.Name = NormalProgramFileName(row.Listed);
+        if (file.Name.isEmpty())
+            throw EacException(QStringLiteral("Soubor \"%1\" nepatří do složky programu.").arg(row.Listed));
+        if (IsLocalOnlyFile(file.Name))
+            continue;
+        if (const auto earlier = spellings.constFind(file.Name); earlier != spellings.cend())
+            throw EacException(
+                QStringLiteral("Soubor \"%1\" je v seznamu programových souborů dvakrát (\"%2\" "
+                               "a \"%3\").")
+                    .arg(file.Name, *earlier, row.Listed));
+        if (maxSize >= 0 && file.Size > maxSize)
+            throw EacException(
+                QStringLiteral("Soubor \"%1\" má %2 MB, víc než povolených %3 MB (systémové nastavení "
+                               "AppCentre.MaxProgramFileMB).")
+                    .arg(file.Listed)
+                    .arg((file.Size + MiB - 1) / MiB)
+                    .arg(maxSize / MiB));
+        CheckPlaceInProgramFolder(file, programFolder);
+        spellings.insert(file.Name, row.Listed);
+        files.push_back(std::move(file));
+    }
+    for (const TacProgramFile& file : files)
+        for (const QString& folder : FoldersOf(file.Name))
+            if (spellings.contains(folder))
+                throw EacException(QStringLiteral("Soubor \"%1\" má jméno složky souboru \"%2\".")
+                                       .arg(spellings.value(folder), file.Listed));
+    return files;
 }
 
 bool ClearUpdateFolder(const QString& folder)
@@ -79,4 +127,26 @@ bool ClearUpdateFolder(const QString& folder)
             return false;
     }
     return true;
+}
+
+bool IsRunnableContent(const QByteArray& head)
+{
+    return head.startsWith("\x7f"
+                           "ELF") ||
+           head.startsWith("#!");
+}
+
+QStringList FailedCopy(const QString& updateFolder)
+{
+    QFile file(QDir(updateFolder).filePath(QLatin1String(kis::update::FailedCopyName)));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+void ForgetFailedCopy(const QString& updateFolder)
+{
+    QFile::remove(QDir(updateFolder).filePath(QLatin1String(kis::update::FailedCopyName)));
 }

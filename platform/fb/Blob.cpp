@@ -14,20 +14,28 @@ constexpr unsigned SegmentSize = 32 * 1024;
 
 QByteArray ReadBlob(Attachment& database, Transaction& transaction, ISC_QUAD id)
 {
+    QByteArray content;
+    ReadBlobSegments(database, transaction, id, [&content](QByteArrayView segment) {
+        content.append(segment);
+        return true;
+    });
+    return content;
+}
+
+void ReadBlobSegments(Attachment& database, Transaction& transaction, ISC_QUAD id,
+                      const std::function<bool(QByteArrayView segment)>& onSegment)
+{
     Status status;
     Ref<Firebird::IBlob> blob(database.Handle()->openBlob(&status, transaction.Handle(), &id, 0, nullptr));
-    QByteArray content;
     char buffer[SegmentSize];
     for (;;) {
         unsigned length = 0;
         const int result = blob->getSegment(&status, sizeof buffer, buffer, &length);
-        if (result == Firebird::IStatus::RESULT_NO_DATA)
+        if (result == Firebird::IStatus::RESULT_NO_DATA || !onSegment(QByteArrayView(buffer, length)))
             break;
-        content.append(buffer, length);
     }
     blob->close(&status);
     blob.release(); // close released it
-    return content;
 }
 
 ISC_QUAD WriteBlob(Attachment& database, Transaction& transaction, QByteArrayView content)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <firebird/Interface.h>
 
@@ -26,18 +27,18 @@ QString ExecutableDir()
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
-void SetEnvironment(const QString& programDir)
+void SetEnvironment(const QString& programDir, const QString& dataFolder)
 {
     if (qEnvironmentVariableIsEmpty("FIREBIRD")) {
         const QString root = QDir(programDir).filePath(QStringLiteral("firebird"));
         if (QFileInfo::exists(QDir(root).filePath(QStringLiteral("firebird.conf"))))
             qputenv("FIREBIRD", QFile::encodeName(root));
     }
-    // An inherited FIREBIRD_LOCK does not count: the folder is the installation's. Only tests that
-    // kill engines on purpose take a folder of their own, so that no other test meets what the
+    // An inherited FIREBIRD_LOCK does not count: the folder belongs to the data folder. Only tests
+    // that kill engines on purpose take a folder of their own, so that no other test meets what the
     // killed engine left behind.
     const QString testLockDir = qEnvironmentVariable("KIS_TEST_FIREBIRD_LOCK");
-    const QString lockDir = testLockDir.isEmpty() ? Client::LockDir(programDir) : testLockDir;
+    const QString lockDir = testLockDir.isEmpty() ? Client::LockDir(dataFolder) : testLockDir;
     g_lockProblem = PrepareLockFolder(lockDir);
     if (g_lockProblem.isEmpty())
         qputenv("FIREBIRD_LOCK", QFile::encodeName(lockDir));
@@ -47,14 +48,20 @@ void SetEnvironment(const QString& programDir)
 
 } // namespace
 
-void Client::PrepareEnvironment(const QString& programDir)
+void Client::PrepareEnvironment(const QString& programDir, const QString& dataFolder)
 {
-    std::call_once(g_environmentOnce, [&] { SetEnvironment(programDir); });
+    std::call_once(g_environmentOnce, [&] { SetEnvironment(programDir, dataFolder); });
 }
 
-QString Client::LockDir(const QString& programDir)
+QString Client::DefaultDataFolder()
 {
-    return QDir(programDir).filePath(QStringLiteral("firebird/lock"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Kestrovan/KestrovanIS"));
+}
+
+QString Client::LockDir(const QString& dataFolder)
+{
+    return QDir(dataFolder).filePath(QStringLiteral("firebird-lock"));
 }
 
 void Client::RequireEmbeddedEngine()

@@ -72,7 +72,9 @@ QString PrepareLockFolder(const QString& path)
     const QString shown = QDir::toNativeSeparators(path);
     const QByteArray name = QFile::encodeName(path);
     const QString parent = QFileInfo(path).absolutePath();
-    QDir().mkpath(parent);
+    // A data folder made here is its user's alone, as the program makes it.
+    if (!QFileInfo::exists(parent) && QDir().mkpath(QFileInfo(parent).absolutePath()))
+        ::mkdir(QFile::encodeName(parent).constData(), S_IRWXU);
     const mode_t mode = NewFolderMode(parent);
     const bool created = ::mkdir(name.constData(), mode) == 0;
     if (!created && errno != EEXIST)

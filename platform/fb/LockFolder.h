@@ -9,7 +9,8 @@ namespace kis::fb {
 // database file must use the same lock folder, and the engine creates and opens files there by
 // name, so the folder must be a real folder that only this user, or the installation's group,
 // can write to, holding no symbolic links. A missing folder is created: private, or shared with
-// the group of its parent when the parent passes its group on (set-group-ID).
+// the group of its parent (the data folder) when the parent passes its group on (set-group-ID); a
+// missing parent is created private.
 QString PrepareLockFolder(const QString& path);
 
 } // namespace kis::fb

@@ -547,6 +547,17 @@ Variant Statement::Value(const QString& name) const
     return Value(index);
 }
 
+void Statement::StreamBlob(int index, const std::function<bool(QByteArrayView segment)>& onSegment) const
+{
+    const ColumnInfo& column = m_columns.at(index);
+    if (!column.IsBlob())
+        throw Error(QStringLiteral("Sloupec \"%1\" není blob.").arg(column.Alias));
+    if (IsNull(index))
+        return;
+    ReadBlobSegments(*m_database, *m_transaction, Read<ISC_QUAD>(m_outBuffer.get() + m_columnOffsets[index]),
+                     onSegment);
+}
+
 Variant Statement::Decode(int index) const
 {
     const ColumnInfo& column = m_columns[index];

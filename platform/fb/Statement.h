@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,9 @@ public:
     bool IsNull(int index) const;
     Variant Value(int index) const;
     Variant Value(const QString& name) const;
+    // Hands a blob column of the current row on segment by segment, for contents too large to hold
+    // whole; nothing for null. Reading stops early when onSegment answers false.
+    void StreamBlob(int index, const std::function<bool(QByteArrayView segment)>& onSegment) const;
 
 private:
     struct Input;

@@ -27,9 +27,14 @@ void Bind(fb::Statement& statement, const Params& params)
 } // namespace
 
 DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role)
+    : DbSession(db.Params(user, role))
+{
+}
+
+DbSession::DbSession(const fb::ConnectionParams& params)
     : m_transaction(m_database, {"write", "read_committed", "rec_version", "nowait"})
 {
-    m_database.Attach(db.Params(user, role));
+    m_database.Attach(params);
 }
 
 fb::Transaction& DbSession::Running()
@@ -69,6 +74,14 @@ void DbSession::Rollback()
 {
     if (m_transaction.IsActive())
         m_transaction.Rollback();
+}
+
+int NextKey(DbSession& session, const QString& generator)
+{
+    return session
+        .Execute(QStringLiteral("EXECUTE PROCEDURE P_SYS$GENERATOR_NEXT(:NAME)"), {{"NAME", generator}})
+        .value(QStringLiteral("ID"))
+        .AsInt();
 }
 
 void GrantRoles(const TestDatabase& db, const QString& user, const QStringList& roles)

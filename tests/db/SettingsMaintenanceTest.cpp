@@ -51,8 +51,11 @@ TEST_F(SettingsMaintenanceTest, BackupFolderDefaultsToTheDatabaseFolderAndRemova
     const QString folder = novak.Select("SELECT AVALUE FROM P_GET_BACKUP_PATH").at(0)["AVALUE"].AsString();
     EXPECT_EQ(QFileInfo(folder).canonicalFilePath(), QFileInfo(db.Dir()).canonicalFilePath());
 
-    novak.Execute("EXECUTE PROCEDURE PSETTINGS_WRITE(:N, :V, NULL)",
-                  {{"N", "AppCentre.BackupPath"}, {"V", "/srv/zalohy"}});
+    // The folder is an administrator's setting.
+    DbSession sysdba(db, "SYSDBA", {});
+    sysdba.Execute("EXECUTE PROCEDURE PSETTINGS_WRITE(:N, :V, NULL)",
+                   {{"N", "AppCentre.BackupPath"}, {"V", "/srv/zalohy"}});
+    sysdba.Commit();
     EXPECT_EQ(novak.Select("SELECT AVALUE FROM P_GET_BACKUP_PATH").at(0)["AVALUE"].AsString(), "/srv/zalohy");
     EXPECT_NE(novak.Select("SELECT ARESULT FROM P_REMOVE_BACKUP").at(0)["ARESULT"].AsInt(), 0);
 }
@@ -76,7 +79,7 @@ TEST_F(SettingsMaintenanceTest, LastConnectionIsTheOneBeforeThisAttachment)
     EXPECT_TRUE(now.Execute("EXECUTE PROCEDURE P_CONNECTIONS_READ('SVOBODA')")["ATIME_STAMP"].IsNull());
 }
 
-TEST_F(SettingsMaintenanceTest, ProgramFilesStayInsideTheProgramFolder)
+TEST_F(SettingsMaintenanceTest, ProgramFilesStayInsideTheProgramFolderUnderOneNameEach)
 {
     DbSession sysdba(db, "SYSDBA", {});
     const QString insert = QStringLiteral(
@@ -86,8 +89,10 @@ TEST_F(SettingsMaintenanceTest, ProgramFilesStayInsideTheProgramFolder)
         insert,
         {{"NAME", "Images/Modules/Large/telefony.bmp"}, {"HASH", hash}, {"CONTENT", QByteArray("BM")}});
     sysdba.Commit();
-    for (const QString name :
-         {"../kestrovan", "Images/../../etc/x", "/etc/passwd", "C:\\Windows\\x.dll", "a\\..\\b", ""}) {
+    // Every file has one spelling only: "./a.so" or "a//b.so" would be a second row for one file.
+    for (const QString name : {"../kestrovan", "Images/../../etc/x", "/etc/passwd", "C:\\Windows\\x.dll",
+                               "a\\..\\b", "", "./telefony.bmp", "Images//Modules/x.bmp", "Images/./x.bmp",
+                               "Images/", "Images\\x.bmp", ".update-journal", "modules/.x.so.update-old"}) {
         EXPECT_TRUE(
             ErrorOf([&] {
                 sysdba.Execute(insert, {{"NAME", name}, {"HASH", hash}, {"CONTENT", QByteArray("x")}});
@@ -102,5 +107,11 @@ TEST_F(SettingsMaintenanceTest, ProgramFilesStayInsideTheProgramFolder)
     EXPECT_EQ(listed[0]["FILE_NAME"].AsString(), "Images/Modules/Large/telefony.bmp");
     EXPECT_EQ(listed[0]["HASH"].AsString(), hash);
     EXPECT_EQ(listed[0]["FILE_CONTENT"].AsBytes(), QByteArray("BM"));
+    EXPECT_EQ(listed[0]["FILE_SIZE"].AsInt64(), 2);
     EXPECT_TRUE(novak.Select("SELECT * FROM P_CLIENT_BINARIES(0)").at(0)["FILE_CONTENT"].IsNull());
+    const std::vector<Row> one = novak.Select("SELECT * FROM P_CLIENT_BINARY_CONTENT(:N)",
+                                              {{"N", "Images/Modules/Large/telefony.bmp"}});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0]["FILE_CONTENT"].AsBytes(), QByteArray("BM"));
+    EXPECT_TRUE(novak.Select("SELECT * FROM P_CLIENT_BINARY_CONTENT('telefony.bmp')").empty());
 }

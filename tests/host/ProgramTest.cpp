@@ -22,12 +22,16 @@ bool EngineLoaded(qint64 pid)
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libEngine12");
 }
 
-bool HoldsFileIn(qint64 pid, const QString& folder)
+// A database file of the data folder is open (the engine's own files in its lock folder do not count).
+bool HoldsDatabaseIn(qint64 pid, const QString& folder)
 {
     const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System))
-        if (QFile::symLinkTarget(descriptors.filePath(fd)).startsWith(folder))
+    const QString locks = QDir(folder).filePath(QStringLiteral("firebird-lock/"));
+    for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFile::symLinkTarget(descriptors.filePath(fd));
+        if (target.startsWith(folder) && !target.startsWith(locks))
             return true;
+    }
     return false;
 }
 
@@ -81,7 +85,7 @@ void ExpectCleanEndOn(int signal)
         [&] {
             return QFileInfo::exists(lock) &&
                    QFileInfo::exists(QDir(data).filePath(QStringLiteral("Settings.fdb"))) &&
-                   EngineLoaded(pid) && !HoldsFileIn(pid, data) && WaitsForEvents(pid);
+                   EngineLoaded(pid) && !HoldsDatabaseIn(pid, data) && WaitsForEvents(pid);
         },
         180000))
         << program.readAllStandardError().toStdString();

@@ -1,6 +1,7 @@
 // Test executables run with an offscreen application object, the program folder's Firebird root,
-// a runtime folder of their own (a running program's single-instance lock is not theirs) and a
-// watchdog for modal windows that nothing answers.
+// runtime and data folders of their own (a running program's single-instance lock and the user's
+// databases with their lock folder are not theirs; child processes inherit both) and a watchdog
+// for modal windows that nothing answers.
 #include "ModalWatchdog.h"
 #include "TestEnvironment.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir runtime; // private to its owner, as the runtime folder must be
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     kis::fb::Client::PrepareEnvironment(kis::test::ProgramDir());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -34,6 +34,9 @@ void Publish(const QString& database, const QString& user, const QString& folder
     if (files.isEmpty())
         throw std::runtime_error(
             QStringLiteral("Ve složce %1 nejsou žádné soubory.").arg(folder).toStdString());
+    if (const QString refused = RefusedNames(files, QCoreApplication::applicationDirPath());
+        !refused.isEmpty())
+        throw std::runtime_error((refused + QStringLiteral(" Nic nebylo zveřejněno.")).toStdString());
     fb::ConnectionParams params;
     params.Database = database;
     params.User = user;

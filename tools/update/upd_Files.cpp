@@ -2,6 +2,7 @@
 
 #include "core/FileDescriptor.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -51,15 +52,19 @@ int OpenForTest(const QByteArray& name)
     return fd;
 }
 
-// The relative paths of the plain files below a folder, sorted, links left alone.
+// The relative paths of the plain files below the update folder, sorted, links left alone, the
+// record of a failed copy left out.
 QStringList FilesBelow(const QString& folder)
 {
     QStringList files;
     const QDir root(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     // No links are listed, and linked folders are not entered.
-    while (it.hasNext())
-        files << root.relativeFilePath(it.next());
+    while (it.hasNext()) {
+        const QString relative = root.relativeFilePath(it.next());
+        if (relative != QLatin1String(kis::update::FailedCopyName))
+            files << relative;
+    }
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -129,11 +134,6 @@ enum class CopyState
 
 constexpr const char* StateNames[] = {"staging", "committing", "rolling-back"};
 
-QString JournalPath(const QString& programFolder)
-{
-    return QDir(programFolder).filePath(QLatin1String(UpdateJournalName));
-}
-
 using StepHook = std::function<void()>;
 
 bool WriteJournal(const QString& programFolder, CopyState state, const std::vector<CopiedFile>& files,
@@ -143,13 +143,13 @@ bool WriteJournal(const QString& programFolder, CopyState state, const std::vect
     QByteArray text = QByteArray(StateNames[static_cast<int>(state)]) + '\n';
     for (const CopiedFile& file : files)
         text += (file.Existed ? "1 " : "0 ") + file.Relative.toUtf8() + '\n';
-    QSaveFile journal(JournalPath(programFolder));
+    QSaveFile journal(CopyJournalPath(programFolder));
     return journal.open(QIODevice::WriteOnly) && journal.write(text) == text.size() && journal.commit();
 }
 
 bool ReadJournal(const QString& programFolder, CopyState& state, std::vector<CopiedFile>& files)
 {
-    QFile journal(JournalPath(programFolder));
+    QFile journal(CopyJournalPath(programFolder));
     if (!journal.open(QIODevice::ReadOnly))
         return false;
     const QList<QByteArray> lines = journal.readAll().split('\n');
@@ -235,7 +235,7 @@ bool WorkOffJournal(
             whole = false;
     }
     step();
-    return whole && QFile::remove(JournalPath(programFolder));
+    return whole && QFile::remove(CopyJournalPath(programFolder));
 }
 
 // The copy of the update folder as one piece of work: staged, then committed or rolled back, each
@@ -244,8 +244,9 @@ class UpdateCopy
 {
 public:
     UpdateCopy(const QString& updateFolder, const QString& programFolder,
-               const std::function<void(int)>& onStep)
-        : m_updateFolder(updateFolder), m_programFolder(programFolder), m_step([this, onStep] {
+               const std::function<void(int)>& onStep, QString* failure)
+        : m_updateFolder(updateFolder), m_programFolder(programFolder), m_failure(failure),
+          m_step([this, onStep] {
               if (onStep)
                   onStep(m_steps);
               ++m_steps;
@@ -264,7 +265,7 @@ public:
         for (const QString& relative : relatives)
             m_files.push_back({relative, Exists(QDir(m_programFolder).filePath(relative))});
         m_journaled = WriteJournal(m_programFolder, CopyState::Staging, m_files, m_step);
-        return m_journaled || Fail(JournalPath(m_programFolder), "záznam kopírování nelze zapsat");
+        return m_journaled || Fail(CopyJournalPath(m_programFolder), "záznam kopírování nelze zapsat");
     }
 
     // Writes the new file beside its target, making the target's missing folders.
@@ -298,7 +299,7 @@ public:
     bool Commit()
     {
         if (!WriteJournal(m_programFolder, CopyState::Committing, m_files, m_step))
-            return Fail(JournalPath(m_programFolder), "záznam kopírování nelze zapsat");
+            return Fail(CopyJournalPath(m_programFolder), "záznam kopírování nelze zapsat");
         for (const CopiedFile& file : m_files) {
             m_step();
             if (!ReplaceTarget(m_programFolder, file))
@@ -329,7 +330,11 @@ private:
 
     bool Fail(const QString& name, const char* reason)
     {
-        qWarning("%s: %s", qPrintable(QDir::toNativeSeparators(name)), reason);
+        const QString text =
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(name), QString::fromUtf8(reason));
+        qWarning("%s", qPrintable(text));
+        if (m_failure)
+            *m_failure = text;
         return false;
     }
 
@@ -345,6 +350,7 @@ private:
 
     QString m_updateFolder;
     QString m_programFolder;
+    QString* m_failure;
     std::vector<CopiedFile> m_files;
     QStringList m_createdFolders;
     int m_steps = 0;
@@ -379,26 +385,56 @@ bool IsFileFree(const QString& fileName)
     return range.l_type == F_UNLCK;
 }
 
-bool CopyUpdateFiles(const QString& updateFolder, const QString& programFolder,
-                     const std::function<void(int step)>& onStep)
+QString CopyJournalPath(const QString& programFolder)
 {
-    if (!RecoverUpdateCopy(programFolder))
+    return QDir(programFolder).filePath(QLatin1String(kis::update::CopyJournalName));
+}
+
+bool CopyUpdateFiles(const QString& updateFolder, const QString& programFolder,
+                     const std::function<void(int step)>& onStep, QString* failure)
+{
+    if (!RecoverUpdateCopy(programFolder, failure))
         return false;
-    UpdateCopy copy(updateFolder, programFolder, onStep);
+    UpdateCopy copy(updateFolder, programFolder, onStep, failure);
     return copy.Begin(FilesBelow(updateFolder)) && copy.StageAll() && copy.Commit();
 }
 
-bool RecoverUpdateCopy(const QString& programFolder)
+bool RecoverUpdateCopy(const QString& programFolder, QString* failure)
 {
-    if (!QFileInfo::exists(JournalPath(programFolder)))
+    const QString journal = CopyJournalPath(programFolder);
+    if (!QFileInfo::exists(journal))
         return true;
+    const auto fail = [&](const char* reason) {
+        const QString text =
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(journal), QString::fromUtf8(reason));
+        qWarning("%s", qPrintable(text));
+        if (failure)
+            *failure = text;
+        return false;
+    };
     CopyState state = CopyState::Staging;
     std::vector<CopiedFile> files;
-    if (!ReadJournal(programFolder, state, files)) {
-        qWarning("%s: záznam kopírování nelze přečíst", qPrintable(JournalPath(programFolder)));
-        return false;
+    if (!ReadJournal(programFolder, state, files))
+        return fail("záznam kopírování nelze přečíst");
+    if (!WorkOffJournal(programFolder, state, files))
+        return fail("kopírování podle záznamu nelze dokončit ani vrátit");
+    return true;
+}
+
+bool WriteFailedCopy(const QString& updateFolder)
+{
+    QByteArray text;
+    for (const QString& relative : FilesBelow(updateFolder)) {
+        QFile file(QDir(updateFolder).filePath(relative));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QCryptographicHash md5(QCryptographicHash::Md5);
+        if (!md5.addData(&file))
+            return false;
+        text += md5.result().toHex() + ' ' + relative.toUtf8() + '\n';
     }
-    return WorkOffJournal(programFolder, state, files);
+    QSaveFile record(QDir(updateFolder).filePath(QLatin1String(kis::update::FailedCopyName)));
+    return record.open(QIODevice::WriteOnly) && record.write(text) == text.size() && record.commit();
 }
 
 void DeleteFolderFiles(const QString& folder)

@@ -71,9 +71,11 @@ void TUpdater::RunMode(const QStringList& params, const QString& commandLine)
         RestartApplication(params[0]);
         break;
     case TUpdaterMode::BadParams:
-        ShowMessage(QStringLiteral("Incorect number of parameters:: PC:%1 ParamStr: %2")
-                        .arg(params.size())
-                        .arg(commandLine));
+        ShowMessage(
+            QStringLiteral("Nesprávný počet parametrů: %1. Příkazový řádek: %2\nAktualizační program se "
+                           "spouští s cestou k programu, případně ještě s přepínačem -r.")
+                .arg(params.size())
+                .arg(commandLine));
         break;
     }
 }
@@ -141,8 +143,25 @@ bool TUpdater::UpdateApplication(const QString& programPath)
                         .arg(QDir::toNativeSeparators(m_busyFile)));
         return false;
     }
-    if (!CopyUpdateFiles(m_updateFolder, m_programFolder)) {
-        ShowErrorBox(QStringLiteral("Nepodařilo se přesunout aktualizované soubory aplikace!"));
+    QString failure;
+    if (!RecoverUpdateCopy(m_programFolder, &failure)) {
+        ShowStuckCopy(failure);
+        return false;
+    }
+    if (!CopyUpdateFiles(m_updateFolder, m_programFolder, {}, &failure)) {
+        if (QFileInfo::exists(CopyJournalPath(m_programFolder))) {
+            ShowStuckCopy(failure);
+            return false;
+        }
+        // The old files are all back: the program can run as it was, and is not handed the same
+        // files again.
+        WriteFailedCopy(m_updateFolder);
+        ShowErrorBox(QStringLiteral("Nepodařilo se přesunout aktualizované soubory aplikace!\n%1\nProgram se "
+                                    "spustí v dosavadní verzi. Aktualizace proběhne znovu, až správce "
+                                    "zveřejní nové soubory programu nebo až smažete soubor %2.")
+                         .arg(failure, QDir::toNativeSeparators(m_updateFolder +
+                                                                QLatin1String(kis::update::FailedCopyName))));
+        StartApplication();
         return false;
     }
     DeleteFolderFiles(m_updateFolder);
@@ -161,10 +180,27 @@ bool TUpdater::RestartApplication(const QString& programPath)
     ComputePaths(programPath);
     if (!WaitForApplication(nullptr))
         return false;
-    // A copy of program files cut short is finished or undone before the program runs.
-    RecoverUpdateCopy(m_programFolder);
+    // A copy of program files cut short is finished or undone before the program runs; the program
+    // is not started on a mix of versions, nor handed back the same journal.
+    QString failure;
+    if (!RecoverUpdateCopy(m_programFolder, &failure)) {
+        ShowStuckCopy(failure);
+        return false;
+    }
     StartApplication();
     return true;
+}
+
+void TUpdater::ShowStuckCopy(const QString& failure)
+{
+    ShowErrorBox(
+        QStringLiteral("Kopírování nových souborů programu do složky %1 bylo přerušeno a nelze ho "
+                       "dokončit ani vrátit (%2).\nProgram se nespustí, dokud složku programu "
+                       "neopravíte: obnovte ji z instalace nebo ze zálohy (vedle souborů programu mohou "
+                       "ležet skryté soubory \".jméno.update-old\" s původním obsahem a "
+                       "\".jméno.update-new\" s novým), pak smažte soubor %3 a program spusťte znovu.")
+            .arg(QDir::toNativeSeparators(m_programFolder), failure,
+                 QDir::toNativeSeparators(CopyJournalPath(m_programFolder))));
 }
 
 void TUpdater::StartApplication()

@@ -53,6 +53,8 @@ private:
     void StartApplication();
     void ShowMessage(const QString& text);
     void ShowErrorBox(const QString& text);
+    // A copy cut short that cannot be finished nor undone: what to do by hand.
+    void ShowStuckCopy(const QString& failure);
 
     QPointer<QWidget> m_window;
     QString m_programPath;

@@ -56,6 +56,7 @@ TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const T
     properties.EditClassName = QStringLiteral("TGloEditFirmy");
     properties.TableName = QStringLiteral("GLO_FIRMY");
     properties.KeyParamName = QStringLiteral("AID");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_FIRMY_DELETE");
     properties.AllowFunction = true;
     properties.AllowPrint = true;
     properties.AllowRecordInfo = true;

@@ -71,6 +71,7 @@ TGloGridMerneJednotky::TGloGridMerneJednotky(QObject* owner, const TVarList* par
     properties.EditClassName = QStringLiteral("TGloEditMerneJednotky");
     properties.TableName = QStringLiteral("GLO_MERNE_JEDNOTKY");
     properties.KeyParamName = QStringLiteral("AID");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_MERNE_JEDNOTKY_D");
     properties.Sorting().Add().FieldName = QStringLiteral("ID");
     OnAfterInit = [this](QObject*) { acFormAfterInit(); };
 }

@@ -44,8 +44,6 @@ private:
 class GloListRowsTest : public kis::test::GloWindowsFixture
 {
 protected:
-    QString UserName() const override { return QStringLiteral("NOVAK"); }
-
     void SetUp() override
     {
         GloWindowsFixture::SetUp();

@@ -53,14 +53,18 @@ struct Writer
     QString ErrorText;
 };
 
-// Runs the writer program with its own temporary folder and no lock folder from us.
+// Runs the writer program with its own temporary folder and no lock folder from us; with a user's
+// data folder of its own when given one.
 std::unique_ptr<QProcess> StartWriter(const QString& programDir, const QString& database, int milliseconds,
-                                      int number, const QString& temporaryFolder)
+                                      int number, const QString& temporaryFolder,
+                                      const QString& dataHome = {})
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
     environment.remove(QStringLiteral("FIREBIRD_LOCK"));
+    if (!dataHome.isEmpty())
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral(KIS_LOCK_WRITER),
                    {programDir, database, QString::number(milliseconds), QString::number(number)});
@@ -85,6 +89,18 @@ Writer Finish(QProcess& process)
         result.Errors = counts.captured(3).toInt();
     }
     return result;
+}
+
+// A second program folder: its own private Firebird root, a copy of the build's.
+void CopyFirebirdRoot(const QString& programFolder)
+{
+    const QDir from(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("firebird")));
+    const QDir to(QDir(programFolder).filePath(QStringLiteral("firebird")));
+    for (const char* name : {"firebird.conf", "intl/fbintl.conf", "intl/libfbintl.so"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to.filePath(QLatin1String(name))).absolutePath()));
+        ASSERT_TRUE(QFile::copy(from.filePath(QLatin1String(name)), to.filePath(QLatin1String(name))))
+            << name;
+    }
 }
 
 ConnectionParams FileParams(const QString& path)
@@ -116,6 +132,11 @@ TEST(LockFolder, IsMadeSafeOrRefusedWithTheReason)
     };
     const Case cases[] = {
         {"missing: created private", [](const QString&, const QString&) {}, ""},
+        {"missing with its data folder: both private",
+         [](const QString& folder, const QString&) {
+             ASSERT_TRUE(QDir(QFileInfo(folder).absolutePath()).removeRecursively());
+         },
+         ""},
         {"writable by everybody: taken back",
          [](const QString& folder, const QString&) {
              ASSERT_TRUE(QDir().mkpath(folder));
@@ -139,12 +160,13 @@ TEST(LockFolder, IsMadeSafeOrRefusedWithTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir root;
-        const QString folder = root.filePath(QStringLiteral("firebird/lock"));
+        const QString folder = root.filePath(QStringLiteral("data/firebird-lock"));
         const QString victim = root.filePath(QStringLiteral("victim/settings.fdb"));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(victim).absolutePath()) &&
                     QDir().mkpath(QFileInfo(folder).absolutePath()));
         WriteFile(victim, "data");
         SetMode(victim, 0600);
+        SetMode(QFileInfo(folder).absolutePath(), 0700);
         c.arrange(folder, victim);
 
         const QString problem = PrepareLockFolder(folder);
@@ -155,6 +177,8 @@ TEST(LockFolder, IsMadeSafeOrRefusedWithTheReason)
             EXPECT_EQ(problem, QString());
             EXPECT_TRUE(QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink());
             EXPECT_EQ(ModeOf(folder) & 07, 0u) << std::oct << ModeOf(folder);
+            EXPECT_EQ(ModeOf(QFileInfo(folder).absolutePath()) & 077, 0u)
+                << std::oct << ModeOf(QFileInfo(folder).absolutePath());
         }
         // Nothing is followed: the file a link points at keeps its content and mode.
         EXPECT_EQ(ModeOf(victim), 0600u);
@@ -164,17 +188,18 @@ TEST(LockFolder, IsMadeSafeOrRefusedWithTheReason)
     }
 }
 
-TEST(LockFolder, IsSharedWithTheGroupOnlyWhereTheInstallationSaysSo)
+TEST(LockFolder, IsSharedWithTheGroupOnlyWhereTheDataFolderSaysSo)
 {
     QTemporaryDir root;
-    const QString firebird = root.filePath(QStringLiteral("firebird"));
-    ASSERT_TRUE(QDir().mkpath(firebird));
-    EXPECT_EQ(PrepareLockFolder(QDir(firebird).filePath(QStringLiteral("lock"))), QString());
-    EXPECT_EQ(ModeOf(QDir(firebird).filePath(QStringLiteral("lock"))), 0700u);
+    const QString data = root.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    SetMode(data, 0700);
+    EXPECT_EQ(PrepareLockFolder(QDir(data).filePath(QStringLiteral("firebird-lock"))), QString());
+    EXPECT_EQ(ModeOf(QDir(data).filePath(QStringLiteral("firebird-lock"))), 0700u);
 
-    SetMode(firebird, 02775);
-    EXPECT_EQ(PrepareLockFolder(QDir(firebird).filePath(QStringLiteral("shared"))), QString());
-    EXPECT_EQ(ModeOf(QDir(firebird).filePath(QStringLiteral("shared"))), 02770u);
+    SetMode(data, 02770);
+    EXPECT_EQ(PrepareLockFolder(QDir(data).filePath(QStringLiteral("shared"))), QString());
+    EXPECT_EQ(ModeOf(QDir(data).filePath(QStringLiteral("shared"))), 02770u);
 }
 
 TEST(LockFolder, AnotherUsersFolderIsRefused)
@@ -195,7 +220,9 @@ TEST(LockFolder, AnotherUsersFolderIsRefused)
     EXPECT_EQ(ModeOf(open), 0777u);
 }
 
-TEST(LockFolder, ProcessesWithDifferentTemporaryFoldersShareOneDatabaseSafely)
+// Two program folders (an installed copy and a build, or two versions) each write to one database
+// of the user's data folder, with temporary folders of their own: they must share one lock table.
+TEST(LockFolder, ProgramsOfTwoProgramFoldersShareOneDatabaseSafely)
 {
     const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
     ASSERT_FALSE(gfix.isEmpty()) << "gfix is missing: install the package firebird3.0-utils";
@@ -209,7 +236,9 @@ TEST(LockFolder, ProcessesWithDifferentTemporaryFoldersShareOneDatabaseSafely)
         database.ExecuteImmediate(
             ddl, QStringLiteral("CREATE TABLE LOCK_COUNTER (ID INTEGER NOT NULL PRIMARY KEY, "
                                 "N INTEGER NOT NULL)"));
-        database.ExecuteImmediate(ddl, QStringLiteral("CREATE TABLE LOCK_ROWS (WRITER INTEGER NOT NULL)"));
+        database.ExecuteImmediate(
+            ddl, QStringLiteral("CREATE TABLE LOCK_ROWS (WRITER INTEGER NOT NULL, PAD VARCHAR(2000))"));
+        database.ExecuteImmediate(ddl, QStringLiteral("CREATE INDEX LOCK_ROWS_WRITER ON LOCK_ROWS (WRITER)"));
         ddl.Commit();
         Transaction fill(database);
         fill.Start();
@@ -217,10 +246,12 @@ TEST(LockFolder, ProcessesWithDifferentTemporaryFoldersShareOneDatabaseSafely)
         fill.Commit();
     }
 
+    QTemporaryDir secondProgram;
+    CopyFirebirdRoot(secondProgram.path());
     QTemporaryDir firstTemp;
     QTemporaryDir secondTemp;
-    auto first = StartWriter(kis::test::ProgramDir(), path, 2000, 1, firstTemp.path());
-    auto second = StartWriter(kis::test::ProgramDir(), path, 2000, 2, secondTemp.path());
+    auto first = StartWriter(kis::test::ProgramDir(), path, 3000, 1, firstTemp.path());
+    auto second = StartWriter(secondProgram.path(), path, 3000, 2, secondTemp.path());
     // Both attached before either writes: their writes overlap however slowly they started.
     for (QProcess* writer : {first.get(), second.get()}) {
         ASSERT_TRUE(kis::test::WaitFor([writer] { return writer->peek(4096).contains("ready"); }, 60000))
@@ -233,21 +264,15 @@ TEST(LockFolder, ProcessesWithDifferentTemporaryFoldersShareOneDatabaseSafely)
     const Writer one = Finish(*first);
     const Writer two = Finish(*second);
 
-    const QString lockDir = Client::LockDir(kis::test::ProgramDir());
+    EXPECT_EQ(one.Lock.toStdString(), Client::LockDir(Client::DefaultDataFolder()).toStdString());
+    EXPECT_EQ(two.Lock.toStdString(), one.Lock.toStdString());
     for (const Writer& writer : {one, two}) {
         EXPECT_EQ(writer.ExitCode, 0) << writer.ErrorText.toStdString();
-        EXPECT_EQ(writer.Lock, lockDir);
         EXPECT_EQ(writer.Errors, 0) << writer.ErrorText.toStdString();
         EXPECT_GT(writer.Commits, 0);
     }
     // They saw each other's locks: conflicts, reported as such.
     EXPECT_GT(one.Conflicts + two.Conflicts, 0) << one.Commits << " and " << two.Commits << " commits";
-
-    Attachment database;
-    database.Attach(FileParams(path));
-    EXPECT_EQ(CountOf(database, QStringLiteral("SELECT COUNT(*) FROM LOCK_ROWS")), one.Commits + two.Commits);
-    EXPECT_EQ(CountOf(database, QStringLiteral("SELECT N FROM LOCK_COUNTER")), one.Commits + two.Commits);
-    database.Detach();
 
     QProcess validation;
     validation.start(gfix, {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-user"),
@@ -255,17 +280,23 @@ TEST(LockFolder, ProcessesWithDifferentTemporaryFoldersShareOneDatabaseSafely)
     ASSERT_TRUE(validation.waitForFinished(60000));
     EXPECT_EQ(validation.exitCode(), 0);
     EXPECT_EQ(validation.readAll() + validation.readAllStandardError(), QByteArray());
+
+    Attachment database;
+    database.Attach(FileParams(path));
+    EXPECT_EQ(CountOf(database, QStringLiteral("SELECT COUNT(*) FROM LOCK_ROWS")), one.Commits + two.Commits);
+    EXPECT_EQ(CountOf(database, QStringLiteral("SELECT N FROM LOCK_COUNTER")), one.Commits + two.Commits);
 }
 
-TEST(LockFolder, AnInstallationWithAnUnsafeLockFolderRefusesToOpenDatabases)
+TEST(LockFolder, AnUnsafeLockFolderRefusesToOpenDatabases)
 {
-    QTemporaryDir program;
+    QTemporaryDir home;
     QTemporaryDir elsewhere;
     QTemporaryDir temporary;
-    ASSERT_TRUE(QDir().mkpath(program.filePath(QStringLiteral("firebird"))));
-    ASSERT_TRUE(QFile::link(elsewhere.path(), program.filePath(QStringLiteral("firebird/lock"))));
-    auto writer =
-        StartWriter(program.path(), temporary.filePath(QStringLiteral("any.fdb")), 0, 1, temporary.path());
+    const QString data = QDir(home.path()).filePath(QStringLiteral("Kestrovan/KestrovanIS"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), QDir(data).filePath(QStringLiteral("firebird-lock"))));
+    auto writer = StartWriter(kis::test::ProgramDir(), temporary.filePath(QStringLiteral("any.fdb")), 0, 1,
+                              temporary.path(), home.path());
     const Writer refused = Finish(*writer);
     EXPECT_EQ(refused.ExitCode, 2);
     EXPECT_EQ(refused.Lock, QString());

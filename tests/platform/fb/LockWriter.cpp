@@ -48,8 +48,10 @@ int main(int argc, char* argv[])
             Statement(database, transaction, QStringLiteral("UPDATE LOCK_COUNTER SET N = N + 1 WHERE ID = 1"))
                 .Execute();
             Statement insert(database, transaction,
-                             QStringLiteral("INSERT INTO LOCK_ROWS (WRITER) VALUES (:W)"));
+                             QStringLiteral("INSERT INTO LOCK_ROWS (WRITER, PAD) VALUES (:W, :P)"));
             insert.SetParam(QStringLiteral("W"), writer);
+            // Rows that fill pages quickly: both writers keep allocating and changing pages.
+            insert.SetParam(QStringLiteral("P"), QString(1000, u'x'));
             insert.Execute();
             transaction.Commit();
             ++commits;

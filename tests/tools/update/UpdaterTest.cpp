@@ -11,6 +11,7 @@
 #include "upd_Updater.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -79,7 +80,9 @@ TEST(Updater, TooManyParametersAreShownAndNothingRuns)
     const auto shown = AnswerNextBox();
     updater.RunMode({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
                     QStringLiteral("update a b c"));
-    EXPECT_EQ(shown->Text, QStringLiteral("Incorect number of parameters:: PC:3 ParamStr: update a b c"));
+    EXPECT_EQ(shown->Text,
+              QStringLiteral("Nesprávný počet parametrů: 3. Příkazový řádek: update a b c\nAktualizační "
+                             "program se spouští s cestou k programu, případně ještě s přepínačem -r."));
 }
 
 TEST(Updater, LockListHoldsTheProgramFilesButNotTheUpdaterNorTheSettings)
@@ -159,7 +162,7 @@ TEST(Updater, AFileLockedLongerThanTheWaitIsNamedAndNothingIsCopied)
     EXPECT_TRUE(program.Started().isEmpty());
 }
 
-TEST(Updater, ACopyFailingHalfWayPutsBackWhatItReplaced)
+TEST(Updater, ACopyFailingHalfWayPutsBackWhatItReplacedAndStartsTheProgramItHas)
 {
     const ProgramFolder program;
     program.Write(program.File(QStringLiteral("a.so")), "old a");
@@ -168,16 +171,62 @@ TEST(Updater, ACopyFailingHalfWayPutsBackWhatItReplaced)
     program.Write(program.File(QStringLiteral("c.so")), "old c");
     for (const char* name : {"a.so", "b.so", "c.so", "new/d.so"})
         program.Write(program.Update(QLatin1String(name)), QByteArray("new ") + name);
-    const auto before = program.Snapshot(program.Path());
+    auto before = program.Snapshot(program.Path());
 
     TUpdater updater;
     updater.SetWaits(0, 10, 5);
     const auto shown = AnswerNextBox();
     EXPECT_FALSE(updater.UpdateApplication(program.Program()));
     EXPECT_EQ(shown->Title, QString());
-    EXPECT_EQ(shown->Text, QStringLiteral("Nepodařilo se přesunout aktualizované soubory aplikace!"));
-    EXPECT_EQ(program.Snapshot(program.Path()), before) << "old files back, nothing beside them, update kept";
-    EXPECT_TRUE(program.Started().isEmpty());
+    EXPECT_TRUE(
+        shown->Text.startsWith(QStringLiteral("Nepodařilo se přesunout aktualizované soubory aplikace!\n%1: "
+                                              "soubor nelze nahradit\nProgram se spustí v dosavadní verzi.")
+                                   .arg(program.File(QStringLiteral("b.so")))))
+        << shown->Text.toStdString();
+    EXPECT_TRUE(shown->Text.contains(program.Update(QStringLiteral(".failed-copy"))));
+    ASSERT_TRUE(kis::test::WaitFor([&] { return !program.Started().isEmpty(); }));
+    EXPECT_EQ(program.Started(), "1") << "the program it had";
+
+    // Old files back, nothing beside them, the update kept with the record of what failed.
+    auto after = program.Snapshot(program.Path());
+    after.remove(QStringLiteral("started"));
+    const QByteArray failed = after.take(QStringLiteral("Update/.failed-copy"));
+    EXPECT_EQ(after, before);
+    QByteArray expected;
+    for (const char* name : {"a.so", "b.so", "c.so", "new/d.so"})
+        expected += QCryptographicHash::hash(QByteArray("new ") + name, QCryptographicHash::Md5).toHex() +
+                    ' ' + name + '\n';
+    EXPECT_EQ(failed, expected);
+}
+
+TEST(Updater, ACopyJournalThatCannotBeWorkedOffStopsWithWhatToDoByHand)
+{
+    for (const bool restart : {true, false}) {
+        SCOPED_TRACE(restart ? "restart" : "update");
+        const ProgramFolder program;
+        program.Write(program.File(QStringLiteral("a.so")), "old a");
+        program.Write(program.Update(QStringLiteral("a.so")), "new a");
+        program.Write(program.File(QStringLiteral(".update-journal")), "unreadable");
+        const auto before = program.Snapshot(program.Path());
+
+        TUpdater updater;
+        updater.SetWaits(0, 10, 5);
+        const auto shown = AnswerNextBox();
+        EXPECT_FALSE(restart ? updater.RestartApplication(program.Program())
+                             : updater.UpdateApplication(program.Program()));
+        EXPECT_TRUE(
+            shown->Text.startsWith(QStringLiteral("Kopírování nových souborů programu do složky %1 bylo "
+                                                  "přerušeno a nelze ho dokončit ani vrátit (%2: záznam "
+                                                  "kopírování nelze přečíst).\nProgram se nespustí")
+                                       .arg(program.Path(), program.File(QStringLiteral(".update-journal")))))
+            << shown->Text.toStdString();
+        EXPECT_TRUE(shown->Text.endsWith(QStringLiteral("smažte soubor %1 a program spusťte znovu.")
+                                             .arg(program.File(QStringLiteral(".update-journal")))));
+        // Not started on what may be a mix of versions, and so never handed the journal back.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(program.Started().isEmpty());
+        EXPECT_EQ(program.Snapshot(program.Path()), before);
+    }
 }
 
 TEST(Updater, RestartWaitsForTheApplicationAndCopiesNothing)
