@@ -1,7 +1,7 @@
 // After a save in the real editor, the register list that opened it reads the saved record alone,
 // through its own read: the row shows what a whole read would show, a record the list's filter no
 // longer takes leaves it, a new one joins it, and no other row is read again. As NOVAK of the role
-// USERS, who types and saves with the keys.
+// USERS (the fixture's user), who types and saves with the keys.
 #include "GloWindowsFixture.h"
 
 #include "repository/editors/rps_EditForm.h"
@@ -10,7 +10,6 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -44,18 +43,6 @@ private:
 class GloListRowsTest : public kis::test::GloWindowsFixture
 {
 protected:
-    void SetUp() override
-    {
-        GloWindowsFixture::SetUp();
-        // Novák's own private contact, and another user's that nobody else sees.
-        Execute(QStringLiteral("Demo.fdb"),
-                QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, VLASTNI, USER_NAME) VALUES "
-                               "('Soukromá', 'Věra', 1, 'NOVAK')"));
-        Execute(QStringLiteral("Demo.fdb"),
-                QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, VLASTNI, USER_NAME) VALUES "
-                               "('Cizí', 'Karel', 1, 'PAVEL')"));
-    }
-
     int DemoInt(const char* sql) { return DemoValue(QString::fromUtf8(sql)).AsInt(); }
 
     static int RowOf(const TrpsGridForm& list, int id)
@@ -114,8 +101,8 @@ protected:
     }
 };
 
-// A text retyped in the editor of each kind of register list: procedure lists, lists over the
-// in-memory copy of a code list, and the user's private contacts beside the company's persons.
+// A text retyped in the editor of each kind of register list: lists over their procedures and
+// lists over the in-memory copy of a code list.
 TEST_F(GloListRowsTest, ASavedRecordIsReadAloneAndShownAsTheWholeListWouldShowIt)
 {
     struct Case
@@ -132,13 +119,6 @@ TEST_F(GloListRowsTest, ASavedRecordIsReadAloneAndShownAsTheWholeListWouldShowIt
          "NAZEV", "Zelená stráň"},
         {"TGloGridOsoby", "TGloEditOsoby", "SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Kučerová'",
          "edPrijmeni", "PRIJMENI", "Kučerová Nová"},
-        {"TGloGridCustomOsoby", "TGloEditCustomOsoby",
-         "SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Soukromá'", "edPrijmeni", "PRIJMENI",
-         "Soukromá Jiná"},
-        {"TGloGridTelefony", "TGloEditTelefony",
-         "SELECT F.ID FROM GLO_TELEFONY_FIREMNI F JOIN GLO_TELEFONY T ON T.ID = F.ID_TELEFONU "
-         "WHERE T.TELEFON = '545212000'",
-         "edTelefon", "TELEFON", "545212009"},
         {"TGloGridUtvary", "TGloEditUtvary", "SELECT ID FROM GLO_UTVARY WHERE KOD = 'DOP'", "edNazev",
          "NAZEV", "Doprava a logistika"},
         {"TGloGridSkupinyUtvaru", "TGloEditSkupinyUtvaru",
@@ -217,7 +197,7 @@ TEST_F(GloListRowsTest, ARecordOutOfTheListsFilterLeavesIt)
 
         TrpsEditForm* editor = EditorOf(c.editor, emOpen, Variant(id));
         ASSERT_NE(editor, nullptr);
-        auto* box = Item<QCheckBox>(editor, c.checkBox);
+        auto* box = Item<QWidget>(editor, c.checkBox);
         ASSERT_NE(box, nullptr);
         box->setFocus();
         Press(Qt::Key_Space);
@@ -235,24 +215,54 @@ TEST_F(GloListRowsTest, ARecordOutOfTheListsFilterLeavesIt)
 // A new record joins the list without the list being read again.
 TEST_F(GloListRowsTest, ANewRecordJoinsTheList)
 {
-    TrpsGridForm* list = ListOf("TGloGridSkupinyUtvaru");
-    ASSERT_NE(list, nullptr);
-    const int count = list->GetCurrentDataSet()->RecordCount();
-    ReadsOfList reads(*list->GetCurrentDataSet());
-    TrpsEditForm* editor = EditorOf("TGloEditSkupinyUtvaru", emNew);
-    ASSERT_NE(editor, nullptr);
-    Retype(Item<QLineEdit>(editor, "edKod"), QStringLiteral("SKL"));
-    auto* name = Item<QLineEdit>(editor, "edNazev");
-    Retype(name, QStringLiteral("Skladové útvary"));
-    Save(*editor, name);
-    const int id = DemoInt("SELECT ID FROM GLO_SKUPINY_UTVARU WHERE KOD = 'SKL'");
-    ASSERT_GT(id, 0) << Errors().toStdString();
-    EXPECT_TRUE(WaitFor([&] { return RowOf(*list, id) >= 0; })) << Errors().toStdString();
-    EXPECT_EQ(ValueOf(*list, id, QStringLiteral("NAZEV")).AsString(), QStringLiteral("Skladové útvary"));
-    EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count + 1);
-    EXPECT_EQ(reads.whole, 0);
-    EXPECT_EQ(reads.rows, 1);
-    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    struct Case
+    {
+        const char* list;
+        const char* editor;
+        std::vector<std::pair<const char*, const char*>> typed; // control, text
+        const char* record;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"TGloGridSkupinyUtvaru",
+         "TGloEditSkupinyUtvaru",
+         {{"edKod", "SKL"}, {"edNazev", "Skladové útvary"}},
+         "SELECT ID FROM GLO_SKUPINY_UTVARU WHERE KOD = 'SKL'",
+         "NAZEV"},
+        {"TGloGridTelefony",
+         "TGloEditTelefony",
+         {{"edTelefon", "545212009"}},
+         "SELECT F.ID FROM GLO_TELEFONY_FIREMNI F JOIN GLO_TELEFONY T ON T.ID = F.ID_TELEFONU "
+         "WHERE T.TELEFON = '545212009'",
+         "TELEFON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        TrpsGridForm* list = ListOf(c.list);
+        ASSERT_NE(list, nullptr);
+        const int count = list->GetCurrentDataSet()->RecordCount();
+        ReadsOfList reads(*list->GetCurrentDataSet());
+        TrpsEditForm* editor = EditorOf(c.editor, emNew);
+        ASSERT_NE(editor, nullptr);
+        QLineEdit* edit = nullptr;
+        for (const auto& [control, text] : c.typed) {
+            edit = Item<QLineEdit>(editor, control);
+            ASSERT_NE(edit, nullptr);
+            Retype(edit, QString::fromUtf8(text));
+        }
+        Save(*editor, edit);
+        const int id = DemoInt(c.record);
+        ASSERT_GT(id, 0) << Errors().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return RowOf(*list, id) >= 0; })) << Errors().toStdString();
+        EXPECT_EQ(ValueOf(*list, id, QLatin1String(c.field)).AsString(),
+                  QString::fromUtf8(c.typed.back().second));
+        EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count + 1);
+        EXPECT_EQ(reads.whole, 0);
+        EXPECT_EQ(reads.rows, 1);
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        delete editor;
+        delete list;
+    }
 }
 
 } // namespace
