@@ -196,6 +196,12 @@ void TrpsMDEditForm::DataCancel()
     TrpsDocEditForm::DataCancel();
     DetailDataCancel();
     RollbackDetailWork();
+    ReleaseRecordLocks();
+}
+
+bool TrpsMDEditForm::HasWorkInProgress() const
+{
+    return TrpsDocEditForm::HasWorkInProgress() || m_detailWork || InDetailEdit();
 }
 
 bool TrpsMDEditForm::DetailDataPost()
@@ -270,6 +276,7 @@ void TrpsMDEditForm::DetailDataCancel()
     }
     Binder().Refresh();
     UpdateDetailActions();
+    ReleaseRecordLocks();
 }
 
 void TrpsMDEditForm::CheckPostDetailData()
