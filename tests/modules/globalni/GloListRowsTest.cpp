@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using kis::Variant;
@@ -93,6 +95,37 @@ protected:
         return editor;
     }
 
+    // The road of a save: the list with every row fetched, its reads watched from then on, and the
+    // editor opened from it in front, of the record of the ID or of a new one without it.
+    struct Road
+    {
+        std::unique_ptr<TrpsGridForm> list;
+        std::unique_ptr<ReadsOfList> reads;
+        std::unique_ptr<TrpsEditForm> editor;
+        int count = 0;
+    };
+    Road Open(const char* list, const char* editor, int id = 0)
+    {
+        Road road;
+        road.list.reset(ListOf(list));
+        if (!road.list)
+            return road;
+        EXPECT_TRUE(id <= 0 || RowOf(*road.list, id) >= 0) << id;
+        road.count = road.list->GetCurrentDataSet()->RecordCount();
+        road.reads = std::make_unique<ReadsOfList>(*road.list->GetCurrentDataSet());
+        road.editor.reset(id > 0 ? EditorOf(editor, emOpen, Variant(id)) : EditorOf(editor, emNew));
+        return road;
+    }
+
+    // The list read no whole list again and took in `rows` rows, holding `count` rows now.
+    void ExpectReadAlone(const Road& road, int rows, int count)
+    {
+        EXPECT_EQ(road.reads->whole, 0);
+        EXPECT_EQ(road.reads->rows, rows);
+        EXPECT_EQ(road.list->GetCurrentDataSet()->RecordCount(), count);
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    }
+
     static void Save(TrpsEditForm& editor, QWidget* from)
     {
         from->setFocus();
@@ -133,39 +166,29 @@ TEST_F(GloListRowsTest, ASavedRecordIsReadAloneAndShownAsTheWholeListWouldShowIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         const int id = DemoInt(c.record);
-        TrpsGridForm* list = ListOf(c.list);
-        ASSERT_NE(list, nullptr);
-        ASSERT_GE(RowOf(*list, id), 0);
-        const int count = list->GetCurrentDataSet()->RecordCount();
+        const Road road = Open(c.list, c.editor, id);
+        ASSERT_NE(road.editor, nullptr);
+        const TrpsGridForm* list = road.list.get();
         const QString field = QLatin1String(c.field);
         const QString typed = QString::fromUtf8(c.typed);
-        ReadsOfList reads(*list->GetCurrentDataSet());
-
-        TrpsEditForm* editor = EditorOf(c.editor, emOpen, Variant(id));
-        ASSERT_NE(editor, nullptr);
-        auto* edit = Item<QLineEdit>(editor, c.control);
+        auto* edit = Item<QLineEdit>(road.editor.get(), c.control);
         ASSERT_NE(edit, nullptr);
         Retype(edit, typed);
-        Save(*editor, edit);
+        Save(*road.editor, edit);
         EXPECT_TRUE(WaitFor([&] { return ValueOf(*list, id, field).AsString() == typed; }))
             << ValueOf(*list, id, field).AsString().toStdString() << Errors().toStdString();
-        EXPECT_EQ(reads.whole, 0);
-        EXPECT_EQ(reads.rows, 0);
-        EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count);
-        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        ExpectReadAlone(road, 0, road.count);
 
         // The row as the whole list shows it when read again.
         const std::vector<Variant> shown = RecordOf(*list, id);
-        list->RefreshData();
-        list->FetchAllRows();
+        road.list->RefreshData();
+        road.list->FetchAllRows();
         const std::vector<Variant> read = RecordOf(*list, id);
         ASSERT_EQ(shown.size(), read.size());
         for (std::size_t f = 0; f < shown.size(); ++f)
             EXPECT_TRUE(shown[f] == read[f])
                 << list->GetCurrentDataSet()->Fields(static_cast<int>(f)).FieldName().toStdString() << ": "
                 << shown[f].AsString().toStdString() << " / " << read[f].AsString().toStdString();
-        delete editor;
-        delete list;
     }
 }
 
@@ -189,26 +212,15 @@ TEST_F(GloListRowsTest, ARecordOutOfTheListsFilterLeavesIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         const int id = DemoInt(c.record);
-        TrpsGridForm* list = ListOf(c.list);
-        ASSERT_NE(list, nullptr);
-        ASSERT_GE(RowOf(*list, id), 0);
-        const int count = list->GetCurrentDataSet()->RecordCount();
-        ReadsOfList reads(*list->GetCurrentDataSet());
-
-        TrpsEditForm* editor = EditorOf(c.editor, emOpen, Variant(id));
-        ASSERT_NE(editor, nullptr);
-        auto* box = Item<QWidget>(editor, c.checkBox);
+        const Road road = Open(c.list, c.editor, id);
+        ASSERT_NE(road.editor, nullptr);
+        auto* box = Item<QWidget>(road.editor.get(), c.checkBox);
         ASSERT_NE(box, nullptr);
         box->setFocus();
         Press(Qt::Key_Space);
-        Save(*editor, box);
-        EXPECT_TRUE(WaitFor([&] { return RowOf(*list, id) < 0; })) << Errors().toStdString();
-        EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count - 1);
-        EXPECT_EQ(reads.whole, 0);
-        EXPECT_EQ(reads.rows, 0);
-        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
-        delete editor;
-        delete list;
+        Save(*road.editor, box);
+        EXPECT_TRUE(WaitFor([&] { return RowOf(*road.list, id) < 0; })) << Errors().toStdString();
+        ExpectReadAlone(road, 0, road.count - 1);
     }
 }
 
@@ -238,30 +250,21 @@ TEST_F(GloListRowsTest, ANewRecordJoinsTheList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        TrpsGridForm* list = ListOf(c.list);
-        ASSERT_NE(list, nullptr);
-        const int count = list->GetCurrentDataSet()->RecordCount();
-        ReadsOfList reads(*list->GetCurrentDataSet());
-        TrpsEditForm* editor = EditorOf(c.editor, emNew);
-        ASSERT_NE(editor, nullptr);
+        const Road road = Open(c.list, c.editor);
+        ASSERT_NE(road.editor, nullptr);
         QLineEdit* edit = nullptr;
         for (const auto& [control, text] : c.typed) {
-            edit = Item<QLineEdit>(editor, control);
+            edit = Item<QLineEdit>(road.editor.get(), control);
             ASSERT_NE(edit, nullptr);
             Retype(edit, QString::fromUtf8(text));
         }
-        Save(*editor, edit);
+        Save(*road.editor, edit);
         const int id = DemoInt(c.record);
         ASSERT_GT(id, 0) << Errors().toStdString();
-        EXPECT_TRUE(WaitFor([&] { return RowOf(*list, id) >= 0; })) << Errors().toStdString();
-        EXPECT_EQ(ValueOf(*list, id, QLatin1String(c.field)).AsString(),
+        EXPECT_TRUE(WaitFor([&] { return RowOf(*road.list, id) >= 0; })) << Errors().toStdString();
+        EXPECT_EQ(ValueOf(*road.list, id, QLatin1String(c.field)).AsString(),
                   QString::fromUtf8(c.typed.back().second));
-        EXPECT_EQ(list->GetCurrentDataSet()->RecordCount(), count + 1);
-        EXPECT_EQ(reads.whole, 0);
-        EXPECT_EQ(reads.rows, 1);
-        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
-        delete editor;
-        delete list;
+        ExpectReadAlone(road, 1, road.count + 1);
     }
 }
 
