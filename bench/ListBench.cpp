@@ -1,8 +1,10 @@
 // A list window over a procedure returning 1 000 and 100 000 rows: the time until its first screen
 // is painted, and the time from an editor's save of the record focused at 90 % of the list until
-// the list shows the saved value, at both sizes.
+// the list shows the saved value, at both sizes; the same save road in the firms' list of a company
+// database with 1 000 and 100 000 firms.
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
+#include "RegisterListBench.h"
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/editors/rps_EditForm.h"
@@ -17,6 +19,7 @@
 #include "ui/Grid.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPixmap>
 #include <QTemporaryDir>
 
@@ -140,6 +143,13 @@ double SavedRowShown(int rows)
 
 int main(int argc, char* argv[])
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The user's runtime and data folders are not the benchmark's.
+    const QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
     QApplication app(argc, argv);
     QTemporaryDir dir;
     TacDatabase database;
@@ -166,6 +176,10 @@ int main(int argc, char* argv[])
     const double smallRow = SavedRowShown(Small);
     const double largeRow = SavedRowShown(Large);
     kis::bench::PrintGrowth("saved row shown", "1 000 rows", smallRow, "100 000 rows", largeRow, 1.5);
+    const double smallRegister = kis::bench::RegisterSavedRowShown(Small);
+    const double largeRegister = kis::bench::RegisterSavedRowShown(Large);
+    kis::bench::PrintGrowth("saved firm shown", "1 000 firms", smallRegister, "100 000 firms", largeRegister,
+                            1.5);
     return 0;
 }
 

@@ -262,18 +262,22 @@ QStringList DataSet::FieldNames() const
     return names;
 }
 
-void DataSet::AppendRecord(std::vector<Variant> values)
+bool DataSet::PassesFilter(std::vector<Variant>& values)
 {
     values.resize(m_fields.size());
-    if (m_filtered && OnFilterRecord) {
-        // The filter reads the fields of the record it judges.
-        m_filterRecord = &values;
-        const bool keep = OnFilterRecord(*this);
-        m_filterRecord = nullptr;
-        if (!keep)
-            return;
-    }
-    m_pending.push_back(std::move(values));
+    if (!m_filtered || !OnFilterRecord)
+        return true;
+    // The filter reads the fields of the record it judges.
+    m_filterRecord = &values;
+    const bool keep = OnFilterRecord(*this);
+    m_filterRecord = nullptr;
+    return keep;
+}
+
+void DataSet::AppendRecord(std::vector<Variant> values)
+{
+    if (PassesFilter(values))
+        m_pending.push_back(std::move(values));
 }
 
 int DataSet::FetchMore(int count)
@@ -605,6 +609,48 @@ void DataSet::RemoveRow(qint64 row)
     const qint64 current = std::min<qint64>(m_current, static_cast<qint64>(m_rows.size()) - 1);
     m_current = -2; // force the scroll notification
     MoveTo(current, current < 0, current < 0);
+}
+
+void DataSet::CheckBufferedRow(int row) const
+{
+    CheckActive();
+    if (m_state != DataSetState::Browse)
+        throw DataError(QStringLiteral("Datová sada \"%1\" je právě upravována.").arg(objectName()));
+    if (row < 0 || row >= RecordCount())
+        throw DataError(QStringLiteral("Datová sada \"%1\" nemá záznam %2.").arg(objectName()).arg(row + 1));
+}
+
+void DataSet::SetRecordValues(int row, std::vector<Variant> values)
+{
+    CheckBufferedRow(row);
+    if (!PassesFilter(values)) {
+        RemoveRow(row);
+        return;
+    }
+    m_rows[static_cast<std::size_t>(row)] = std::move(values);
+    DataEvent(DataEvent::RecordChange, row);
+}
+
+void DataSet::DropRecord(int row)
+{
+    CheckBufferedRow(row);
+    RemoveRow(row);
+}
+
+void DataSet::AddRecord(std::vector<Variant> values)
+{
+    CheckActive();
+    if (m_state != DataSetState::Browse || !m_allFetched)
+        throw DataError(QStringLiteral("Do datové sady \"%1\" nelze nyní přidat záznam.").arg(objectName()));
+    if (!PassesFilter(values))
+        return;
+    const auto row = static_cast<int>(m_rows.size());
+    emit RowsAboutToBeInserted(row, row);
+    m_rows.push_back(std::move(values));
+    emit RowsInserted();
+    // An empty buffer gains its current record.
+    if (m_current < 0)
+        MoveTo(0, true, false);
 }
 
 void DataSet::Delete()

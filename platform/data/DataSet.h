@@ -123,6 +123,14 @@ public:
     // Direct access to buffered records (row < RecordCount()).
     Variant ValueAt(int row, int fieldNo) const;
 
+    // The buffer follows a record its source changed, writing nothing back (a list showing a
+    // record read again): the row takes the values read (one per field, in field order), the row
+    // leaves the buffer, or the record joins the buffer at its end, which needs every record
+    // fetched. A record the client-side filter rejects leaves or stays out. In browse state only.
+    void SetRecordValues(int row, std::vector<Variant> values);
+    void DropRecord(int row);
+    void AddRecord(std::vector<Variant> values);
+
     // A client-side filter: records it rejects are not kept.
     std::function<bool(DataSet&)> OnFilterRecord;
     bool Filtered() const { return m_filtered; }
@@ -221,6 +229,9 @@ private:
     void CheckActive() const;
     void UnbindFields();
     void CheckRequiredFields() const;
+    void CheckBufferedRow(int row) const;
+    // The client-side filter's judgement of a record's values (resized to the fields).
+    bool PassesFilter(std::vector<Variant>& values);
     bool EnsureRow(qint64 row);
     void MoveTo(qint64 row, bool bof, bool eof);
     void RemoveRow(qint64 row);

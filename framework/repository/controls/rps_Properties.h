@@ -155,6 +155,10 @@ public:
     bool GridMultiSelect = true;
     bool InfoPanelVisible = true;
     QString KeyFieldNames;
+    // The input of spSeznam's procedure that, given a record's key, makes it give that record
+    // alone, as the list shows it with its other parameters. The list reads every record with it
+    // null, and one record again after an editor saved it.
+    QString KeyParamName;
     QString RelationsIdentification;
     bool SwitchToSQLMemTable = false;
     QString TableName;

@@ -470,32 +470,14 @@ void TrpsGridForm::RefreshData()
     DoDataSourceDataChange();
 }
 
-bool TrpsGridForm::RefreshRecord(int id)
-{
-    kis::data::DataSet* dataSet = GetCurrentDataSet();
-    const kis::data::UpdateSql* update = m_spSeznam->UpdateObject();
-    if (dataSet != m_spSeznam || !dataSet->Active() || !update || update->RefreshSQL.trimmed().isEmpty() ||
-        !LocateRecord(id)) {
-        RefreshData();
-        return false;
-    }
-    try {
-        // A record the list's statement no longer gives (deleted, or gone from the filter) is
-        // read with the whole list.
-        if (!m_spSeznam->RefreshCurrentRecord()) {
-            RefreshData();
-            return false;
-        }
-    } catch (const std::exception& e) {
-        acShowDatabaseException(e, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")), this);
-    }
-    return true;
-}
-
 void TrpsGridForm::FilterDataset()
 {
     if (!GetCurrentDataSet())
         return;
+    // The key asks for one record; the list reads them all.
+    if (!m_gridProperties->KeyParamName.isEmpty() && GetCurrentDataSet() == m_spSeznam)
+        if (kis::data::Param* key = FindCurrentDatasetParam(m_gridProperties->KeyParamName))
+            key->SetValue(kis::Variant::Null());
     if (m_gridProperties->AllowPeriods()) {
         if (kis::data::Param* period = FindCurrentDatasetParam(QStringLiteral("AID_OBDOBI")))
             period->SetValue(m_gridProperties->AllowPeriodsSegments() && m_segmentID >= 0 ? m_segmentID
@@ -716,18 +698,17 @@ bool TrpsGridForm::event(QEvent* event)
             const QString table =
                 AppCentre->BaseDatabase()->Cache().GetTables(static_cast<int>(message->WParam));
             if (!table.isEmpty() && table.compare(m_gridProperties->TableName, Qt::CaseInsensitive) == 0)
-                RefreshData();
+                CacheRefreshed();
         }
         return TrpsMenuForm::event(event);
     }
     if (event->type() == WM_GRID_REFRESH) {
         const auto* message = static_cast<TacWindowMessage*>(event);
+        // An editor names the saved record in lParam: only that row is read again.
+        const auto id = static_cast<int>(message->LParam);
         if (m_gridProperties->SwitchToSQLMemTable) {
-            if (AppCentre && AppCentre->BaseDatabase())
-                AppCentre->BaseDatabase()->Cache().RegisterRefreshRequest(m_gridProperties->TableName);
+            AwaitCache(id);
         } else {
-            // An editor names the saved record in lParam: only that row is read again.
-            const auto id = static_cast<int>(message->LParam);
             Later([this, id] {
                 if (id > 0)
                     RefreshRecord(id);

@@ -114,10 +114,13 @@ public:
     virtual bool OpenData();
     virtual void CloseData();
     virtual void RefreshData();
-    // Re-reads only the record of that ID through the refresh statement of spSeznam's update
-    // object; the whole list when there is none, the record is not in the list or the statement
-    // no longer gives it. False when the whole list was re-read.
-    bool RefreshRecord(int id);
+    // Re-reads only the record of that ID, after an editor saved it. A list whose procedure takes
+    // the key (GridProperties' KeyParamName) or that reads the in-memory copy of a table reads it
+    // through its own statement: the row shows the values read, leaves the list when the
+    // statement no longer gives it, or joins a fully fetched list it was not in. Another list
+    // reads it through the refresh statement of spSeznam's update object. The whole list is read
+    // again when neither applies or the record may be among the rows not fetched yet: false then.
+    virtual bool RefreshRecord(int id);
     virtual void FilterDataset();
     kis::data::Param* FindCurrentDatasetParam(const QString& name) const;
     bool DataOpen() const;
@@ -255,6 +258,15 @@ private:
     void StepRecord(int step);
     QString KeyFieldNames() const;
     kis::Variant KeyOfRow(int row) const;
+    // The list's own statement can give one record by its key.
+    bool ReadsRecordAlone() const;
+    // The fetched row holding the record of the ID (the focused one looked at first); -1 when none.
+    int FetchedRowOfRecord(int id) const;
+    bool RefreshRecordThroughUpdateObject(int id);
+    // A list over the in-memory copy hears of a save before the copy has the saved record: it
+    // reads once the cache tells it the table was read again.
+    void AwaitCache(int id);
+    void CacheRefreshed();
     QString KeyText(const kis::Variant& key) const;
     void EditorParameters(TVarList& internal, TEditMode mode);
     void SetEditedRecords(TVarList& internal);
@@ -296,6 +308,9 @@ private:
     int m_recordCount = 0;
     int m_selectedCount = 0;
     QString m_sortingText;
+    // Saved records the list reads once the cache has read its table again; all of them when set.
+    std::vector<int> m_recordsAwaitingCache;
+    bool m_listAwaitingCache = false;
     TTableStatesOptions m_statesOptions;
     bool m_stateRights[ciStatesCount] = {};
     bool m_confirmRight = false;

@@ -3,7 +3,11 @@
 #include "data/DataError.h"
 #include "data/UpdateSql.h"
 #include "fb/SqlText.h"
+#include "fb/Statement.h"
 
+#include "appframe/ac_DBComponents.h"
+
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -49,19 +53,45 @@ void TSQLMemQuery::SetSQL(const QString& sql)
     m_params = params;
 }
 
-void TSQLMemQuery::InternalOpen()
+std::unique_ptr<QSqlQuery> TSQLMemQuery::Execute(const QString& wrapping, const QList<QVariant>& extra)
 {
     const kis::fb::PositionalSql positional = kis::fb::ToPositional(m_sql);
-    m_query = std::make_unique<QSqlQuery>(m_database);
-    m_query->setForwardOnly(true);
-    if (!m_query->prepare(positional.Sql))
-        throw kis::data::DataError(m_query->lastError().text());
-    for (std::size_t i = 0; i < positional.Names.size(); ++i) {
-        const kis::data::Param* param = m_params.FindParam(positional.Names[i]);
-        m_query->bindValue(static_cast<int>(i), param ? param->Value().ToQVariant() : QVariant());
+    auto query = std::make_unique<QSqlQuery>(m_database);
+    query->setForwardOnly(true);
+    if (!query->prepare(wrapping.arg(positional.Sql)))
+        throw kis::data::DataError(query->lastError().text());
+    int position = 0;
+    for (const QString& name : positional.Names) {
+        const kis::data::Param* param = m_params.FindParam(name);
+        query->bindValue(position++, param ? param->Value().ToQVariant() : QVariant());
     }
-    if (!m_query->exec())
-        throw kis::data::DataError(m_query->lastError().text());
+    for (const QVariant& value : extra)
+        query->bindValue(position++, value);
+    if (!query->exec())
+        throw kis::data::DataError(query->lastError().text());
+    return query;
+}
+
+std::optional<std::vector<kis::Variant>> TSQLMemQuery::ReadRecord(const QString& keyField,
+                                                                  const kis::Variant& key)
+{
+    const std::unique_ptr<QSqlQuery> query =
+        Execute(QStringLiteral("SELECT * FROM (%1) WHERE ") + kis::fb::QuoteIdentifier(keyField) +
+                    QStringLiteral(" = ?"),
+                {key.ToQVariant()});
+    if (!query->next())
+        return std::nullopt;
+    std::vector<kis::Variant> values(static_cast<std::size_t>(FieldCount()));
+    const QSqlRecord record = query->record();
+    for (int i = 0; i < record.count(); ++i)
+        if (const kis::data::Field* field = FindField(record.fieldName(i)))
+            values[static_cast<std::size_t>(field->FieldNo())] = kis::Variant::FromQVariant(query->value(i));
+    return values;
+}
+
+void TSQLMemQuery::InternalOpen()
+{
+    m_query = Execute();
     const QSqlRecord record = m_query->record();
     m_columnField.clear();
     for (int i = 0; i < record.count(); ++i) {
@@ -94,6 +124,37 @@ bool TSQLMemQuery::InternalFetch(int count)
 void TSQLMemQuery::InternalClose()
 {
     m_query.reset();
+}
+
+std::optional<std::vector<kis::Variant>> TrpsGridSelectProc::ReadRecord(const QString& keyParam,
+                                                                        const kis::Variant& key)
+{
+    if (!Active())
+        return std::nullopt;
+    ActivateConnection();
+    kis::fb::Statement statement(*Database(), *Transaction(), GeneratedSQL());
+    {
+        // The list's own parameters, its key alone changed for this one read.
+        kis::data::Param& param = Params().ParamByName(keyParam);
+        const kis::data::Param listValue = param;
+        const auto restore = qScopeGuard([&] { param = listValue; });
+        param.SetValue(key);
+        SetStatementParams(statement);
+        WriteDBLog(Logger(), true, [&] {
+            return QStringLiteral("%1.ExecSQL [ %2 ]")
+                .arg(GetComponentName(this), GetExpandedSQL(RemoveQuotes(GeneratedSQL()), Params(), false));
+        });
+    }
+    statement.Execute();
+    if (!statement.Fetch())
+        return std::nullopt;
+    std::vector<kis::Variant> values(static_cast<std::size_t>(FieldCount()));
+    for (int c = 0; c < statement.ColumnCount(); ++c) {
+        const kis::fb::ColumnInfo& column = statement.Column(c);
+        if (const kis::data::Field* field = FindField(column.Alias.isEmpty() ? column.Name : column.Alias))
+            values[static_cast<std::size_t>(field->FieldNo())] = statement.Value(c);
+    }
+    return values;
 }
 
 bool TrpsGridSelectProc::RefreshCurrentRecord()

@@ -7,8 +7,10 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -29,6 +31,9 @@ public:
     void SetSQL(const QString& sql);
     kis::data::ParamList& Params() { return m_params; }
     kis::data::Param* FindParam(const QString& name) const { return m_params.FindParam(name); }
+    // The one record of the key (its field's value) as the open statement gives it now, with the
+    // same parameters: one value per field; none when the statement no longer gives it.
+    std::optional<std::vector<kis::Variant>> ReadRecord(const QString& keyField, const kis::Variant& key);
 
 protected:
     void InternalOpen() override;
@@ -37,6 +42,11 @@ protected:
     bool GetCanModify() const override { return false; }
 
 private:
+    // The statement run with its parameters, within `wrapping` ("%1" stands for the statement)
+    // and with the values of `extra` bound after them.
+    std::unique_ptr<QSqlQuery> Execute(const QString& wrapping = QStringLiteral("%1"),
+                                       const QList<QVariant>& extra = {});
+
     QSqlDatabase m_database;
     QString m_sql;
     kis::data::ParamList m_params;
@@ -55,4 +65,8 @@ public:
     // False when there is no current record, no refresh statement, or the statement gives no
     // row for it.
     bool RefreshCurrentRecord();
+    // The one record of the key as the open list's procedure gives it now: the same statement and
+    // parameters, the key parameter given the key. One value per field; none when the procedure
+    // no longer gives it (gone, or out of the list's filter).
+    std::optional<std::vector<kis::Variant>> ReadRecord(const QString& keyParam, const kis::Variant& key);
 };

@@ -76,6 +76,7 @@ void GloSetUpUnitRegisterGrid(TrpsGridForm& form, const TGloUnitRegister& list)
     properties.TableName = list.TableName;
     properties.DeleteProcedure = list.Procedures + QStringLiteral("_D");
     properties.EditClassName = list.EditClassName;
+    properties.KeyParamName = QStringLiteral("AID");
     properties.AllowNotations = false;
     properties.AllowConfiguration = list.AllowConfiguration;
     properties.Sorting().Add().FieldName = QStringLiteral("NAZEV");

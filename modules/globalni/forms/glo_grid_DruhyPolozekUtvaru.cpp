@@ -9,9 +9,3 @@ TGloGridDruhyPolozekUtvaru::TGloGridDruhyPolozekUtvaru(QObject* owner, const TVa
     SetHelpContext(9420);
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::DruhyPolozek());
 }
-
-void TGloGridDruhyPolozekUtvaru::FilterDataset()
-{
-    TrpsGridForm::FilterDataset();
-    GloNullParams(*this, {"AID"});
-}

@@ -10,6 +10,4 @@ public:
     Q_INVOKABLE explicit TGloGridDruhyPolozekUtvaru(QObject* owner = nullptr,
                                                     const TVarList* parameters = nullptr,
                                                     const TVarList* internalParameters = nullptr);
-
-    void FilterDataset() override;
 };

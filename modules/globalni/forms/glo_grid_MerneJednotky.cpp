@@ -70,6 +70,7 @@ TGloGridMerneJednotky::TGloGridMerneJednotky(QObject* owner, const TVarList* par
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditMerneJednotky");
     properties.TableName = QStringLiteral("GLO_MERNE_JEDNOTKY");
+    properties.KeyParamName = QStringLiteral("AID");
     properties.DeleteProcedure = QStringLiteral("P_GLO_MERNE_JEDNOTKY_D");
     properties.Sorting().Add().FieldName = QStringLiteral("ID");
     OnAfterInit = [this](QObject*) { acFormAfterInit(); };
@@ -96,6 +97,21 @@ void TGloGridMerneJednotky::acFormAfterInit()
 void TGloGridMerneJednotky::RefreshData()
 {
     TrpsGridForm::RefreshData();
+    ReadUnits();
+}
+
+bool TGloGridMerneJednotky::RefreshRecord(int id)
+{
+    // Other rows show the saved unit's code: the units are read again too (with the whole list
+    // they already were).
+    if (!TrpsGridForm::RefreshRecord(id))
+        return false;
+    ReadUnits();
+    return true;
+}
+
+void TGloGridMerneJednotky::ReadUnits()
+{
     try {
         GridTV()->setUpdatesEnabled(false);
         const auto repaint = qScopeGuard([this] { GridTV()->setUpdatesEnabled(true); });
@@ -104,13 +120,6 @@ void TGloGridMerneJednotky::RefreshData()
         acShowDatabaseException(error, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")),
                                 this);
     }
-}
-
-void TGloGridMerneJednotky::FilterDataset()
-{
-    TrpsGridForm::FilterDataset();
-    if (kis::data::Param* all = FindCurrentDatasetParam(QStringLiteral("AID")))
-        all->Clear();
 }
 
 bool TGloGridMerneJednotky::IsSystemUnit(int sourceRow) const

@@ -17,8 +17,8 @@ public:
     bool OnDeleteRecordUpdate() override;
     void OpenRecord() override;
     void RefreshData() override;
+    bool RefreshRecord(int id) override;
     void FillSelectedRecords(QStringList& list) const override;
-    void FilterDataset() override;
 
     // The row of the data set holds a unit of the system.
     bool IsSystemUnit(int sourceRow) const;
@@ -26,6 +26,8 @@ public:
 
 private:
     void acFormAfterInit();
+    // The units the lookup column shows the codes of.
+    void ReadUnits();
     bool FocusedIsUserUnit() const;
 
     TGloUnitsRead* m_unitsRead;

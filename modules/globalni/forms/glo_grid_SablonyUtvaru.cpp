@@ -9,9 +9,3 @@ TGloGridSablonyUtvaru::TGloGridSablonyUtvaru(QObject* owner, const TVarList* par
     SetHelpContext(9440);
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::Sablony());
 }
-
-void TGloGridSablonyUtvaru::FilterDataset()
-{
-    TrpsGridForm::FilterDataset();
-    GloNullParams(*this, {"AID"});
-}

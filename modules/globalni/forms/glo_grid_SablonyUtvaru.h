@@ -9,6 +9,4 @@ class TGloGridSablonyUtvaru : public TrpsGridForm
 public:
     Q_INVOKABLE explicit TGloGridSablonyUtvaru(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                                const TVarList* internalParameters = nullptr);
-
-    void FilterDataset() override;
 };

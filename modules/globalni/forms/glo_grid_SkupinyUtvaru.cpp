@@ -9,9 +9,3 @@ TGloGridSkupinyUtvaru::TGloGridSkupinyUtvaru(QObject* owner, const TVarList* par
     SetHelpContext(9430);
     GloSetUpUnitRegisterGrid(*this, GloUnitRegisters::Skupiny());
 }
-
-void TGloGridSkupinyUtvaru::FilterDataset()
-{
-    TrpsGridForm::FilterDataset();
-    GloNullParams(*this, {"AID"});
-}

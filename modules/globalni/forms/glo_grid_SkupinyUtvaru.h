@@ -9,6 +9,4 @@ class TGloGridSkupinyUtvaru : public TrpsGridForm
 public:
     Q_INVOKABLE explicit TGloGridSkupinyUtvaru(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                                const TVarList* internalParameters = nullptr);
-
-    void FilterDataset() override;
 };

@@ -22,16 +22,10 @@ TGloGridCustomTelefony::TGloGridCustomTelefony(QObject* owner, const TVarList* p
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditTelefony");
     properties.TableName = QStringLiteral("GLO_TELEFONY_FIREMNI");
+    properties.KeyParamName = QStringLiteral("AID");
     properties.DeleteProcedure = QStringLiteral("P_GLO_TELEFONY_FIREMNI_DELETE");
     properties.Sorting().Add().FieldName = QStringLiteral("PREDVOLBA");
     properties.Sorting().Add().FieldName = QStringLiteral("TELEFON");
-}
-
-void TGloGridCustomTelefony::FilterDataset()
-{
-    TrpsGridForm::FilterDataset();
-    if (kis::data::Param* all = FindCurrentDatasetParam(QStringLiteral("AID")))
-        all->Clear();
 }
 
 TGloGridTelefony::TGloGridTelefony(QObject* owner, const TVarList* parameters,

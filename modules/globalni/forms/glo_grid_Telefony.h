@@ -11,8 +11,6 @@ public:
     Q_INVOKABLE explicit TGloGridCustomTelefony(QObject* owner = nullptr,
                                                 const TVarList* parameters = nullptr,
                                                 const TVarList* internalParameters = nullptr);
-
-    void FilterDataset() override;
 };
 
 // The phone numbers of the register, with the phone lists among its reports.

@@ -78,6 +78,7 @@ TGloGridUtvary::TGloGridUtvary(QObject* owner, const TVarList* parameters, const
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_UTVARY");
+    properties.KeyParamName = QStringLiteral("AID");
     properties.DeleteProcedure = QStringLiteral("P_GLO_UTVARY_D");
     properties.EditClassName = QStringLiteral("TGloEditUtvary");
     properties.AllowStates = true;
@@ -245,7 +246,7 @@ QString TGloGridUtvary::GetIDSkupinyUtvaru() const
 void TGloGridUtvary::FilterDataset()
 {
     TrpsExtGridForm::FilterDataset();
-    GloNullParams(*this, {"AID", "AID_TYPU_UTVARU"});
+    GloNullParams(*this, {"AID_TYPU_UTVARU"});
     try {
         if (kis::data::Param* groups = FindCurrentDatasetParam(QStringLiteral("AID_GLO_SKUPINY_UTVARU")))
             groups->SetValue(GetIDSkupinyUtvaru());

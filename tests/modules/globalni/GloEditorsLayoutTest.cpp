@@ -149,8 +149,9 @@ TEST_F(GloEditorsLayoutTest, EveryEditorFitsTheMainWindowWithNothingClipped)
             << QDebug::toString(window->geometry()).toStdString() << " in "
             << QDebug::toString(area->viewport()->rect()).toStdString();
         const QStatusBar* status = editor->findChild<QStatusBar*>();
-        if (status)
+        if (status) {
             EXPECT_EQ(status->visibleRegion().boundingRect(), status->rect()) << "status bar clipped";
+        }
         Picture(*editor->pcEdit(), name);
         if (auto* detail = qobject_cast<TrpsMDEditForm*>(editor))
             Picture(*detail->pcDetail(), name);

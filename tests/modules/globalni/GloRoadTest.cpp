@@ -408,8 +408,9 @@ TEST_F(GloRoadTest, CodeListsMunicipalitiesAndPhoneNumbersAreTypedAndStored)
         ASSERT_NE(again, nullptr);
         for (const auto& field : r.Fields)
             if (!qobject_cast<kis::ui::LookupCombo*>(
-                    again->findChild<QWidget*>(QLatin1String(field.Control))))
+                    again->findChild<QWidget*>(QLatin1String(field.Control)))) {
                 EXPECT_EQ(TextOf(again, field.Control), field.Text) << field.Control;
+            }
         again->close();
     }
     EXPECT_EQ(Stored(QStringLiteral("SELECT Z.ZEME FROM GLO_OBCE O JOIN GLO_ZEME Z ON Z.ID = O.ID_ZEME "

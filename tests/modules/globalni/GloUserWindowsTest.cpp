@@ -89,29 +89,6 @@ protected:
     int DemoInt(const QString& sql) { return DemoValue(sql).AsInt(); }
     QString Message(const char* key) const { return centre->GetMessage(QLatin1String(key)); }
 
-    // The window comes to the front, as a click on it brings it.
-    static void Activate(QWidget* window)
-    {
-        if (auto* form = qobject_cast<TacForm*>(window); form && form->MDISubWindow())
-            form->MDISubWindow()->mdiArea()->setActiveSubWindow(form->MDISubWindow());
-        window->activateWindow();
-        QApplication::setActiveWindow(window->window());
-        QCoreApplication::processEvents();
-    }
-
-    // A key pressed where the keyboard is now.
-    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->focusWidget()
-                                                            : QApplication::focusWidget();
-        if (!target)
-            target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                       : QApplication::activeWindow();
-        ASSERT_NE(target, nullptr) << key;
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-        QCoreApplication::processEvents();
-    }
-
     // The keys held with a click are let go again: a window opened while Ctrl seems held skips the
     // user's settings.
     static void LetGo(QWidget* widget, Qt::KeyboardModifiers modifiers)

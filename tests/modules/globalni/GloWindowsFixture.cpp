@@ -15,12 +15,15 @@
 #include "ui/GridView.h"
 #include "ui/GroupingProxy.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 namespace kis::test {
@@ -135,6 +138,27 @@ void GloWindowsFixture::Select(TrpsGridForm& list, const QString& fieldName, con
         if (values.contains(dataSet->ValueAt(row, field).AsString()))
             rows.push_back(row);
     grid.SelectSourceRows(rows);
+}
+
+void GloWindowsFixture::Activate(QWidget* window)
+{
+    if (auto* form = qobject_cast<TacForm*>(window); form && form->MDISubWindow())
+        form->MDISubWindow()->mdiArea()->setActiveSubWindow(form->MDISubWindow());
+    window->activateWindow();
+    QApplication::setActiveWindow(window->window());
+    QCoreApplication::processEvents();
+}
+
+void GloWindowsFixture::Press(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->focusWidget()
+                                                        : QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                   : QApplication::activeWindow();
+    ASSERT_NE(target, nullptr) << key;
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+    QCoreApplication::processEvents();
 }
 
 void Retype(QLineEdit* edit, const QString& text)

@@ -45,6 +45,10 @@ protected:
     static bool Focus(TrpsGridForm& list, const QString& fieldName, const QString& value);
     // Selects exactly the rows whose field holds one of the values.
     static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
+    // The window comes to the front, as a click on it brings it.
+    static void Activate(QWidget* window);
+    // A key pressed where the keyboard is now.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
     QList<QPointer<TrpsForm>> forms;
     const QString user;

@@ -267,3 +267,44 @@ TEST_F(DataFixture, ReadsTheStoredRecordBesideAnEditAndOutlivesItsTransaction)
     transactionFirst.reset();
     EXPECT_EQ(persons->Transaction(), nullptr);
 }
+
+// A list shows a record read again without writing it: the row takes the values, leaves the buffer
+// when gone or rejected by the client-side filter, and a record joins a buffer read to its end.
+TEST_F(DataFixture, TheBufferFollowsRecordsReadAgainAndWritesNothing)
+{
+    auto brno = Persons();
+    brno->OnFilterRecord = [](DataSet& d) {
+        return d.FieldByName(QStringLiteral("CITY")).AsString() == QStringLiteral("Brno");
+    };
+    brno->SetFiltered(true);
+    brno->Open();
+    const auto record = [](int id, const char* name, const char* city) {
+        return std::vector<kis::Variant>{id, QString::fromUtf8(name), QString::fromUtf8(city)};
+    };
+    // Before every record was fetched, a new one's place is not known.
+    EXPECT_THROW(brno->AddRecord(record(9001, "Nová", "Brno")), kis::data::DataError);
+    brno->FetchAll();
+    const int count = brno->RecordCount();
+    const auto name = [&](int row) { return brno->ValueAt(row, 1).AsString(); };
+
+    brno->SetRecordValues(0, record(2, "Přejmenovaná", "Brno"));
+    EXPECT_EQ(name(0), QStringLiteral("Přejmenovaná"));
+    brno->SetRecordValues(1, record(4, "Odstěhovaná", "Praha"));
+    EXPECT_EQ(brno->RecordCount(), count - 1);
+    EXPECT_EQ(name(1), QStringLiteral("Osoba 6"));
+    brno->DropRecord(0);
+    EXPECT_EQ(name(0), QStringLiteral("Osoba 6"));
+    brno->AddRecord(record(9001, "Nová", "Brno"));
+    brno->AddRecord(record(9002, "Pražská", "Praha"));
+    EXPECT_EQ(brno->RecordCount(), count - 1);
+    EXPECT_EQ(name(count - 2), QStringLiteral("Nová"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT NAME FROM PERSONS WHERE ID = 2")).AsString(),
+              QStringLiteral("Osoba 2"));
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM PERSONS")).AsInt(), Rows);
+
+    // Not beside an edit of the buffer.
+    brno->Edit();
+    EXPECT_THROW(brno->SetRecordValues(0, record(6, "Jiná", "Brno")), kis::data::DataError);
+    EXPECT_THROW(brno->DropRecord(0), kis::data::DataError);
+    brno->Cancel();
+}
