@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QWidget>
 
 namespace {
@@ -104,4 +106,10 @@ QByteArray AdmLoadPictureFile(QWidget* parent)
         return {};
     }
     return data;
+}
+
+void AdmTakeDatabaseNamesOnly(QLineEdit* edit)
+{
+    static const QRegularExpression name(QStringLiteral("[A-Za-z0-9_]+"));
+    edit->setValidator(new QRegularExpressionValidator(name, edit));
 }

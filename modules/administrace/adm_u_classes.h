@@ -49,6 +49,11 @@ void AdmSetWindowIcon(QWidget* window, const kis::Variant& iconID);
 // The "New" parameter of a dialog: absent counts as an existing object.
 bool AdmIsNew(const TVarList& parameters);
 
+class QLineEdit;
+// A company database's name becomes a file of the server's database folder: the edit takes letters
+// without accents, digits and "_" only, nothing that leads out of the folder.
+void AdmTakeDatabaseNamesOnly(QLineEdit* edit);
+
 // Required fields are coloured.
 void AdmMarkRequired(QWidget* control);
 

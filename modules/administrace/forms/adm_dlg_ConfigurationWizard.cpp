@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 
 #include <exception>
@@ -118,8 +117,7 @@ TAdmDlgConfigurationWizard::TAdmDlgConfigurationWizard(QObject* owner, const TVa
     m_ui->edCompanyPostCode->SetMask(TAdmMaskedEdit::PostCodeMask());
     m_ui->edCompanyICO->SetMask(TAdmMaskedEdit::ICOMask());
     m_ui->edCompanyDIC->SetMask(TAdmMaskedEdit::DICMask());
-    m_ui->edDatabaseName->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9_]+")), this));
+    AdmTakeDatabaseNamesOnly(m_ui->edDatabaseName);
     connect(m_ui->edCompanyICO, &TAdmMaskedEdit::ValidationFailed, this,
             [] { acWarningMessage(Error("InfoICValidateError")); });
     connect(m_ui->edCompanyDIC, &TAdmMaskedEdit::ValidationFailed, this,

@@ -12,18 +12,9 @@
 #include "appframe/ac_Companies.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ErrorDisplay.h"
-
 #include "appframe/ac_WaitCursor.h"
+
 #include <QTabWidget>
-
-#include <QRegularExpressionValidator>
-
-namespace {
-
-// The name becomes a file of the server's database folder: nothing that leads out of it.
-const QRegularExpression DatabaseNamePattern(QStringLiteral("[A-Za-z0-9_]+"));
-
-} // namespace
 
 TAdmDlgDatabaseProperties::TAdmDlgDatabaseProperties(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
@@ -53,7 +44,7 @@ void TAdmDlgDatabaseProperties::acFormAfterInit()
             m_ui->edDatabaseName->clear();
             m_ui->edDescription->clear();
             m_ui->edDatabaseName->setEnabled(true);
-            m_ui->edDatabaseName->setValidator(new QRegularExpressionValidator(DatabaseNamePattern, this));
+            AdmTakeDatabaseNamesOnly(m_ui->edDatabaseName);
             m_company = AdmObjectParameter<TaoCompany>(ParamValue(Parameters(), QStringLiteral("Company")));
             if (!m_company)
                 throw EAdmDlgDatabaseProperties(internalError);
