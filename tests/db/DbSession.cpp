@@ -26,8 +26,9 @@ void Bind(fb::Statement& statement, const Params& params)
 
 } // namespace
 
-DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role)
-    : m_transaction(m_database, {"write", "read_committed", "rec_version", "nowait"})
+DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role,
+                     const QStringList& transaction)
+    : m_transaction(m_database, transaction)
 {
     m_database.Attach(db.Params(user, role));
 }
