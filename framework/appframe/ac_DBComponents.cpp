@@ -385,6 +385,26 @@ bool TacDBRoutines::TableExists(const QString& tableName)
     }
 }
 
+QString TacDBRoutines::ProcedureName(const QString& procedureName)
+{
+    if (!m_database.Connected())
+        return {};
+    try {
+        m_query->SetSQL(QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                                       "WHERE RDB$PROCEDURE_NAME = :NAME AND RDB$PACKAGE_NAME IS NULL"));
+        m_query->ParamByName(QStringLiteral("NAME")).SetValue(procedureName.trimmed().toUpper());
+        m_query->Open();
+        const QString name = m_query->IsEmpty() ? QString() : m_query->Fields(0).AsString();
+        m_query->Close();
+        return name;
+    } catch (const std::exception& error) {
+        m_query->Close();
+        ShowDatabaseRoutineError(
+            QStringLiteral("Nepodařilo se ověřit existenci procedury \"%1\"!").arg(procedureName), error);
+        return {};
+    }
+}
+
 QString TacDBRoutines::GetTableDescription(const QString& tableName)
 {
     if (!m_database.Connected() || !TableExists(tableName))

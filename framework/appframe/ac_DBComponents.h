@@ -163,6 +163,8 @@ public:
     // generator does not exist or the read fails.
     qint64 GetGenerator(const QString& generatorName, int increment);
     bool TableExists(const QString& tableName);
+    // The stored procedure's name as the catalogue holds it; empty when there is none.
+    QString ProcedureName(const QString& procedureName);
     QString GetTableDescription(const QString& tableName);
 
 private:

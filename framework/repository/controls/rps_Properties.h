@@ -139,6 +139,9 @@ public:
     bool AllowRecordInfo = true;
     bool AllowStates = false;
     QString ConfigurationClassName;
+    // The stored procedure that deletes one record by its ID, as the editor's delete does; the list
+    // deletes through it. Without it the list deletes from TableName itself.
+    QString DeleteProcedure;
     QString EditClassName;
     QString FieldsToOrderStateChange;
     QString FieldsToStateChange;

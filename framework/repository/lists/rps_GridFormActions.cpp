@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -382,9 +383,22 @@ void TrpsGridForm::DeleteKeys(const QStringList& keys)
     TacDatabase* database = m_transaction ? m_transaction->DefaultDatabase() : nullptr;
     if (!database || !database->Connected())
         throw EGridDelete(QStringLiteral("Database is not connected!"));
-    if (!database->Routines().TableExists(tableName))
+    // The register's own delete checks the user's rights as the editor's delete does; only a list
+    // without one deletes from its table.
+    QString procedure;
+    if (!m_gridProperties->DeleteProcedure.isEmpty()) {
+        procedure = database->Routines().ProcedureName(m_gridProperties->DeleteProcedure);
+        if (procedure.isEmpty())
+            throw EGridDelete(
+                QStringLiteral("Procedura \"%1\" neexistuje.").arg(m_gridProperties->DeleteProcedure));
+    } else if (!database->Routines().TableExists(tableName)) {
         throw EGridDelete(QStringLiteral("Tabulka \"%1\" neexistuje.").arg(tableName));
+    }
     const QString table = kis::fb::QuoteIdentifier(tableName.toUpper());
+    const QString deleteOneSql =
+        procedure.isEmpty()
+            ? QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table)
+            : QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure));
 
     TacTransaction transaction(this);
     transaction.SetLogger(Logger());
@@ -393,19 +407,23 @@ void TrpsGridForm::DeleteKeys(const QStringList& keys)
                            QStringLiteral("read_committed"), QStringLiteral("rec_version")});
     transaction.StartTransaction();
     std::exception_ptr firstFailure;
+    std::unique_ptr<kis::fb::Statement> single;
     const auto deleteOne = [&](qint64 id) {
         try {
-            kis::fb::Statement single(*database, transaction,
-                                      QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table));
-            single.SetParam(QStringLiteral("ID"), static_cast<long long>(id));
-            single.Execute();
+            if (!single)
+                single = std::make_unique<kis::fb::Statement>(*database, transaction, deleteOneSql);
+            single->SetParam(QStringLiteral("ID"), static_cast<long long>(id));
+            single->Execute();
         } catch (const std::exception&) {
             if (!firstFailure)
                 firstFailure = std::current_exception();
         }
     };
     try {
-        for (std::size_t start = 0; start < ids.size(); start += DeleteChunk) {
+        if (!procedure.isEmpty())
+            for (const qint64 id : ids)
+                deleteOne(id);
+        for (std::size_t start = 0; procedure.isEmpty() && start < ids.size(); start += DeleteChunk) {
             const std::size_t end = std::min(ids.size(), start + DeleteChunk);
             QStringList markers;
             for (std::size_t i = start; i < end; ++i)

@@ -18,9 +18,10 @@ TEST_F(KontrolaTest, TheCheckFollowsAPatternChangeWithinTheMonth)
         const int eight = NewPattern(sysdba, "Osm hodin", 8);
         // Monday to Friday (2 to 6).
         for (int day = 2; day <= 6; ++day)
-            sysdba.Execute("INSERT INTO VPR_PRACOVNI_DOBA_DET (DEN_V_TYDNU, PRICHOD_OD, PRICHOD_DO, ODCHOD_OD, "
-                           "ODCHOD_DO, ID_VPR_PRACOVNI_DOBA) VALUES (:D, '07:00', '08:00', '15:00', '16:00', :P)",
-                           {{"D", day}, {"P", eight}});
+            sysdba.Execute(
+                "INSERT INTO VPR_PRACOVNI_DOBA_DET (DEN_V_TYDNU, PRICHOD_OD, PRICHOD_DO, ODCHOD_OD, "
+                "ODCHOD_DO, ID_VPR_PRACOVNI_DOBA) VALUES (:D, '07:00', '08:00', '15:00', '16:00', :P)",
+                {{"D", day}, {"P", eight}});
         const int six = NewPattern(sysdba, "Šest hodin", 6);
         AssignPattern(sysdba, novak, eight, QDate(year, 1, 1));
         AssignPattern(sysdba, novak, six, QDate(year, 6, 16));
@@ -40,7 +41,8 @@ TEST_F(KontrolaTest, TheCheckFollowsAPatternChangeWithinTheMonth)
         for (const Row& row : user.Select("SELECT * FROM P_VPR_PRACOVNI_DOBA_KONTROLA(:P, NULL, NULL, :W) "
                                           "ORDER BY DATUM, ID_PRACOVNIKA",
                                           {{"P", period}, {"W", worker}}))
-            rows.emplace_back(row["DATUM"].AsDate(), row["PRACOVNI_DOBA"].IsNull() ? -1 : row["PRACOVNI_DOBA"].AsDouble());
+            rows.emplace_back(row["DATUM"].AsDate(),
+                              row["PRACOVNI_DOBA"].IsNull() ? -1 : row["PRACOVNI_DOBA"].AsDouble());
         return rows;
     };
     // Seven hours are within eight until the 15th and over six from the 16th; two hours on a
@@ -61,13 +63,31 @@ TEST_F(KontrolaTest, RecordsKeepTheirRules)
     const auto insert = [&](int worker, double hours, const Variant& unit, const Variant& flag) {
         const Variant null = Variant::Null();
         Call(user, "P_VPR_WORKREPORTS_I",
-             {{"AID", NextId("G_VPR_WORKREPORTS")}, {"AID_PRACOVNIKA", worker}, {"AID_FIRMY", null}, {"AID_OBDOBI", null},
-              {"ADATUM", day}, {"ACAS_OD", null}, {"ACAS_DO", null}, {"APOCET_HODIN", hours}, {"AID_UTVARU", unit},
-              {"AID_POLOZKY_UTVARU", null}, {"AID_MIMOPRAC_PRIZNAKU", flag}, {"APOPIS", "Práce"},
-              {"AID_ZADAVATEL", null}, {"AID_ZDROJE", 5}, {"ASTAV_ZAZNAMU", 1}, {"ASCHVALENO", 0},
-              {"ADATUM_PORIZENO", null}, {"ADATUM_ZARAZENO", null}, {"ADATUM_KONTROLOVANO", null},
-              {"ADATUM_AKTIVOVANO_B", null}, {"ADATUM_UZAVRENO", null}, {"ACHYBA", null},
-              {"AID_VPR_VYKAZ_D_P", null}, {"AID_VPR_VYKAZ_T_P", null}, {"AID_VPR_VYKAZ_M_P", null},
+             {{"AID", NextId("G_VPR_WORKREPORTS")},
+              {"AID_PRACOVNIKA", worker},
+              {"AID_FIRMY", null},
+              {"AID_OBDOBI", null},
+              {"ADATUM", day},
+              {"ACAS_OD", null},
+              {"ACAS_DO", null},
+              {"APOCET_HODIN", hours},
+              {"AID_UTVARU", unit},
+              {"AID_POLOZKY_UTVARU", null},
+              {"AID_MIMOPRAC_PRIZNAKU", flag},
+              {"APOPIS", "Práce"},
+              {"AID_ZADAVATEL", null},
+              {"AID_ZDROJE", 5},
+              {"ASTAV_ZAZNAMU", 1},
+              {"ASCHVALENO", 0},
+              {"ADATUM_PORIZENO", null},
+              {"ADATUM_ZARAZENO", null},
+              {"ADATUM_KONTROLOVANO", null},
+              {"ADATUM_AKTIVOVANO_B", null},
+              {"ADATUM_UZAVRENO", null},
+              {"ACHYBA", null},
+              {"AID_VPR_VYKAZ_D_P", null},
+              {"AID_VPR_VYKAZ_T_P", null},
+              {"AID_VPR_VYKAZ_M_P", null},
               {"APORADI_ZAZNAMU", null}});
     };
     EXPECT_EQ(ErrorOf([&] { insert(novak, 0, unitA, Variant::Null()); }).ExceptionName(), "E_VPR_NONEWORK");
@@ -77,16 +97,21 @@ TEST_F(KontrolaTest, RecordsKeepTheirRules)
     insert(novak, Hours(1), unitA, Variant::Null());
     insert(dvorak, Hours(2), unitB, Variant::Null());
     user.Commit();
-    const auto records = user.Select("SELECT * FROM P_VPR_WORKREPORTS_R_EXT(NULL, -1, NULL, NULL, NULL, NULL)");
+    const auto records =
+        user.Select("SELECT * FROM P_VPR_WORKREPORTS_R_EXT(NULL, -1, NULL, NULL, NULL, NULL)");
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0]["PLNE_JMENO_PRACOVNIKA"].AsString(), "Dvořák Jan") << "by day, then the worker's name";
+    EXPECT_EQ(records[0]["PLNE_JMENO_PRACOVNIKA"].AsString(), "Dvořák Jan")
+        << "by day, then the worker's name";
     EXPECT_EQ(records[0]["ID_OBDOBI"].IsNull(), false);
-    EXPECT_EQ(user.Select("SELECT * FROM P_VPR_WORKREPORTS_R_EXT(NULL, -1, NULL, NULL, -1, NULL)").size(), 1u);
+    EXPECT_EQ(user.Select("SELECT * FROM P_VPR_WORKREPORTS_R_EXT(NULL, -1, NULL, NULL, -1, NULL)").size(),
+              1u);
 
     // Without the right to work for others, another worker's record is out of reach.
     DenyAllWorkers();
     DbSession restricted(db, "NOVAK", "USERS");
-    EXPECT_EQ(ErrorOf([&] { Call(restricted, "P_VPR_WORKREPORTS_D", {{"AID", records[0]["ID"]}}); }).ExceptionName(),
+    EXPECT_EQ(ErrorOf([&] {
+                  Call(restricted, "P_VPR_WORKREPORTS_D", {{"AID", records[0]["ID"]}});
+              }).ExceptionName(),
               "E_SYS$NO_RIGHT");
     restricted.Rollback();
     // A state change of another worker's record is undone; of his own it is made.

@@ -20,21 +20,37 @@ protected:
     Params FormInputs(int id, QDate from, QDate to)
     {
         const Variant null = Variant::Null();
-        return {{"AID", id},           {"AID_OBDOBI", period},   {"AID_KNIHY", null},      {"ADATUM", from},
-                {"ADATUM_OD", from},   {"ADATUM_DO", to},        {"ACISLO_DOKLADU", null}, {"ACISLO_DOKLADU_UZIVATEL", 7},
-                {"APOZNAMKA", null},   {"ASTAV_ZAZNAMU", 0},     {"ASCHVALENO", 0},        {"ADATUM_PORIZENO", null},
-                {"ADATUM_ZARAZENO", null}, {"ADATUM_UZAVRENO", null}, {"ACHYBA", null},    {"AID_PRACOVNIKA", novak},
+        return {{"AID", id},
+                {"AID_OBDOBI", period},
+                {"AID_KNIHY", null},
+                {"ADATUM", from},
+                {"ADATUM_OD", from},
+                {"ADATUM_DO", to},
+                {"ACISLO_DOKLADU", null},
+                {"ACISLO_DOKLADU_UZIVATEL", 7},
+                {"APOZNAMKA", null},
+                {"ASTAV_ZAZNAMU", 0},
+                {"ASCHVALENO", 0},
+                {"ADATUM_PORIZENO", null},
+                {"ADATUM_ZARAZENO", null},
+                {"ADATUM_UZAVRENO", null},
+                {"ACHYBA", null},
+                {"AID_PRACOVNIKA", novak},
                 {"AID_FIRMY", null}};
     }
 
     // The 39 items of a work row: the unit and item, those as read, and the day cells (day: hours).
-    Params WorkRow(int form, const Variant& unit, const Variant& item, const Variant& oldUnit, const Variant& oldItem,
-                   const std::map<int, double>& cells)
+    Params WorkRow(int form, const Variant& unit, const Variant& item, const Variant& oldUnit,
+                   const Variant& oldItem, const std::map<int, double>& cells)
     {
-        Params row{{"AID_VYKAZU", form},        {"AID_PRACOVNIKA", novak},
-                   {"AID_FIRMY", Variant::Null()}, {"AID_UTVARU", unit},
-                   {"AID_POLOZKY_UTVARU", item}, {"AOLD_ID_UTVARU", oldUnit},
-                   {"AOLD_ID_POLOZKY_UTVARU", oldItem}, {"AID_ZDROJE", 5}};
+        Params row{{"AID_VYKAZU", form},
+                   {"AID_PRACOVNIKA", novak},
+                   {"AID_FIRMY", Variant::Null()},
+                   {"AID_UTVARU", unit},
+                   {"AID_POLOZKY_UTVARU", item},
+                   {"AOLD_ID_UTVARU", oldUnit},
+                   {"AOLD_ID_POLOZKY_UTVARU", oldItem},
+                   {"AID_ZDROJE", 5}};
         AddCells(row, cells);
         return row;
     }
@@ -73,7 +89,8 @@ TEST_F(MesicniTest, CellsBecomeRecordsAndRecordsCells)
     DbSession user(db, "NOVAK", "USERS");
     const int form = NewForm(user, QDate(year, 4, 1), QDate(year, 4, 30));
     const Variant null = Variant::Null();
-    Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitA, itemA, null, null, {{1, 8}, {2, 7.5}, {30, 4}, {31, 5}}));
+    Call(user, "P_VPR_WORKREPORTS_DET_M_I",
+         WorkRow(form, unitA, itemA, null, null, {{1, 8}, {2, 7.5}, {30, 4}, {31, 5}}));
     user.Commit();
 
     auto rows = Rows(user, "P_VPR_WORKREPORTS_DET_M_R", {{"AID", form}});
@@ -112,8 +129,11 @@ TEST_F(MesicniTest, CellsBecomeRecordsAndRecordsCells)
               0);
 
     // The non-working page lists every flag; its cells are records of the flag.
-    Params flags{{"AID_VYKAZU", form}, {"AID_PRACOVNIKA", novak}, {"AID_FIRMY", null},
-                 {"AID_MIMOPRAC_PRIZNAKU", dailyFlag}, {"AID_ZDROJE", 5}};
+    Params flags{{"AID_VYKAZU", form},
+                 {"AID_PRACOVNIKA", novak},
+                 {"AID_FIRMY", null},
+                 {"AID_MIMOPRAC_PRIZNAKU", dailyFlag},
+                 {"AID_ZDROJE", 5}};
     AddCells(flags, {{6, 8}, {7, 8}});
     Call(user, "P_VPR_WORKREPORTS_DET_M_MP_I", flags);
     user.Commit();
@@ -123,11 +143,13 @@ TEST_F(MesicniTest, CellsBecomeRecordsAndRecordsCells)
     EXPECT_EQ(flagRows[0]["TYP_MP"].AsInt(), 1);
     EXPECT_EQ(Cells(flagRows[0]), (std::map<int, double>{{6, 8}, {7, 8}}));
     EXPECT_TRUE(Cells(flagRows[1]).empty());
-    EXPECT_EQ(Rows(user, "P_VPR_WORKREPORTS_DET_M_R", {{"AID", form}}).size(), 1u) << "flags stay off the work page";
+    EXPECT_EQ(Rows(user, "P_VPR_WORKREPORTS_DET_M_R", {{"AID", form}}).size(), 1u)
+        << "flags stay off the work page";
     EXPECT_EQ(Records(user, form).size(), 4u);
 
     // Deleting the work row leaves the flags.
-    Call(user, "P_VPR_WORKREPORTS_DET_M_D", {{"AID_VYKAZU", form}, {"AID_UTVARU", unitB}, {"AID_POLOZKY_UTVARU", null}});
+    Call(user, "P_VPR_WORKREPORTS_DET_M_D",
+         {{"AID_VYKAZU", form}, {"AID_UTVARU", unitB}, {"AID_POLOZKY_UTVARU", null}});
     user.Commit();
     EXPECT_TRUE(Rows(user, "P_VPR_WORKREPORTS_DET_M_R", {{"AID", form}}).empty());
     EXPECT_EQ(Records(user, form).size(), 2u);
@@ -140,15 +162,17 @@ TEST_F(MesicniTest, CellsOutsideTheFormsDaysAreRefused)
     const int form = NewForm(user, QDate(year, 3, 15), QDate(year, 3, 31));
     const Variant null = Variant::Null();
     EXPECT_EQ(ErrorOf([&] {
-                  Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitA, null, null, null, {{14, 3}, {15, 3}}));
+                  Call(user, "P_VPR_WORKREPORTS_DET_M_I",
+                       WorkRow(form, unitA, null, null, null, {{14, 3}, {15, 3}}));
               }).ExceptionName(),
               "E_VPR_MIMO_ROZSAH");
     user.Rollback();
     Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitA, null, null, null, {{15, 3}}));
     user.Commit();
     // The form cannot move to a month that would leave its records outside.
-    EXPECT_EQ(ErrorOf([&] { Call(user, "P_VPR_VYKAZ_M_P_U", FormInputs(form, QDate(year, 4, 1), QDate(year, 4, 30))); })
-                  .ExceptionName(),
+    EXPECT_EQ(ErrorOf([&] {
+                  Call(user, "P_VPR_VYKAZ_M_P_U", FormInputs(form, QDate(year, 4, 1), QDate(year, 4, 30)));
+              }).ExceptionName(),
               "E_VPR_MESIC_ZAZNAMY");
     user.Rollback();
 }
@@ -160,17 +184,22 @@ TEST_F(MesicniTest, AnotherWorkersFormNeedsTheRightToWorkForOthers)
         DbSession user(db, "NOVAK", "USERS");
         form = NewForm(user, QDate(year, 5, 1), QDate(year, 5, 31));
         DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
-        sysdba.Execute("UPDATE VPR_VYKAZ_M_P SET ID_PRACOVNIKA = :W WHERE ID = :F", {{"W", dvorak}, {"F", form}});
+        sysdba.Execute("UPDATE VPR_VYKAZ_M_P SET ID_PRACOVNIKA = :W WHERE ID = :F",
+                       {{"W", dvorak}, {"F", form}});
         sysdba.Commit();
     }
     DenyAllWorkers();
     DbSession user(db, "NOVAK", "USERS");
     const Variant null = Variant::Null();
-    EXPECT_EQ(ErrorOf([&] { Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitA, null, null, null, {{2, 3}})); })
-                  .ExceptionName(),
+    EXPECT_EQ(ErrorOf([&] {
+                  Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitA, null, null, null, {{2, 3}}));
+              }).ExceptionName(),
               "E_SYS$NO_RIGHT");
     user.Rollback();
-    EXPECT_EQ(ErrorOf([&] { Call(user, "P_VPR_VYKAZ_M_P_D", {{"AID", form}}); }).ExceptionName(), "E_SYS$NO_RIGHT");
+    EXPECT_EQ(ErrorOf([&] {
+                  Call(user, "P_VPR_VYKAZ_M_P_D", {{"AID", form}});
+              }).ExceptionName(),
+              "E_SYS$NO_RIGHT");
 }
 
 } // namespace

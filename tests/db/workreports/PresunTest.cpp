@@ -10,7 +10,8 @@ class PresunTest : public VprTest
 protected:
     // A stopped activity of NOVAK's with closed slices of these lengths (minutes), one after another
     // from 08:00; its ID.
-    int ActivityWithSlices(const QString& description, const std::vector<int>& minutes, const Variant& unit = Variant::Null())
+    int ActivityWithSlices(const QString& description, const std::vector<int>& minutes,
+                           const Variant& unit = Variant::Null())
     {
         DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
         const int activity = NewActivity(sysdba, novak, QDate::currentDate(), description, unit);
@@ -18,7 +19,10 @@ protected:
         for (int length : minutes) {
             sysdba.Execute("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
                            "VALUES (:A, :OD, :DO, :H)",
-                           {{"A", activity}, {"OD", start}, {"DO", start.addSecs(length * 60)}, {"H", Hours(0, length)}});
+                           {{"A", activity},
+                            {"OD", start},
+                            {"DO", start.addSecs(length * 60)},
+                            {"H", Hours(0, length)}});
             start = start.addSecs(length * 60 + 600);
         }
         sysdba.Commit();
@@ -103,7 +107,10 @@ TEST_F(PresunTest, MergedActivitiesBecomeOneRecordOfTheLongestsUnit)
     EXPECT_EQ(qRound(rows[0]["POCET_HODIN"].AsDouble() * 1440), 35);
     EXPECT_EQ(rows[0]["ID_UTVARU"].AsInt(), unitA);
     EXPECT_EQ(rows[0]["POPIS"].AsString(), "Porada, Montáž");
-    EXPECT_EQ(user.Select("SELECT COUNT(*) AS N FROM P_VPR_STOPKY_R(NULL, NULL, :W)", {{"W", novak}}).at(0)["N"].AsInt(), 0);
+    EXPECT_EQ(user.Select("SELECT COUNT(*) AS N FROM P_VPR_STOPKY_R(NULL, NULL, :W)", {{"W", novak}})
+                  .at(0)["N"]
+                  .AsInt(),
+              0);
 }
 
 TEST_F(PresunTest, RunningActivitiesStay)
@@ -150,11 +157,13 @@ TEST_F(PresunTest, SemiFinishedRecordsBecomeWorkRecords)
     user.Commit();
 
     Call(user, "P_VPR_ROZPRAC_VYKAZ_2_VP",
-         {{"AID_FIRMY", firm}, {"AIDCKA", QStringLiteral("(%1,%2,%3)").arg(work).arg(doctor).arg(tiny)}, {"APARAM_ROUND", 2}});
+         {{"AID_FIRMY", firm},
+          {"AIDCKA", QStringLiteral("(%1,%2,%3)").arg(work).arg(doctor).arg(tiny)},
+          {"APARAM_ROUND", 2}});
     user.Commit();
 
-    const auto records = user.Select("SELECT * FROM P_VPR_WORKREPORTS_R_EXT(NULL, NULL, NULL, NULL, :W, NULL)",
-                                     {{"W", novak}});
+    const auto records = user.Select(
+        "SELECT * FROM P_VPR_WORKREPORTS_R_EXT(NULL, NULL, NULL, NULL, :W, NULL)", {{"W", novak}});
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(qRound(records[0]["POCET_HODIN"].AsDouble() * 1440), 20);
     EXPECT_EQ(records[0]["ID_UTVARU"].AsInt(), unitA);
@@ -165,7 +174,8 @@ TEST_F(PresunTest, SemiFinishedRecordsBecomeWorkRecords)
     EXPECT_EQ(qRound(records[1]["POCET_HODIN"].AsDouble() * 1440), 65);
     EXPECT_EQ(records[1]["ID_MIMOPRAC_PRIZNAKU"].AsInt(), hourlyFlag);
     // Rounded to nothing, the two minutes stay to be dealt with.
-    const auto left = Rows(user, "P_VPR_ROZPRAC_VYKAZ_R", {{"AID", Variant::Null()}, {"AID_PRACOVNIKA", novak}});
+    const auto left =
+        Rows(user, "P_VPR_ROZPRAC_VYKAZ_R", {{"AID", Variant::Null()}, {"AID_PRACOVNIKA", novak}});
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0]["ID"].AsInt(), tiny);
 }

@@ -25,15 +25,17 @@ protected:
 
     int Running(DbSession& session, int worker)
     {
-        return session.Select("SELECT COUNT(*) AS N FROM VPR_STOPKY WHERE ID_PRACOVNIKA = :W AND STATUS = 1",
-                              {{"W", worker}})
+        return session
+            .Select("SELECT COUNT(*) AS N FROM VPR_STOPKY WHERE ID_PRACOVNIKA = :W AND STATUS = 1",
+                    {{"W", worker}})
             .at(0)["N"]
             .AsInt();
     }
 
     Row Activity(DbSession& session, int id)
     {
-        return Rows(session, "P_VPR_STOPKY_R", {{"AID", id}, {"ADATUM_CINNOSTI", Variant::Null()}, {"AID_PRACOVNIKA", novak}})
+        return Rows(session, "P_VPR_STOPKY_R",
+                    {{"AID", id}, {"ADATUM_CINNOSTI", Variant::Null()}, {"AID_PRACOVNIKA", novak}})
             .at(0);
     }
 };
@@ -53,8 +55,10 @@ TEST_F(StopkyTest, TwoClientsStartingAtOnceLeaveOneRunning)
     const QStringList waiting{"write", "read_committed", "rec_version", "wait"};
     DbSession window(db, "NOVAK", "USERS", waiting);
     DbSession clock(db, "NOVAK", "USERS", waiting);
-    EXPECT_TRUE(Call(window, "P_VPR_STOPKY_BEZICI_CINNOST", {{"AID_PRACOVNIKA", novak}})["ID_CINNOSTI"].IsNull());
-    EXPECT_TRUE(Call(clock, "P_VPR_STOPKY_BEZICI_CINNOST", {{"AID_PRACOVNIKA", novak}})["ID_CINNOSTI"].IsNull());
+    EXPECT_TRUE(
+        Call(window, "P_VPR_STOPKY_BEZICI_CINNOST", {{"AID_PRACOVNIKA", novak}})["ID_CINNOSTI"].IsNull());
+    EXPECT_TRUE(
+        Call(clock, "P_VPR_STOPKY_BEZICI_CINNOST", {{"AID_PRACOVNIKA", novak}})["ID_CINNOSTI"].IsNull());
     Start(window, first, QTime(8, 0));
     auto later = std::async(std::launch::async, [&] {
         Start(clock, second, QTime(8, 0, 1));
@@ -67,7 +71,8 @@ TEST_F(StopkyTest, TwoClientsStartingAtOnceLeaveOneRunning)
     EXPECT_EQ(Running(check, novak), 1);
     EXPECT_EQ(Activity(check, first)["STATUS"].AsInt(), 1);
     EXPECT_EQ(Activity(check, second)["STATUS"].AsInt(), 0);
-    EXPECT_TRUE(Rows(check, "P_VPR_STOPKY_DETAIL_R", {{"AID", Variant::Null()}, {"AID_VPR_STOPKY", second}}).empty())
+    EXPECT_TRUE(
+        Rows(check, "P_VPR_STOPKY_DETAIL_R", {{"AID", Variant::Null()}, {"AID_VPR_STOPKY", second}}).empty())
         << "the refused start opened no slice";
 
     // Clients that do not wait: the second start is refused at once and starts nothing.
@@ -103,7 +108,8 @@ TEST_F(StopkyTest, StartStopAndSaveKeepTheSlicesWhole)
     // The client saves A's open slice and stops it, then starts B.
     const Row running = Call(user, "P_VPR_STOPKY_BEZICI_CINNOST", {{"AID_PRACOVNIKA", novak}});
     ASSERT_EQ(running["ID_CINNOSTI"].AsInt(), a);
-    const Row slice = Call(user, "P_VPR_STOPKY_AND_DETAIL_READ", {{"AID_STOPKY_DETAIL", running["ID_DETAILU_CINNOSTI"]}});
+    const Row slice =
+        Call(user, "P_VPR_STOPKY_AND_DETAIL_READ", {{"AID_STOPKY_DETAIL", running["ID_DETAILU_CINNOSTI"]}});
     EXPECT_EQ(slice["CAS_OD"].AsTime(), QTime(8, 0));
     Call(user, "P_VPR_STOPKY_DETAIL_U",
          {{"AID", slice["ID_STOPKY_DETAIL"]},
@@ -121,7 +127,8 @@ TEST_F(StopkyTest, StartStopAndSaveKeepTheSlicesWhole)
     const Row started = Activity(user, b);
     EXPECT_EQ(started["STATUS"].AsInt(), 1);
     EXPECT_NEAR(started["CAS_OD_POSLEDNIHO"].AsDouble(), DayFraction(QTime(9, 30)), 1e-9);
-    const auto slices = Rows(user, "P_VPR_STOPKY_DETAIL_R", {{"AID", Variant::Null()}, {"AID_VPR_STOPKY", b}});
+    const auto slices =
+        Rows(user, "P_VPR_STOPKY_DETAIL_R", {{"AID", Variant::Null()}, {"AID_VPR_STOPKY", b}});
     ASSERT_EQ(slices.size(), 1u);
     EXPECT_EQ(slices[0]["STATUS"].AsInt(), 1) << "the open slice of the running activity";
 
@@ -129,10 +136,14 @@ TEST_F(StopkyTest, StartStopAndSaveKeepTheSlicesWhole)
     Call(user, "P_VPR_STOPKY_D", {{"AID", b}});
     Call(user, "P_VPR_STOPKY_DETAIL_D", {{"AID", slices[0]["ID"]}});
     user.Commit();
-    EXPECT_EQ(Rows(user, "P_VPR_STOPKY_DETAIL_R", {{"AID", Variant::Null()}, {"AID_VPR_STOPKY", b}}).size(), 1u);
+    EXPECT_EQ(Rows(user, "P_VPR_STOPKY_DETAIL_R", {{"AID", Variant::Null()}, {"AID_VPR_STOPKY", b}}).size(),
+              1u);
     Call(user, "P_VPR_STOPKY_D", {{"AID", a}});
     user.Commit();
-    EXPECT_EQ(user.Select("SELECT COUNT(*) AS N FROM P_VPR_STOPKY_R(NULL, NULL, :W)", {{"W", novak}}).at(0)["N"].AsInt(), 1);
+    EXPECT_EQ(user.Select("SELECT COUNT(*) AS N FROM P_VPR_STOPKY_R(NULL, NULL, :W)", {{"W", novak}})
+                  .at(0)["N"]
+                  .AsInt(),
+              1);
 }
 
 TEST_F(StopkyTest, AnActivityRunningPastMidnightSplitsAtTheDaysEnd)
@@ -162,8 +173,9 @@ TEST_F(StopkyTest, AnActivityRunningPastMidnightSplitsAtTheDaysEnd)
     EXPECT_EQ(first["STATUS"].AsInt(), 0);
     EXPECT_NEAR(first["POCET_HODIN"].AsDouble(), Hours(2), 1e-9) << "22:00 to the day's end";
 
-    const auto days = Rows(user, "P_VPR_STOPKY_R",
-                           {{"AID", Variant::Null()}, {"ADATUM_CINNOSTI", Variant::Null()}, {"AID_PRACOVNIKA", novak}});
+    const auto days =
+        Rows(user, "P_VPR_STOPKY_R",
+             {{"AID", Variant::Null()}, {"ADATUM_CINNOSTI", Variant::Null()}, {"AID_PRACOVNIKA", novak}});
     ASSERT_EQ(days.size(), 3u);
     EXPECT_EQ(days[1]["DATUM_CINNOSTI"].AsDate(), today.addDays(-1));
     EXPECT_NEAR(days[1]["POCET_HODIN"].AsDouble(), 1.0, 1e-9) << "the whole day between";
@@ -197,15 +209,17 @@ TEST_F(StopkyTest, FavouritesOfEveryDayComeOnceADay)
           {"APOPIS", "Jen občas"},
           {"AKAZDY_DEN", 0}});
     user.Commit();
-    const auto favourites = Rows(user, "P_VPR_STOPKY_OBLIBENE_R",
-                                 {{"AID", Variant::Null()}, {"AID_PRACOVNIKA", novak}, {"AKAZDY_DEN", Variant::Null()}});
+    const auto favourites =
+        Rows(user, "P_VPR_STOPKY_OBLIBENE_R",
+             {{"AID", Variant::Null()}, {"AID_PRACOVNIKA", novak}, {"AKAZDY_DEN", Variant::Null()}});
     ASSERT_EQ(favourites.size(), 2u) << "a favourite is the user's own whatever worker it names";
 
     for (int call = 0; call < 3; ++call)
         Call(user, "P_VPR_STOPKY_INS_Z_OBLIBENYCH", {{"AID_PRACOVNIKA", novak}});
     user.Commit();
-    const auto today = Rows(user, "P_VPR_STOPKY_R",
-                            {{"AID", Variant::Null()}, {"ADATUM_CINNOSTI", QDate::currentDate()}, {"AID_PRACOVNIKA", novak}});
+    const auto today = Rows(
+        user, "P_VPR_STOPKY_R",
+        {{"AID", Variant::Null()}, {"ADATUM_CINNOSTI", QDate::currentDate()}, {"AID_PRACOVNIKA", novak}});
     ASSERT_EQ(today.size(), 1u);
     EXPECT_EQ(today[0]["POPIS"].AsString(), "Porada");
     EXPECT_EQ(today[0]["ID_UTVARU"].AsInt(), unitB);
@@ -223,7 +237,10 @@ TEST_F(StopkyTest, AnotherWorkersActivitiesNeedTheRightToWorkForOthers)
     DbSession user(db, "NOVAK", "USERS");
     EXPECT_EQ(ErrorOf([&] { Start(user, theirs, QTime(7, 0)); }).ExceptionName(), "E_SYS$NO_RIGHT");
     user.Rollback();
-    EXPECT_EQ(ErrorOf([&] { Call(user, "P_VPR_STOPKY_D", {{"AID", theirs}}); }).ExceptionName(), "E_SYS$NO_RIGHT");
+    EXPECT_EQ(ErrorOf([&] {
+                  Call(user, "P_VPR_STOPKY_D", {{"AID", theirs}});
+              }).ExceptionName(),
+              "E_SYS$NO_RIGHT");
     user.Rollback();
     // His own still start.
     const int own = NewActivity(user, novak, QDate::currentDate(), "Vlastní");

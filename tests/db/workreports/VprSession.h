@@ -16,8 +16,9 @@ protected:
     void SetUp() override;
 
     // A work record of the worker through the records' insert procedure (SYSDBA); its ID.
-    int NewRecord(DbSession& session, int worker, QDate day, double hours, const Variant& unit = Variant::Null(),
-                  const Variant& flag = Variant::Null(), const Variant& monthlyForm = Variant::Null());
+    int NewRecord(DbSession& session, int worker, QDate day, double hours,
+                  const Variant& unit = Variant::Null(), const Variant& flag = Variant::Null(),
+                  const Variant& monthlyForm = Variant::Null());
     // The next value of a generator, taken as the editors take keys.
     int NextId(const QString& generator);
     // A timed activity of the worker on the day, through the activity editor's insert; its ID.
