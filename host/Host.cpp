@@ -110,6 +110,7 @@ bool TKestrovanHost::Start()
     connect(m_mainWindow.get(), &TfrmMain::ChangeDatabaseRequested, this, &TKestrovanHost::ChangeDatabase);
     connect(m_mainWindow.get(), &TfrmMain::LogoutRequested, this, &TKestrovanHost::Logout);
     m_mainWindow->BuildModuleMenus();
+    m_mainWindow->RestorePlacement();
     m_mainWindow->show();
     return true;
 }
@@ -248,12 +249,14 @@ void TKestrovanHost::ChangeDatabase()
 
 void TKestrovanHost::Logout()
 {
+    m_mainWindow->SavePlacement();
     m_mainWindow->hide();
     if (!m_centre->Logout() || !Login() || !ConnectCompany()) {
         QApplication::quit();
         return;
     }
     m_mainWindow->BuildModuleMenus();
+    m_mainWindow->RestorePlacement();
     m_mainWindow->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "repository/forms/rps_BarManager.h"
 #include "repository/forms/rps_Form.h"
+#include "repository/forms/rps_FormPlacement.h"
 #include "repository/forms/rps_TaskBar.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -49,6 +50,7 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     // Every action the user starts is written to the log.
     connect(menuBar(), &QMenuBar::triggered, this,
             [this](QAction* action) { m_centre.AppOnActionExecute(action); });
+    m_mdiArea->viewport()->installEventFilter(this);
     resize(1024, 700);
 }
 
@@ -227,6 +229,22 @@ void TfrmMain::UpdateStatus()
                        : QStringLiteral("Kestrovan IS - %1").arg(m_centre.NameBaseDatabase()));
 }
 
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mdiArea->viewport() && event->type() == QEvent::Resize)
+        KeepWindowsInArea();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::KeepWindowsInArea()
+{
+    const QRect area = m_mdiArea->viewport()->rect();
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList())
+        if (!window->isMaximized() && !window->isMinimized())
+            if (const QRect fitted = FitRectInto(window->geometry(), area); fitted != window->geometry())
+                window->setGeometry(fitted);
+}
+
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
     bool refused = false;
@@ -249,5 +267,6 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    SavePlacement();
     QMainWindow::closeEvent(event);
 }

@@ -33,6 +33,10 @@ public:
     int ClientHeightDiff() const;
     int ClientWidthDiff() const;
 
+    // The user's size, position and state of the window, as he left it (1024 x 700 in the
+    // middle of the screen the first time); kept when the window closes or the user logs out.
+    void RestorePlacement();
+    void SavePlacement();
     // Builds the module menus anew from the centre's module list.
     void BuildModuleMenus();
     // The status line: user, company database and versions.
@@ -49,11 +53,15 @@ protected:
     // The open windows close first, each writing its settings; one that refuses keeps the
     // program running.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QAction* NewAction(const char* name, const QString& caption);
     void BuildMenu();
     void UpdateHelpShortcut();
+    // A window that the area no longer holds (the main window or its bars changed) is moved and
+    // shrunk into it, so that no part of it is out of reach.
+    void KeepWindowsInArea();
     QString FormCaption(const QString& className) const;
 
     TacAppCentre& m_centre;

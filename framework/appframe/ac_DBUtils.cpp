@@ -200,6 +200,31 @@ std::optional<QString> TranslateDatabaseError(const std::exception& exception, c
                Text(appframeStrings::EDBUniqueKey)
                    .arg(u'"' + described.replace(u'"', QStringLiteral("\"\"")) + u'"');
     }
+    // Without the message texts (no application centre) these stay with the caller.
+    const auto withText = [&](const QString& message) -> std::optional<QString> {
+        if (message.isEmpty())
+            return std::nullopt;
+        return text + blankLine + message;
+    };
+    if (error->HasCode(fb::gds::NotNull)) {
+        // "validation error for column "GLO_FIRMY"."NAZEV", value "*** null ***"".
+        const QString column = ArgumentAfter(*error, 0).section(u'.', -1).remove(u'"');
+        const bool missing = ArgumentAfter(*error, 1).contains(QLatin1String("null"), Qt::CaseInsensitive);
+        return withText(Message(missing ? QStringLiteral("messages.errors.field_value_is_empty")
+                                        : QStringLiteral("messages.errors.field_value_invalid"))
+                            .arg(column));
+    }
+    if (error->HasCode(fb::gds::Arith))
+        return withText(Message(error->HasCode(fb::gds::StringTruncation)
+                                    ? QStringLiteral("messages.errors.value_too_long")
+                                    : QStringLiteral("messages.errors.value_out_of_range")));
+    if (error->HasCode(fb::gds::CheckConstraint)) {
+        const QString constraint = ArgumentAfter(*error, 0);
+        const QString message = Message(QStringLiteral("messages.constrains.") + constraint);
+        return withText(message.isEmpty()
+                            ? Message(QStringLiteral("messages.errors.check_constraint")).arg(constraint)
+                            : message);
+    }
     if (error->HasCode(335544721) || error->HasCode(335544741) || error->HasCode(335544726) ||
         error->HasCode(335544727)) {
         if (terminate)

@@ -128,6 +128,21 @@ void TacQuery::InternalInsert()
     LogUpdateStatement("Insert", data::UpdateKind::Insert);
 }
 
+kis::Variant TacQuery::NextGeneratorValue(const QString& generator, int increment)
+{
+    kis::fb::Statement procedure(*Database(), *Transaction(),
+                                 QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES "
+                                                "WHERE RDB$PROCEDURE_NAME = 'P_SYS$GENERATOR_NEXT'"));
+    procedure.Execute();
+    if (increment != 1 || !procedure.Fetch() || procedure.Value(0).AsInt() == 0)
+        return SqlDataSet::NextGeneratorValue(generator, increment);
+    kis::fb::Statement next(*Database(), *Transaction(),
+                            QStringLiteral("EXECUTE PROCEDURE P_SYS$GENERATOR_NEXT(:NAME)"));
+    next.SetParam(QStringLiteral("NAME"), generator);
+    next.Execute();
+    return next.Value(0);
+}
+
 void TacQuery::InternalDelete()
 {
     SqlDataSet::InternalDelete();

@@ -44,6 +44,9 @@ protected:
     void InternalOpen() override;
     void InternalExecQuery() override;
     bool InternalRefreshRow() override;
+    // A company database numbers the editors' new records through P_SYS$GENERATOR_NEXT: its users
+    // hold no right on the generators themselves.
+    kis::Variant NextGeneratorValue(const QString& generator, int increment) override;
 
 private:
     void LogUpdateStatement(const char* step, kis::data::UpdateKind kind);

@@ -52,16 +52,13 @@ QByteArray ToCp1250(QStringView text, bool* lossless)
 
 QString FromCp1250(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // One character for each byte, written in place.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
     for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        if (u < 0x80)
-            text.append(QChar(u));
-        else if (const char16_t cp = HighHalf[u - 0x80])
-            text.append(QChar(cp));
-        else
-            text.append(QChar(QChar::ReplacementCharacter));
+        const char16_t cp = u < 0x80 ? char16_t(u) : HighHalf[u - 0x80];
+        *out++ = cp || u == 0 ? QChar(cp) : QChar(QChar::ReplacementCharacter);
     }
     return text;
 }

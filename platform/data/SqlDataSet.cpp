@@ -204,6 +204,12 @@ void SqlDataSet::InternalClose()
         m_statement->Close();
 }
 
+void SqlDataSet::TransactionDestroyed(fb::Transaction& transaction)
+{
+    if (m_transaction == &transaction)
+        m_transaction = nullptr;
+}
+
 void SqlDataSet::TransactionEnding(fb::Transaction&)
 {
     // The cursor dies with the transaction: keep every record it still had.
@@ -226,18 +232,24 @@ void SqlDataSet::InternalInsert()
     if (!field.IsNull())
         return;
     ActivateConnection();
-    fb::Statement generator(*m_database, *m_transaction,
-                            QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
-                                .arg(kis::fb::QuoteIdentifier(m_generatorName))
-                                .arg(m_generatorIncrement));
-    generator.Execute();
-    if (!generator.Fetch())
+    const Variant key = NextGeneratorValue(m_generatorName, m_generatorIncrement);
+    if (key.IsNull())
         return;
     // The key is read-only for the user, not for the data set that numbers its records.
     const bool readOnly = field.ReadOnly();
     field.SetReadOnly(false);
-    field.SetValue(generator.Value(0));
+    field.SetValue(key);
     field.SetReadOnly(readOnly);
+}
+
+Variant SqlDataSet::NextGeneratorValue(const QString& generator, int increment)
+{
+    fb::Statement statement(*m_database, *m_transaction,
+                            QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE")
+                                .arg(kis::fb::QuoteIdentifier(generator))
+                                .arg(increment));
+    statement.Execute();
+    return statement.Fetch() ? statement.Value(0) : Variant::Null();
 }
 
 void SqlDataSet::InternalPost(bool inserting)
@@ -258,28 +270,39 @@ void SqlDataSet::InternalDelete()
     m_updateObject->Apply(UpdateKind::Delete);
 }
 
-bool SqlDataSet::InternalRefreshRow()
+std::optional<std::vector<Variant>> SqlDataSet::StoredValues()
 {
     if (!m_updateObject || m_updateObject->RefreshSQL.trimmed().isEmpty())
-        return false;
+        return std::nullopt;
     ActivateConnection();
     fb::Statement refresh(*m_database, *m_transaction, m_updateObject->RefreshSQL);
     for (int i = 0; i < refresh.ParamCount(); ++i) {
         QString name = refresh.ParamNames()[i];
-        if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive) ||
-            name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive))
+        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        if (old || name.startsWith(QLatin1String("NEW_"), Qt::CaseInsensitive))
             name = name.mid(4);
-        refresh.SetParam(i, FieldByName(name).Value());
+        const Field& field = FieldByName(name);
+        // The record as it was read is the one asked for, even when its key is being changed.
+        refresh.SetParam(i, old && State() == DataSetState::Edit ? field.OldValue() : field.Value());
     }
     refresh.Execute();
     if (!refresh.Fetch())
-        return false;
-    std::vector<Variant>& values = MutableCurrentValues();
+        return std::nullopt;
+    std::vector<Variant> values = CurrentValues();
     for (int c = 0; c < refresh.ColumnCount(); ++c) {
         const fb::ColumnInfo& column = refresh.Column(c);
         if (const Field* field = FindField(column.Alias.isEmpty() ? column.Name : column.Alias))
             values[static_cast<std::size_t>(field->FieldNo())] = refresh.Value(c);
     }
+    return values;
+}
+
+bool SqlDataSet::InternalRefreshRow()
+{
+    std::optional<std::vector<Variant>> stored = StoredValues();
+    if (!stored)
+        return false;
+    MutableCurrentValues() = std::move(*stored);
     DataEvent(DataEvent::RecordChange, RecNo() - 1);
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kis::fb {
 class Attachment;
@@ -62,6 +64,11 @@ public:
     void ExecSQL();
     std::uint64_t RowsAffected() const { return m_rowsAffected; }
 
+    // The current record as the database holds it now, read through the update object's refresh
+    // statement (the values of fields it does not read are the current ones); none without that
+    // statement or when the record is no longer there.
+    std::optional<std::vector<Variant>> StoredValues();
+
     // The prepared select statement (its parameter and column descriptions), or none.
     const fb::Statement* SelectStatement() const { return m_statement.get(); }
     bool Prepared() const;
@@ -91,9 +98,13 @@ protected:
     // Re-reads the current record through the update object's refresh statement; false when
     // there is none or it gives no row (the record is gone or no longer answers it).
     virtual bool InternalRefreshRow();
+    // The generator's next value for a new record (the engine's GEN_ID with the increment); a
+    // database that hands its keys out otherwise gets a descendant that asks it.
+    virtual Variant NextGeneratorValue(const QString& generator, int increment);
 
 private:
     void TransactionEnding(fb::Transaction& transaction) override;
+    void TransactionDestroyed(fb::Transaction& transaction) override;
     void TakeMasterValues();
     void MasterChanged();
 

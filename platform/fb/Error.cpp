@@ -108,7 +108,9 @@ bool Error::IsMissingDatabase() const
 
 bool Error::IsLockConflict() const
 {
-    return HasCode(gds::LockConflict) || (HasCode(gds::Deadlock) && HasCode(gds::UpdateConflict));
+    // A row locked by another transaction (SELECT ... WITH LOCK) reports a read conflict.
+    return HasCode(gds::LockConflict) ||
+           (HasCode(gds::Deadlock) && (HasCode(gds::UpdateConflict) || HasCode(gds::ReadConflict)));
 }
 
 } // namespace kis::fb

@@ -20,6 +20,7 @@ constexpr std::intptr_t Arith = 335544321;    // arithmetic exception, numeric o
 constexpr std::intptr_t Deadlock = 335544336; // deadlock (what a no-wait update conflict reports)
 constexpr std::intptr_t LockConflict = 335544345;   // lock conflict on no wait transaction
 constexpr std::intptr_t UpdateConflict = 335544451; // update conflicts with concurrent update
+constexpr std::intptr_t ReadConflict = 335545096;   // read conflicts with concurrent update
 constexpr std::intptr_t ForeignKey = 335544466;     // violation of FOREIGN KEY constraint
 constexpr std::intptr_t NoPermission = 335544352;   // no permission for access
 constexpr std::intptr_t UniqueKey = 335544665;      // violation of PRIMARY or UNIQUE KEY constraint
@@ -57,7 +58,7 @@ public:
     bool HasCode(std::intptr_t code) const;
     bool IsEngineError() const { return !m_codes.empty(); }
 
-    // A row-lock conflict: 335544345, or 335544336 together with 335544451.
+    // A row-lock conflict: 335544345, or 335544336 together with 335544451 or 335545096.
     bool IsLockConflict() const;
     // The engine (or the server) found no database file of the name it was given.
     bool IsMissingDatabase() const;

@@ -49,13 +49,17 @@ Transaction::Transaction(Attachment* database, QStringList params)
 
 Transaction::~Transaction()
 {
-    if (!m_handle)
-        return;
-    try {
-        Rollback();
-    } catch (const Error&) {
-        m_handle->release();
+    if (m_handle) {
+        try {
+            Rollback();
+        } catch (const Error&) {
+            m_handle->release();
+        }
     }
+    // Data sets destroyed after their transaction (siblings in one window) must not reach it.
+    const std::vector<TransactionObserver*> observers = std::move(m_observers);
+    for (TransactionObserver* observer : observers)
+        observer->TransactionDestroyed(*this);
 }
 
 std::vector<unsigned char> Transaction::BuildParameterBlock(const QStringList& params)

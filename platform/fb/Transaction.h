@@ -19,6 +19,8 @@ class TransactionObserver
 {
 public:
     virtual void TransactionEnding(Transaction& transaction) = 0;
+    // The transaction is being destroyed: an observer that outlives it forgets it.
+    virtual void TransactionDestroyed(Transaction& transaction) { Q_UNUSED(transaction); }
 
 protected:
     ~TransactionObserver() = default;

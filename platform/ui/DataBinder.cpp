@@ -1,5 +1,7 @@
 #include "DataBinder.h"
 
+#include "DateEdit.h"
+
 #include "data/DataSet.h"
 #include "data/Field.h"
 
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -98,7 +101,9 @@ void DataBinder::BindControl(QWidget* control)
     if (!dataSet)
         return;
     Binding binding{control, dataSet, field, Kind::Generic};
-    if (qobject_cast<QLineEdit*>(control))
+    if (qobject_cast<DateEdit*>(control)) // a line edit that holds a date
+        binding.ControlKind = Kind::Date;
+    else if (qobject_cast<QLineEdit*>(control))
         binding.ControlKind = Kind::LineEdit;
     else if (qobject_cast<QPlainTextEdit*>(control))
         binding.ControlKind = Kind::PlainText;
@@ -152,6 +157,9 @@ void DataBinder::Connect(Binding& binding)
         break;
     case Kind::DateTime:
         connect(static_cast<QDateTimeEdit*>(control), &QDateTimeEdit::dateTimeChanged, this, write);
+        break;
+    case Kind::Date:
+        connect(static_cast<DateEdit*>(control), &DateEdit::dateChanged, this, write);
         break;
     case Kind::CheckBox:
         connect(static_cast<QCheckBox*>(control), &QCheckBox::stateChanged, this, write);
@@ -240,6 +248,13 @@ void DataBinder::Refresh()
         ShowValue(binding);
 }
 
+void DataBinder::CommitPending()
+{
+    for (const Binding& binding : m_bindings)
+        if (binding.ControlKind == Kind::Date && binding.Control)
+            static_cast<DateEdit*>(binding.Control.data())->Commit();
+}
+
 void DataBinder::SetReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -257,7 +272,7 @@ void DataBinder::RefreshDataSet(const data::DataSet* dataSet)
 void DataBinder::ShowValue(const Binding& binding)
 {
     QWidget* control = binding.Control;
-    if (!control || m_showing)
+    if (!control || m_showing || control == m_typingInto)
         return;
     const data::Field* field = FieldOf(control);
     const Variant value = field ? field->Value() : Variant::Null();
@@ -306,6 +321,9 @@ void DataBinder::ShowValue(const Binding& binding)
             edit->setDateTime(value.AsDateTime());
         break;
     }
+    case Kind::Date:
+        static_cast<DateEdit*>(control)->setDate(null ? QDate() : value.AsDate());
+        break;
     case Kind::CheckBox: {
         auto* check = static_cast<QCheckBox*>(control);
         if (null)
@@ -385,6 +403,10 @@ QVariant DataBinder::ControlValue(const Binding& binding) const
             return edit->date();
         return edit->dateTime();
     }
+    case Kind::Date: {
+        const QDate date = static_cast<DateEdit*>(control)->date();
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
     case Kind::CheckBox: {
         auto* check = static_cast<QCheckBox*>(control);
         if (check->checkState() == Qt::PartiallyChecked)
@@ -415,23 +437,30 @@ void DataBinder::Write(QWidget* control, const QVariant& value)
             ShowValue(*binding);
             return;
         }
-        if (dataSet.State() == data::DataSetState::Browse)
-            dataSet.Edit();
-        if (dataSet.State() != data::DataSetState::Edit && dataSet.State() != data::DataSetState::Insert) {
-            ShowValue(*binding);
-            return;
+        {
+            // What the data set shows meanwhile (the record read again as the edit begins, the
+            // value written) goes everywhere but here: the user is typing into this control, and
+            // its text and cursor stay as they are ("6," on its way to "6,5" is not put back as
+            // "6,000").
+            const QScopedValueRollback<QPointer<QWidget>> typing(m_typingInto, control);
+            if (dataSet.State() == data::DataSetState::Browse)
+                dataSet.Edit();
+            if (dataSet.State() == data::DataSetState::Edit ||
+                dataSet.State() == data::DataSetState::Insert) {
+                m_showing = true;
+                try {
+                    field->SetValue(ValueForField(*field, value));
+                } catch (...) {
+                    m_showing = false;
+                    throw;
+                }
+                m_showing = false;
+                RefreshDataSet(&dataSet);
+                emit ValueWritten(control);
+                return;
+            }
         }
-        // The field may have been re-read while the edit began: write only the user's change.
-        m_showing = true;
-        try {
-            field->SetValue(ValueForField(*field, value));
-        } catch (...) {
-            m_showing = false;
-            throw;
-        }
-        m_showing = false;
-        RefreshDataSet(&dataSet);
-        emit ValueWritten(control);
+        ShowValue(*binding);
     } catch (const std::exception& error) {
         if (Binding* again = Find(control))
             ShowValue(*again);

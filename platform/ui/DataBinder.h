@@ -22,12 +22,12 @@ namespace kis::ui {
 
 // Connects the data controls of a window to the fields of its data sets. A control names its
 // field by the dynamic property "dataField" and, where the window has several data sets, the
-// set by "dataSource" (the name it was added under). Line and text edits, spin boxes, date and
-// time edits (their minimum, shown blank, stands for null), check boxes and combo boxes (by their
-// items' data when they have any, else by text) are bound by kind; any other widget through its
-// USER property and that property's notify signal. A change the user makes puts the data set
-// into edit state first and is then written into the field at once; when the data set refuses to
-// edit (a lock it cannot take), the control shows the field's value again.
+// set by "dataSource" (the name it was added under). Line and text edits, spin boxes, date edits
+// (empty for null), date and time edits (their minimum, shown blank, stands for null), check boxes and combo
+// boxes (by their items' data when they have any, else by text) are bound by kind; any other widget through
+// its USER property and that property's notify signal. A change the user makes puts the data set into edit
+// state first and is then written into the field at once; when the data set refuses to edit (a lock it cannot
+// take), the control shows the field's value again.
 class DataBinder : public QObject
 {
     Q_OBJECT
@@ -52,6 +52,9 @@ public:
 
     // Every control shows its field's value of the current record again.
     void Refresh();
+    // Controls that take what was typed on leaving (a date) take it now: the window saves while
+    // the user is still in one.
+    void CommitPending();
     // Controls bound to read-only fields are read-only; with this set, every bound control is.
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
@@ -78,6 +81,7 @@ private:
         SpinBox,
         DoubleSpinBox,
         DateTime,
+        Date,
         CheckBox,
         ComboBox,
         Generic
@@ -104,6 +108,7 @@ private:
     QHash<QString, QPointer<data::DataSet>> m_dataSets;
     std::vector<Binding> m_bindings;
     QList<const data::DataSet*> m_watched;
+    QPointer<QWidget> m_typingInto;
     bool m_showing = false;
     bool m_readOnly = false;
 };

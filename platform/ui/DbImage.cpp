@@ -8,8 +8,18 @@ DbImage::DbImage(QWidget* parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setMinimumSize(16, 16);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setFrameShape(QFrame::StyledPanel);
+}
+
+QSize DbImage::sizeHint() const
+{
+    return minimumSize();
+}
+
+QSize DbImage::minimumSizeHint() const
+{
+    return minimumSize();
 }
 
 void DbImage::SetPicture(const QByteArray& data)

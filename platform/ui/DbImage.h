@@ -23,6 +23,11 @@ public:
     // What was read from the data; null when there is none or it is no picture in the format.
     const QImage& Image() const { return m_image; }
 
+    // The room the form gives the picture (its minimum size), whatever picture it shows: a layout
+    // places the controls around it by that, never under it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void PictureChanged(const QByteArray& data);
 

@@ -1,5 +1,7 @@
 #include "LookupCombo.h"
 
+#include "Values.h"
+
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 
@@ -54,6 +56,12 @@ public:
     }
 
 protected:
+    // Czech order: "Česká republika" after "Čad" and before "Dánsko", not after "Žádná".
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        return CompareValues(NormalValue(left.data(sortRole())), NormalValue(right.data(sortRole()))) < 0;
+    }
+
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
         if (m_filterColumn < 0)

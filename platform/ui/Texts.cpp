@@ -2,8 +2,10 @@
 
 #include "FilterCriteria.h"
 #include "Summary.h"
+#include "Values.h"
 
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -16,6 +18,9 @@ void Texts::Install()
     if (!app || installedFor == app)
         return;
     installedFor = app;
+    // Numbers and dates are Czech whatever the machine's locale: "6,5" is six and a half even
+    // under C.UTF-8, and Qt's own widgets and dialogs write and read them so.
+    QLocale::setDefault(CzechLocale());
     auto load = [app](const QString& name, const QString& folder) {
         auto* translator = new QTranslator(app);
         if (translator->load(name, folder))

@@ -10,13 +10,15 @@ enum class BoolOperator;
 enum class SummaryKind;
 
 // The grid's own user texts in one place. Sources are English; the Czech wording comes from
-// the translation compiled into the library, installed with Qt's own Czech texts when the
-// application object starts (or at once when it exists already).
+// the translation compiled into the library, installed with Qt's own Czech texts and the Czech
+// number and date formats when the application object starts (or at once when it exists
+// already).
 class Texts
 {
     Q_DECLARE_TR_FUNCTIONS(GridTexts)
 public:
-    // Installs our translation and Qt's Czech one; a second call does nothing.
+    // Installs our translation, Qt's Czech one and the Czech locale as the default one; a second
+    // call does nothing.
     static void Install();
 
     static QString Yes() { return tr("Yes"); }

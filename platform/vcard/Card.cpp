@@ -2,10 +2,21 @@
 
 namespace kis::vcard {
 
+namespace {
+
+// Names differ in their lengths mostly and are in capitals mostly: both checks spare the comparison
+// ignoring case.
+bool SameName(const QString& name, QStringView wanted)
+{
+    return name.size() == wanted.size() && (name == wanted || name.compare(wanted, Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
 QString Property::ParameterValue(QStringView name) const
 {
     for (const Parameter& parameter : Parameters) {
-        if (parameter.Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(parameter.Name, name))
             return parameter.Value;
     }
     return {};
@@ -51,7 +62,7 @@ QList<const Property*> Card::All(QStringView name) const
 {
     QList<const Property*> found;
     for (const Property& property : Properties) {
-        if (property.Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(property.Name, name))
             found << &property;
     }
     return found;
@@ -60,7 +71,7 @@ QList<const Property*> Card::All(QStringView name) const
 const Property* Card::First(QStringView name) const
 {
     for (const Property& property : Properties) {
-        if (property.Name.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameName(property.Name, name))
             return &property;
     }
     return nullptr;

@@ -52,3 +52,7 @@ public:
 };
 
 } // namespace kis::vcard
+
+// Made of Qt's own relocatable strings and lists: a list of them grows by moving memory.
+Q_DECLARE_TYPEINFO(kis::vcard::Parameter, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(kis::vcard::Property, Q_RELOCATABLE_TYPE);

@@ -27,17 +27,57 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-enum class Charset
+template <class Map> QString Decode8Bit(QByteArrayView bytes, Map map)
 {
-    Unknown,
-    Utf8,
-    Latin1,
-    Latin2,
-    Cp1250,
-    Cp1252
-};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes)
+        *out++ = QChar(map(static_cast<unsigned char>(byte)));
+    return text;
+}
 
-Charset CharsetOf(QStringView name)
+QString DecodeUtf8(QByteArrayView bytes)
+{
+    // QString::fromUtf8 drops a byte-order mark it begins with; a mark that begins a value is the
+    // value's (only the file's own is not).
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+} // namespace
+
+TextDecoder::TextDecoder(QStringView charset) : m_charset(CharsetOf(charset)) {}
+
+QString TextDecoder::Decode(QByteArrayView part)
+{
+    switch (m_charset) {
+    case Charset::Latin1:
+        return QString::fromLatin1(part);
+    case Charset::Latin2:
+        return Decode8Bit(part, [](unsigned char c) -> char16_t { return c < 0xA0 ? c : Latin2[c - 0xA0]; });
+    case Charset::Cp1250:
+        return FromCp1250(part);
+    case Charset::Cp1252:
+        return Decode8Bit(part, [](unsigned char c) -> char16_t {
+            return c >= 0x80 && c < 0xA0 ? Cp1252High[c - 0x80] : c;
+        });
+    case Charset::Utf8:
+    case Charset::Unknown:
+        break;
+    }
+    QString text = DecodeUtf8(part);
+    // Invalid bytes become replacement characters; only then is it worth checking them.
+    if (!text.contains(QChar::ReplacementCharacter) || part.isValidUtf8())
+        return text;
+    m_charset = Charset::Cp1250;
+    m_fellBack = true;
+    return FromCp1250(part);
+}
+
+TextDecoder::Charset TextDecoder::CharsetOf(QStringView name)
 {
     // The name in capitals without "-" and "_"; names longer than any known one are unknown.
     char letters[16];
@@ -61,46 +101,6 @@ Charset CharsetOf(QStringView name)
     if (key == u"WINDOWS1252" || key == u"CP1252")
         return Charset::Cp1252;
     return Charset::Unknown;
-}
-
-template <class Map> QString Decode8Bit(QByteArrayView bytes, Map map)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char byte : bytes)
-        text.append(QChar(map(static_cast<unsigned char>(byte))));
-    return text;
-}
-
-QString Utf8OrCp1250(QByteArrayView bytes)
-{
-    // A byte-order mark at the start of a value is part of the value: only the file's own is not.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    return utf8.hasError() ? FromCp1250(bytes) : text;
-}
-
-} // namespace
-
-QString DecodeText(QByteArrayView bytes, QStringView charset)
-{
-    switch (CharsetOf(charset)) {
-    case Charset::Latin1:
-        return QString::fromLatin1(bytes);
-    case Charset::Latin2:
-        return Decode8Bit(bytes, [](unsigned char c) -> char16_t { return c < 0xA0 ? c : Latin2[c - 0xA0]; });
-    case Charset::Cp1250:
-        return FromCp1250(bytes);
-    case Charset::Cp1252:
-        return Decode8Bit(bytes, [](unsigned char c) -> char16_t {
-            return c >= 0x80 && c < 0xA0 ? Cp1252High[c - 0x80] : c;
-        });
-    case Charset::Utf8:
-    case Charset::Unknown:
-        break;
-    }
-    return Utf8OrCp1250(bytes);
 }
 
 } // namespace kis::vcard

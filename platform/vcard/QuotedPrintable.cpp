@@ -1,59 +1,61 @@
 #include "QuotedPrintable.h"
 
-#include <cstring>
+#include <array>
 
 namespace kis::vcard {
 
 namespace {
 
+// The value of each byte as a hexadecimal digit, -1 for bytes that are none.
+constexpr std::array<signed char, 256> HexValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit)
+        values['0' + digit] = static_cast<signed char>(digit);
+    for (int letter = 0; letter < 6; ++letter) {
+        values['A' + letter] = static_cast<signed char>(10 + letter);
+        values['a' + letter] = static_cast<signed char>(10 + letter);
+    }
+    return values;
+}();
+
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return HexValues[static_cast<unsigned char>(c)];
 }
 
 constexpr qsizetype MaxLine = 76;
 
 } // namespace
 
-QByteArray DecodeQuotedPrintable(QByteArrayView text)
+void DecodeQuotedPrintable(QByteArrayView text, QByteArray& bytes)
 {
-    // Decoding never lengthens the text: the bytes are written in place of a buffer of its size.
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    // Decoding never lengthens the text: the bytes are written in place of a buffer of its size, whose
+    // room stays for the next value.
+    bytes.resize(text.size());
     char* out = bytes.data();
-    qsizetype i = 0;
-    while (i < text.size()) {
-        // The text up to the next "=" as it is.
-        qsizetype equals = text.indexOf('=', i);
-        if (equals < 0)
-            equals = text.size();
-        std::memcpy(out, text.data() + i, std::size_t(equals - i));
-        out += equals - i;
-        i = equals;
-        if (i == text.size())
-            break;
-        // A soft line break: "=" and the line end (CR LF, LF or CR) vanish.
-        if (i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n')) {
-            i += text[i + 1] == '\r' && i + 2 < text.size() && text[i + 2] == '\n' ? 3 : 2;
+    const char* in = text.data();
+    const char* const end = in + text.size();
+    while (in < end) {
+        if (*in != '=') {
+            *out++ = *in++;
             continue;
         }
-        const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+        // A soft line break: "=" and the line end (CR LF, LF or CR) vanish.
+        if (in + 1 < end && (in[1] == '\r' || in[1] == '\n')) {
+            in += in[1] == '\r' && in + 2 < end && in[2] == '\n' ? 3 : 2;
+            continue;
+        }
+        const int high = in + 1 < end ? HexValue(in[1]) : -1;
+        const int low = in + 2 < end ? HexValue(in[2]) : -1;
         if (high < 0 || low < 0) {
-            *out++ = '=';
-            ++i;
+            *out++ = *in++;
             continue;
         }
         *out++ = static_cast<char>(high * 16 + low);
-        i += 3;
+        in += 3;
     }
     bytes.truncate(out - bytes.constData());
-    return bytes;
 }
 
 QByteArray EncodeQuotedPrintable(QByteArrayView bytes, qsizetype firstLineUsed)

@@ -208,6 +208,20 @@ int CentreFixture::AddCompanyDatabase(int id, const QString& name, bool withUser
     return id;
 }
 
+void CentreFixture::AddOrdinaryUser(const QString& user, const QString& companyFile, const QString& surname,
+                                    const QString& firstName)
+{
+    Execute(QStringLiteral("Settings.fdb"), QStringLiteral("GRANT USERS TO ") + user);
+    // The key from the persons' generator, first moved past any key a test gave by hand.
+    Execute(companyFile, QStringLiteral("EXECUTE BLOCK AS DECLARE M INTEGER; BEGIN "
+                                        "SELECT COALESCE(MAX(ID), 0) FROM GLO_OSOBY_VSECHNY INTO M; "
+                                        "IF (GEN_ID(G_GLO_OSOBY, 0) < M) THEN "
+                                        "M = GEN_ID(G_GLO_OSOBY, M - GEN_ID(G_GLO_OSOBY, 0)); END"));
+    Execute(companyFile, QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (ID, PRIJMENI, JMENO, USER_NAME) "
+                                        "VALUES (NEXT VALUE FOR G_GLO_OSOBY, '%1', '%2', '%3')")
+                             .arg(surname, firstName, user));
+}
+
 void CentreFixture::AddVersion(const QString& folder, fb::DatabaseKind kind, const QByteArray& structure,
                                const QByteArray& data)
 {

@@ -69,6 +69,11 @@ protected:
     // A company "Firma" with its database of that name (the file <name>.fdb) and, unless told
     // otherwise, the user SYSDBA as a known person there; the database's ID.
     int AddCompanyDatabase(int id = 70, const QString& name = QStringLiteral("Firma"), bool withUser = true);
+    // An ordinary user of the program: a member of USERS (the centre copies the membership into the
+    // company databases) who is a known person of the company database in the file.
+    void AddOrdinaryUser(const QString& user, const QString& companyFile,
+                         const QString& surname = QStringLiteral("Referent"),
+                         const QString& firstName = QStringLiteral("Jan"));
     // Puts a version folder with the scripts of one kind of database into the program's archive.
     void AddVersion(const QString& folder, fb::DatabaseKind kind, const QByteArray& structure,
                     const QByteArray& data);

@@ -21,6 +21,9 @@ const char* const Messages = R"(<?xml version="1.0" encoding="UTF-8"?>
   <errors>
     <record_is_modified>Záznam právě upravuje jiný uživatel.</record_is_modified>
     <database_object_not_found>Databázový objekt "%1" neexistuje.</database_object_not_found>
+    <field_value_is_empty>Pole "%1" musí být vyplněno!</field_value_is_empty>
+    <value_too_long>Zadaný text je pro pole příliš dlouhý!</value_too_long>
+    <check_constraint>Hodnoty záznamu nesplňují podmínku "%1"!</check_constraint>
   </errors>
   <constrains>
     <FK_DETAIL_MASTER>Položky dokladu</FK_DETAIL_MASTER>
@@ -47,6 +50,8 @@ protected:
               "CREATE TABLE CODES (ID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), NAME VARCHAR(10), "
               "CONSTRAINT UQ_CODES_CODE UNIQUE (CODE), CONSTRAINT UQ_CODES_NAME UNIQUE (NAME))",
               "CREATE TABLE SYS$TABLES_DESCRIPTIONS (TABLE_NAME VARCHAR(63), DESCRIPTION VARCHAR(100))",
+              "CREATE TABLE AMOUNTS (ID INTEGER, AMOUNT INTEGER, CONSTRAINT CH_AMOUNTS_POSITIVE CHECK "
+              "(AMOUNT > 0))",
               "CREATE EXCEPTION E_LIMIT 'Limit 500 překročen o 20 kusů'",
               "CREATE PROCEDURE P_CODES_I (AID INTEGER, ANAME VARCHAR(10)) AS BEGIN "
               "INSERT INTO CODES (ID, NAME) VALUES (:AID, :ANAME); END",
@@ -118,6 +123,14 @@ TEST_F(DBUtilsTest, TranslatesEngineErrorsByTheirCodes)
         {"SELECT * FROM NO_SUCH_TABLE",
          QStringLiteral("Nelze uložit.") + blank +
              QStringLiteral("Databázový objekt \"NO_SUCH_TABLE\" neexistuje.")},
+        // A missing value, a text too long and a broken check, in Czech with what they name.
+        {"INSERT INTO CODES (ID, CODE) VALUES (NULL, 'B')",
+         QStringLiteral("Nelze uložit.") + blank + QStringLiteral("Pole \"ID\" musí být vyplněno!")},
+        {"INSERT INTO CODES (ID, CODE) VALUES (7, 'ABCDEFGHIJKL')",
+         QStringLiteral("Nelze uložit.") + blank + QStringLiteral("Zadaný text je pro pole příliš dlouhý!")},
+        {"INSERT INTO AMOUNTS VALUES (1, -5)",
+         QStringLiteral("Nelze uložit.") + blank +
+             QStringLiteral("Hodnoty záznamu nesplňují podmínku \"CH_AMOUNTS_POSITIVE\"!")},
         // A syntax error is not translated: the caller shows the whole error.
         {"SELEC * FROM MASTER", std::nullopt},
     };

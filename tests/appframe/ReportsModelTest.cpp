@@ -70,6 +70,8 @@ protected:
     void SetUp() override
     {
         kis::test::GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
+        kis::test::GrantRoles(db, QStringLiteral("SPRAVCE"),
+                              {QStringLiteral("USERS"), QStringLiteral("ADMINISTRATORS")});
         DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
         // Firms of three types, enough for several pages.
         const QStringList types{QStringLiteral("s.r.o."), QStringLiteral("a.s."), QStringLiteral("v.o.s.")};
@@ -87,6 +89,13 @@ protected:
                                               "WHERE NAME = 'Registry'"))
                        .at(0)[QStringLiteral("ID")]
                        .AsInt();
+        // The administration lets Novák keep his reports in the folder: a folder nobody holds
+        // grants on is for reading only.
+        sysdba.Execute(
+            QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                           "SELECT ID_REFERENCE, 'NOVAK', 7 FROM SYS$REPORT_FOLDERS WHERE ID = :F"),
+            {{"F", registry}});
+        sysdba.Commit();
         SetReportFrameFactory(
             [this](const QString& className, QWidget* parent, const TVarList& internal) -> TacFrame* {
                 if (className != QLatin1String("TOdberatelFrame"))
@@ -136,10 +145,12 @@ protected:
         return source.SaveTemplate();
     }
 
-    TacReports& Model()
+    // The model as the user's program holds it; the sample report is a system report, which only an
+    // administrator (SPRAVCE) changes.
+    TacReports& Model(const QString& user = QStringLiteral("NOVAK"))
     {
         if (!model) {
-            connection.emplace(db, QStringLiteral("NOVAK"));
+            connection.emplace(db, user);
             queries.setObjectName(QStringLiteral("traQueries"));
             queries.SetParams({QStringLiteral("nowait"), QStringLiteral("read_committed")});
             queries.SetDefaultDatabase(&connection->database);
@@ -265,7 +276,7 @@ TEST_F(TacReportsTest, ReportQueriesOnlyRead)
 
 TEST_F(TacReportsTest, ALayoutSavedFromTheDesignerIsReadBackAndRendersTheSameText)
 {
-    TacReports& reports = Model();
+    TacReports& reports = Model(QStringLiteral("SPRAVCE"));
     const int id = reports.IDOfFullName(SampleReport);
     ASSERT_TRUE(reports.OpenReport(id, nullptr));
     TacppReport* output = reports.OutputPPReport();
@@ -484,7 +495,7 @@ TEST_F(TacReportsTest, AnActionRunsTheReportItNamesAndHidesWhenThereIsNone)
 
 TEST_F(TacReportsTest, TheDesignerSavesThroughTheMenuAndAsksBeforeLosingChanges)
 {
-    TacReports& reports = Model();
+    TacReports& reports = Model(QStringLiteral("SPRAVCE"));
     QString title;
     bool saveAsHidden = false;
     bool keptOpen = false;

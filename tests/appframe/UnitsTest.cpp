@@ -110,13 +110,16 @@ TEST_F(TacUnitsTest, ActivationLoadsUnitsItemsAndGroupsWithTheUsersRights)
     EXPECT_EQ(open->GetUnitItemByCodeRights(QStringLiteral("p1"))->ID, abcOpen);
     EXPECT_EQ(open->GetUnitItemByID(abcOpen)->Unit(), open);
 
-    // Codes: ASCII letters without regard to case, others exactly.
+    // Codes: ASCII letters without regard to case, others exactly. A hidden unit comes without its
+    // code, name and description: the user learns only that a unit he has no right to exists.
+    EXPECT_TRUE(model->GetUnitByID(secret)->Code.isEmpty());
+    EXPECT_TRUE(model->GetUnitByID(secret)->Name.isEmpty());
     struct Case
     {
         QString code;
         int found;
     };
-    for (const Case& c : {Case{"abc", abc}, Case{"AbC", abc}, Case{"abc ", -1}, Case{"taj", secret}}) {
+    for (const Case& c : {Case{"abc", abc}, Case{"AbC", abc}, Case{"abc ", -1}, Case{"taj", -1}}) {
         const TacUnit* unit = model->GetUnitByCode(c.code);
         EXPECT_EQ(unit ? unit->ID : -1, c.found) << c.code.toStdString();
     }
@@ -124,20 +127,21 @@ TEST_F(TacUnitsTest, ActivationLoadsUnitsItemsAndGroupsWithTheUsersRights)
     EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
 }
 
-TEST_F(TacUnitsTest, CodesWithDiacriticsMatchOnlyExactlyAndAHiddenFirstMatchHidesTheRest)
+TEST_F(TacUnitsTest, CodesWithDiacriticsMatchOnlyExactlyAndAHiddenUnitsCodeIsUnknown)
 {
     const int upper = InsertUnit(other, QStringLiteral("Č1"));
-    // Two units of one code: the first is hidden, so the rights search finds none at all.
+    // Two units of one code: the first is hidden, so only the second one answers to the code.
     const int twinHidden = InsertUnit(other, QStringLiteral("DVA"));
-    InsertUnit(other, QStringLiteral("dva"));
+    const int twin = InsertUnit(other, QStringLiteral("dva"));
     Grant(other, ReferenceOf(other, QStringLiteral("GLO_UTVARY"), twinHidden), QStringLiteral("JINY"), -1);
     other.Commit();
     auto model = Model();
     EXPECT_EQ(model->GetUnitByCode(QStringLiteral("č1")), nullptr);
     EXPECT_EQ(model->GetUnitByCode(QStringLiteral("Č1"))->ID, upper);
-    EXPECT_EQ(model->GetUnitByCode(QStringLiteral("dva"))->ID, twinHidden);
-    EXPECT_EQ(model->GetUnitByCodeRights(QStringLiteral("dva")), nullptr);
-    EXPECT_EQ(model->GetIndexOfByCodeRights(QStringLiteral("DVA")), -1);
+    EXPECT_EQ(model->GetUnitByCode(QStringLiteral("DVA"))->ID, twin);
+    EXPECT_EQ(model->GetUnitByCodeRights(QStringLiteral("dva"))->ID, twin);
+    EXPECT_TRUE(model->GetUnitExistsByID(twinHidden));
+    EXPECT_FALSE(model->GetUnitExistsByIDRights(twinHidden));
 }
 
 TEST_F(TacUnitsTest, GroupLookupsKeepTableOrderTheCloseStateAndTheRights)
@@ -148,9 +152,9 @@ TEST_F(TacUnitsTest, GroupLookupsKeepTableOrderTheCloseStateAndTheRights)
     EXPECT_TRUE(units.empty());
     // The group table is ordered by unit ID.
     model->GetUnitsInGroups({groupID}, units, ucsAll);
-    EXPECT_EQ(Codes(units), (QStringList{"ABC", "TAJ", "ZAV"}));
+    EXPECT_EQ(Codes(units), (QStringList{"ABC", "", "ZAV"}));
     model->GetUnitsInGroups({QStringLiteral("999"), groupID}, units, ucsNotClosed);
-    EXPECT_EQ(Codes(units), (QStringList{"ABC", "TAJ"}));
+    EXPECT_EQ(Codes(units), (QStringList{"ABC", ""}));
     model->GetUnitsInGroups({groupID}, units, ucsClosed);
     EXPECT_EQ(Codes(units), QStringList{"ZAV"});
     model->GetUnitsInGroupsRights({groupID}, units, ucsAll);
@@ -183,8 +187,8 @@ TEST_F(TacUnitsTest, ChangesOfAnotherClientArriveThroughEvents)
     other.Execute(QStringLiteral("UPDATE GLO_UTVARY SET NAZEV = 'Přejmenovaný' WHERE ID = :I"),
                   {{"I", added}});
     other.Commit();
-    ASSERT_TRUE(WaitFor([&] { return model->GetUnitByID(added)->Name == QStringLiteral("Přejmenovaný"); }));
-    EXPECT_FALSE(model->GetUnitExistsByIDRights(added));
+    ASSERT_TRUE(WaitFor([&] { return !model->GetUnitExistsByIDRights(added); }));
+    EXPECT_TRUE(model->GetUnitByID(added)->Name.isEmpty());
 
     // Deleting a unit removes it with its items.
     other.Execute(QStringLiteral("DELETE FROM GLO_UTVARY WHERE ID = :I"), {{"I", abc}});

@@ -94,7 +94,7 @@ TEST_F(TacUserSettingsTest, ItemsRoundTripWithDescriptionBlobAndPublicFlag)
     EXPECT_TRUE(shown.texts.isEmpty());
 }
 
-TEST_F(TacUserSettingsTest, PublicItemsOfOthersAreReadButNeverChanged)
+TEST_F(TacUserSettingsTest, PublicItemsOfOthersAreReadNeverChangedAndNeverBlockTheUsersOwn)
 {
     SaveNovaksItems();
     auto others = Store(*svoboda);
@@ -111,28 +111,25 @@ TEST_F(TacUserSettingsTest, PublicItemsOfOthersAreReadButNeverChanged)
     EXPECT_TRUE(others->ValueExists(Template));
     EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=šablona")});
 
-    // Changing it is refused too: no copy of the user's own shadows the owner's item.
+    // Saving it makes the user's own setting of that name, which he reads from then on; the owner's
+    // item stays as it was.
     others->SetValue(Template, QStringLiteral("upraveno"));
     others->GetSetting(Template)->SetPublic(false);
-    try {
-        others->SaveOrRaise();
-        ADD_FAILURE() << "changing another user's item passed";
-    } catch (const std::exception& error) {
-        EXPECT_EQ(TranslateDatabaseError(error, {}), std::optional<QString>(refusal));
-    }
-    EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=šablona")});
-    // Save shows the same refusal.
-    others->Save();
-    EXPECT_EQ(shown.texts.size(), 1);
+    others->SaveOrRaise();
+    EXPECT_EQ(Owners(Domain + u'.' + Template),
+              (QStringList{QStringLiteral("NOVAK=šablona"), QStringLiteral("SVOBODA=upraveno")}));
+    EXPECT_EQ(Store(*svoboda)->GetValue(Template), Variant("upraveno"));
     EXPECT_EQ(Store(*novak)->GetValue(Template), Variant("šablona"));
+    EXPECT_TRUE(shown.texts.isEmpty());
 
-    // The owner still changes and deletes it.
+    // The owner still changes and deletes his.
     auto own = Store(*novak);
     own->SetValue(Template, QStringLiteral("nová"));
     own->SaveOrRaise();
-    EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=nová")});
+    EXPECT_EQ(Owners(Domain + u'.' + Template),
+              (QStringList{QStringLiteral("NOVAK=nová"), QStringLiteral("SVOBODA=upraveno")}));
     own->Delete(Template);
-    EXPECT_TRUE(Owners(Domain + u'.' + Template).isEmpty());
+    EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("SVOBODA=upraveno")});
 }
 
 TEST_F(TacUserSettingsTest, FilterMarksItemsByNamePrefix)

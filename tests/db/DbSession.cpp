@@ -28,9 +28,14 @@ void Bind(fb::Statement& statement, const Params& params)
 
 DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role,
                      const QStringList& transaction)
+    : DbSession(db.Params(user, role), transaction)
+{
+}
+
+DbSession::DbSession(const fb::ConnectionParams& params, const QStringList& transaction)
     : m_transaction(m_database, transaction)
 {
-    m_database.Attach(db.Params(user, role));
+    m_database.Attach(params);
 }
 
 fb::Transaction& DbSession::Running()
@@ -70,6 +75,14 @@ void DbSession::Rollback()
 {
     if (m_transaction.IsActive())
         m_transaction.Rollback();
+}
+
+int NextKey(DbSession& session, const QString& generator)
+{
+    return session
+        .Execute(QStringLiteral("EXECUTE PROCEDURE P_SYS$GENERATOR_NEXT(:NAME)"), {{"NAME", generator}})
+        .value(QStringLiteral("ID"))
+        .AsInt();
 }
 
 void GrantRoles(const TestDatabase& db, const QString& user, const QStringList& roles)

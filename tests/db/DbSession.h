@@ -29,6 +29,9 @@ public:
     explicit DbSession(const TestDatabase& db, const QString& user = QStringLiteral("SYSDBA"),
                        const QString& role = QStringLiteral("USERS"),
                        const QStringList& transaction = {"write", "read_committed", "rec_version", "nowait"});
+    // A connection made elsewhere (a server with logins and passwords).
+    explicit DbSession(const fb::ConnectionParams& params,
+                       const QStringList& transaction = {"write", "read_committed", "rec_version", "nowait"});
 
     fb::Attachment& Database() { return m_database; }
 
@@ -45,6 +48,9 @@ private:
     fb::Attachment m_database;
     fb::Transaction m_transaction;
 };
+
+// A new key from a generator, as an editor takes it (P_SYS$GENERATOR_NEXT).
+int NextKey(DbSession& session, const QString& generator);
 
 // Makes a user a member of roles of the database (run as SYSDBA).
 void GrantRoles(const TestDatabase& db, const QString& user, const QStringList& roles);

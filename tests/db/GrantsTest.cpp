@@ -7,33 +7,63 @@ using namespace kis::test;
 
 namespace {
 
-// Procedures only triggers call.
-const QStringList kInternal = {"P_SYS$REFERENCES_INSERT", "P_SYS$REFERENCES_UPDATE",
-                               "P_SYS$REFERENCES_DELETE"};
+// Procedures only other procedures and triggers call: users may not run them on their own.
+const QStringList kInternal = {
+    // references and the checks of rights
+    "P_SYS$REFERENCES_INSERT", "P_SYS$REFERENCES_UPDATE", "P_SYS$REFERENCES_DELETE",
+    "P_SYS$REFERENCES_PARENT", "P_SYS$REFERENCES_PRIVATE", "P_SYS$REFERENCES_GRANT_PARENT",
+    "P_SYS$REFERENCES_TEST_RIGHT", "P_SYS$RECORD_TEST_RIGHT", "P_SYS$TAG_TEST_RIGHT",
+    "P_SYS$TABLE_TEST_WRITE", "P_SYS$SET_VALUE", "P_SYS$REPORTS_IS_ADMIN", "P_SYS$REPORTS_RIGHTS",
+    "P_SYS$REPORTS_TEST_WRITE", "P_SYS$REPORTS_TEST_REPORT_WRITE", "P_SYS$DOCUMENTS_MAY",
+    "P_SYS$DOCUMENTS_TEST_WRITE", "P_SYS$NOTATIONS_TEST_WRITE",
+    // shared registers
+    "P_GLO_SUBJEKTY_SCHVALENO", "P_GLO_VLASTNIK_REFERENCE", "P_GLO_VLASTNIK_TEST_ZMENY",
+    "P_GLO_OSOBY_FIRMY_TEST_ZMENY", "P_GLO_OSOBY_FIRMY_KLICE", "P_GLO_UTVARY_NASTAVENI",
+    "P_GLO_UTVARY_TEST_SPECIALNI", "P_GLO_TELEFONY_ID", "P_GLO_SUBJEKTY_TELEFONY_SELECT",
+    "P_GLO_TELEFONY_VLASTNIK", "P_GLO_TELEFONY_VLASTNIK_TEST",
+    // telephony: the checks and the steps of the recalculation
+    "P_TEL_HOVORY_TEST_UZAVREN", "P_TEL_HOVORY_TEST_UPRAVY", "P_TEL_HOVORY_TEST_MAZANI", "P_TEL_MUJ_SUBJEKT",
+    "P_TEL_PRIZNAK_NASTAV", "P_TEL_VYPOCET_PRUBEH_ZAPIS", "P_TEL_CISLO_URCI", "P_TEL_VYPOCET_0_LINKY",
+    "P_TEL_VYPOCET_2_ZEME", "P_TEL_VYPOCET_3_PAROVANI", "P_TEL_VYPOCET_4_SUBJEKTY",
+    "P_TEL_VYPOCET_5_VYUCTOVANI", "P_TEL_VYPOCET_6_SOUCTY", "P_TEL_UHRADA_PRAVIDLA", "P_TEL_UHRADA_LIMIT",
+    "P_TEL_UHRADA_LIMITY", "P_TEL_VYPOCET_7_UHRADY", "P_TEL_PLATBA_SPOCITEJ", "P_TEL_VYPOCET_8_PLATBY"};
 
-QStringList ProceduresNotExecutableByUsers(fb::DatabaseKind kind)
+// The procedures of a database that USERS may run (executable) or may not, by name.
+QStringList Procedures(fb::DatabaseKind kind, bool executableByUsers)
 {
     TestDatabase db(kind);
     DbSession sysdba(db, "SYSDBA", {});
-    QStringList missing;
+    QStringList names;
     for (const Row& row : sysdba.Select(
-             "SELECT TRIM(P.RDB$PROCEDURE_NAME) AS NAME FROM RDB$PROCEDURES P "
-             "WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0 AND P.RDB$PACKAGE_NAME IS NULL AND NOT EXISTS ("
-             "SELECT 1 FROM RDB$USER_PRIVILEGES G WHERE G.RDB$RELATION_NAME = P.RDB$PROCEDURE_NAME "
-             "AND G.RDB$PRIVILEGE = 'X' AND G.RDB$USER = 'USERS' AND G.RDB$USER_TYPE = 13) ORDER BY 1")) {
-        const QString name = row["NAME"].AsString();
-        if (!kInternal.contains(name))
-            missing << name;
-    }
-    return missing;
+             QStringLiteral(
+                 "SELECT TRIM(P.RDB$PROCEDURE_NAME) AS NAME FROM RDB$PROCEDURES P "
+                 "WHERE COALESCE(P.RDB$SYSTEM_FLAG, 0) = 0 AND P.RDB$PACKAGE_NAME IS NULL AND %1 EXISTS ("
+                 "SELECT 1 FROM RDB$USER_PRIVILEGES G WHERE G.RDB$RELATION_NAME = P.RDB$PROCEDURE_NAME "
+                 "AND G.RDB$PRIVILEGE = 'X' AND G.RDB$USER = 'USERS' AND G.RDB$USER_TYPE = 13) ORDER BY 1")
+                 .arg(executableByUsers ? QString() : QStringLiteral("NOT"))))
+        names << row["NAME"].AsString();
+    return names;
+}
+
+QStringList Without(QStringList names, const QStringList& left)
+{
+    for (const QString& name : left)
+        names.removeAll(name);
+    return names;
 }
 
 } // namespace
 
-TEST(GrantsTest, EveryProcedureOfTheProgramIsExecutableByUsers)
+TEST(GrantsTest, UsersRunEveryProcedureOfTheProgramAndNoInternalOne)
 {
-    EXPECT_EQ(ProceduresNotExecutableByUsers(fb::DatabaseKind::Settings), QStringList());
-    EXPECT_EQ(ProceduresNotExecutableByUsers(fb::DatabaseKind::Base), QStringList());
+    EXPECT_EQ(Procedures(fb::DatabaseKind::Settings, false), QStringList());
+    EXPECT_EQ(Without(Procedures(fb::DatabaseKind::Base, false), kInternal), QStringList());
+    const QStringList granted = Procedures(fb::DatabaseKind::Base, true);
+    QStringList internalGranted;
+    for (const QString& name : kInternal)
+        if (granted.contains(name))
+            internalGranted << name;
+    EXPECT_EQ(internalGranted, QStringList());
 }
 
 TEST(GrantsTest, UsersReadTheTablesTheProgramReadsDirectly)

@@ -177,12 +177,56 @@ TEST_F(ReportsTest, ChangingReportsNeedsTheRightAndTheRootAnAdministrator)
     novak.Rollback();
     EXPECT_EQ(ErrorOf([&] { NewFolder(novak, "Moje", -1); }).ExceptionName(), "E_SYS$REPORTS_NO_RIGHT");
     novak.Rollback();
-    // Within a folder the user's rights on it decide; until rights are stored everyone holds them.
+    // Within a folder the user's rights on it decide; until rights are stored everyone holds them,
+    // and once the folder holds grants the reports inside take its rights.
     const Row mine = NewReport(novak, "Moje", folder, Variant::Null());
     novak.Commit();
-    EXPECT_EQ(novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", mine["ID"]}})
-                  .at(0)["RIGHTS"],
-              Variant(-1LL));
+    const auto rights = [&] {
+        const Variant value =
+            novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", mine["ID"]}})
+                .at(0)["RIGHTS"];
+        novak.Commit();
+        return value;
+    };
+    EXPECT_EQ(rights(), Variant(-1LL));
+    DbSession sysdba(db, "SYSDBA", {});
+    const auto reference = [&](int folderId) {
+        return sysdba.Select("SELECT ID_REFERENCE FROM SYS$REPORT_FOLDERS WHERE ID = :F", {{"F", folderId}})
+            .at(0)["ID_REFERENCE"];
+    };
+    admin.Execute("EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(:R, 'NOVAK', NULL, '7', '0')",
+                  {{"R", reference(folder)}});
+    admin.Commit();
+    EXPECT_EQ(rights(), Variant(7LL));
+    // A system report is the administrators': the user's new report is his own, and he changes no
+    // system report.
+    EXPECT_EQ(sysdba.Select("SELECT SYSTEM_REPORT FROM SYS$REPORTS WHERE ID = :ID", {{"ID", mine["ID"]}})
+                  .at(0)["SYSTEM_REPORT"]
+                  .AsInt(),
+              0);
+    const int system = NewReport(admin, "Systemova", folder, Variant::Null())["ID"].AsInt();
+    admin.Commit();
+    sysdba.Execute("UPDATE SYS$REPORTS SET SYSTEM_REPORT = 1 WHERE ID = :ID", {{"ID", system}});
+    sysdba.Commit();
+    EXPECT_EQ(ErrorOf([&] {
+                  novak.Execute("EXECUTE PROCEDURE P_SYS$REPORT_DELETE(:ID)", {{"ID", system}});
+              }).ExceptionName(),
+              "E_SYS$REPORTS_NO_RIGHT");
+    novak.Rollback();
+    // His report goes into no folder he may only read.
+    const int other = NewFolder(admin, "Ostatni", -1);
+    admin.Commit();
+    admin.Execute("EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(:R, 'NOVAK', NULL, '1', '0')",
+                  {{"R", reference(other)}});
+    admin.Commit();
+    EXPECT_EQ(ErrorOf([&] {
+                  novak.Execute(
+                      "EXECUTE PROCEDURE P_SYS$REPORT_UPDATE(:ID, 'Moje', 'Moje', -1, -1, :F, NULL, 0, "
+                      "NULL, NULL, NULL)",
+                      {{"ID", mine["ID"]}, {"F", other}});
+              }).ExceptionName(),
+              "E_SYS$REPORTS_NO_RIGHT");
+    novak.Rollback();
     // Nobody but the procedures writes the tables.
     EXPECT_TRUE(ErrorOf([&] { novak.Execute("DELETE FROM SYS$REPORTS"); }).HasCode(335544352));
 }

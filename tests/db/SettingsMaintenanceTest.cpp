@@ -51,8 +51,11 @@ TEST_F(SettingsMaintenanceTest, BackupFolderDefaultsToTheDatabaseFolderAndRemova
     const QString folder = novak.Select("SELECT AVALUE FROM P_GET_BACKUP_PATH").at(0)["AVALUE"].AsString();
     EXPECT_EQ(QFileInfo(folder).canonicalFilePath(), QFileInfo(db.Dir()).canonicalFilePath());
 
-    novak.Execute("EXECUTE PROCEDURE PSETTINGS_WRITE(:N, :V, NULL)",
-                  {{"N", "AppCentre.BackupPath"}, {"V", "/srv/zalohy"}});
+    // The folder is an administrator's setting.
+    DbSession sysdba(db, "SYSDBA", {});
+    sysdba.Execute("EXECUTE PROCEDURE PSETTINGS_WRITE(:N, :V, NULL)",
+                   {{"N", "AppCentre.BackupPath"}, {"V", "/srv/zalohy"}});
+    sysdba.Commit();
     EXPECT_EQ(novak.Select("SELECT AVALUE FROM P_GET_BACKUP_PATH").at(0)["AVALUE"].AsString(), "/srv/zalohy");
     EXPECT_NE(novak.Select("SELECT ARESULT FROM P_REMOVE_BACKUP").at(0)["ARESULT"].AsInt(), 0);
 }

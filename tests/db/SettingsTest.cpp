@@ -12,10 +12,11 @@ namespace {
 class SettingsTest : public ::testing::Test
 {
 protected:
+    // System settings are the administrators' to write.
     void SetUp() override
     {
-        GrantRoles(db, "NOVAK", {"USERS"});
-        session.emplace(db, "NOVAK");
+        GrantRoles(db, "SPRAVCE", {"USERS", "ADMINISTRATORS"});
+        session.emplace(db, "SPRAVCE");
     }
 
     void Write(const QString& name, const Variant& value, const Variant& blob = Variant::Null())
@@ -82,4 +83,20 @@ TEST_F(SettingsTest, NamesMatchWithoutRegardToCaseAndWriteReplaces)
                      {{"NAME", "AppCentre.LastCompanyId"}});
     EXPECT_TRUE(Read("AppCentre.LastCompanyID").IsNull());
     EXPECT_TRUE(Domain("AppCentre").empty());
+}
+
+TEST_F(SettingsTest, AnOrdinaryUserReadsThemButChangesNone)
+{
+    Write("AppCentre.BackupPath", "/srv/zalohy");
+    session->Commit();
+    GrantRoles(db, "NOVAK", {"USERS"});
+    DbSession novak(db, "NOVAK");
+    EXPECT_EQ(novak.Execute("EXECUTE PROCEDURE PSETTINGS_READ(:N)", {{"N", "AppCentre.BackupPath"}})["VALUE"],
+              Variant("/srv/zalohy"));
+    for (const char* change : {"EXECUTE PROCEDURE PSETTINGS_WRITE('AppCentre.BackupPath', '/tmp', NULL)",
+                               "EXECUTE PROCEDURE PSETTINGS_DEL('AppCentre.BackupPath')"}) {
+        EXPECT_EQ(ErrorOf([&] { novak.Execute(change); }).ExceptionName(), "E_NOT_ADMINISTRATOR") << change;
+        novak.Rollback();
+    }
+    EXPECT_EQ(Read("AppCentre.BackupPath").AsString(), "/srv/zalohy");
 }

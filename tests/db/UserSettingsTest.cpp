@@ -93,7 +93,7 @@ TEST_F(UserSettingsTest, RoundTripOfValueBlobDescriptionAndPublicFlag)
               "True");
 }
 
-TEST_F(UserSettingsTest, OthersSeePublicItemsButNeverChangeThem)
+TEST_F(UserSettingsTest, OthersSeePublicItemsNeverChangeThemAndKeepTheirOwnOfTheSameName)
 {
     Write(*novak, kDomain + ".Templates.Veřejná", "novak's", Variant::Null(), Variant::Null(), 1);
     Write(*novak, kDomain + ".Templates.Soukromá", "private");
@@ -107,16 +107,26 @@ TEST_F(UserSettingsTest, OthersSeePublicItemsButNeverChangeThem)
     const fb::Error refused = ErrorOf([&] { Delete(*svoboda, kDomain + ".Templates.Veřejná"); });
     EXPECT_EQ(refused.ExceptionName(), "E_USER_SETTINGS_NOT_OWNER");
     svoboda->Rollback();
-    // Writing that name, in any letter case, is refused as well: no copy of his shadows Novák's.
-    const fb::Error shadowing =
-        ErrorOf([&] { Write(*svoboda, kDomain + ".templates.veřejná", "svoboda's copy"); });
-    EXPECT_EQ(shadowing.ExceptionName(), "E_USER_SETTINGS_NOT_OWNER");
-    svoboda->Rollback();
+    // Saving that name, in any letter case, makes his own setting: it comes first for him, and
+    // Novák's item stays Novák's for everyone else.
+    Write(*svoboda, kDomain + ".templates.veřejná", "svoboda's own");
+    svoboda->Commit();
     EXPECT_EQ(Names(Domain(*svoboda, kDomain)),
-              QStringList({"Templates.Vlastní@SVOBODA", "Templates.Veřejná@NOVAK"}));
+              QStringList({"Templates.Vlastní@SVOBODA", "templates.veřejná@SVOBODA"}));
+    EXPECT_EQ(svoboda
+                  ->Execute(QStringLiteral("EXECUTE PROCEDURE PUSER_SETTINGS_READ(:NAME)"),
+                            {{"NAME", kDomain + ".Templates.Veřejná"}})
+                  .value("VALUE")
+                  .AsString(),
+              "svoboda's own");
     const std::vector<Row> own = Domain(*novak, kDomain);
     ASSERT_EQ(own.size(), 2u);
     EXPECT_EQ(own[0]["VALUE"].AsString(), "novak's");
+    // Deleting his own item leaves Novák's public one to him again.
+    Delete(*svoboda, kDomain + ".Templates.Veřejná");
+    svoboda->Commit();
+    EXPECT_EQ(Names(Domain(*svoboda, kDomain)),
+              QStringList({"Templates.Vlastní@SVOBODA", "Templates.Veřejná@NOVAK"}));
 
     // Deleting a domain takes only the caller's items.
     novak->Execute(QStringLiteral("EXECUTE PROCEDURE PUSER_SETTINGS_DEL_DOMAIN(:DOMAIN)"),

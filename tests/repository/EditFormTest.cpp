@@ -209,7 +209,8 @@ TEST_F(EditFormTest, AnEmptyRequiredControlStopsTheSaveAndTakesTheFocus)
     Clear(form->Form().edMesto);
     Answer("OK", &shown);
     EXPECT_FALSE(form->DataPost());
-    EXPECT_EQ(shown.value(1), QStringLiteral("Pole \"MESTO\" musí být vyplněno!"));
+    // Named as the user knows it: by its control's caption, not by its column.
+    EXPECT_EQ(shown.value(1), QStringLiteral("Pole \"Město\" musí být vyplněno!"));
     EXPECT_EQ(form->focusWidget(), form->Form().edMesto);
     EXPECT_TRUE(Stored(101).isEmpty());
 

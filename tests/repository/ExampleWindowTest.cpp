@@ -4,8 +4,8 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
+#include "ui/DateEdit.h"
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -31,7 +31,7 @@ TEST(ExampleWindow, LayoutIsFormDataAndDataControlsNameTheirFields)
               (QStringList{"edTitul=TITUL", "edJmeno=JMENO", "edPrijmeni=PRIJMENI",
                            "deDatumNarozeni=DATUM_NAROZENI", "mmPoznamka=POZNAMKA", "chAktivni=AKTIVNI"}));
     // The base form gave the date its calendar.
-    EXPECT_TRUE(form->findChild<QDateEdit*>(QStringLiteral("deDatumNarozeni"))->calendarPopup());
+    EXPECT_TRUE(form->findChild<kis::ui::DateEdit*>(QStringLiteral("deDatumNarozeni")) != nullptr);
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lblJmeno"))->buddy(),
               form->findChild<QLineEdit*>(QStringLiteral("edJmeno")));
 

@@ -37,6 +37,10 @@ protected:
                            "INTEGER NOT NULL REFERENCES TST_ZAKAZNICI (ID), TELEFON VARCHAR(20) NOT NULL, "
                            "ID_UTVARU INTEGER, ID_POLOZKY_UTVARU INTEGER)"));
         sysdba.Commit();
+        sysdba.Execute(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TST_KONTAKTY TO ROLE USERS"));
+        sysdba.Execute(
+            QStringLiteral("GRANT SELECT, UPDATE ON TST_KONTAKTY TO PROCEDURE P_SYS$RECORDS_LOCK"));
+        sysdba.Commit();
         sysdba.Execute(QStringLiteral(
             "INSERT INTO TST_KONTAKTY (ID, ID_ZAKAZNIKA, TELEFON) VALUES (20, 2, '+420 600 100 200')"));
         sysdba.Commit();

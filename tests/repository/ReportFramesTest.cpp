@@ -20,8 +20,8 @@
 #include "report/Report.h"
 #include "ui/Grid.h"
 
+#include "ui/DateEdit.h"
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
@@ -44,7 +44,7 @@ void SaveArtifact(QWidget& widget, const QString& name)
     EXPECT_TRUE(kis::test::SaveArtifact(widget, name));
 }
 
-// A centre connected as SYSDBA to the settings database and a company database with three firms
+// A centre connected as an ordinary user to the settings database and a company database with three firms
 // of its own and a report over them that takes the chosen firms from its frame.
 class ReportFramesTest : public kis::test::CentreFixture
 {
@@ -62,9 +62,10 @@ protected:
                         "'CZ12345678', 1 FROM GLO_TYPY_FIREM")
                         .arg(++number)
                         .arg(QLatin1String(name)));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+        AddOrdinaryUser(QStringLiteral("REFERENT"), CompanyFile);
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, database, QStringLiteral("SYSDBA"), {}, 0, false))
+        ASSERT_TRUE(centre->ConnectBase({}, database, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
         ASSERT_TRUE(centre->Reports() && centre->Reports()->Active());
     }
@@ -134,7 +135,7 @@ protected:
     QString Stored(const QString& name)
     {
         return Query(QStringLiteral("SELECT \"VALUE\" FROM USER_SETTINGS WHERE NAME_KEY = UPPER('%1') AND "
-                                    "USER_NAME = 'SYSDBA'")
+                                    "USER_NAME = 'REFERENT'")
                          .arg(name))
             .AsString();
     }
@@ -273,8 +274,8 @@ TEST_F(ReportFramesTest, TheUsersLastValuesAreKeptPerReportAndAZeroTimeAsText)
     {
         std::unique_ptr<TrpsReportFrame> frame(NewFrame(cas, QStringLiteral("Mesicni")));
         ASSERT_TRUE(frame);
-        frame->findChild<QDateEdit*>(QStringLiteral("cxDatumOd"))->setDate(from);
-        frame->findChild<QDateEdit*>(QStringLiteral("cxDatumDo"))->setDate(to);
+        frame->findChild<kis::ui::DateEdit*>(QStringLiteral("cxDatumOd"))->setDate(from);
+        frame->findChild<kis::ui::DateEdit*>(QStringLiteral("cxDatumDo"))->setDate(to);
         frame->findChild<QTimeEdit*>(QStringLiteral("cxCasOd"))->setTime(QTime(0, 0));
         frame->findChild<QTimeEdit*>(QStringLiteral("cxCasDo"))->setTime(QTime(17, 30));
     }
@@ -286,13 +287,14 @@ TEST_F(ReportFramesTest, TheUsersLastValuesAreKeptPerReportAndAZeroTimeAsText)
     // The same report gets them back; another report and the frame without one keep their own.
     std::unique_ptr<TrpsReportFrame> again(NewFrame(cas, QStringLiteral("Mesicni")));
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->findChild<QDateEdit*>(QStringLiteral("cxDatumOd"))->date(), from);
-    EXPECT_EQ(again->findChild<QDateEdit*>(QStringLiteral("cxDatumDo"))->date(), to);
+    EXPECT_EQ(again->findChild<kis::ui::DateEdit*>(QStringLiteral("cxDatumOd"))->date(), from);
+    EXPECT_EQ(again->findChild<kis::ui::DateEdit*>(QStringLiteral("cxDatumDo"))->date(), to);
     EXPECT_EQ(again->findChild<QTimeEdit*>(QStringLiteral("cxCasDo"))->time(), QTime(17, 30));
     for (const QString& report : {QStringLiteral("Tydenni"), QString()}) {
         std::unique_ptr<TrpsReportFrame> other(NewFrame(cas, report));
         ASSERT_TRUE(other);
-        EXPECT_EQ(other->findChild<QDateEdit*>(QStringLiteral("cxDatumOd"))->date(), QDate::currentDate());
+        EXPECT_EQ(other->findChild<kis::ui::DateEdit*>(QStringLiteral("cxDatumOd"))->date(),
+                  QDate::currentDate());
         EXPECT_EQ(other->findChild<QTimeEdit*>(QStringLiteral("cxCasDo"))->time(), QTime(23, 59, 59));
     }
     EXPECT_EQ(Stored(QStringLiteral("Frames.") + cas + QStringLiteral(".FraSet.CasDo")),
@@ -303,8 +305,8 @@ TEST_F(ReportFramesTest, RangesAreCheckedBeforeAnyValueIsWritten)
 {
     std::unique_ptr<TrpsReportFrame> frame(NewFrame(QStringLiteral("TfraDatumOdDoTelefonCas")));
     ASSERT_TRUE(frame);
-    auto* od = frame->findChild<QDateEdit*>(QStringLiteral("cxDatumOd"));
-    auto* dO = frame->findChild<QDateEdit*>(QStringLiteral("cxDatumDo"));
+    auto* od = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("cxDatumOd"));
+    auto* dO = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("cxDatumDo"));
     auto* casOd = frame->findChild<QTimeEdit*>(QStringLiteral("cxCasOd"));
     auto* casDo = frame->findChild<QTimeEdit*>(QStringLiteral("cxCasDo"));
     struct Case

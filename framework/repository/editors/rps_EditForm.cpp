@@ -20,6 +20,7 @@
 
 #include "data/DataSetModel.h"
 #include "fb/Error.h"
+#include "fb/SqlText.h"
 #include "ui/DataBinder.h"
 
 #include <QComboBox>
@@ -35,13 +36,6 @@ namespace {
 
 const TacClassRegistrar registrar(TrpsEditForm::staticMetaObject);
 
-// A table name taken into the lock statement: a plain identifier only.
-bool IsPlainIdentifier(const QString& name)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-    return plain.match(name).hasMatch();
-}
-
 bool IsLockConflict(const std::exception& error)
 {
     const auto* fbError = dynamic_cast<const kis::fb::Error*>(&error);
@@ -55,9 +49,9 @@ TrpsEditForm::TrpsEditForm(QObject* owner, const TVarList* parameters, const TVa
 {
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QWidget(ClientArea());
-    m_ui->setupUi(panel);
-    layout->addWidget(panel);
+    m_pnlClient = new QWidget(ClientArea());
+    m_ui->setupUi(m_pnlClient);
+    layout->addWidget(m_pnlClient);
     setWindowTitle(QStringLiteral("rpsEditForm"));
     SetHelpContext(EditFormHelpContext);
     resize(637, 462);
@@ -86,6 +80,8 @@ TrpsEditForm::TrpsEditForm(QObject* owner, const TVarList* parameters, const TVa
     m_binder->setObjectName(QStringLiteral("DataBinder"));
     m_binder->AddDataSource(QString(), m_qMain);
     m_binder->AddDataSource(QStringLiteral("dsMain"), m_qMain);
+    // A value typed changes what the actions may do (a change to save) without a move or a state.
+    connect(m_binder, &kis::ui::DataBinder::ValueWritten, this, [this] { UpdateActions(); });
     m_binder->OnError = [this](const std::exception& error) {
         ShowDataError(error, QStringLiteral("messages.errors.cannot_modify_record"));
     };
@@ -114,7 +110,7 @@ void TrpsEditForm::SetTransaction(TacTransaction* transaction)
 
 QWidget* TrpsEditForm::pnlClient() const
 {
-    return m_ui->pcEdit->parentWidget();
+    return m_pnlClient;
 }
 
 QTabWidget* TrpsEditForm::pcEdit() const
@@ -227,6 +223,7 @@ void TrpsEditForm::ReadParameters()
 void TrpsEditForm::AfterBuildUserInterface()
 {
     TrpsMenuForm::AfterBuildUserInterface();
+    MakePagesScrollable(pcEdit());
     if (InternalParameters().Exists(QLatin1String(csPeriodID)))
         SetPeriod(InternalParameters().GetValue(QLatin1String(csPeriodID)).AsInt());
     SetUnitsComponents();
@@ -386,28 +383,78 @@ bool TrpsEditForm::LockEditedRecords(const QString& tableName, const QStringList
     if (!m_transaction || !m_transaction->InTransaction())
         return true;
     try {
-        if (!IsPlainIdentifier(tableName))
-            throw EDatabaseError(QStringLiteral("Neplatný název tabulky: %1").arg(tableName));
-        TacSQL lock;
-        lock.setObjectName(
-            QStringLiteral("qLockRecord%1").arg(QRandomGenerator::global()->bounded(2147483647)));
-        lock.SetDatabase(m_transaction->DefaultDatabase());
-        lock.SetTransaction(m_transaction);
-        lock.SetSQL(QStringLiteral("Select ID from %1 where %2 with lock")
-                        .arg(tableName, GenerateSQLWhereIn(ids, QStringLiteral("ID"), tableName)));
-        lock.ExecQuery();
-        while (!lock.Eof())
-            lock.Next();
-        lock.Close();
+        // A company database locks through its procedure: its users hold no right to change the
+        // tables. The row lies in the table behind a view.
+        const QString table = PhysicalTableName(tableName);
+        TacDatabase* database = m_transaction->DefaultDatabase();
+        if (database && !database->Routines().ProcedureName(QStringLiteral("P_SYS$RECORDS_LOCK")).isEmpty()) {
+            QStringList numbers;
+            for (const QString& id : ids)
+                numbers << QString::number(id.toLongLong());
+            kis::fb::Statement lock(*database, *m_transaction,
+                                    QStringLiteral("EXECUTE PROCEDURE P_SYS$RECORDS_LOCK(:TABLE_NAME, :IDS)"));
+            lock.SetParam(QStringLiteral("TABLE_NAME"), table);
+            lock.SetParam(QStringLiteral("IDS"), u'(' + numbers.join(u',') + u')');
+            lock.Execute();
+            return true;
+        }
+        LockTableRows(table, ids);
         return true;
     } catch (const std::exception& error) {
-        acShowDatabaseException(error,
-                                IsLockConflict(error)
-                                    ? GetMessage(QStringLiteral("messages.errors.cannot_modify_record"))
-                                    : QString(),
-                                this);
+        ShowDataError(error, IsLockConflict(error) ? QStringLiteral("messages.errors.cannot_modify_record")
+                                                   : QStringLiteral("messages.errors.cannot_lock_record"));
     }
     return false;
+}
+
+void TrpsEditForm::LockTableRows(const QString& table, const QStringList& ids)
+{
+    QStringList numbers;
+    for (const QString& id : ids)
+        numbers << QString::number(id.toLongLong());
+    TacSQL lock;
+    lock.setObjectName(QStringLiteral("qLockRecord%1").arg(QRandomGenerator::global()->bounded(2147483647)));
+    lock.SetDatabase(m_transaction->DefaultDatabase());
+    lock.SetTransaction(m_transaction);
+    lock.SetSQL(QStringLiteral("SELECT ID FROM %1 WHERE %2 WITH LOCK")
+                    .arg(kis::fb::QuoteIdentifier(table),
+                         GenerateSQLWhereIn(numbers, QStringLiteral("ID"), kis::fb::QuoteIdentifier(table))));
+    lock.ExecQuery();
+    while (!lock.Eof())
+        lock.Next();
+    lock.Close();
+}
+
+QString TrpsEditForm::PhysicalTableName(const QString& name) const
+{
+    // Checked against the catalogue: a view over one table stands for that table.
+    QString relation = name.trimmed().toUpper();
+    for (int depth = 0; depth < 16; ++depth) {
+        TacSQL catalogue;
+        catalogue.SetDatabase(m_transaction->DefaultDatabase());
+        catalogue.SetTransaction(m_transaction);
+        catalogue.SetSQL(QStringLiteral(
+            "SELECT R.RDB$VIEW_BLR IS NOT NULL AS IS_VIEW, (SELECT COUNT(*) FROM RDB$VIEW_RELATIONS V "
+            "WHERE V.RDB$VIEW_NAME = R.RDB$RELATION_NAME) AS SOURCES, (SELECT MIN(TRIM(V.RDB$RELATION_NAME)) "
+            "FROM RDB$VIEW_RELATIONS V WHERE V.RDB$VIEW_NAME = R.RDB$RELATION_NAME) AS SOURCE "
+            "FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = :NAME"));
+        catalogue.SetParam(QStringLiteral("NAME"), relation);
+        catalogue.ExecQuery();
+        if (catalogue.Eof())
+            throw EDatabaseError(QStringLiteral("Tabulka %1 v databázi není.").arg(name));
+        const bool view = catalogue.FieldByName(QStringLiteral("IS_VIEW")).AsBool();
+        const int sources = catalogue.FieldByName(QStringLiteral("SOURCES")).AsInt();
+        const QString source = catalogue.FieldByName(QStringLiteral("SOURCE")).AsString();
+        catalogue.Close();
+        if (!view)
+            return relation;
+        if (sources != 1)
+            throw EDatabaseError(
+                QStringLiteral("Pohled %1 nestojí nad jedinou tabulkou, jeho záznam nelze zamknout.")
+                    .arg(name));
+        relation = source;
+    }
+    throw EDatabaseError(QStringLiteral("Pohled %1 nelze rozložit na tabulku.").arg(name));
 }
 
 void TrpsEditForm::DoMainQueryAfterEdit(kis::data::DataSet& dataSet)

@@ -150,6 +150,8 @@ public:
     QString HackSQL(const QString& selectText) const;
     bool LockMainRecord();
     bool LockEditedRecords(const QString& tableName, const QStringList& ids);
+    // The table a view shows, found in the catalogue; the name itself for a table.
+    QString PhysicalTableName(const QString& name) const;
 
     virtual TacQuery* GetMainQuery() const;
     virtual kis::data::DataSetModel* GetMainDataSource() const { return m_mainDataSource; }
@@ -220,6 +222,12 @@ public:
     void ColourNonDBRequiredControls();
     static void ColourRequiredControl(QWidget* control, bool future);
     bool CheckRequiredControls();
+    // Edits whose text does not fill their mask (an IČ of seven digits) refuse the save.
+    bool CheckMaskedControls();
+    // How the user knows a field: its display label when the form gives one, else the caption
+    // of its control's label ("IČ", not "ICO").
+    QString FieldCaption(const kis::data::Field& field) const;
+    QString ControlCaption(const QWidget* control) const;
     bool CheckDBRequiredControls(QWidget* control);
     bool CheckNonDBRequiredControls();
     bool CheckNonDBRequiredControl(QWidget* control);
@@ -264,6 +272,10 @@ protected:
     void DoMainQueryAfterPost(kis::data::DataSet& dataSet);
     void DoMainQueryAfterDelete(kis::data::DataSet& dataSet);
     virtual void DoMainQueryPostError(const std::exception& error, bool& handled);
+    // Before an edited record is written: what other users saved meanwhile is taken into the
+    // fields the user did not change, and a field both changed is the user's choice; false when
+    // the user goes back to editing.
+    bool ReconcileStoredRecord(TacQuery& query);
     virtual void EditedRecordsChange();
     virtual void FillConfigurationParams(TVarList& internalParameters);
     virtual void OnCloseModalConfiguration(int modalResult, TVarList& parameters,
@@ -273,6 +285,9 @@ protected:
     virtual void PageControlsFinalize();
     virtual void MasterPageControlInitialize();
     virtual void MasterPageControlFinalize();
+    // Each page's controls go into a scroll area of the page: a window smaller than what a page
+    // holds shows scroll bars instead of squeezing the controls. A page wrapped once stays so.
+    static void MakePagesScrollable(QTabWidget* pages);
     void FillEditedRecords();
     void DoCloseQuery(QObject* sender, bool& canClose);
     // A status bar panel's text, in that colour when one is given.
@@ -297,6 +312,9 @@ private:
     // The table's state options, and the state combo box bound to "STAV_ZAZNAMU" offering
     // "Pořízeno" and the states the table passes through.
     void SetUpStates();
+    void WidenForStatusBar();
+    // Rows of a physical table, where no locking procedure serves them.
+    void LockTableRows(const QString& table, const QStringList& ids);
     void HookDataSource(kis::data::DataSetModel* source, bool hook);
     void SaveAndNewRecord();
     void SendChangeMessages();
@@ -310,6 +328,7 @@ private:
     bool InEditOrInsert(const kis::data::DataSet* dataSet) const;
 
     std::unique_ptr<Ui::TrpsEditForm> m_ui;
+    QWidget* m_pnlClient = nullptr;
     TacQuery* m_qMain = nullptr;
     TacUpdateSQL* m_usMain = nullptr;
     TacTransaction* m_traMain = nullptr;

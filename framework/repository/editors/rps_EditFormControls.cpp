@@ -3,6 +3,7 @@
 #include "rps_EditForm.h"
 
 #include "repository/controls/rps_Properties.h"
+#include "repository/forms/rps_FormPlacement.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Dialogs.h"
@@ -22,13 +23,18 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -187,8 +193,8 @@ bool TrpsEditForm::CheckDBRequiredControls(QWidget* control)
             if (page >= 0)
                 SetActivePageIndex(page);
             Focus(widget);
-            acErrorMessage(GetMessage(QStringLiteral("messages.errors.field_value_is_empty"))
-                               .arg(field->DisplayLabel()));
+            acErrorMessage(
+                GetMessage(QStringLiteral("messages.errors.field_value_is_empty")).arg(FieldCaption(*field)));
             return false;
         }
     }
@@ -222,8 +228,8 @@ bool TrpsEditForm::CheckNonDBRequiredControl(QWidget* control)
     };
     if (const kis::data::Field* field = m_binder->FieldOf(control)) {
         if (field->IsNull())
-            return fail(GetMessage(QStringLiteral("messages.errors.field_value_is_empty"))
-                            .arg(field->DisplayLabel()));
+            return fail(
+                GetMessage(QStringLiteral("messages.errors.field_value_is_empty")).arg(FieldCaption(*field)));
         return true;
     }
     const QVariant text = control->property("text");
@@ -483,6 +489,38 @@ void TrpsEditForm::MasterPageControlInitialize()
     pages->setMovable(!single);
 }
 
+void TrpsEditForm::MakePagesScrollable(QTabWidget* pages)
+{
+    static const char* const wrapped = "kisScrollablePage";
+    for (int i = 0; pages && i < pages->count(); ++i) {
+        QWidget* page = pages->widget(i);
+        QLayout* layout = page->layout();
+        if (!layout || page->property(wrapped).toBool())
+            continue;
+        auto* controls = new QWidget;
+        controls->setObjectName(page->objectName() + QStringLiteral("Controls"));
+        controls->setLayout(layout); // takes the layout off the page, with the controls it places
+        auto* content = new QWidget;
+        content->setObjectName(page->objectName() + QStringLiteral("Content"));
+        auto* contentLayout = new QVBoxLayout(content);
+        contentLayout->setContentsMargins(0, 0, 0, 0);
+        contentLayout->addWidget(controls);
+        // Room the controls do not take stays below them instead of stretching their groups.
+        if (!(layout->expandingDirections() & Qt::Vertical))
+            contentLayout->addStretch(1);
+        auto* scroll = new QScrollArea(page);
+        scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        scroll->setWidget(content);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
+        pageLayout->addWidget(scroll);
+        page->setProperty(wrapped, true);
+    }
+}
+
 void TrpsEditForm::MasterPageControlFinalize()
 {
     QTabWidget* pages = pcEdit();
@@ -591,9 +629,31 @@ void TrpsEditForm::showEvent(QShowEvent* event)
         Later([this] { FocusInitialization(); });
 }
 
+void TrpsEditForm::WidenForStatusBar()
+{
+    // The panels' texts come after the window took its size: a window narrower than its status
+    // bar needs widens, as far as its area allows.
+    QWidget* window = FormWindow();
+    const QStatusBar* status = StatusBar();
+    const int right =
+        status->mapTo(this, QPoint(0, 0)).x() + std::max(status->width(), status->minimumSizeHint().width());
+    const int missing = right - width();
+    if (missing <= 0 || window->isMaximized() || window->isMinimized())
+        return;
+    QRect area;
+    if (const QMdiSubWindow* sub = MDISubWindow(); sub && sub->mdiArea())
+        area = sub->mdiArea()->viewport()->rect();
+    else if (const QScreen* screen = window->screen())
+        area = screen->availableGeometry();
+    QRect wider = window->geometry();
+    wider.setWidth(wider.width() + missing);
+    window->setGeometry(FitRectInto(wider, area));
+}
+
 void TrpsEditForm::DoAfterShow()
 {
     TrpsMenuForm::DoAfterShow();
+    WidenForStatusBar();
     const TVarList& params = InternalParameters();
     if (m_editMode == emOpen && m_editStatus == esDetail &&
         params.Exists(QLatin1String(csDetailDuplication)) &&

@@ -298,13 +298,19 @@ bool TrpsEditForm::MainDataPost()
     m_editProperties->DoBeforeMainDataPost(*query);
     bool result = false;
     try {
+        m_binder->CommitPending();
         if (m_duplicateCopy && DuplicateUnchanged() &&
             acMessageDlg(GetMessage(QStringLiteral("messages.confirmations.post_duplicated_record")),
                          mtWarning, {mbYes, mbNo}, 0) != mrYes) {
             m_editProperties->DoAfterMainDataPost(*query);
             return true;
         }
-        if (CheckRequiredControls()) {
+        // An edited record is locked again (a save of the window may have ended the lock) and
+        // compared with what is stored before it is written.
+        const bool edited = query->State() == kis::data::DataSetState::Edit;
+        if (CheckMaskedControls() && CheckRequiredControls() &&
+            (!edited || ((m_editProperties->TableName.isEmpty() || LockMainRecord()) &&
+                         ReconcileStoredRecord(*query)))) {
             m_writing = true;
             query->Post();
             if (m_transaction && m_transaction->InTransaction())

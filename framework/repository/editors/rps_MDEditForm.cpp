@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -60,9 +61,17 @@ TrpsMDEditForm::TrpsMDEditForm(QObject* owner, const TVarList* parameters, const
     m_tsDetail = new QWidget(m_pcDetail);
     m_tsDetail->setObjectName(QStringLiteral("tsDetail"));
     m_pcDetail->addTab(m_tsDetail, QStringLiteral("tsDetail"));
+    // The record above its details; the user moves the border between them.
     auto* layout = static_cast<QVBoxLayout*>(pnlClient()->layout());
-    layout->addWidget(m_pcDetail, 1);
-    layout->setStretchFactor(pcEdit(), 0);
+    auto* splitter = new QSplitter(Qt::Vertical, pnlClient());
+    splitter->setObjectName(QStringLiteral("splDetail"));
+    splitter->setChildrenCollapsible(false);
+    layout->removeWidget(pcEdit());
+    splitter->addWidget(pcEdit());
+    splitter->addWidget(m_pcDetail);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
 
     m_usDetail = new TacUpdateSQL(this);
     m_usDetail->setObjectName(QStringLiteral("usDetail"));
@@ -123,6 +132,12 @@ void TrpsMDEditForm::FormThread()
     Binder().Bind(m_pcDetail);
     TrpsDocEditForm::FormThread();
     UpdateDetailActions();
+}
+
+void TrpsMDEditForm::AfterBuildUserInterface()
+{
+    TrpsDocEditForm::AfterBuildUserInterface();
+    MakePagesScrollable(m_pcDetail);
 }
 
 void TrpsMDEditForm::HookDetail(TrpsDetailProperties* detail)

@@ -133,6 +133,7 @@ public:
 protected:
     void BuildMenu() override;
     void BuildToolbars() override;
+    void AfterBuildUserInterface() override;
     void AfterLoadFormSettings() override;
     void LoadFormSettings() override;
     void SaveFormSettings() override;

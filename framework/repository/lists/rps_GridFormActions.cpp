@@ -396,9 +396,8 @@ void TrpsGridForm::DeleteKeys(const QStringList& keys)
     }
     const QString table = kis::fb::QuoteIdentifier(tableName.toUpper());
     const QString deleteOneSql =
-        procedure.isEmpty()
-            ? QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table)
-            : QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure));
+        procedure.isEmpty() ? QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table)
+                            : QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure));
 
     TacTransaction transaction(this);
     transaction.SetLogger(Logger());

@@ -13,6 +13,7 @@
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"
+#include "ui/DateEdit.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
@@ -431,11 +432,22 @@ bool TrpsReportFrame::WriteSelection(List& list, bool chosen)
 
 bool TrpsReportFrame::SetParameters()
 {
-    for (QDateTimeEdit* edit :
-         {static_cast<QDateTimeEdit*>(m_ui->cxDatum), static_cast<QDateTimeEdit*>(m_ui->cxDatumOd),
-          static_cast<QDateTimeEdit*>(m_ui->cxDatumDo), static_cast<QDateTimeEdit*>(m_ui->cxCasOd),
-          static_cast<QDateTimeEdit*>(m_ui->cxCasDo)})
+    for (kis::ui::DateEdit* edit : {m_ui->cxDatum, m_ui->cxDatumOd, m_ui->cxDatumDo})
+        edit->Commit();
+    for (QTimeEdit* edit : {m_ui->cxCasOd, m_ui->cxCasDo})
         edit->interpretText();
+    const auto used = [this](kis::ui::DateEdit* edit, bool shown) {
+        return shown && edit->isNull() ? edit : nullptr;
+    };
+    // A report reads its period from these: an empty date is no period.
+    for (kis::ui::DateEdit* empty :
+         {used(m_ui->cxDatum, m_descriptor.SingleDate), used(m_ui->cxDatumOd, m_descriptor.DateRange),
+          used(m_ui->cxDatumDo, m_descriptor.DateRange)})
+        if (empty) {
+            acMessageDlg(kis::ui::DateEdit::InvalidDateText(), mtWarning, {mbOK}, 0);
+            Focus(empty);
+            return false;
+        }
     m_ui->cxPocetZaznamu->interpretText();
     if (!ValidateRanges())
         return false;

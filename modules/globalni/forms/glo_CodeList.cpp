@@ -144,6 +144,7 @@ void GloSetUpCodeListGrid(TrpsGridForm& form, const TGloCodeList& list)
     TrpsGridProperties& properties = *form.GridProperties();
     properties.SwitchToSQLMemTable = true;
     properties.TableName = list.TableName;
+    properties.DeleteProcedure = list.Procedures + QStringLiteral("_DELETE");
     properties.EditClassName = list.EditClassName;
     properties.Sorting().Add().FieldName = list.Columns.front().FieldName;
 }

@@ -74,6 +74,7 @@ void GloSetUpUnitRegisterGrid(TrpsGridForm& form, const TGloUnitRegister& list)
                              {QStringLiteral("NAZEV"), QStringLiteral("Název"), 300}});
     TrpsGridProperties& properties = *form.GridProperties();
     properties.TableName = list.TableName;
+    properties.DeleteProcedure = list.Procedures + QStringLiteral("_D");
     properties.EditClassName = list.EditClassName;
     properties.AllowNotations = false;
     properties.AllowConfiguration = list.AllowConfiguration;

@@ -33,7 +33,7 @@ TGloEditCustomOsoby::TGloEditCustomOsoby(QObject* owner, const TVarList* paramet
     m_details->setupUi(details);
     pcEdit()->addTab(details, QStringLiteral("Po&drobnosti"));
     setWindowTitle(QStringLiteral(" Kontaktní osoby"));
-    resize(940, 820);
+    resize(1180, 720);
 
     const QStringList columns = PersonColumns();
     qMain()->SetSQL(QStringLiteral("select * from P_GLO_OSOBY_READ(NULL, NULL, NULL, NULL, NULL)"));

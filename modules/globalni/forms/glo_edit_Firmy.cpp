@@ -2,6 +2,7 @@
 
 #include "ui_glo_edit_Firmy.h"
 
+#include "glo_CodeList.h"
 #include "glo_u_addressfields.h"
 #include "glo_u_contactlists.h"
 #include "glo_u_emailfield.h"
@@ -63,7 +64,7 @@ TGloEditFirmy::TGloEditFirmy(QObject* owner, const TVarList* parameters, const T
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(0, QStringLiteral("O&becné"));
     setWindowTitle(QStringLiteral(" Kontakty"));
-    resize(940, 800);
+    resize(1180, 720);
     SetHelpContext(8530);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("GLOBALNI.KONTAKTY");
 
@@ -85,15 +86,18 @@ TGloEditFirmy::TGloEditFirmy(QObject* owner, const TVarList* parameters, const T
     properties.AllowRelations = false;
     properties.SetStartControl(m_ui->seCisloFirmy);
     properties.RequiredControls().Add().SetControl(m_ui->edIco);
+    GloSetRequiredFields(*this, {{QStringLiteral("NAZEV"), QStringLiteral("Název")},
+                                 {QStringLiteral("ID_TYPU_FIRMY"), QStringLiteral("Typ firmy")}});
     properties.AfterMainDataOpen = [this](kis::data::DataSet&) {
         if (!m_firmTypes->Query()->Active())
             OpenFirmTypes();
     };
 
+    // Whole values only: a part typed so far is taken while typing, and saving refuses it.
     m_ui->edIco->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), m_ui->edIco));
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{8}")), m_ui->edIco));
     m_ui->edDic->setValidator(new TUpperCaseValidator(
-        QRegularExpression(QStringLiteral("[A-Z]{0,2}\\d{0,10}|\\d{0,3}-?\\d{0,10}")), m_ui->edDic));
+        QRegularExpression(QStringLiteral("[A-Z]{2}\\d{8}(\\d{2})?|\\d{3}-\\d{8}(\\d{2})?")), m_ui->edDic));
     m_email = new TGloEmailField(*this, *m_ui->edEmail, *m_ui->btnEmail, *m_ui->lblEmail,
                                  QStringLiteral("e-mail %1:"));
     m_firmTypes = new TGloLookupList(

@@ -107,6 +107,7 @@ TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* paramet
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_OSOBY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_OSOBY_DELETE");
     properties.AllowFunction = true;
     properties.AllowRecordInfo = true;
     properties.GridColumnAutoWidth = false;

@@ -55,6 +55,7 @@ TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const T
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditFirmy");
     properties.TableName = QStringLiteral("GLO_FIRMY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_FIRMY_DELETE");
     properties.AllowFunction = true;
     properties.AllowPrint = true;
     properties.AllowRecordInfo = true;

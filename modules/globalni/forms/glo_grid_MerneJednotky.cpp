@@ -70,6 +70,7 @@ TGloGridMerneJednotky::TGloGridMerneJednotky(QObject* owner, const TVarList* par
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditMerneJednotky");
     properties.TableName = QStringLiteral("GLO_MERNE_JEDNOTKY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_MERNE_JEDNOTKY_D");
     properties.Sorting().Add().FieldName = QStringLiteral("ID");
     OnAfterInit = [this](QObject*) { acFormAfterInit(); };
 }

@@ -30,5 +30,6 @@ TGloGridObce::TGloGridObce(QObject* owner, const TVarList* parameters, const TVa
     properties.GridGroupPanel = false;
     properties.EditClassName = QStringLiteral("TGloEditObce");
     properties.TableName = QStringLiteral("GLO_OBCE");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_OBCE_DELETE");
     properties.Sorting().Add().FieldName = QStringLiteral("OBEC");
 }

@@ -33,6 +33,7 @@ TGloGridPolozkyUtvaru::TGloGridPolozkyUtvaru(QObject* owner, const TVarList* par
                         GloColumn("CHYBA", "Chyba", 200, false)});
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_POLOZKY_UTVARU");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_POLOZKY_UTVARU_D");
     properties.EditClassName = QStringLiteral("TGloEditPolozkyUtvaru");
     properties.AllowStates = true;
     properties.AllowRecordInfo = true;

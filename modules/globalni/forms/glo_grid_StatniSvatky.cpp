@@ -55,6 +55,7 @@ TGloGridStatniSvatky::TGloGridStatniSvatky(QObject* owner, const TVarList* param
                                        new TWeekdayDelegate(*this));
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_STATNI_SVATKY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_STATNI_SVATKY_D");
     properties.AllowNotations = false;
     properties.Sorting().Add().FieldName = QStringLiteral("DATUM_SVATKU");
 }

@@ -22,6 +22,7 @@ TGloGridCustomTelefony::TGloGridCustomTelefony(QObject* owner, const TVarList* p
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditTelefony");
     properties.TableName = QStringLiteral("GLO_TELEFONY_FIREMNI");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_TELEFONY_FIREMNI_DELETE");
     properties.Sorting().Add().FieldName = QStringLiteral("PREDVOLBA");
     properties.Sorting().Add().FieldName = QStringLiteral("TELEFON");
 }

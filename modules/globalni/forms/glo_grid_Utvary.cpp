@@ -78,6 +78,7 @@ TGloGridUtvary::TGloGridUtvary(QObject* owner, const TVarList* parameters, const
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("GLO_UTVARY");
+    properties.DeleteProcedure = QStringLiteral("P_GLO_UTVARY_D");
     properties.EditClassName = QStringLiteral("TGloEditUtvary");
     properties.AllowStates = true;
     properties.AllowRecordInfo = true;

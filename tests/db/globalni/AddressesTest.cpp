@@ -12,7 +12,7 @@ TEST_F(AddressesTest, MunicipalitiesPostCodesAndAddressesWithTheirTexts)
     const int cz = IdOf(novak, "GLO_ZEME", "ZEME", "Česká republika");
     const int region = IdOf(novak, "GLO_KRAJE", "NAZEV", "Jihomoravský kraj");
     const int brno =
-        novak.Select("SELECT NEXT VALUE FOR G_GLO_OBCE AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+        NextKey(novak, "G_GLO_OBCE");
     Call(novak, "P_GLO_OBCE_INSERT",
          {{"AID", brno},
           {"AID_KRAJE", region},
@@ -38,7 +38,7 @@ TEST_F(AddressesTest, MunicipalitiesPostCodesAndAddressesWithTheirTexts)
 
     const int dvorak = NewPerson(novak, "Dvořák", "Petr");
     const int address =
-        novak.Select("SELECT NEXT VALUE FOR G_GLO_ADRESY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+        NextKey(novak, "G_GLO_ADRESY");
     const auto write = [&](const char* procedure, const Variant& person, const Variant& firm,
                            const QString& street) {
         Call(novak, procedure,

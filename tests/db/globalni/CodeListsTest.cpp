@@ -57,9 +57,7 @@ TEST_P(CodeListsTest, InsertReadUpdateAndDeleteThroughTheProcedures)
     DbSession novak(db, "NOVAK");
     // The editors take the new record's ID from the generator first.
     const int id =
-        novak.Select(QStringLiteral("SELECT NEXT VALUE FOR %1 AS ID FROM RDB$DATABASE").arg(list.Generator))
-            .at(0)["ID"]
-            .AsInt();
+        NextKey(novak, list.Generator);
     Call(novak, list.Insert, WithId(id, list.Values));
     novak.Commit();
 

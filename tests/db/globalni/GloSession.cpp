@@ -62,6 +62,15 @@ Params ItemInputs(const Variant& id, const Variant& unit, const QString& code, c
             {"ASTAV_ZAZNAMU", 0}};
 }
 
+void AllowSpecialUnits(const TestDatabase& db)
+{
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    for (const char* name :
+         {"UNITS.ALLOW_SPECIAL", "UNITS.GLO_UTVARY.ALLOW_SPECIAL", "UNITS.GLO_POLOZKY_UTVARU.ALLOW_SPECIAL"})
+        Call(sysdba, "P_SYS$SETTINGS_WRITE", {{"N", name}, {"V", "1"}, {"B", Variant::Null()}});
+    sysdba.Commit();
+}
+
 void GloTest::SetUp()
 {
     GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
@@ -76,8 +85,7 @@ int GloTest::NewPerson(DbSession& session, const QString& surname, const QString
     QStringList columns;
     for (const auto& value : values)
         columns << value.first;
-    const int id =
-        session.Select("SELECT NEXT VALUE FOR G_GLO_OSOBY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+    const int id = NextKey(session, "G_GLO_OSOBY");
     values.insert(values.begin(), {"ID", id});
     columns.prepend("ID");
     session.Execute(QStringLiteral("INSERT INTO GLO_OSOBY (%1) VALUES (:%2)")
@@ -88,8 +96,7 @@ int GloTest::NewPerson(DbSession& session, const QString& surname, const QString
 
 int GloTest::NewFirm(DbSession& session, const QString& name, int number)
 {
-    const int id =
-        session.Select("SELECT NEXT VALUE FOR G_GLO_FIRMY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+    const int id = NextKey(session, "G_GLO_FIRMY");
     session.Execute("INSERT INTO GLO_FIRMY (ID, ID_TYPU_FIRMY, CISLO_FIRMY, NAZEV, ICO, DIC, AKTIVNI) "
                     "VALUES (:ID, :TYP, :CISLO, :NAZEV, :ICO, :DIC, 1)",
                     {{"ID", id},

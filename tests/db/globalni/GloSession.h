@@ -17,6 +17,9 @@ Params UnitInputs(const Variant& id, const QString& code, int state = 0, int spe
 Params ItemInputs(const Variant& id, const Variant& unit, const QString& code, const QString& name,
                   int special = 0);
 
+// The administrator's switches that allow special units and unit items.
+void AllowSpecialUnits(const TestDatabase& db);
+
 // A company database with NOVAK, a user of the program (role USERS), who does the work of a test.
 class GloTest : public ::testing::Test
 {

@@ -23,9 +23,7 @@ protected:
     int NewOwnNumber(DbSession& session, const QString& number, const Variant& owner = Variant::Null())
     {
         const int id =
-            session.Select("SELECT NEXT VALUE FOR G_GLO_TELEFONY_VLASTNI_ID AS ID FROM RDB$DATABASE")
-                .at(0)["ID"]
-                .AsInt();
+            NextKey(session, "G_GLO_TELEFONY_VLASTNI_ID");
         Call(session, "P_GLO_TELEFONY_VLASTNI_INSERT",
              {{"AID", id},
               {"ATELEFON", number},

@@ -200,6 +200,16 @@ TEST_F(PersonsAndFirmsTest, PersonsListFiltersAndKeepsPrivateContactsPrivate)
     EXPECT_EQ(Surnames(novak, byId), QStringList());
     DbSession svoboda(db, "SVOBODA");
     EXPECT_EQ(Surnames(svoboda, byId), QStringList({"Svobodové"}));
+
+    // An administrator keeps the tables whole: he stores the contact's address, yet reads it no more
+    // than Novák does.
+    sysdba.Execute(
+        "INSERT INTO GLO_ADRESY (ID_OSOBY, ULICE, CISLO_POPISNE, PSC) VALUES (:O, 'Krátká', '5', '11000')",
+        {{"O", svobodova}});
+    sysdba.Commit();
+    const QString addresses = QStringLiteral("SELECT ID FROM P_GLO_ADRESY_EXT_R(NULL) WHERE ID_OSOBY = :O");
+    EXPECT_TRUE(sysdba.Select(addresses, {{"O", svobodova}}).empty());
+    EXPECT_EQ(DbSession(db, "SVOBODA").Select(addresses, {{"O", svobodova}}).size(), 1u);
 }
 
 TEST_F(PersonsAndFirmsTest, APersonStillReferencedElsewhereCannotBeDeleted)
@@ -238,11 +248,15 @@ TEST_F(PersonsAndFirmsTest, APersonStillReferencedElsewhereCannotBeDeleted)
     EXPECT_EQ(Count(novak, "SELECT COUNT(*) AS N FROM P_GLO_OSOBY_FIRMY_READ(NULL)"), 0);
     EXPECT_EQ(Count(novak, "SELECT COUNT(*) AS N FROM P_GLO_ADRESY_EXT_R(NULL)"), 0);
 
-    // Novák created the firm: his person stays as long as that record does.
-    const fb::Error refused = ErrorOf([&] { Call(novak, "P_GLO_OSOBY_DELETE", {{"AID", novakPerson}}); });
+    // Novák created the firm: his person stays as long as that record does, even for an
+    // administrator (only an administrator deletes the person of a user at all).
+    DbSession administrator(db, "SYSDBA", {});
+    const fb::Error refused = ErrorOf([&] {
+        Call(administrator, "P_GLO_OSOBY_DELETE", {{"AID", novakPerson}});
+    });
     EXPECT_TRUE(refused.HasCode(fb::gds::ForeignKey));
     EXPECT_TRUE(refused.Arguments().contains("SYS$REFERENCES_FK_ID_OSOBY")) << refused.Text().toStdString();
-    novak.Rollback();
+    administrator.Rollback();
 
     // So does a head of a unit.
     DbSession sysdba(db, "SYSDBA", {});
@@ -314,8 +328,7 @@ TEST_F(PersonsAndFirmsTest, ContactPersonsOfFirms)
     const int firm = NewFirm(novak, "Alfa", 1);
     const int ing = IdOf(novak, "GLO_TITULY", "TITUL", "Ing.");
     const int dvorak = NewPerson(novak, "Dvořák", "Petr", {{"TITUL_PRED", ing}, {"FUNKCE", "jednatel"}});
-    const int link =
-        novak.Select("SELECT NEXT VALUE FOR G_GLO_OSOBY_FIRMY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+    const int link = NextKey(novak, "G_GLO_OSOBY_FIRMY");
     Call(novak, "P_GLO_OSOBY_FIRMY_INSERT",
          {{"AID", link},
           {"AID_FIRMY", firm},

@@ -12,9 +12,7 @@ protected:
     int NewNumber(DbSession& session, const QString& number, const QString& country = "Česká republika")
     {
         const int id =
-            session.Select("SELECT NEXT VALUE FOR G_GLO_TELEFONY_FIREMNI_ID AS ID FROM RDB$DATABASE")
-                .at(0)["ID"]
-                .AsInt();
+            NextKey(session, "G_GLO_TELEFONY_FIREMNI_ID");
         Call(session, "P_GLO_TELEFONY_FIREMNI_INSERT",
              {{"AID", id}, {"ATELEFON", number}, {"AID_ZEME", IdOf(session, "GLO_ZEME", "ZEME", country)}});
         return id;

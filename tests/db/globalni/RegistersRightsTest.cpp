@@ -35,13 +35,7 @@ protected:
         sysdba.Commit();
     }
 
-    static int NextId(DbSession& session, const char* sequence)
-    {
-        return session
-            .Select(QStringLiteral("SELECT NEXT VALUE FOR %1 AS ID FROM RDB$DATABASE").arg(sequence))
-            .at(0)["ID"]
-            .AsInt();
-    }
+    static int NextId(DbSession& session, const char* sequence) { return NextKey(session, sequence); }
 
     static QString Refusal(const std::function<void()>& call)
     {
@@ -56,6 +50,7 @@ TEST_F(RegistersRightsTest, UsersWriteOnlyWhatTheEditorsWriteAndNeverWhoALoginIs
 {
     DbSession sysdba(db, "SYSDBA", {});
     const int novakPerson = NewPerson(sysdba, "Novák", "Jan", {{"USER_NAME", "NOVAK"}});
+    const int person = NewPerson(sysdba, "Dvořák", "Petr");
     const int firm = NewFirm(sysdba, "Alfa", 1);
     sysdba.Commit();
 
@@ -66,7 +61,9 @@ TEST_F(RegistersRightsTest, UsersWriteOnlyWhatTheEditorsWriteAndNeverWhoALoginIs
         QString Refused; // empty: allowed
     };
     for (const Case& c : std::vector<Case>{
-             {"UPDATE GLO_OSOBY SET JMENO = 'Honza', PRACOVNIK = 1, VLASTNI = 0 WHERE ID = :P", ""},
+             {"UPDATE GLO_OSOBY SET JMENO = 'Honza', PRACOVNIK = 1, VLASTNI = 0 WHERE ID = :Q", ""},
+             // Another user's person is his and the administrators'.
+             {"UPDATE GLO_OSOBY SET JMENO = 'Honza' WHERE ID = :P", "E_GLO_OSOBA_UZIVATELE"},
              {"UPDATE GLO_OSOBY SET USER_NAME = 'SVOBODA' WHERE ID = :P", "no permission"},
              {"UPDATE GLO_OSOBY SET VLASTNI = 1 WHERE ID = :P", "E_GLO_OSOBA_JEN_ADMINISTRATOR"},
              {"UPDATE GLO_OSOBY SET ID_REFERENCE = 1 WHERE ID = :P", "no permission"},
@@ -81,6 +78,8 @@ TEST_F(RegistersRightsTest, UsersWriteOnlyWhatTheEditorsWriteAndNeverWhoALoginIs
         Params params;
         if (c.Statement.contains(":P"))
             params = {{"P", novakPerson}};
+        else if (c.Statement.contains(":Q"))
+            params = {{"Q", person}};
         else if (c.Statement.contains(":F"))
             params = {{"F", firm}};
         if (c.Refused.isEmpty())
@@ -163,11 +162,21 @@ TEST_F(RegistersRightsTest, ApprovalTakesTheApprovalRightOfTheRegister)
     EXPECT_TRUE(refused.Text().contains("nemáte oprávnění: schválení subjektu"))
         << refused.Text().toStdString();
     svoboda.Rollback();
+    // Naming the person by its subject, as the subjects list does, takes the persons' right just the
+    // same; the procedure behind both is no user's to call.
+    const Variant subject =
+        svoboda.Select("SELECT ID FROM GLO_SUBJEKTY WHERE ID_OSOBY = :O", {{"O", person}}).at(0)["ID"];
+    EXPECT_EQ(Refusal([&] {
+                  Call(svoboda, "P_GLO_SUBJEKTY_SCHVALENO_SET",
+                       {{"O", Variant::Null()}, {"F", Variant::Null()}, {"S", subject}});
+              }),
+              "E_SYS$NO_RIGHT");
+    svoboda.Rollback();
     EXPECT_EQ(Refusal([&] {
                   Call(svoboda, "P_GLO_SUBJEKTY_SCHVALENO",
                        {{"O", person}, {"F", Variant::Null()}, {"S", Variant::Null()}, {"A", 1}});
               }),
-              "E_SYS$NO_RIGHT");
+              "no permission");
     svoboda.Rollback();
     DbSession novak(db, "NOVAK");
     approve(novak, "P_GLO_SUBJEKTY_SCHVALENO_SET", person, Variant::Null());

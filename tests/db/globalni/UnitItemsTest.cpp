@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         GloTest::SetUp();
+        AllowSpecialUnits(db);
         DbSession novak(db, "NOVAK");
         for (const int unit : {1, 2, 3})
             Call(novak, "P_GLO_UTVARY_I",
@@ -74,9 +75,7 @@ protected:
 TEST_F(UnitItemsTest, ItemsOfAUnitAndTheUnitsModel)
 {
     DbSession novak(db, "NOVAK");
-    const int id = novak.Select("SELECT NEXT VALUE FOR G_GLO_POLOZKY_UTVARU AS ID FROM RDB$DATABASE")
-                       .at(0)["ID"]
-                       .AsInt();
+    const int id = NextKey(novak, "G_GLO_POLOZKY_UTVARU");
     Call(novak, "P_GLO_POLOZKY_UTVARU_I",
          {{"AID", id},
           {"AID_GLO_UTVARY", 1},

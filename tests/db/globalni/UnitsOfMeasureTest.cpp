@@ -23,9 +23,7 @@ TEST_F(UnitsOfMeasureTest, UserUnitsAreKeptAndSystemUnitsProtected)
         return Rows(novak, "P_GLO_MERNE_JEDNOTKY_R", {{"AID", id}}).at(0);
     };
     const auto nextId = [&] {
-        return novak.Select("SELECT NEXT VALUE FOR G_GLO_MERNE_JEDNOTKY AS ID FROM RDB$DATABASE")
-            .at(0)["ID"]
-            .AsInt();
+        return NextKey(novak, "G_GLO_MERNE_JEDNOTKY");
     };
 
     // -1 makes a base unit: it refers to itself with the multiple 1; a unit saved here is never the

@@ -15,8 +15,7 @@ class UnitsTest : public GloTest
 protected:
     int NewUnit(DbSession& session, const QString& code, int special = 0)
     {
-        const int id =
-            session.Select("SELECT NEXT VALUE FOR G_GLO_UTVARY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+        const int id = NextKey(session, "G_GLO_UTVARY");
         WriteUnit(session, "P_GLO_UTVARY_I", id, code, 0, special);
         return id;
     }
@@ -29,9 +28,7 @@ protected:
 
     int NewGroup(DbSession& session, const QString& code)
     {
-        const int id = session.Select("SELECT NEXT VALUE FOR G_GLO_SKUPINY_UTVARU AS ID FROM RDB$DATABASE")
-                           .at(0)["ID"]
-                           .AsInt();
+        const int id = NextKey(session, "G_GLO_SKUPINY_UTVARU");
         Call(session, "P_GLO_SKUPINY_UTVARU_I", {{"AID", id}, {"AKOD", code}, {"ANAZEV", "Skupina " + code}});
         return id;
     }
@@ -259,6 +256,7 @@ TEST_F(UnitsTest, TheUnitsModelReadsRightsAsSignedDecimalText)
         DbSession novak(db, "NOVAK");
         return UnitCodes(novak, "", 0);
     };
+    AllowSpecialUnits(db);
     {
         DbSession novak(db, "NOVAK");
         NewUnit(novak, "P");
@@ -271,12 +269,14 @@ TEST_F(UnitsTest, TheUnitsModelReadsRightsAsSignedDecimalText)
     EXPECT_EQ(texts["S"], "-1");
     EXPECT_EQ(listed(), QStringList({"P", "S"}));
 
-    // Bits 63 and 0 without bit 40: both units are read with their mask, the special one is not
-    // shown in the list.
+    // Bits 63 and 0 without bit 40: both units are read with their mask, the special one without its
+    // code, name and description, and it is not shown in the list.
     GrantEverywhere(INT64_MIN + 1);
     texts = rights();
-    EXPECT_EQ(texts["S"], "-9223372036854775807");
-    EXPECT_EQ(texts["S"].toLongLong(), INT64_MIN + 1);
+    EXPECT_EQ(texts["P"], "-9223372036854775807");
+    EXPECT_EQ(texts["P"].toLongLong(), INT64_MIN + 1);
+    EXPECT_EQ(texts[""], "-9223372036854775807");
+    EXPECT_FALSE(texts.contains("S"));
     EXPECT_EQ(listed(), QStringList({"P"}));
     {
         DbSession novak(db, "NOVAK");

@@ -45,8 +45,8 @@ namespace {
 
 using kis::test::SaveArtifact;
 
-// The demo company with its registers, the centre connected to it as SYSDBA, a user with every
-// right.
+// The demo company with its registers, the centre connected to it as an ordinary user who holds every
+// right the registers give by default.
 class GloRegistersTest : public kis::test::GloWindowsFixture
 {
 protected:
@@ -101,7 +101,7 @@ TEST_F(GloRegistersTest, EveryWindowOpensOnTheDemoCompany)
         EXPECT_GT(form->GetCurrentDataSet()->RecordCount(), 2);
         EXPECT_TRUE(SaveArtifact(*form, QLatin1String(list.ClassName) + QStringLiteral(".png")));
     }
-    const int person = DemoValue("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'").AsInt();
+    const int person = DemoValue("SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME IS NULL").AsInt();
     const int firm = DemoValue("SELECT MIN(ID) FROM GLO_FIRMY").AsInt();
     const std::pair<const char*, int> editors[] = {{"TGloEditOsoby", person},
                                                    {"TGloEditCustomOsoby", person},
@@ -151,6 +151,11 @@ TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
                            "EXCEPTION E_TEST_ODMITNUTO; END"));
     Execute(QStringLiteral("Demo.fdb"), QStringLiteral("INSERT INTO TEST_ODMITNOUT SELECT ID FROM GLO_OSOBY "
                                                        "WHERE PRIJMENI = 'Malá'"));
+    // The trigger reads its table with its own rights, as the database's triggers do.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("GRANT SELECT ON TEST_ODMITNOUT TO TRIGGER TEST_ODMITNUTI"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("GRANT USAGE ON EXCEPTION E_TEST_ODMITNUTO TO TRIGGER TEST_ODMITNUTI"));
     Select(*list, QStringLiteral("PRIJMENI"), surnames);
     EXPECT_FALSE(list->Register().SetApproval(true));
     EXPECT_EQ(DemoValue(approved).AsInt(), 0);
@@ -396,4 +401,66 @@ TEST(GloEmailField, AcceptsAddressesOfTheRegistersPattern)
     };
     for (const auto& [text, valid] : cases)
         EXPECT_EQ(TGloEmailField::IsValidEmail(QString::fromUtf8(text)), valid) << text;
+}
+
+// The list and the editor delete a firm through the register's own delete, with the user's rights:
+// an ordinary user deletes while his rights let him, and once the administration takes the delete
+// right away the database refuses the list's delete with its message and the firm stays.
+TEST_F(GloRegistersTest, TheListAndTheEditorDeleteWithTheUsersRights)
+{
+    const auto firm = [&](const char* name) {
+        return DemoValue(
+            QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = '%1'").arg(QString::fromUtf8(name)));
+    };
+    const auto count = [&] { return DemoValue(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY")).AsInt(); };
+    for (const char* name : {"Mazaná z listu", "Mazaná z editoru", "Zůstává"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO GLO_FIRMY (ID_TYPU_FIRMY, NAZEV, ICO) SELECT FIRST 1 ID, '%1', "
+                               "'12345679' FROM GLO_TYPY_FIREM")
+                    .arg(QString::fromUtf8(name)));
+    const int before = count();
+
+    auto* list = Open<TGloGridFirmy>(QStringLiteral("TGloGridFirmy"));
+    ASSERT_NE(list, nullptr);
+    list->show();
+    list->GridTV()->setFocus();
+    list->FetchAllRows();
+    ASSERT_TRUE(Focus(*list, QStringLiteral("NAZEV"), QStringLiteral("Mazaná z listu")));
+    Select(*list, QStringLiteral("NAZEV"), {QStringLiteral("Mazaná z listu")});
+    {
+        kis::test::DialogAnswers answers;
+        list->DeleteRecord();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(firm("Mazaná z listu").IsEmptyOrNull());
+
+    auto* editor = Open<TGloEditFirmy>(QStringLiteral("TGloEditFirmy"), emOpen, firm("Mazaná z editoru"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->actDeleteRecord()->isEnabled());
+    {
+        kis::test::DialogAnswers answers;
+        editor->actDeleteRecord()->trigger();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(firm("Mazaná z editoru").IsEmptyOrNull());
+    EXPECT_EQ(count(), before - 2);
+
+    // Every user opens and writes the contacts, nobody deletes them any more.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, ROLE_NAME, ALLOW_RIGHTS) "
+                           "SELECT ID_REFERENCE, 'USERS', 3 FROM SYS$RESOURCES "
+                           "WHERE NAME_KEY = 'MODULES.GLOBALNI.GLOBALNI.KONTAKTY'"));
+    list->RefreshData();
+    list->FetchAllRows();
+    ASSERT_TRUE(Focus(*list, QStringLiteral("NAZEV"), QStringLiteral("Zůstává")));
+    Select(*list, QStringLiteral("NAZEV"), {QStringLiteral("Zůstává")});
+    {
+        kis::test::DialogAnswers answers;
+        list->DeleteRecord();
+    }
+    EXPECT_TRUE(
+        Errors().contains(QStringLiteral("K této operaci nemáte oprávnění: smazání záznamu (Kontakty)")))
+        << Errors().toStdString();
+    EXPECT_FALSE(firm("Zůstává").IsEmptyOrNull());
+    EXPECT_EQ(count(), before - 2);
 }

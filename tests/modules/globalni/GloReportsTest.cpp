@@ -227,7 +227,7 @@ TEST_F(GloReportsTest, AUserPrintsTheChosenFirmsAndSavesThemAsPdf)
     });
     report->trigger();
     EXPECT_EQ(kis::test::pendingModalSteps, 0);
-    EXPECT_TRUE(designOffered);
+    EXPECT_FALSE(designOffered) << "a system report is changed by administrators only";
 
     ASSERT_TRUE(QFile::exists(pdf)) << Errors().toStdString();
     const QString text = kis::report::test::PdfPages(pdf).join(u'\n');
@@ -307,6 +307,11 @@ TEST_F(GloReportsTest, APhoneBookAsksForItsDateInItsFrameAndPreviewsTheNumbers)
 // read it gets no such button.
 TEST_F(GloReportsTest, ThePreviewOffersTheDesignerOnlyToThoseWhoMayChangeTheReport)
 {
+    // The firm's own copy of a stored report, no system report: its users may change it.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("UPDATE SYS$REPORTS SET SYSTEM_REPORT = 0 WHERE NAME = 'SeznamOsobJednoradkovy'"));
+    Reports().SetActive(false);
+    Reports().SetActive(true);
     const int id = Reports().IDOfFullName(QStringLiteral("Globalni.SeznamOsobJednoradkovy"));
     ASSERT_GE(id, 0);
     QString designer;

@@ -587,7 +587,7 @@ TEST_F(GloUnitsTest, SelectedUnitsAreAssignedToGroups)
 TEST_F(GloUnitsTest, HeadIsStoredWhenSavedAsARow)
 {
     const int unit = UnitID("SERV");
-    const int person = DemoID(QStringLiteral("SELECT MIN(ID) FROM GLO_OSOBY WHERE PRIJMENI <> 'Správce'"));
+    const int person = DemoID(QStringLiteral("SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME IS NULL"));
     const QString heads =
         QStringLiteral("SELECT COUNT(*) FROM GLO_VEDOUCI_UTVARU WHERE ID_GLO_UTVARY = %1").arg(unit);
     const int before = DemoID(heads);

@@ -14,8 +14,7 @@ const QString Demo = QStringLiteral("Demo.fdb");
 // Novák's number from 2020 on, his payer record and a payment of January 2024 that counts a call
 // he pays and one the firm pays.
 const char* const NovakData[] = {
-    "INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, FUNKCE, USER_NAME) "
-    "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Novák', 'Petr', 'Technik', 'NOVAK')",
+    "UPDATE GLO_OSOBY_VSECHNY SET FUNKCE = 'Technik' WHERE USER_NAME = 'NOVAK'",
     "EXECUTE BLOCK AS "
     "DECLARE SUBJEKT INTEGER; DECLARE TELEFON INTEGER; DECLARE PARAM INTEGER; DECLARE PLATCE INTEGER; "
     "DECLARE PLATBA INTEGER; "
@@ -62,8 +61,6 @@ void GloUserFixture::SetUp()
         return;
     for (const char* statement : NovakData)
         Execute(Demo, QString::fromUtf8(statement));
-    for (const QString& file : {QStringLiteral("Settings.fdb"), Demo})
-        Execute(file, QStringLiteral("GRANT USERS TO NOVAK"));
     QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("help")),
                 QDir(program.path()).filePath(QStringLiteral("help")));
     // The program started anew, and Novák logs in.

@@ -70,8 +70,6 @@ using kis::test::WhenModal;
 class GloUserWindowsTest : public kis::test::GloWindowsFixture
 {
 protected:
-    QString UserName() const override { return QStringLiteral("NOVAK"); }
-
     // The windows open in a main window's MDI area, as in the program.
     void SetUp() override
     {

@@ -33,14 +33,8 @@ void GloWindowsFixture::SetUp()
             QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
                            "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Správce', 'Jan', 'SYSDBA')"));
     const QString user = UserName();
-    if (user != QLatin1String("SYSDBA")) {
-        Execute(QStringLiteral("Demo.fdb"),
-                QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
-                               "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Novák', 'Petr', '%1')")
-                    .arg(user));
-        for (const char* file : {"Settings.fdb", "Demo.fdb"})
-            Execute(QLatin1String(file), QStringLiteral("GRANT USERS TO %1").arg(user));
-    }
+    if (user != QLatin1String("SYSDBA"))
+        AddOrdinaryUser(user, QStringLiteral("Demo.fdb"), QStringLiteral("Novák"), QStringLiteral("Petr"));
     QFile script(QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     {

@@ -22,12 +22,14 @@ namespace kis::test {
 class GloWindowsFixture : public CentreFixture
 {
 protected:
+    explicit GloWindowsFixture(QString userName = QStringLiteral("NOVAK")) : user(std::move(userName)) {}
+
     void SetUp() override;
     void TearDown() override;
 
-    // Who works in the windows: the administrator, or an ordinary user of the role USERS whom the
-    // company knows as a person ("Novák Petr").
-    virtual QString UserName() const { return QStringLiteral("SYSDBA"); }
+    // Who works in the windows: an ordinary user of the role USERS whom the company knows as a
+    // person ("Novák Petr"), or the administrator SYSDBA where a test is about him.
+    QString UserName() const { return user; }
 
     // A list window as its menu item opens it.
     TrpsGridForm* OpenList(const QString& className);
@@ -45,6 +47,7 @@ protected:
     static void Select(TrpsGridForm& list, const QString& fieldName, const QStringList& values);
 
     QList<QPointer<TrpsForm>> forms;
+    const QString user;
 };
 
 // A control of the window's form data by its name (a test failure when there is none).

@@ -9,6 +9,17 @@ void TelDbTest::SetUp()
     GloTest::SetUp();
     m_novak = std::make_unique<DbSession>(db, QStringLiteral("NOVAK"));
     m_sysdba = std::make_unique<DbSession>(db, QStringLiteral("SYSDBA"), QString());
+    // The administration grants Novák the import from exchanges' databases (the tag the telephony
+    // module declares): only the import reads their passwords.
+    const QString tag = QStringLiteral("modules.telefony.telefony.IMPORT_Z_USTREDNY");
+    Sysdba().Execute(
+        "INSERT INTO SYS$RESOURCES (NAME, \"TYPE\", DESCRIPTION, RIGHTS) VALUES (:N, 9, 'Import z "
+        "ústředny', -1)",
+        {{"N", tag}});
+    Sysdba().Execute("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                     "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME = :N",
+                     {{"N", tag}});
+    Sysdba().Commit();
 }
 
 std::unique_ptr<kis::fb::Attachment> TelDbTest::Connect(const QString& user)
@@ -44,8 +55,7 @@ int TelDbTest::AddPbxType(const QByteArray& description)
 int TelDbTest::AddPbx(int typeId, const QString& prefixes, int communication, const QString& dbName,
                       const QString& password)
 {
-    const int id =
-        Novak().Select("SELECT NEXT VALUE FOR G_TEL_USTREDNY AS ID FROM RDB$DATABASE").at(0)["ID"].AsInt();
+    const int id = NextKey(Novak(), "G_TEL_USTREDNY");
     const kis::Variant null = kis::Variant::Null();
     const auto text = [&](const QString& value) { return value.isEmpty() ? null : kis::Variant(value); };
     Call(Novak(), "P_TEL_USTREDNY_INSERT",
@@ -72,10 +82,7 @@ int TelDbTest::AddPbx(int typeId, const QString& prefixes, int communication, co
 
 int TelDbTest::CompanyNumber(const QString& national)
 {
-    const int id = Novak()
-                       .Select("SELECT NEXT VALUE FOR G_GLO_TELEFONY_FIREMNI_ID AS ID FROM RDB$DATABASE")
-                       .at(0)["ID"]
-                       .AsInt();
+    const int id = NextKey(Novak(), "G_GLO_TELEFONY_FIREMNI_ID");
     Call(Novak(), "P_GLO_TELEFONY_FIREMNI_INSERT",
          {{"AID", id},
           {"ATELEFON", national},

@@ -178,6 +178,13 @@ TEST_F(PbxDatabaseImportTest, ThePasswordIsGivenToTheImportOnly)
     EXPECT_EQ(read["DB_NAME"].AsString(), pbxFile);
     EXPECT_EQ(Rows(Novak(), "P_TEL_USTREDNY_PRIPOJENI", {{"AID", pbx}}).at(0)["DB_PASSWORD"].AsString(),
               "tajné;heslo");
+    // A user the import is not granted to does not read it.
+    kis::test::GrantRoles(db, QStringLiteral("SVOBODA"), {QStringLiteral("USERS")});
+    DbSession svoboda(db, QStringLiteral("SVOBODA"));
+    EXPECT_EQ(kis::test::ErrorOf([&] {
+                  Rows(svoboda, "P_TEL_USTREDNY_PRIPOJENI", {{"AID", pbx}});
+              }).ExceptionName(),
+              "E_SYS$NO_RIGHT");
 
     // The editor saves what it read: a NULL password keeps the stored one.
     Params values;

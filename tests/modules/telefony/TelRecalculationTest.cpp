@@ -147,14 +147,7 @@ protected:
         Sysdba().Commit();
     }
 
-    int New(const char* sequence)
-    {
-        return Novak()
-            .Select(QStringLiteral("SELECT NEXT VALUE FOR %1 AS ID FROM RDB$DATABASE")
-                        .arg(QLatin1String(sequence)))
-            .at(0)["ID"]
-            .AsInt();
-    }
+    int New(const char* sequence) { return NextKey(Novak(), QLatin1String(sequence)); }
 
     int NewTemplate(const char* name, int firmCalls, const kis::Variant& firmInterval, int otherCalls,
                     const kis::Variant& otherInterval, const kis::Variant& limit)
@@ -359,9 +352,10 @@ TEST_F(RecalculationTest, PaymentTypesSetByHandLastUntilTheNextRecalculationUnle
 {
     ASSERT_TRUE(Recalculate(false));
     DbSession& s = Novak();
+    // The calls are other users': an administrator corrects their billing.
     const auto setType = [&](const char* call, int type) {
-        Call(s, "P_TEL_HOVORY_TYP_UHRADY_SET", {{"AID", calls[call]}, {"T", type}});
-        s.Commit();
+        Call(Sysdba(), "P_TEL_HOVORY_TYP_UHRADY_SET", {{"AID", calls[call]}, {"T", type}});
+        Sysdba().Commit();
     };
 
     // On an open call the next run replaces it, a changed-only run too.

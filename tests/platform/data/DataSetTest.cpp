@@ -237,3 +237,33 @@ TEST_F(DataFixture, PersistentFieldsKeepTheirSettingsAndMustExist)
     EXPECT_THROW(persons->Open(), DataError);
     EXPECT_FALSE(persons->Active());
 }
+
+// What the database holds now, read beside an edit; a transaction that goes first is forgotten by
+// the data sets that outlive it (siblings of one window are destroyed in any order).
+TEST_F(DataFixture, ReadsTheStoredRecordBesideAnEditAndOutlivesItsTransaction)
+{
+    auto transactionFirst = std::make_unique<kis::fb::Transaction>(
+        &database, QStringList{QStringLiteral("write"), QStringLiteral("nowait"),
+                               QStringLiteral("read_committed"), QStringLiteral("rec_version")});
+    transactionFirst->Start();
+    auto persons = Persons(QStringLiteral("WHERE ID = 3"));
+    persons->SetTransaction(transactionFirst.get());
+    persons->Open();
+    persons->Edit();
+    persons->FieldByName(QStringLiteral("NAME")).SetValue(QStringLiteral("Upraveno"));
+    {
+        kis::fb::Transaction other(database);
+        other.Start();
+        database.ExecuteImmediate(other, QStringLiteral("UPDATE PERSONS SET CITY = 'Zlín' WHERE ID = 3"));
+        other.Commit();
+    }
+    const std::optional<std::vector<kis::Variant>> stored = persons->StoredValues();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ((*stored)[1], kis::Variant(QStringLiteral("Osoba 3")));
+    EXPECT_EQ((*stored)[2], kis::Variant(QStringLiteral("Zlín")));
+    EXPECT_EQ(persons->FieldByName(QStringLiteral("NAME")).AsString(), QStringLiteral("Upraveno"));
+    persons->Cancel();
+
+    transactionFirst.reset();
+    EXPECT_EQ(persons->Transaction(), nullptr);
+}

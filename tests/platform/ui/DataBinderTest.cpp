@@ -159,4 +159,16 @@ TEST_F(DataBinderTest, ARefusedEditLeavesTheFieldAndShowsItAgain)
     EXPECT_EQ(box->value(), QVariant(7LL));
 }
 
+// The first key starts the edit, which shows the record again: the control being typed into keeps
+// its text and cursor, so a word typed in the middle stays whole.
+TEST_F(DataBinderTest, TypingInTheMiddleOfATextKeepsTheCursorWhereItWas)
+{
+    name->setFocus();
+    name->setCursorPosition(2);
+    QTest::keyClicks(name, QStringLiteral("xy"));
+    EXPECT_EQ(name->text(), QStringLiteral("Alxyfa"));
+    EXPECT_EQ(record.FieldByName("NAZEV").AsString(), QStringLiteral("Alxyfa"));
+    EXPECT_EQ(name->cursorPosition(), 4);
+}
+
 #include "DataBinderTest.moc"

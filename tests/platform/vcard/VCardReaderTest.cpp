@@ -63,6 +63,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "ena\r\nEND:VCARD\r\n",
                  "N",
                  {"Žačková", "Růžena"}},
+        // One byte that is no UTF-8 makes the whole value Windows-1250, also the components before it.
+        ReadCase{"Windows1250InALaterComponent",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nN:\xC3\xA1;R\xF9\r\nEND:VCARD\r\n",
+                 "N",
+                 {"Ăˇ", "Rů"}},
+        // A soft line break before the colon joins the head with the next line.
+        ReadCase{"SoftBreakInTheHead",
+                 "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE;X-A=\r\n=\r\n:Nov=C3=A1k\r\nEND:"
+                 "VCARD\r\n",
+                 "FN",
+                 {"Novák"}},
         ReadCase{"Utf8WithByteOrderMark",
                  "\xEF\xBB\xBF"
                  "BEGIN:VCARD\nVERSION:3.0\nFN:Dvořák\nEND:VCARD\n",

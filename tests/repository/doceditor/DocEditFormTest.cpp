@@ -49,6 +49,12 @@ const char* const AgendaObjects[] = {
     "CREATE GENERATOR G_TST_DOKLADY",
     "CREATE TRIGGER TST_DOKLADY_BI FOR TST_DOKLADY ACTIVE BEFORE INSERT POSITION 0 AS BEGIN "
     "EXECUTE PROCEDURE P_SYS$REFERENCES_INSERT('TST_DOKLADY', NEW.ID) RETURNING_VALUES NEW.ID_REFERENCE; END",
+    // What the agenda grants: its users write the table, take new keys and lock through the
+    // procedures that serve the editors.
+    "GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INSERT TO TRIGGER TST_DOKLADY_BI",
+    "GRANT SELECT, INSERT, UPDATE, DELETE ON TST_DOKLADY TO ROLE USERS",
+    "GRANT USAGE ON SEQUENCE G_TST_DOKLADY TO PROCEDURE P_SYS$GENERATOR_NEXT",
+    "GRANT SELECT, UPDATE ON TST_DOKLADY TO PROCEDURE P_SYS$RECORDS_LOCK",
 };
 
 // Periods 2025 (1) and 2026 (2); the book type of the table and its books (details for every
@@ -94,9 +100,10 @@ protected:
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
         for (const char* statement : AgendaData)
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+        AddOrdinaryUser(QStringLiteral("REFERENT"), QStringLiteral("Firma.fdb"));
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
         centre->SetTestModul(true);
     }

@@ -43,12 +43,14 @@ inline void Answer(const char* button, QStringList* texts = nullptr)
     });
 }
 
+// The program's connection of an ordinary user (NOVAK, role USERS).
 inline std::unique_ptr<TacDatabase> Connect(const kis::test::TestDatabase& db, const QString& name)
 {
     auto database = std::make_unique<TacDatabase>();
     database->setObjectName(name);
     database->SetDatabaseName(db.Path());
-    database->SetParams({QStringLiteral("user_name=SYSDBA"), QStringLiteral("lc_ctype=WIN1250")});
+    database->SetParams({QStringLiteral("user_name=NOVAK"), QStringLiteral("lc_ctype=WIN1250"),
+                         QStringLiteral("sql_role_name=USERS")});
     database->Open();
     return database;
 }
@@ -70,6 +72,17 @@ protected:
               "CREATE TABLE TST_DORUCENI (ID INTEGER NOT NULL PRIMARY KEY, ID_ADRESY INTEGER REFERENCES "
               "TST_ADRESY (ID))"})
             sysdba.Execute(QString::fromUtf8(ddl));
+        sysdba.Commit();
+        // What the test agenda grants its users: the tables the editors write, new keys and row
+        // locks through the procedures that serve the editors.
+        for (const char* grant :
+             {"GRANT SELECT, INSERT, UPDATE, DELETE ON TST_ZAKAZNICI TO ROLE USERS",
+              "GRANT SELECT, INSERT, UPDATE, DELETE ON TST_ADRESY TO ROLE USERS",
+              "GRANT SELECT, INSERT, UPDATE, DELETE ON TST_DORUCENI TO ROLE USERS",
+              "GRANT USAGE ON SEQUENCE G_TST_ZAKAZNICI TO PROCEDURE P_SYS$GENERATOR_NEXT",
+              "GRANT SELECT, UPDATE ON TST_ZAKAZNICI TO PROCEDURE P_SYS$RECORDS_LOCK",
+              "GRANT SELECT, UPDATE ON TST_ADRESY TO PROCEDURE P_SYS$RECORDS_LOCK", "GRANT USERS TO NOVAK"})
+            sysdba.Execute(QString::fromUtf8(grant));
         sysdba.Commit();
         sysdba.Execute(QStringLiteral("SET GENERATOR G_TST_ZAKAZNICI TO 100"));
         sysdba.Execute(QStringLiteral("INSERT INTO TST_ZAKAZNICI VALUES (1, 5, 'Alfa s.r.o.', 'Brno', "

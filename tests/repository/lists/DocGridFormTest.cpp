@@ -59,6 +59,13 @@ const char* const AgendaObjects[] = {
     "TIMESTAMP) AS BEGIN FOR SELECT ID, ID_OBDOBI, ID_KNIHY, CISLO, NAZEV, VYTVORIL, DATUM_VYTVORENI "
     "FROM ZKO_FAKTURY WHERE (:AID_OBDOBI < 0 OR ID_OBDOBI = :AID_OBDOBI) ORDER BY ID "
     "INTO :ID, :ID_OBDOBI, :ID_KNIHY, :CISLO, :NAZEV, :VYTVORIL, :DATUM_VYTVORENI DO SUSPEND; END",
+    // What the agenda grants its users.
+    "GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INSERT TO TRIGGER ZKO_FAKTURY_BI",
+    "GRANT SELECT ON ZKO_FAKTURY TO PROCEDURE P_ZKO_FAKTURY_SEZNAM",
+    "GRANT SELECT ON ZKO_FAKTURY TO PROCEDURE P_ZKO_FAKTURY_OBDOBI",
+    "GRANT EXECUTE ON PROCEDURE P_ZKO_FAKTURY_SEZNAM TO ROLE USERS",
+    "GRANT EXECUTE ON PROCEDURE P_ZKO_FAKTURY_OBDOBI TO ROLE USERS",
+    "GRANT SELECT, INSERT, UPDATE, DELETE ON ZKO_FAKTURY TO ROLE USERS",
 };
 
 const char* const AgendaData[] = {
@@ -92,11 +99,10 @@ protected:
         for (const char* statement : AgendaData)
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
         for (const char* user : {"NOVAK", "SVOBODA"})
-            Execute(QStringLiteral("Settings.fdb"),
-                    QStringLiteral("GRANT USERS TO %1").arg(QLatin1String(user)));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+            AddOrdinaryUser(QLatin1String(user), QStringLiteral("Firma.fdb"));
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("NOVAK"), {}, 0, false))
             << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("NOVAK"), {}, 0, false))
             << Errors().toStdString();
         centre->SetTestModul(true);
         centre->SetDefaultPeriod(1);
@@ -323,7 +329,7 @@ TEST_F(DocGridFormTest, InformationPanelFollowsTheFocusedRow)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
-TEST_F(DocGridFormTest, PublicViewOfOneUserIsAppliedByAnotherAndRefusedForChange)
+TEST_F(DocGridFormTest, PublicViewOfOneUserIsAppliedByAnotherWhoseChangeIsHisOwn)
 {
     // Novák narrows his list to invoice 3 and saves that as a public view through the dialog.
     SettingsAs(QStringLiteral("NOVAK"));
@@ -373,21 +379,21 @@ TEST_F(DocGridFormTest, PublicViewOfOneUserIsAppliedByAnotherAndRefusedForChange
     EXPECT_EQ(faktury->cboTemplates()->currentText(), QStringLiteral(" "));
     EXPECT_TRUE(SaveArtifact(*faktury, QStringLiteral("rps-ext-grid-view.png")));
 
-    // Writing it over is refused by the database; Novák's view stays as he saved it.
+    // Writing it over saves a view of his own under the name; Novák's view stays as he saved it.
     TacUserSettings* items = faktury->usTemplates();
     ASSERT_NE(items, nullptr);
     const std::optional<QByteArray> stored = items->ReadBlobValue(QStringLiteral("Views.Jen trojka"));
     ASSERT_TRUE(stored.has_value());
     items->WriteBlobValue(QStringLiteral("Views.Jen trojka"), QByteArray("přepsáno"));
-    EXPECT_ANY_THROW(items->SaveOrRaise());
+    items->SaveOrRaise();
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM USER_SETTINGS WHERE NAME_KEY = "
                                    "UPPER('Forms.TZkoGridFaktury.Views.Jen trojka')"))
                   .AsInt(),
-              1);
-    EXPECT_EQ(Query(QStringLiteral("SELECT USER_NAME FROM USER_SETTINGS WHERE NAME_KEY = "
-                                   "UPPER('Forms.TZkoGridFaktury.Views.Jen trojka')"))
-                  .AsString(),
-              QStringLiteral("NOVAK"));
+              2);
+    EXPECT_EQ(Query(QStringLiteral("SELECT BLOBVALUE FROM USER_SETTINGS WHERE NAME_KEY = "
+                                   "UPPER('Forms.TZkoGridFaktury.Views.Jen trojka') AND USER_NAME = 'NOVAK'"))
+                  .AsBytes(),
+              *stored);
 
     // Clearing the filter by hand leaves the view: default layout, every row.
     faktury->Grid()->SetFilter({});

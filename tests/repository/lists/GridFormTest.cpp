@@ -75,6 +75,14 @@ const char* const AgendaObjects[] = {
     "CREATE TABLE ZKO_DRUHY (ID INTEGER NOT NULL PRIMARY KEY, NAZEV VARCHAR(50))",
     "CREATE TRIGGER ZKO_DRUHY_AIUD FOR ZKO_DRUHY ACTIVE AFTER INSERT OR UPDATE OR DELETE "
     "AS BEGIN POST_EVENT 'ZKO_DRUHY'; END",
+    // What the agenda grants its users: the list, its in-memory copy, the list's own delete, and the
+    // state columns to the procedures that change them.
+    "GRANT SELECT ON ZKO_DOKLADY TO PROCEDURE P_ZKO_DOKLADY_SEZNAM",
+    "GRANT EXECUTE ON PROCEDURE P_ZKO_DOKLADY_SEZNAM TO ROLE USERS",
+    "GRANT SELECT, DELETE ON ZKO_DOKLADY TO ROLE USERS",
+    "GRANT SELECT ON ZKO_DRUHY TO ROLE USERS",
+    "GRANT SELECT, UPDATE (STAV_ZAZNAMU) ON ZKO_DOKLADY TO PROCEDURE P_SYS$STATES_UPDATE_RECORDS",
+    "GRANT SELECT, UPDATE (SCHVALENO) ON ZKO_DOKLADY TO PROCEDURE P_SYS$STATES_SET_CONFIRMED",
 };
 
 const char* const AgendaData[] = {
@@ -109,9 +117,10 @@ protected:
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
         for (const char* statement : AgendaData)
             Execute(QStringLiteral("Firma.fdb"), QString::fromUtf8(statement));
-        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
+        AddOrdinaryUser(QStringLiteral("REFERENT"), QStringLiteral("Firma.fdb"));
+        ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
-        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("REFERENT"), {}, 0, false))
             << Errors().toStdString();
         centre->SetTestModul(true);
         centre->SetDefaultPeriod(-1);
@@ -571,6 +580,8 @@ TEST_F(GridFormTest, TheStateWizardChangesTheSelectedRowsAndSelectsTheFailedOnes
     Execute(QStringLiteral("Firma.fdb"),
             QStringLiteral("CREATE TRIGGER ZKO_DOKLADY_BU FOR ZKO_DOKLADY BEFORE UPDATE AS BEGIN "
                            "IF (NEW.STAV_ZAZNAMU = 1 AND NEW.ID = 4) THEN EXCEPTION E_ZKO_ODMITNUTO; END"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("GRANT USAGE ON EXCEPTION E_ZKO_ODMITNUTO TO TRIGGER ZKO_DOKLADY_BU"));
     auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
     ASSERT_NE(doklady, nullptr);
     Select({1, 2, 4});

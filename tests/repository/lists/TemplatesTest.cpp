@@ -161,7 +161,7 @@ protected:
     TrpsFilterControl filterControl;
 };
 
-TEST_F(TemplatesTest, PublicViewOfOneUserIsAppliedByAnotherAndOnlyItsOwnerChangesOrDeletesIt)
+TEST_F(TemplatesTest, PublicViewOfOneUserIsAppliedByAnotherWhoKeepsHisOwnChangesApart)
 {
     grid.SetFilter(CityFilter(QStringLiteral("Brno")));
     grid.SetColumnWidth(1, 140);
@@ -206,27 +206,31 @@ TEST_F(TemplatesTest, PublicViewOfOneUserIsAppliedByAnotherAndOnlyItsOwnerChange
     EXPECT_EQ(grid.RecordCount(), 1);
     EXPECT_EQ(grid.ColumnWidth(1), 140);
 
-    // Changing its description or scope is refused by the database, and so is deleting it.
+    // Deleting it is refused by the database: it is Novák's.
+    WhenModal([](QWidget* box) { kis::test::Press(box, "Yes"); });
+    Select(*svoboda, QStringLiteral("Jen Brno"));
+    svoboda->actDelete()->trigger();
+    ASSERT_EQ(env.shown.texts.size(), 1);
+    EXPECT_TRUE(env.shown.texts[0].contains(QStringLiteral("patří uživateli NOVAK")))
+        << env.shown.texts[0].toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Listed(*svoboda), QStringList{QStringLiteral("Jen Brno")});
+
+    // Changing its description or scope saves a view of his own under the name, which he sees from
+    // then on; Novák's stays as it was.
     EditWith(svoboda->actOpen(), [](TrpsTemplatesEdit& edit) {
         EXPECT_FALSE(edit.edName()->isEnabled());
         edit.Memo()->setPlainText(QStringLiteral("přepsáno"));
         edit.rbPrivate()->click();
     });
-    ASSERT_EQ(env.shown.texts.size(), 1);
-    EXPECT_TRUE(env.shown.texts[0].contains(QStringLiteral("patří uživateli NOVAK")))
-        << env.shown.texts[0].toStdString();
-    WhenModal([](QWidget* box) { kis::test::Press(box, "Yes"); });
-    Select(*svoboda, QStringLiteral("Jen Brno"));
-    svoboda->actDelete()->trigger();
-    ASSERT_EQ(env.shown.texts.size(), 2);
-    EXPECT_TRUE(env.shown.texts[1].contains(QStringLiteral("patří uživateli NOVAK")));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Listed(*svoboda), QStringList{QStringLiteral("Jen Brno")});
+    EXPECT_EQ(env.shown.texts.size(), 1);
     rows = Rows(QStringLiteral("Views.Jen Brno"));
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].owner, QStringLiteral("NOVAK"));
     EXPECT_EQ(rows[0].description, QStringLiteral("Krajské město\r\nvelké sloupce\r\n"));
     EXPECT_EQ(rows[0].isPublic, 1);
+    EXPECT_EQ(rows[1].owner, QStringLiteral("SVOBODA"));
+    EXPECT_EQ(rows[1].isPublic, 0);
     delete svoboda;
 
     // Its owner still edits and deletes it.
@@ -241,8 +245,10 @@ TEST_F(TemplatesTest, PublicViewOfOneUserIsAppliedByAnotherAndOnlyItsOwnerChange
     EXPECT_EQ(Listed(*novak), QStringList{QStringLiteral("Jen Brno")});
     WhenModal([](QWidget* box) { kis::test::Press(box, "Yes"); });
     novak->actDelete()->trigger();
-    EXPECT_TRUE(Rows(QStringLiteral("Views.Jen Brno")).empty());
-    EXPECT_EQ(env.shown.texts.size(), 2);
+    rows = Rows(QStringLiteral("Views.Jen Brno"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].owner, QStringLiteral("SVOBODA"));
+    EXPECT_EQ(env.shown.texts.size(), 1);
     delete novak;
 }
 

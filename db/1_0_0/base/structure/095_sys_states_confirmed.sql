@@ -1,6 +1,8 @@
--- The confirmation (SCHVALENO) of one record of a table that uses it. The table comes from the
--- record-state options and the catalogue, the record's ID and the value are bound; only the
--- catalogue's name, quoted, goes into the statement, which runs with the caller's rights.
+-- The confirmation (SCHVALENO) of one record of a table that uses it, on the confirmation right
+-- (bit 17) on the record. The table comes from the record-state options and the catalogue, the
+-- record's ID and the value are bound; only the catalogue's name, quoted, goes into the statement.
+-- The statement runs with the procedure's rights: a module whose table uses confirmation grants it
+-- SELECT and UPDATE (SCHVALENO) on the table; users get no write right on the column.
 CREATE EXCEPTION E_SYS$STATES_NO_CONFIRMATION 'Tabulka "@1" nepoužívá schvalování záznamů.';
 
 SET TERM ^ ;
@@ -17,12 +19,15 @@ BEGIN
         INTO :TABLE_NAME;
     IF (TABLE_NAME IS NULL) THEN
         EXCEPTION E_SYS$STATES_NO_CONFIRMATION USING (ATABLE_NAME);
+    EXECUTE PROCEDURE P_SYS$RECORD_TEST_RIGHT(:TABLE_NAME, :AID, 17, _UTF8 'schválení záznamu');
     EXECUTE STATEMENT ('UPDATE "' || REPLACE(TABLE_NAME, '"', '""') || '" SET SCHVALENO = ? WHERE ID = ?')
-        (IIF(ASCHVALENO = 1, 1, 0), AID);
+        (IIF(ASCHVALENO = 1, 1, 0), AID)
+        WITH CALLER PRIVILEGES;
 END^
 
 SET TERM ; ^
 
 GRANT SELECT ON SYS$STATES_OPTIONS TO PROCEDURE P_SYS$STATES_SET_CONFIRMED;
 GRANT USAGE ON EXCEPTION E_SYS$STATES_NO_CONFIRMATION TO PROCEDURE P_SYS$STATES_SET_CONFIRMED;
+GRANT EXECUTE ON PROCEDURE P_SYS$RECORD_TEST_RIGHT TO PROCEDURE P_SYS$STATES_SET_CONFIRMED;
 GRANT EXECUTE ON PROCEDURE P_SYS$STATES_SET_CONFIRMED TO ROLE USERS;

@@ -6,7 +6,8 @@ SET TERM ^ ;
 
 -- The person's address (today's first, then the latest) and up to three of the numbers assigned to
 -- the person today (the primary one first). ULICE holds the street with the house numbers; a
--- municipality that is not in the register is kept in the first address line.
+-- municipality that is not in the register is kept in the first address line. Another user's private
+-- contact is refused.
 CREATE PROCEDURE P_GLO_OSOBY_READ_VCARD (AID_SUBJEKTU INTEGER, AID INTEGER)
 RETURNS (ULICE VARCHAR(83), OBEC VARCHAR(100), PSC VARCHAR(5), KRAJ VARCHAR(83), TELEFON1 VARCHAR(25),
          TELEFON2 VARCHAR(25), TELEFON3 VARCHAR(25))
@@ -22,6 +23,8 @@ BEGIN
         SELECT ID_OSOBY FROM GLO_SUBJEKTY WHERE ID = :ID_SUBJEKTU INTO :ID_OSOBY;
     IF (ID_SUBJEKTU IS NULL) THEN
         SELECT ID FROM GLO_SUBJEKTY WHERE ID_OSOBY = :ID_OSOBY INTO :ID_SUBJEKTU;
+    IF (F_GLO_OSOBA_SKRYTA(:ID_OSOBY) = 1) THEN
+        EXCEPTION E_SYS$NO_RIGHT USING (_UTF8 'soukromý kontakt jiného uživatele');
 
     SELECT FIRST 1
            CAST(LEFT(TRIM(COALESCE(A.ULICE, '') || ' '
@@ -204,6 +207,8 @@ END^
 SET TERM ; ^
 
 GRANT SELECT ON GLO_SUBJEKTY TO PROCEDURE P_GLO_OSOBY_READ_VCARD;
+GRANT EXECUTE ON FUNCTION F_GLO_OSOBA_SKRYTA TO PROCEDURE P_GLO_OSOBY_READ_VCARD;
+GRANT USAGE ON EXCEPTION E_SYS$NO_RIGHT TO PROCEDURE P_GLO_OSOBY_READ_VCARD;
 GRANT SELECT ON GLO_ADRESY TO PROCEDURE P_GLO_OSOBY_READ_VCARD;
 GRANT SELECT ON GLO_OBCE TO PROCEDURE P_GLO_OSOBY_READ_VCARD;
 GRANT SELECT ON GLO_KRAJE TO PROCEDURE P_GLO_OSOBY_READ_VCARD;

@@ -1,5 +1,8 @@
--- Per-user settings. A row belongs to the user who wrote it (CURRENT_USER); items marked public are
--- read by every user, but only their owner writes or deletes them (the procedures refuse others). Names match without regard to case.
+-- Per-user settings. A row belongs to the user who wrote it (CURRENT_USER): a user writes and deletes
+-- his own rows only. Items marked public are read by every user, but a user's own item of the same
+-- name comes first for him: a public item of another user neither blocks his save nor hides his own
+-- setting, and his save never changes the other user's item; deleting it is refused. Names match
+-- without regard to case.
 CREATE EXCEPTION E_USER_SETTINGS_NOT_OWNER 'Nastavení "@1" patří uživateli @2; smí je měnit jen on.';
 
 CREATE TABLE USER_SETTINGS (
@@ -62,22 +65,7 @@ BEGIN
         INTO :"VALUE";
 END^
 
--- Refuses a full name the caller has no item of while another user's public item carries it: that
--- item is its owner's alone.
-CREATE PROCEDURE PUSER_SETTINGS_CHECK_OWNER (ANAME VARCHAR(255))
-AS
-DECLARE VARIABLE OWNER VARCHAR(31);
-BEGIN
-    SELECT FIRST 1 USER_NAME FROM USER_SETTINGS
-        WHERE NAME_KEY = UPPER(:ANAME) AND "PUBLIC" = 1 AND USER_NAME <> CURRENT_USER
-        ORDER BY ID
-        INTO :OWNER;
-    IF (OWNER IS NOT NULL) THEN
-        EXCEPTION E_USER_SETTINGS_NOT_OWNER USING (ANAME, OWNER);
-END^
-
--- Inserts or replaces the caller's own setting of a full name. A name that only another user's public
--- item carries is that user's: the caller reads it but may not change it, nor shadow it with a copy.
+-- Inserts or replaces the caller's own setting of a full name.
 CREATE PROCEDURE PUSER_SETTINGS_WRITE (ANAME VARCHAR(255), AVALUE VARCHAR(4000),
                                        ABLOBVALUE BLOB SUB_TYPE BINARY, ADESCRIPTION BLOB SUB_TYPE BINARY,
                                        APUBLIC SMALLINT)
@@ -90,20 +78,26 @@ BEGIN
             "PUBLIC" = :IS_PUBLIC
         WHERE USER_NAME = CURRENT_USER AND NAME_KEY = UPPER(:ANAME);
     IF (ROW_COUNT = 0) THEN
-    BEGIN
-        EXECUTE PROCEDURE PUSER_SETTINGS_CHECK_OWNER(:ANAME);
         INSERT INTO USER_SETTINGS (USER_NAME, NAME, "VALUE", BLOBVALUE, DESCRIPTION, "PUBLIC")
             VALUES (CURRENT_USER, :ANAME, :AVALUE, :ABLOBVALUE, :ADESCRIPTION, :IS_PUBLIC);
-    END
 END^
 
--- Deletes the caller's own setting; a name that only another user's public item carries is refused.
+-- Deletes the caller's own setting. A name only another user's public item carries is that user's:
+-- deleting it is refused.
 CREATE PROCEDURE PUSER_SETTINGS_DEL (ANAME VARCHAR(255))
 AS
+DECLARE VARIABLE OWNER VARCHAR(31);
 BEGIN
     DELETE FROM USER_SETTINGS WHERE USER_NAME = CURRENT_USER AND NAME_KEY = UPPER(:ANAME);
     IF (ROW_COUNT = 0) THEN
-        EXECUTE PROCEDURE PUSER_SETTINGS_CHECK_OWNER(:ANAME);
+    BEGIN
+        SELECT FIRST 1 USER_NAME FROM USER_SETTINGS
+            WHERE NAME_KEY = UPPER(:ANAME) AND "PUBLIC" = 1 AND USER_NAME <> CURRENT_USER
+            ORDER BY ID
+            INTO :OWNER;
+        IF (OWNER IS NOT NULL) THEN
+            EXCEPTION E_USER_SETTINGS_NOT_OWNER USING (ANAME, OWNER);
+    END
 END^
 
 -- Deletes every setting of the caller in a domain (all of them for an empty domain).
@@ -117,18 +111,14 @@ END^
 
 SET TERM ; ^
 
-GRANT USAGE ON EXCEPTION E_USER_SETTINGS_NOT_OWNER TO PROCEDURE PUSER_SETTINGS_CHECK_OWNER;
-GRANT SELECT ON USER_SETTINGS TO PROCEDURE PUSER_SETTINGS_CHECK_OWNER;
-GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_CHECK_OWNER TO PROCEDURE PUSER_SETTINGS_WRITE;
-GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_CHECK_OWNER TO PROCEDURE PUSER_SETTINGS_DEL;
 GRANT SELECT ON USER_SETTINGS TO PROCEDURE PUSER_SETTINGS_READ_DOMAIN;
 GRANT SELECT ON USER_SETTINGS TO PROCEDURE PUSER_SETTINGS_READ;
 GRANT SELECT, INSERT, UPDATE ON USER_SETTINGS TO PROCEDURE PUSER_SETTINGS_WRITE;
 GRANT SELECT, DELETE ON USER_SETTINGS TO PROCEDURE PUSER_SETTINGS_DEL;
+GRANT USAGE ON EXCEPTION E_USER_SETTINGS_NOT_OWNER TO PROCEDURE PUSER_SETTINGS_DEL;
 GRANT SELECT, DELETE ON USER_SETTINGS TO PROCEDURE PUSER_SETTINGS_DEL_DOMAIN;
 GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_READ_DOMAIN TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_READ TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_WRITE TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_DEL TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_DEL_DOMAIN TO ROLE USERS;
-GRANT EXECUTE ON PROCEDURE PUSER_SETTINGS_CHECK_OWNER TO ROLE USERS;

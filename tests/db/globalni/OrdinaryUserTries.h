@@ -1,0 +1,68 @@
+#pragma once
+
+#include "DbSession.h"
+
+#include "fb/UpdateArchive.h"
+
+#include <functional>
+#include <vector>
+
+namespace kis::test {
+
+// How a try reaches a database as a user with a role: embedded as here, or over a server with
+// logins and passwords. The users SYSDBA (no role), NOVAK and SVOBODA (role USERS) must exist and be
+// members of USERS in both databases; NOVAK and SVOBODA are known persons of the company database.
+using TConnect =
+    std::function<fb::ConnectionParams(fb::DatabaseKind kind, const QString& user, const QString& role)>;
+
+// What one user (NOVAK) keeps and another (SVOBODA) must not reach: its keys, and its state as text.
+struct TOwnersData
+{
+    int Contact = 0;          // Novák's private contact
+    int ContactSubject = 0;   // its subject
+    int ContactReference = 0; // its reference identity
+    int ContactAddress = 0;
+    int ContactPhone = 0; // its phone assignment
+    int Document = 0;     // a document of the contact
+    int Notation = 0;     // a notation of the contact
+    int NovakPerson = 0;  // the person of the user NOVAK
+    int IdlePerson = 0;   // the person of a user who has created nothing (KOVAR)
+    int HiddenUnit = 0;   // a unit only Novák sees
+    int ReadOnlyUnit = 0; // a unit every user sees and only Novák changes
+    int ReadOnlyUnitReference = 0;
+    int Group = 0; // a unit group holding the hidden unit
+    int Book = 0;
+    int Period = 0;
+    int NovakFolder = 0;   // a report folder only Novák uses
+    int NovakReport = 0;   // a report in it
+    int SvobodaFolder = 0; // a folder Svoboda writes to
+    int SvobodaReport = 0; // his report in it
+    int SystemReport = 0;
+    int ReadOnlyReport = 0; // a report in a folder Svoboda only reads
+    int NovakCall = 0;      // a call of Novák's
+    int Pbx = 0;            // an exchange keeping its calls in a database of its own
+    int Payment = 0;
+};
+
+// One try of SVOBODA on NOVAK's data: what it does and what the database must answer: the name of
+// the exception that refuses it, "no permission" for a missing grant, or "nothing" for a read that
+// finds none of the owner's data.
+struct TTry
+{
+    QString Row; // the item of the list of what ordinary users must not do
+    fb::DatabaseKind Kind;
+    std::function<QString(DbSession& svoboda, const TOwnersData& data)> Do; // "found"/"done" or "nothing"
+    QString Expected;
+};
+
+// Stores the owner's data (as NOVAK and SYSDBA) and answers its keys.
+TOwnersData PrepareOwnersData(const TConnect& connect);
+// Every try of the table.
+std::vector<TTry> OrdinaryUserTries();
+// What a try came to: its result, or the refusal's exception name ("no permission" for a missing
+// grant).
+QString Outcome(const TTry& attempt, DbSession& svoboda, const TOwnersData& data);
+// The owner's data as SYSDBA reads it, one line a fact: equal before and after the tries.
+QString OwnersDataSnapshot(const TConnect& connect, const TOwnersData& data);
+
+} // namespace kis::test

@@ -1,0 +1,475 @@
+// The register editors as an ordinary user works them: clicking into fields, typing (Czech letters,
+// dates as Czech users write them, decimals with a comma), leaving fields with Tab and Enter, saving
+// with Ctrl+S, cancelling with Esc; on a machine whose locale is C.
+#include "GloRoadFixture.h"
+
+#include "MainWindow.h"
+
+#include "globalni/forms/glo_edit_Firmy.h"
+
+#include "repository/editors/rps_EditForm.h"
+#include "repository/forms/rps_ClassCreator.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Query.h"
+
+#include "ui/DateEdit.h"
+#include "ui/LookupCombo.h"
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kis::test::DialogAnswers;
+
+class GloRoadTest : public kis::test::GloRoadFixture
+{
+protected:
+    // A column of one stored row, as text.
+    QString Column(const QString& table, const QString& column, int id)
+    {
+        return Stored(QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3").arg(column, table).arg(id));
+    }
+    // The row as text, column by column, to see that nothing but the edited column changed.
+    QStringList Row(const QString& table, const QStringList& columns, int id)
+    {
+        QStringList values;
+        for (const QString& column : columns)
+            values << Column(table, column, id);
+        return values;
+    }
+    int Id(const QString& sql) { return DemoValue(sql).AsInt(); }
+
+    static QString TextOf(const QWidget* window, const char* name)
+    {
+        const auto* control = window->findChild<QWidget*>(QLatin1String(name));
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+            return edit->text();
+        if (const auto* memo = qobject_cast<const QPlainTextEdit*>(control))
+            return memo->toPlainText();
+        if (const auto* lookup = qobject_cast<const kis::ui::LookupCombo*>(control))
+            return lookup->Combo()->currentText();
+        if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(control))
+            return spin->text();
+        ADD_FAILURE() << "no text control " << name;
+        return {};
+    }
+
+    // Saves with the keys and answers nothing: a save that asks or fails fails the test.
+    void Save(TrpsEditForm& editor)
+    {
+        DialogAnswers answers;
+        Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
+        EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+        EXPECT_EQ(editor.qMain()->State(), kis::data::DataSetState::Browse);
+    }
+};
+
+// The machine speaks C; the program speaks Czech.
+TEST_F(GloRoadTest, NumbersAndDatesAreCzechOnAMachineWithTheCLocale)
+{
+    EXPECT_EQ(QLocale::system().name(), QStringLiteral("C"));
+    EXPECT_EQ(QLocale().language(), QLocale::Czech);
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 1, 5), QStringLiteral("dd.MM.yyyy")),
+              QStringLiteral("05.01.2026"));
+    EXPECT_EQ(QLocale().monthName(3), QStringLiteral("března"));
+
+    // Qt's own dialogs speak Czech too.
+    QFileDialog files(nullptr, QStringLiteral("Otevřít"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptOpen);
+    const auto* buttons = files.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Zrušit"));
+    EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), QStringLiteral("&Otevřít"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Tisk"));
+    EXPECT_EQ(QCoreApplication::translate("QPageSetupWidget", "Margins"), QStringLiteral("Okraje"));
+}
+
+TEST_F(GloRoadTest, APersonTypedIntoBothPagesIsStoredAndShownAgain)
+{
+    TrpsEditForm* editor = OpenNew(QStringLiteral("TGloEditOsoby"));
+    ASSERT_NE(editor, nullptr);
+    Fill(*editor, {{"edJmeno", QStringLiteral("Jiří")},
+                   {"edDruheJmeno", QStringLiteral("Karel")},
+                   {"edPrijmeni", QStringLiteral("Dvořák")},
+                   {"edEmail", QStringLiteral("jiri.dvorak@example.cz")},
+                   {"edIcq", QStringLiteral("jiri.dvorak")},
+                   {"edWeb", QStringLiteral("www.dvorak-truhlar.cz")},
+                   {"mePoznamka", QStringLiteral("Dodavatel řeziva")}});
+    // The second page by the keys, and its dates typed three ways.
+    Press(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    EXPECT_EQ(editor->pcEdit()->currentIndex(), 1);
+    Fill(*editor, {{"edOddeleni", QStringLiteral("Nákup")},
+                   {"edJmenoPartnera", QStringLiteral("Eva")},
+                   {"deNarozeniny", QStringLiteral("1.1.1980")},
+                   {"edKancelar", QStringLiteral("B 12")},
+                   {"edJmenoAsistenta", QStringLiteral("Jana")},
+                   {"deJmeniny", QStringLiteral("05.03.2026")},
+                   {"edProfese", QStringLiteral("truhlář")},
+                   {"edJmenoManazera", QStringLiteral("Petr")},
+                   {"deVyroci", QStringLiteral("010290")},
+                   {"edPrezdivka", QStringLiteral("Jirka")},
+                   {"edFunkce", QStringLiteral("vedoucí")}});
+    Save(*editor);
+    const int id = editor->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+
+    const struct
+    {
+        const char* Control;
+        const char* Column;
+        const char* Stored;
+        const char* Shown;
+    } fields[] = {
+        {"edJmeno", "JMENO", "Jiří", "Jiří"},
+        {"edDruheJmeno", "DRUHE_JMENO", "Karel", "Karel"},
+        {"edPrijmeni", "PRIJMENI", "Dvořák", "Dvořák"},
+        {"edEmail", "E_MAIL1", "jiri.dvorak@example.cz", "jiri.dvorak@example.cz"},
+        {"edIcq", "ICQ", "jiri.dvorak", "jiri.dvorak"},
+        {"edWeb", "WEB", "www.dvorak-truhlar.cz", "www.dvorak-truhlar.cz"},
+        {"mePoznamka", "POZNAMKA", "Dodavatel řeziva", "Dodavatel řeziva"},
+        {"edOddeleni", "ODDELENI", "Nákup", "Nákup"},
+        {"edJmenoPartnera", "JMENO_PARTNERA", "Eva", "Eva"},
+        {"deNarozeniny", "NAROZENINY", "1.1.1980", "01.01.1980"},
+        {"edKancelar", "KANCELAR", "B 12", "B 12"},
+        {"edJmenoAsistenta", "JMENO_ASISTENTA", "Jana", "Jana"},
+        {"deJmeniny", "JMENINY", "5.3.2026", "05.03.2026"},
+        {"edProfese", "PROFESE", "truhlář", "truhlář"},
+        {"edJmenoManazera", "JMENO_MANAZERA", "Petr", "Petr"},
+        {"deVyroci", "VYROCI", "1.2.1990", "01.02.1990"},
+        {"edPrezdivka", "PREZDIVKA", "Jirka", "Jirka"},
+        {"edFunkce", "FUNKCE", "vedoucí", "vedoucí"},
+    };
+    for (const auto& field : fields)
+        EXPECT_EQ(Column(QStringLiteral("GLO_OSOBY"), QLatin1String(field.Column), id),
+                  QString::fromUtf8(field.Stored))
+            << field.Column;
+    EXPECT_EQ(Column(QStringLiteral("GLO_OSOBY"), QStringLiteral("AKTIVNI"), id), QStringLiteral("1"));
+
+    // Closed without a question, opened again: every field as it was typed.
+    DialogAnswers none;
+    editor->close();
+    EXPECT_TRUE(none.texts.isEmpty());
+    TrpsEditForm* again = OpenRecord(QStringLiteral("TGloEditOsoby"), id);
+    ASSERT_NE(again, nullptr);
+    for (const auto& field : fields)
+        EXPECT_EQ(TextOf(again, field.Control), QString::fromUtf8(field.Shown)) << field.Control;
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// The person lies behind the view GLO_OSOBY: the first key locks the record, not the view.
+TEST_F(GloRoadTest, AStoredPersonIsEditedByTypingAtTheEndOfAField)
+{
+    const int id = Id(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Procházka'"));
+    const QStringList columns{QStringLiteral("PRIJMENI"), QStringLiteral("JMENO"), QStringLiteral("E_MAIL1"),
+                              QStringLiteral("NAROZENINY"), QStringLiteral("ODDELENI")};
+    const QStringList before = Row(QStringLiteral("GLO_OSOBY"), columns, id);
+    TrpsEditForm* editor = OpenRecord(QStringLiteral("TGloEditOsoby"), id);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->PhysicalTableName(QStringLiteral("GLO_OSOBY")), QStringLiteral("GLO_OSOBY_VSECHNY"));
+    Press(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    ClickInto(editor->findChild<QLineEdit*>(QStringLiteral("edFunkce")));
+    Press(QKeySequence(Qt::Key_End));
+    for (const char* letters : {" a", " ", "revizor"})
+        QTest::keyClicks(Focused(), QLatin1String(letters));
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Edit);
+    Save(*editor);
+    EXPECT_EQ(Column(QStringLiteral("GLO_OSOBY"), QStringLiteral("FUNKCE"), id),
+              QStringLiteral("mistr a revizor"));
+    EXPECT_EQ(Row(QStringLiteral("GLO_OSOBY"), columns, id), before);
+}
+
+TEST_F(GloRoadTest, EscapeAsksAndLeavesTheRecordAsStored)
+{
+    const int id = Id(QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Stavby Morava'"));
+    TrpsEditForm* editor = OpenRecord(QStringLiteral("TGloEditFirmy"), id);
+    ASSERT_NE(editor, nullptr);
+    ClickInto(editor->findChild<QLineEdit*>(QStringLiteral("edNazev")));
+    TypeOver(QStringLiteral("Stavby Čechy"));
+    {
+        DialogAnswers yes;
+        Press(QKeySequence(Qt::Key_Escape));
+        EXPECT_EQ(yes.texts, QStringList{QStringLiteral("Zrušit provedené změny záznamu?")});
+    }
+    EXPECT_EQ(TextOf(editor, "edNazev"), QStringLiteral("Stavby Morava"));
+    EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Browse);
+    EXPECT_EQ(Column(QStringLiteral("GLO_FIRMY"), QStringLiteral("NAZEV"), id),
+              QStringLiteral("Stavby Morava"));
+
+    // A new record left with Esc is not stored either.
+    const int firms = Id(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY"));
+    TrpsEditForm* created = OpenNew(QStringLiteral("TGloEditFirmy"));
+    ASSERT_NE(created, nullptr);
+    Fill(*created, {{"edNazev", QStringLiteral("Nikdy neuložená")}});
+    {
+        DialogAnswers yes;
+        Press(QKeySequence(Qt::Key_Escape));
+        EXPECT_EQ(yes.texts.size(), 1);
+    }
+    DialogAnswers none;
+    created->close();
+    EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(u'\n').toStdString();
+    EXPECT_EQ(Id(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY")), firms);
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+TEST_F(GloRoadTest, AFirmTypedWithItsTypeAndTaxNumbersIsStoredAndShownAgain)
+{
+    auto* editor = qobject_cast<TGloEditFirmy*>(OpenNew(QStringLiteral("TGloEditFirmy")));
+    ASSERT_NE(editor, nullptr);
+    Fill(*editor, {{"edNazev", QStringLiteral("Truhlářství Dvořák")},
+                   {"edUplnyNazev", QStringLiteral("Truhlářství Dvořák s.r.o.")},
+                   {"edIco", QStringLiteral("12345678")},
+                   {"lcTypFirmy", QStringLiteral("a.")},
+                   {"edDic", QStringLiteral("cz12345678")},
+                   {"edEmail", QStringLiteral("info@truhlarstvi-dvorak.cz")},
+                   {"edWeb", QStringLiteral("www.truhlarstvi-dvorak.cz")},
+                   {"mePoznamka", QStringLiteral("Nábytek na míru")}});
+    EXPECT_EQ(TextOf(editor, "edDic"), QStringLiteral("CZ12345678"));
+    Save(*editor);
+    const int id = editor->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+    const struct
+    {
+        const char* Control;
+        const char* Column;
+        const char* Value;
+    } fields[] = {
+        {"edNazev", "NAZEV", "Truhlářství Dvořák"},
+        {"edUplnyNazev", "UPLNY_NAZEV", "Truhlářství Dvořák s.r.o."},
+        {"edIco", "ICO", "12345678"},
+        {"edDic", "DIC", "CZ12345678"},
+        {"edEmail", "E_MAIL1", "info@truhlarstvi-dvorak.cz"},
+        {"edWeb", "WEB", "www.truhlarstvi-dvorak.cz"},
+        {"mePoznamka", "POZNAMKA", "Nábytek na míru"},
+    };
+    for (const auto& field : fields)
+        EXPECT_EQ(Column(QStringLiteral("GLO_FIRMY"), QLatin1String(field.Column), id),
+                  QString::fromUtf8(field.Value))
+            << field.Column;
+    EXPECT_EQ(Column(QStringLiteral("GLO_FIRMY"), QStringLiteral("ID_TYPU_FIRMY"), id),
+              Stored(QStringLiteral("SELECT ID FROM GLO_TYPY_FIREM WHERE NAZEV_TYPU_FIRMY = 'a.s.'")));
+    EXPECT_EQ(Column(QStringLiteral("GLO_FIRMY"), QStringLiteral("CISLO_FIRMY"), id),
+              Stored(QStringLiteral("SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY")));
+
+    editor->close();
+    TrpsEditForm* again = OpenRecord(QStringLiteral("TGloEditFirmy"), id);
+    ASSERT_NE(again, nullptr);
+    for (const auto& field : fields)
+        EXPECT_EQ(TextOf(again, field.Control), QString::fromUtf8(field.Value)) << field.Control;
+    EXPECT_EQ(TextOf(again, "lcTypFirmy"), QStringLiteral("a.s."));
+}
+
+// What the masks and required fields refuse, said in Czech with the field's caption, and nothing
+// stored.
+TEST_F(GloRoadTest, AnIncompleteNumberOrAMissingFieldIsRefusedByItsCaption)
+{
+    const struct
+    {
+        const char* Control;
+        const char* Typed;
+        const char* Message;
+    } cases[] = {
+        {"edIco", "1234567", "Hodnota pole \"IČ\" není úplná nebo nemá předepsaný tvar!"},
+        {"edIco", "", "Pole \"IČ\" musí být vyplněno!"},
+        {"edDic", "C", "Hodnota pole \"DIČ\" není úplná nebo nemá předepsaný tvar!"},
+        {"edDic", "CZ1", "Hodnota pole \"DIČ\" není úplná nebo nemá předepsaný tvar!"},
+        {"edDic", "123-12345678", ""},
+        {"edNazev", "", "Pole \"Název\" musí být vyplněno!"},
+    };
+    const int firms = Id(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY"));
+    int saved = 0;
+    for (const auto& c : cases) {
+        TrpsEditForm* editor = OpenNew(QStringLiteral("TGloEditFirmy"));
+        ASSERT_NE(editor, nullptr);
+        Fill(*editor, {{"edNazev", QStringLiteral("Zkušební %1").arg(firms + saved)},
+                       {"edIco", QStringLiteral("87654321")}});
+        Fill(*editor, {{c.Control, QString::fromUtf8(c.Typed)}});
+        DialogAnswers answers;
+        Press(QKeySequence(Qt::CTRL | Qt::Key_S));
+        const QString expected = QString::fromUtf8(c.Message);
+        if (expected.isEmpty()) {
+            EXPECT_TRUE(answers.texts.isEmpty()) << c.Typed;
+            ++saved;
+        } else {
+            EXPECT_EQ(answers.texts, QStringList{expected}) << c.Control << " " << c.Typed;
+            // The message box has closed: the field it names has the focus in its window.
+            EXPECT_EQ(mainWindow->focusWidget(), editor->findChild<QWidget*>(QLatin1String(c.Control)));
+            EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
+        }
+        EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+        DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+        editor->close();
+    }
+    EXPECT_EQ(Id(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY")), firms + saved);
+}
+
+TEST_F(GloRoadTest, AUnitOfMeasureTakesADecimalTypedWithAComma)
+{
+    TrpsEditForm* editor = OpenNew(QStringLiteral("TGloEditMerneJednotky"));
+    ASSERT_NE(editor, nullptr);
+    Fill(*editor, {{"edKod", QStringLiteral("krt")},
+                   {"edNazev", QStringLiteral("karton")},
+                   {"seNasobek", QStringLiteral("6,5")},
+                   {"cmbJednotkaNasobku", QStringLiteral("ks")},
+                   {"edPopis", QStringLiteral("Karton šesti a půl kusu")}});
+    Save(*editor);
+    const int id = editor->GetMainEditedRecordID();
+    EXPECT_EQ(
+        DemoValue(QStringLiteral("SELECT NASOBEK FROM GLO_MERNE_JEDNOTKY WHERE ID = %1").arg(id)).AsDouble(),
+        6.5);
+    EXPECT_EQ(Column(QStringLiteral("GLO_MERNE_JEDNOTKY"), QStringLiteral("ID_JEDNOTKY_NASOBKU"), id),
+              Stored(QStringLiteral("SELECT ID FROM GLO_MERNE_JEDNOTKY WHERE KOD = 'ks'")));
+    editor->close();
+    TrpsEditForm* again = OpenRecord(QStringLiteral("TGloEditMerneJednotky"), id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(TextOf(again, "seNasobek"), QStringLiteral("6,500"));
+    EXPECT_EQ(TextOf(again, "edNazev"), QStringLiteral("karton"));
+    EXPECT_EQ(TextOf(again, "cmbJednotkaNasobku"), QStringLiteral("kus"));
+}
+
+// Each small register typed, saved, reopened.
+TEST_F(GloRoadTest, CodeListsMunicipalitiesAndPhoneNumbersAreTypedAndStored)
+{
+    const struct
+    {
+        const char* ClassName;
+        const char* Table;
+        std::vector<kis::test::GloRoadFixture::Typed> Fields;
+        std::vector<std::pair<const char*, const char*>> Stored; // column, value
+    } registers[] = {
+        {"TGloEditTituly", "GLO_TITULY", {{"edTitul", QStringLiteral("Th.D.")}}, {{"TITUL", "Th.D."}}},
+        {"TGloEditKraje",
+         "GLO_KRAJE",
+         {{"edNazev", QStringLiteral("Horácký kraj")}},
+         {{"NAZEV", "Horácký kraj"}}},
+        {"TGloEditTypyAdres",
+         "GLO_TYPY_ADRES",
+         {{"edNazev", QStringLiteral("doručovací")}, {"mePopis", QStringLiteral("Adresa pro zásilky")}},
+         {{"NAZEV_TYPU_ADRESY", "doručovací"}, {"POPIS_TYPU_ADRESY", "Adresa pro zásilky"}}},
+        {"TGloEditTypyFirem",
+         "GLO_TYPY_FIREM",
+         {{"edNazev", QStringLiteral("spolek")}, {"mePopis", QStringLiteral("Zapsaný spolek")}},
+         {{"NAZEV_TYPU_FIRMY", "spolek"}, {"POPIS_TYPU_FIRMY", "Zapsaný spolek"}}},
+        {"TGloEditTypyTelefonu",
+         "GLO_TYPY_TELEFONU",
+         {{"edNazev", QStringLiteral("služební")},
+          {"mePopis", QStringLiteral("Telefon firmy u zaměstnance")}},
+         {{"NAZEV_TYPU_TELEFONU", "služební"}, {"POPIS_TYPU_TELEFONU", "Telefon firmy u zaměstnance"}}},
+        {"TGloEditZeme",
+         "GLO_ZEME",
+         {{"edZeme", QStringLiteral("Slovinsko")},
+          {"edPredvolba", QStringLiteral("+386")},
+          {"edZkratka", QStringLiteral("SI")}},
+         {{"ZEME", "Slovinsko"}, {"PREDVOLBA", "+386"}, {"ZKRATKA", "SI"}, {"VLASTNI", "0"}}},
+        {"TGloEditObce",
+         "GLO_OBCE",
+         {{"edObec", QStringLiteral("Žďár nad Sázavou")},
+          {"edOkres", QStringLiteral("Žďár")},
+          {"lcZeme", QStringLiteral("Č")}},
+         {{"OBEC", "Žďár nad Sázavou"}, {"OKRES", "Žďár"}}},
+        {"TGloEditTelefony",
+         "P_GLO_TELEFONY_FIREMNI_READ(NULL)",
+         {{"edTelefon", QStringLiteral("603123456")}},
+         {{"TELEFON", "603123456"}, {"PREDVOLBA", "+420"}}},
+    };
+    for (const auto& r : registers) {
+        SCOPED_TRACE(r.ClassName);
+        TrpsEditForm* editor = OpenNew(QLatin1String(r.ClassName));
+        ASSERT_NE(editor, nullptr);
+        Fill(*editor, r.Fields);
+        Save(*editor);
+        const int id = editor->GetMainEditedRecordID();
+        ASSERT_GT(id, 0);
+        for (const auto& [column, value] : r.Stored)
+            EXPECT_EQ(Column(QLatin1String(r.Table), QLatin1String(column), id), QString::fromUtf8(value))
+                << column;
+        editor->close();
+        TrpsEditForm* again = OpenRecord(QLatin1String(r.ClassName), id);
+        ASSERT_NE(again, nullptr);
+        for (const auto& field : r.Fields)
+            if (!qobject_cast<kis::ui::LookupCombo*>(
+                    again->findChild<QWidget*>(QLatin1String(field.Control))))
+                EXPECT_EQ(TextOf(again, field.Control), field.Text) << field.Control;
+        again->close();
+    }
+    EXPECT_EQ(Stored(QStringLiteral("SELECT Z.ZEME FROM GLO_OBCE O JOIN GLO_ZEME Z ON Z.ID = O.ID_ZEME "
+                                    "WHERE O.OBEC = 'Žďár nad Sázavou'")),
+              QStringLiteral("Česká republika"));
+}
+
+// An address of a person, as the person's editor opens it: its dates, its street and a
+// municipality chosen from a list in Czech order, whose country follows.
+TEST_F(GloRoadTest, AnAddressIsTypedWithItsDatesAndAMunicipalityFromTheList)
+{
+    const int person = Id(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Veselý'"));
+    TrpsClassCreator creator;
+    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TGloEditOsobyAdresy"), false));
+    TVarList& internal = creator.InternalParameters();
+    internal.PutValue(QLatin1String(csEditMode), static_cast<int>(emNew));
+    internal.PutValue(QLatin1String(csCallClassName), QStringLiteral("TGloEditOsoby"));
+    internal.PutValue(QLatin1String(csForeignKeyFieldName), QStringLiteral("ID_OSOBY"));
+    internal.PutValue(QLatin1String(csForeignKeyFieldValue), person);
+    auto* editor = qobject_cast<TrpsEditForm*>(creator.CreateClass());
+    ASSERT_NE(editor, nullptr);
+    forms << editor;
+    editor->ShowForm();
+    QCoreApplication::processEvents();
+
+    // The countries in Czech order: "Česká republika" first, not after "Slovensko".
+    const QComboBox* countries = editor->findChild<kis::ui::LookupCombo*>(QStringLiteral("lcZeme"))->Combo();
+    QStringList order;
+    for (int row = 0; row < countries->count(); ++row)
+        order << countries->itemText(row);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Česká republika"), QStringLiteral("Maďarsko"),
+                                  QStringLiteral("Německo"), QStringLiteral("Polsko"),
+                                  QStringLiteral("Rakousko"), QStringLiteral("Slovensko")}));
+
+    Fill(*editor, {{"deDatumOd", QStringLiteral("1. 4. 2025")},
+                   {"deDatumDo", QStringLiteral("31.12.26")},
+                   {"edUlice", QStringLiteral("Husova")},
+                   {"edCisloPopisne", QStringLiteral("1234")},
+                   {"edCisloOrientacni", QStringLiteral("5")},
+                   {"lcObec", QStringLiteral("Br")},
+                   {"edPoznamka", QStringLiteral("Vchod ze dvora")}});
+    Save(*editor);
+    const int id = editor->GetMainEditedRecordID();
+    const struct
+    {
+        const char* Column;
+        const char* Value;
+    } stored[] = {{"ID_OSOBY", nullptr},          {"DATUM_OD", "1.4.2025"},
+                  {"DATUM_DO", "31.12.2026"},     {"ULICE", "Husova"},
+                  {"CISLO_POPISNE", "1234"},      {"CISLO_ORIENTACNI", "5"},
+                  {"POZNAMKA", "Vchod ze dvora"}, {"SIDLO", "0"}};
+    for (const auto& column : stored)
+        EXPECT_EQ(Column(QStringLiteral("GLO_ADRESY"), QLatin1String(column.Column), id),
+                  column.Value ? QString::fromUtf8(column.Value) : QString::number(person))
+            << column.Column;
+    EXPECT_EQ(
+        Stored(QStringLiteral("SELECT O.OBEC || '/' || Z.ZEME FROM GLO_ADRESY A JOIN GLO_OBCE O ON O.ID = "
+                              "A.ID_OBCE JOIN GLO_ZEME Z ON Z.ID = A.ID_ZEME WHERE A.ID = %1")
+                   .arg(id)),
+        QStringLiteral("Brno/Česká republika"));
+}
+
+} // namespace
