@@ -23,9 +23,12 @@ protected:
               {"APOCET_HODIN", Variant::Null()}});
     }
 
-    int Running(DbSession& session, int worker)
+    // The worker's running activities, counted by the administrator in a transaction of his own
+    // (users read the activities only through the procedures).
+    int Running(int worker)
     {
-        return session
+        DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+        return sysdba
             .Select("SELECT COUNT(*) AS N FROM VPR_STOPKY WHERE ID_PRACOVNIKA = :W AND STATUS = 1",
                     {{"W", worker}})
             .at(0)["N"]
@@ -68,7 +71,7 @@ TEST_F(StopkyTest, TwoClientsStartingAtOnceLeaveOneRunning)
     later.get();
 
     DbSession check(db);
-    EXPECT_EQ(Running(check, novak), 1);
+    EXPECT_EQ(Running(novak), 1);
     EXPECT_EQ(Activity(check, first)["STATUS"].AsInt(), 1);
     EXPECT_EQ(Activity(check, second)["STATUS"].AsInt(), 0);
     EXPECT_TRUE(
@@ -87,7 +90,7 @@ TEST_F(StopkyTest, TwoClientsStartingAtOnceLeaveOneRunning)
     Start(two, third, QTime(9, 0));
     two.Commit();
     one.Commit();
-    EXPECT_EQ(Running(check, novak), 1);
+    EXPECT_EQ(Running(novak), 1);
     EXPECT_EQ(Activity(check, second)["STATUS"].AsInt(), 1);
     EXPECT_EQ(Activity(check, third)["STATUS"].AsInt(), 0);
 }
@@ -188,7 +191,7 @@ TEST_F(StopkyTest, AnActivityRunningPastMidnightSplitsAtTheDaysEnd)
         Call(user, "P_VPR_STOPKY_AND_DETAIL_READ", {{"AID_STOPKY_DETAIL", carried["ID_DETAILU_CINNOSTI"]}});
     EXPECT_EQ(slice["CAS_OD"].AsTime(), QTime(0, 0));
     EXPECT_TRUE(slice["CAS_DO"].IsNull());
-    EXPECT_EQ(Running(user, novak), 1);
+    EXPECT_EQ(Running(novak), 1);
 }
 
 TEST_F(StopkyTest, FavouritesOfEveryDayComeOnceADay)
@@ -246,7 +249,7 @@ TEST_F(StopkyTest, AnotherWorkersActivitiesNeedTheRightToWorkForOthers)
     const int own = NewActivity(user, novak, QDate::currentDate(), "Vlastní");
     Start(user, own, QTime(7, 0));
     user.Commit();
-    EXPECT_EQ(Running(user, novak), 1);
+    EXPECT_EQ(Running(novak), 1);
 }
 
 } // namespace
