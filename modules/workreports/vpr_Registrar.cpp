@@ -3,6 +3,9 @@
 // Work-report forms.
 #include "forms/vpr_edit_MesicniPracovnik.h"
 #include "forms/vpr_grid_Formulare.h"
+// The registers.
+#include "forms/vpr_edit_Ciselniky.h"
+#include "forms/vpr_grid_Ciselniky.h"
 // The on-line worker window.
 #include "forms/vpr_frm_OnLinePracovnik.h"
 
@@ -21,6 +24,20 @@ QList<const QMetaObject*> ModuleClasses()
         &TVprGridDenniPracovnik::staticMetaObject,
         &TVprGridMesicniPracovnik::staticMetaObject,
         &TVprEditMesicniPracovnik::staticMetaObject,
+        // The registers.
+        &TVprGridMimopracovniPriznaky::staticMetaObject,
+        &TVprEditMimopracovniPriznaky::staticMetaObject,
+        &TVprGridDatoveZdroje::staticMetaObject,
+        &TVprGridSazbyPracovniku::staticMetaObject,
+        &TVprEditSazbyPracovniku::staticMetaObject,
+        &TVprGridPrislusnostPracovniku::staticMetaObject,
+        &TVprEditPrislusnostPracovniku::staticMetaObject,
+        &TVprGridPracovniDoba::staticMetaObject,
+        &TVprEditPracovniDoba::staticMetaObject,
+        &TVprGridPracovniDobaPracovniku::staticMetaObject,
+        &TVprEditPracovniDobaPracovniku::staticMetaObject,
+        &TVprGridCinnostiOblibene::staticMetaObject,
+        &TVprEditCinnostiOblibene::staticMetaObject,
         // The on-line worker window.
         &TVprFrmOnLinePracovnik::staticMetaObject,
     };
