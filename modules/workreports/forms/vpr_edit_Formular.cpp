@@ -128,6 +128,10 @@ void TVprEditFormular::OpenMaster()
     m_editAllWorkers = VprEditAllWorkers(*this);
     m_firms->Open();
     ReopenWorkers();
+    // A new form was prepared before the workers were there to choose from.
+    if (kis::data::DataSet* master = GetMainQuery();
+        master && master->State() == kis::data::DataSetState::Insert)
+        TakeUsersPerson(*master);
     m_workerLookup->setEnabled(m_editAllWorkers && !BrowsingMode());
     if (!m_editAllWorkers)
         EditProperties()->SetStartControl(m_firmCheck);
@@ -146,10 +150,17 @@ void TVprEditFormular::ReopenWorkers()
 void TVprEditFormular::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
 {
     TrpsMDEditForm::DoMainQueryAfterInsert(dataSet);
-    const int person = VprUserPersonID();
-    if (person > 0 && !m_workers->FindKey(QStringLiteral("ID"), QString::number(person)).IsNull())
-        dataSet.FieldByName(QStringLiteral("ID_PRACOVNIKA")).SetValue(person);
+    TakeUsersPerson(dataSet);
     dataSet.FieldByName(QStringLiteral("SCHVALENO")).SetValue(0);
+}
+
+void TVprEditFormular::TakeUsersPerson(kis::data::DataSet& dataSet)
+{
+    kis::data::Field& worker = dataSet.FieldByName(QStringLiteral("ID_PRACOVNIKA"));
+    const int person = VprUserPersonID();
+    if (worker.IsNull() && person > 0 && m_workers->Query()->Active() &&
+        !m_workers->FindKey(QStringLiteral("ID"), QString::number(person)).IsNull())
+        worker.SetValue(person);
 }
 
 void TVprEditFormular::DoMainDataSourceDataChange()

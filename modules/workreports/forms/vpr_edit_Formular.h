@@ -43,6 +43,8 @@ protected:
     // The master record that is current changed (another record, or the one read again).
     virtual void MasterRecordChanged() {}
     void ReopenWorkers();
+    // A new form's worker is the user's own person when he is among the workers.
+    void TakeUsersPerson(kis::data::DataSet& dataSet);
     // Shows a failed step as the module's windows do.
     void ShowOpenError(const std::exception& error);
 

@@ -54,6 +54,13 @@ QString CellText(const QVariant& value)
     return text;
 }
 
+// A key typed into a cell starts its editing with the key, as in a spreadsheet (a change of the
+// columns sets the grid's triggers anew).
+void TypingStartsEditing(kis::ui::Grid& grid)
+{
+    grid.View()->setEditTriggers(grid.View()->editTriggers() | QAbstractItemView::AnyKeyPressed);
+}
+
 const QColor WeekendColour(157, 185, 253);
 const QColor HolidayColour(240, 0, 0);
 constexpr int DayWidth = 34;
@@ -195,6 +202,7 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
     for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid}) {
         grid->SetColumnAutoWidth(false);
         grid->SetFooterVisible(true);
+        TypingStartsEditing(*grid);
     }
     connect(m_ui->cmbRok, &QComboBox::currentIndexChanged, this,
             &TVprEditMesicniPracovnik::YearOrMonthChosen);
@@ -229,6 +237,15 @@ std::vector<kis::ui::GridColumn> TVprEditMesicniPracovnik::DayColumns(bool flags
             },
             CellText);
         editor->Background = [this, day](int) { return DayColour(day); };
+        // Enter moves on to the next day of the month; on its last day it stays.
+        editor->OnEnter = [this, day](kis::ui::Grid& grid) {
+            if (day >= 31 || !DayOf(day + 1).isValid())
+                return;
+            const QModelIndex current = grid.View()->currentIndex();
+            if (current.isValid())
+                grid.View()->setCurrentIndex(
+                    current.sibling(current.row(), grid.ColumnOfField(DayField(day + 1))));
+        };
         editor->OnWritten = [this](kis::ui::Grid& grid, int sourceRow, const QVariant&) {
             CellWritten(grid, sourceRow);
         };
@@ -456,6 +473,7 @@ void TVprEditMesicniPracovnik::ShowDaysOfMonth()
                 QStringLiteral("%1 %2").arg(day).arg(czech.dayName(date.dayOfWeek(), QLocale::ShortFormat));
             grid->UpdateColumn(column, declaration);
         }
+        TypingStartsEditing(*grid);
         grid->View()->viewport()->update();
     }
 }

@@ -308,7 +308,7 @@ void TVprFrmOnLinePracovnik::SetUpGrids()
                        {QStringLiteral("POCET_HODIN"), QStringLiteral("Počet hodin"), 80}});
     for (int column : {0, 1}) {
         kis::ui::GridColumn time = slices.Column(column);
-        time.DisplayFormat = QStringLiteral("hh:mm");
+        time.DisplayFormat = QStringLiteral("hh:nn");
         slices.UpdateColumn(column, time);
     }
     slices.SetSourceModel(m_dsStopkyDetail);
@@ -784,7 +784,8 @@ void TVprFrmOnLinePracovnik::UpdateActions()
     actStopActivity->setEnabled(oneFocused && status.AsInt() != 0 && own);
     actNewActivity->setEnabled(activities && workerNamed && own);
     actOpenActivity->setEnabled(any);
-    const QDate day = FocusedValue(m_ui->grdStopky, QStringLiteral("DATUM_CINNOSTI")).AsDate();
+    const kis::Variant focusedDay = FocusedValue(m_ui->grdStopky, QStringLiteral("DATUM_CINNOSTI"));
+    const QDate day = focusedDay.IsNull() ? QDate() : focusedDay.AsDate();
     actEditActivity->setEnabled(any && !status.IsNull() && status.AsInt() == 0 && day == Now().date() && own);
     const kis::Variant sliceStatus = FocusedValue(m_ui->grdStopkyDetail, QStringLiteral("STATUS"));
     actDeleteActivity->setEnabled(any && own && !sliceStatus.IsNull() && sliceStatus.AsInt() == 0);

@@ -35,6 +35,9 @@ public:
     int MaxLength() const { return m_maxLength; }
     const TConvert& Convert() const { return m_convert; }
     TBackground Background;
+    // Enter in a cell's editor writes the cell and then calls this (the cell then stays current
+    // without it): the grid's next cell to make current, as a spreadsheet moves on.
+    std::function<void(kis::ui::Grid& grid)> OnEnter;
     // Told after a value was written into the cell of the source row.
     std::function<void(kis::ui::Grid& grid, int sourceRow, const QVariant& value)> OnWritten;
 

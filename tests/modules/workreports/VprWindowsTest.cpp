@@ -1,0 +1,362 @@
+// The work reports' windows as an ordinary user works in them: NOVAK of the role USERS, whom the
+// demo company knows as a worker, typing into the real windows with keys.
+#include "../globalni/GloWindowsFixture.h"
+#include "Artifacts.h"
+#include "TestEnvironment.h"
+
+#include "workreports/forms/vpr_edit_MesicniPracovnik.h"
+#include "workreports/forms/vpr_frm_OnLinePracovnik.h"
+
+#include "repository/forms/rps_ClassCreator.h"
+
+#include "appframe/ac_Query.h"
+
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/Field.h"
+#include "ui/FilterProxy.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kis::Variant;
+using kis::test::SaveArtifact;
+using kis::test::WaitFor;
+
+class VprWindowsTest : public kis::test::GloWindowsFixture
+{
+protected:
+    QStringList Modules() const override
+    {
+        return {QStringLiteral("globalni"), QStringLiteral("workreports")};
+    }
+
+    // The windows open in a main window's MDI area of the size of a small screen, as in the program.
+    void SetUp() override
+    {
+        main = std::make_unique<QMainWindow>();
+        main->setObjectName(QStringLiteral("TfrmMain"));
+        main->setCentralWidget(new QMdiArea);
+        main->resize(1366, 768);
+        main->show();
+        GloWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Novák is an employee working full time since the start of the last year.
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "UPDATE GLO_OSOBY_VSECHNY SET PRACOVNIK = 1, KMENOVY = 1 WHERE USER_NAME = 'NOVAK'"));
+        lastYear = QDate::currentDate().year() - 1;
+        Execute(
+            QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_PRACOVNI_DOBA_PRAC (PRAC_DOBA_OD, ID_PRAC_DOBA, ID_PRACOVNIKA) "
+                           "SELECT DATE '%1-01-01', D.ID, O.ID FROM VPR_PRACOVNI_DOBA D, GLO_OSOBY_VSECHNY O "
+                           "WHERE D.NAZEV = 'Plný úvazek' AND O.USER_NAME = 'NOVAK'")
+                .arg(lastYear));
+        novak = DemoInt(QStringLiteral("SELECT ID FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK'"));
+    }
+
+    void TearDown() override
+    {
+        GloWindowsFixture::TearDown();
+        main.reset();
+    }
+
+    int DemoInt(const QString& sql) { return DemoValue(sql).AsInt(); }
+
+    // The window comes to the front, as a click on it brings it.
+    static void Activate(QWidget* window)
+    {
+        if (auto* form = qobject_cast<TacForm*>(window); form && form->MDISubWindow())
+            form->MDISubWindow()->mdiArea()->setActiveSubWindow(form->MDISubWindow());
+        window->activateWindow();
+        QApplication::setActiveWindow(window->window());
+        QCoreApplication::processEvents();
+    }
+
+    // A key pressed where the keyboard is now.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << key;
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        // What the key's work queued runs too (a list read again focuses its row afterwards).
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // The grid's cell of the source row and the field becomes the current one, as a click on it makes it.
+    static void GoToCell(kis::ui::Grid& grid, int sourceRow, const QString& field)
+    {
+        grid.View()->setFocus();
+        grid.SetFocusedSourceRow(sourceRow);
+        const QModelIndex current = grid.View()->currentIndex();
+        grid.View()->setCurrentIndex(current.sibling(current.row(), grid.ColumnOfField(field)));
+        QCoreApplication::processEvents();
+    }
+
+    // The grid's row of the source row becomes the focused and the one selected row, as a click
+    // makes it (two clicks in a row would make a double click).
+    static void ClickRow(kis::ui::Grid& grid, int sourceRow)
+    {
+        grid.View()->setFocus();
+        grid.SetFocusedSourceRow(sourceRow);
+        grid.View()->selectionModel()->select(
+            grid.View()->currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+    }
+
+    // Types the text into the current cell of the grid and presses Enter.
+    static void TypeCell(kis::ui::Grid& grid, const QString& text)
+    {
+        // The first key opens the cell's editor, which takes the keys after it.
+        grid.View()->setFocus();
+        for (const QChar character : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(character));
+            QCoreApplication::processEvents();
+        }
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    // The hours a cell holds, as read from the database or typed (none is 0).
+    static double Hours(const QVariant& cell)
+    {
+        const Variant value = Variant::FromQVariant(cell);
+        return value.IsEmptyOrNull() ? 0 : value.AsDouble();
+    }
+
+    static QString DayField(int day) { return QStringLiteral("D%1").arg(day, 2, 10, QLatin1Char('0')); }
+
+    // A form window through the class creator, as its list or menu opens it.
+    template <class T>
+    T* Open(const QString& className, const QList<std::pair<const char*, Variant>>& internal = {})
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(className, true)) << className.toStdString();
+        for (const auto& [name, value] : internal)
+            creator.InternalParameters().PutValue(QLatin1String(name), value);
+        auto* window = qobject_cast<T*>(creator.CreateClass());
+        forms << window;
+        if (window && !window->CloseForm()) {
+            window->ShowForm();
+            QCoreApplication::processEvents();
+            Activate(window);
+        }
+        return window;
+    }
+
+    TVprEditMesicniPracovnik* OpenMonthlyForm(int mode, const Variant& record = {})
+    {
+        const int period = DemoInt(
+            QStringLiteral("SELECT ID FROM SYS$PERIODS WHERE DATE_FROM = DATE '%1-01-01'").arg(lastYear));
+        const int book =
+            DemoInt(QStringLiteral("SELECT B.ID FROM SYS$BOOKS B JOIN SYS$BOOKS_TYPES T "
+                                   "ON T.ID = B.ID_BOOK_TYPE WHERE T.TABLE_NAME = 'VPR_VYKAZ_M_P'"));
+        QList<std::pair<const char*, Variant>> internal{
+            {csEditMode, mode},
+            {csCallClassName, QStringLiteral("TVprGridMesicniPracovnik")},
+            {csPeriodID, period},
+            {csBookID, book}};
+        if (!record.IsEmpty())
+            internal.append({csEditedRecords, record});
+        return Open<TVprEditMesicniPracovnik>(QStringLiteral("TVprEditMesicniPracovnik"), internal);
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    int lastYear = 0;
+    int novak = 0;
+};
+
+} // namespace
+
+// A month typed into the form cell by cell becomes one work record per unit and day with hours,
+// and a daily flag takes the day's working time; the form opened again shows the same cells. The
+// days' columns follow the month chosen: weekends and the public holidays of the register marked.
+TEST_F(VprWindowsTest, MonthlyFormCellsBecomeRecordsAndComeBack)
+{
+    TVprEditMesicniPracovnik* form = OpenMonthlyForm(emNew);
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* master = form->GetMainQuery();
+    EXPECT_EQ(master->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak)
+        << "the user's own form";
+
+    // May of the last year: December is offered, seven steps up is May.
+    QComboBox* month = form->MonthCombo();
+    month->setFocus();
+    for (int step = 0; step < 7; ++step)
+        Press(Qt::Key_Up);
+    ASSERT_EQ(form->DayOf(1), QDate(lastYear, 5, 1));
+    EXPECT_FALSE(form->DayOf(31).isNull());
+    EXPECT_TRUE(form->IsHoliday(QDate(lastYear, 5, 1))) << "Svátek práce from the holiday register";
+    EXPECT_TRUE(form->IsHoliday(QDate(lastYear, 5, 8)));
+    EXPECT_FALSE(form->IsHoliday(QDate(lastYear, 5, 2)));
+
+    // The form is saved before its rows are typed in, as the new-row action asks.
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    ASSERT_GT(master->FieldByName(QStringLiteral("ID")).AsInteger(), 0);
+
+    // A row of the unit "Výroba" and its order item, then the hours of two working days typed in.
+    const int unit = DemoInt(QStringLiteral("SELECT ID FROM GLO_UTVARY WHERE KOD = 'VYR'"));
+    const int item = DemoInt(QStringLiteral("SELECT ID FROM GLO_POLOZKY_UTVARU WHERE KOD = 'Z2024-01'"));
+    kis::ui::Grid& work = *form->WorkGrid();
+    form->pcDetail()->setCurrentWidget(form->tsDetail());
+    work.View()->setFocus();
+    QCoreApplication::processEvents();
+    form->UpdateDetailActions();
+    ASSERT_TRUE(form->actNewDetailRecord()->isEnabled());
+    form->actNewDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(work.RecordCount(), 1);
+    const int row = work.FocusedSourceRow();
+    // The unit and item as picked from their drop-downs.
+    ASSERT_TRUE(work.SetCellValue(row, work.ColumnOfField(QStringLiteral("ID_UTVARU")), unit));
+    ASSERT_TRUE(work.SetCellValue(row, work.ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU")), item));
+    int monday = 1;
+    while (QDate(lastYear, 5, monday).dayOfWeek() != Qt::Monday || monday == 1)
+        ++monday;
+    GoToCell(work, row, DayField(monday));
+    // Enter moves on to the next day.
+    TypeCell(work, QStringLiteral("8"));
+    TypeCell(work, QStringLiteral("7.5"));
+    // A text that is no number is refused and leaves the cell empty.
+    TypeCell(work, QStringLiteral("x"));
+    EXPECT_TRUE(work.CellValue(row, work.ColumnOfField(DayField(monday + 2))).isNull());
+    EXPECT_DOUBLE_EQ(Hours(work.CellValue(row, work.ColumnOfField(QStringLiteral("CELKEM")))), 15.5);
+    form->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+
+    // Leave on the Friday of that week: 7 hours typed become 8, the nearest half of the pattern's day.
+    kis::ui::Grid& flags = *form->FlagsGrid();
+    form->pcDetail()->setCurrentIndex(1);
+    flags.View()->setFocus();
+    QCoreApplication::processEvents();
+    const auto* flagModel = qobject_cast<const kis::data::DataSetModel*>(flags.SourceModel());
+    const kis::data::DataSet* flagRows = flagModel ? flagModel->GetDataSet() : nullptr;
+    ASSERT_NE(flagRows, nullptr);
+    int leave = -1;
+    for (int r = 0; r < flagRows->RecordCount(); ++r)
+        if (flagRows->ValueAt(r, flagRows->FieldByName(QStringLiteral("PRIZNAK_MP")).FieldNo()).AsString() ==
+            "D")
+            leave = r;
+    ASSERT_GE(leave, 0);
+    GoToCell(flags, leave, DayField(monday + 4));
+    TypeCell(flags, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(Hours(flags.CellValue(leave, flags.ColumnOfField(DayField(monday + 4)))), 8);
+    form->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*form->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik.png")));
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    const int id = master->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_GT(id, 0);
+
+    // The records: one per day with hours, in hours as a fraction of a day.
+    const auto hours = [&](const QString& condition) {
+        return DemoValue(QStringLiteral("SELECT SUM(POCET_HODIN) * 24 FROM VPR_WORKREPORTS "
+                                        "WHERE ID_VPR_VYKAZ_M_P = %1 AND %2")
+                             .arg(id)
+                             .arg(condition))
+            .AsDouble();
+    };
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1").arg(id)),
+        3);
+    EXPECT_NEAR(hours(QStringLiteral("DATUM = DATE '%1' AND ID_UTVARU = %2 AND ID_POLOZKY_UTVARU = %3")
+                          .arg(QDate(lastYear, 5, monday).toString(Qt::ISODate))
+                          .arg(unit)
+                          .arg(item)),
+                8, 1e-9);
+    EXPECT_NEAR(
+        hours(QStringLiteral("DATUM = DATE '%1'").arg(QDate(lastYear, 5, monday + 1).toString(Qt::ISODate))),
+        7.5, 1e-9);
+    EXPECT_NEAR(hours(QStringLiteral("DATUM = DATE '%1' AND ID_MIMOPRAC_PRIZNAKU IS NOT NULL")
+                          .arg(QDate(lastYear, 5, monday + 4).toString(Qt::ISODate))),
+                8, 1e-9);
+
+    // Opened again, the form shows the cells the records make.
+    form->close();
+    QCoreApplication::processEvents();
+    TVprEditMesicniPracovnik* again = OpenMonthlyForm(emOpen, id);
+    ASSERT_TRUE(again && !again->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(again->MonthCombo()->currentIndex(), 4);
+    kis::ui::Grid& shown = *again->WorkGrid();
+    ASSERT_EQ(shown.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(DayField(monday)))), 8);
+    EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(DayField(monday + 1)))), 7.5);
+    EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(QStringLiteral("CELKEM")))), 15.5);
+    EXPECT_TRUE(SaveArtifact(*again->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik-znovu.png")));
+}
+
+// The on-line worker window: Enter on a stopped activity of today starts it, and the one that ran
+// stops; whichever way they are started, one activity of the worker runs at a time.
+TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
+{
+    for (const char* description : {"Porada", "Soustružení"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY (DATUM_CINNOSTI, POPIS, ID_PRACOVNIKA, STATUS) "
+                               "VALUES (CURRENT_DATE, '%1', %2, 0)")
+                    .arg(QString::fromUtf8(description))
+                    .arg(novak));
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(window->SelectedWorkerID(), novak);
+    kis::ui::Grid& activities = *window->ActivitiesGrid();
+    ASSERT_TRUE(WaitFor([&] { return activities.RecordCount() == 2; }));
+    const auto rowOf = [&](const QString& description) {
+        const kis::data::DataSet& rows = *window->qStopky();
+        for (int row = 0; row < rows.RecordCount(); ++row)
+            if (rows.ValueAt(row, rows.FieldByName(QStringLiteral("POPIS")).FieldNo()).AsString() ==
+                description)
+                return row;
+        return -1;
+    };
+    const auto running = [&] {
+        return DemoValue(QStringLiteral(
+                             "SELECT LIST(POPIS) FROM VPR_STOPKY WHERE ID_PRACOVNIKA = %1 AND STATUS = 1")
+                             .arg(novak))
+            .AsString();
+    };
+
+    // The lists read again focus the running activity.
+    const auto focusesRunning = [&](const QString& description) {
+        return WaitFor([&] { return activities.FocusedSourceRow() == rowOf(description); });
+    };
+    ClickRow(activities, rowOf(QStringLiteral("Porada")));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(running(), QStringLiteral("Porada")) << Errors().toStdString();
+    EXPECT_TRUE(focusesRunning(QStringLiteral("Porada")));
+    ClickRow(activities, rowOf(QStringLiteral("Soustružení")));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(running(), QStringLiteral("Soustružení"));
+    EXPECT_TRUE(focusesRunning(QStringLiteral("Soustružení")));
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_STOPKY_DETAIL D JOIN VPR_STOPKY S "
+                               "ON S.ID = D.ID_VPR_STOPKY WHERE S.POPIS = 'Porada' AND D.CAS_DO IS NOT NULL "
+                               "AND S.ID_PRACOVNIKA = %1")
+                    .arg(novak)),
+        1)
+        << "the meeting's slice closed";
+    EXPECT_TRUE(SaveArtifact(*window->FormWindow(), QStringLiteral("TVprFrmOnLinePracovnik.png")));
+
+    // Enter on the running one stops it.
+    ClickRow(activities, rowOf(QStringLiteral("Soustružení")));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(running(), QString());
+}
