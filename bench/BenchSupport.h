@@ -51,6 +51,15 @@ inline void PrintGrowth(const char* what, const char* firstSize, double first, c
                 secondSize, second, ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
 }
 
+// A figure against the limit it must stay under.
+inline void PrintLimit(const char* what, double value, double limit, const char* unit)
+{
+    const double ratio = value / limit;
+    std::printf("%-40s %9.1f %s   limit %9.1f %s   ratio %.3f (target <= 1.00)%s\n", what, value, unit, limit,
+                unit, ratio, ratio <= 1.0 ? "" : "  ABOVE TARGET");
+    std::fflush(stdout);
+}
+
 // A cost over the same work's base cost, against the extra allowed.
 inline void PrintExtra(const char* what, const char* unit, double ours, double base, double target)
 {

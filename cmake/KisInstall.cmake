@@ -11,6 +11,8 @@ install(DIRECTORY ${KIS_PROGRAM_DIR}/ DESTINATION ${KIS_INSTALL_DIR} USE_SOURCE_
     REGEX "/LogBackups$" EXCLUDE
     REGEX "/[^/]*\\.log$" EXCLUDE
     REGEX "/KestrovanIS\\.ini$" EXCLUDE
+    REGEX "/KestrovanISService\\.ini$" EXCLUDE
+    REGEX "/ComPortRawData$" EXCLUDE
     REGEX "/install_manifest\\.txt$" EXCLUDE)
 
 set(KIS_DESKTOP_TEMPLATE ${CMAKE_SOURCE_DIR}/resources/kestrovan.desktop.in)

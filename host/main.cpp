@@ -1,19 +1,19 @@
 // The desktop program Kestrovan IS.
 #include "Host.h"
 #include "KestrovanApplication.h"
-#include "TerminationSignals.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "fb/Client.h"
 #include "kis/BuildInfo.h"
+#include "process/TerminationSignals.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    kestrovan::TTerminationSignals::Block();
+    kis::process::TerminationSignals::Block();
     TKestrovanApplication application(argc, argv);
-    const kestrovan::TTerminationSignals termination;
+    const kis::process::TerminationSignals termination;
     QApplication::setOrganizationName(QStringLiteral("Kestrovan"));
     QApplication::setApplicationName(QStringLiteral("KestrovanIS"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrovan IS"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Variant.h"
+#include "fb/SystemAccount.h"
 
 #include <QColor>
 #include <QDate>
@@ -200,16 +201,14 @@ int WinExecAndWait(const QString& program, const QStringList& arguments = {});
 
 // Database accounts
 
-QString SystemAdmin();
-// The installation's administrator password: the environment variable below, else the file
-// SystemPasswordFileName() when only its owner can read it, else DefaultSystemPassword.
+using kis::fb::DefaultSystemPassword;
+using kis::fb::IsOwnerOnlyFile;
+using kis::fb::SystemAdmin;
+using kis::fb::SystemPasswordFileName;
+using kis::fb::SystemPasswordVariable;
+// The installation's administrator password (kis::fb::SystemPassword); a password file that others
+// may read is named in the log.
 QString SystemPassword();
-inline constexpr char SystemPasswordVariable[] = "KIS_SYSTEM_PASSWORD";
-// Default of the setting: the factory password of a Firebird server's administrator.
-inline constexpr char DefaultSystemPassword[] = "masterkey";
-QString SystemPasswordFileName();
-// A file of secrets is used only when it belongs to this user and nobody else may touch it.
-bool IsOwnerOnlyFile(const QFileInfo& file);
 bool IsSystemUser(const QString& userName);
 bool CheckUserName(const QString& text);
 bool CheckPassword(const QString& text);

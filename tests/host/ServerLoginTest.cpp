@@ -284,3 +284,52 @@ TEST_F(ServerLogins, AnOrdinaryUserAddsARegionAndDeletesItInItsEditor)
     EXPECT_EQ(RegionID(QStringLiteral("Kraj Na Ceste")), 0);
     host->MainWindow()->close();
 }
+
+// An ordinary user's everyday changes of records others created: an existing region retyped in its
+// editor, and one deleted from the list, both through the rights the company database gives USERS.
+TEST_F(ServerLogins, AnOrdinaryUserRetypesARegionInItsEditorAndDeletesOneFromTheList)
+{
+    FirebirdServer::Shared().Execute(
+        Company, {QStringLiteral("INSERT INTO GLO_KRAJE (NAZEV) VALUES ('Kraj K Oprave')"),
+                  QStringLiteral("INSERT INTO GLO_KRAJE (NAZEV) VALUES ('Kraj Ke Smazani')")});
+    AddUser(QStringLiteral("UPRAVA"), QStringLiteral("Heslo-Uprava"), {QStringLiteral("USERS")});
+    const auto host = Start(QStringLiteral("UPRAVA"), QStringLiteral("Heslo-Uprava"));
+    ASSERT_TRUE(host->Centre()->Connected());
+    auto* list =
+        qobject_cast<TrpsGridForm*>(host->MainWindow()->OpenFormClass(QStringLiteral("TGloGridKraje")));
+    ASSERT_NE(list, nullptr);
+
+    const int fixed = RegionID(QStringLiteral("Kraj K Oprave"));
+    TrpsEditForm* editor = OpenEditor(QStringLiteral("TGloEditKraje"), emOpen, kis::Variant(fixed));
+    ASSERT_NE(editor, nullptr);
+    auto* name = editor->findChild<QLineEdit*>(QStringLiteral("edNazev"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Kraj Opraveny"));
+    QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(RegionID(QStringLiteral("Kraj Opraveny")), fixed);
+    editor->close();
+
+    list->RefreshData();
+    list->FetchAllRows();
+    const kis::data::DataSet* rows = list->GetCurrentDataSet();
+    const int nameField = rows->FieldByName(QStringLiteral("NAZEV")).FieldNo();
+    int doomed = -1;
+    for (int row = 0; row < rows->RecordCount(); ++row)
+        if (rows->ValueAt(row, nameField).AsString() == QStringLiteral("Kraj Ke Smazani"))
+            doomed = row;
+    ASSERT_GE(doomed, 0);
+    list->Grid()->SetFocusedSourceRow(doomed);
+    list->Grid()->SelectSourceRows({doomed});
+    list->UpdateActions();
+    {
+        DialogAnswers answers;
+        list->DeleteRecord();
+        EXPECT_EQ(answers.texts.size(), 1);
+    }
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(RegionID(QStringLiteral("Kraj Ke Smazani")), 0);
+    host->MainWindow()->close();
+}

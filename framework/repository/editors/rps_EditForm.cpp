@@ -391,8 +391,9 @@ bool TrpsEditForm::LockEditedRecords(const QString& tableName, const QStringList
             QStringList numbers;
             for (const QString& id : ids)
                 numbers << QString::number(id.toLongLong());
-            kis::fb::Statement lock(*database, *m_transaction,
-                                    QStringLiteral("EXECUTE PROCEDURE P_SYS$RECORDS_LOCK(:TABLE_NAME, :IDS)"));
+            kis::fb::Statement lock(
+                *database, *m_transaction,
+                QStringLiteral("EXECUTE PROCEDURE P_SYS$RECORDS_LOCK(:TABLE_NAME, :IDS)"));
             lock.SetParam(QStringLiteral("TABLE_NAME"), table);
             lock.SetParam(QStringLiteral("IDS"), u'(' + numbers.join(u',') + u')');
             lock.Execute();

@@ -150,6 +150,9 @@ public:
     QString HackSQL(const QString& selectText) const;
     bool LockMainRecord();
     bool LockEditedRecords(const QString& tableName, const QStringList& ids);
+    // Ends the window's record locks once nothing is edited or waits to be saved.
+    void ReleaseRecordLocks();
+    virtual bool HasWorkInProgress() const;
     // The table a view shows, found in the catalogue; the name itself for a table.
     QString PhysicalTableName(const QString& name) const;
 

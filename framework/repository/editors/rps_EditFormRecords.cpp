@@ -354,6 +354,26 @@ bool TrpsEditForm::DuplicateUnchanged() const
 void TrpsEditForm::DataCancel()
 {
     MainDataCancel();
+    ReleaseRecordLocks();
+}
+
+bool TrpsEditForm::HasWorkInProgress() const
+{
+    return InEditOrInsert(GetMainQuery());
+}
+
+void TrpsEditForm::ReleaseRecordLocks()
+{
+    // A lock lasts as long as the window's transaction: a cancelled edit must not keep other
+    // users out of the record while the window stays open. Saves commit at once, so nothing
+    // else of the window is lost with it.
+    if (!m_transaction || !m_transaction->InTransaction() || HasWorkInProgress())
+        return;
+    try {
+        m_transaction->RollbackRetaining();
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
+    }
 }
 
 void TrpsEditForm::MainDataCancel()

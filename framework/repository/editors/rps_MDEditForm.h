@@ -86,6 +86,7 @@ public:
     bool DataOpen(const QStringList& records) override;
     bool DataPost() override;
     void DataCancel() override;
+    bool HasWorkInProgress() const override;
     void DataInsert() override;
     bool GetDataChanged() const override;
     QString GetCurrentTableName() const override;

@@ -200,6 +200,12 @@ void TrpsMDEditForm::DataCancel()
     TrpsDocEditForm::DataCancel();
     DetailDataCancel();
     RollbackDetailWork();
+    ReleaseRecordLocks();
+}
+
+bool TrpsMDEditForm::HasWorkInProgress() const
+{
+    return TrpsDocEditForm::HasWorkInProgress() || m_detailWork || InDetailEdit();
 }
 
 bool TrpsMDEditForm::DetailDataPost()
@@ -274,6 +280,7 @@ void TrpsMDEditForm::DetailDataCancel()
     }
     Binder().Refresh();
     UpdateDetailActions();
+    ReleaseRecordLocks();
 }
 
 void TrpsMDEditForm::CheckPostDetailData()

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -14,6 +15,13 @@ class TrpsGridForm;
 // under the parameter; no parameter passes nothing.
 struct TGloReportAction
 {
+    TGloReportAction(const char* name, QString caption, QString reportPath, QString parameter,
+                     bool beginGroup = false, QString field = {})
+        : Name(name), Caption(std::move(caption)), ReportPath(std::move(reportPath)),
+          Parameter(std::move(parameter)), BeginGroup(beginGroup), Field(std::move(field))
+    {
+    }
+
     const char* Name;
     QString Caption;
     QString ReportPath;

@@ -7,6 +7,7 @@
 #include "appframe/ac_Query.h"
 
 #include "fb/Attachment.h"
+#include "fb/Error.h"
 #include "fb/Transaction.h"
 
 #include <QLineEdit>
@@ -33,8 +34,9 @@ protected:
         firm = DemoValue(QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Stavby Morava'")).AsInt();
     }
 
-    // The other user, SVOBODA, saves a change in a program of his own.
-    void OtherUserSaves(const QString& sql)
+    // The other user, SVOBODA, saves a change in a program of his own, which does not wait for a
+    // record another user edits: false when the record is locked.
+    bool OtherUserSaves(const QString& sql)
     {
         kis::fb::ConnectionParams params;
         params.Database = DataFile(QStringLiteral("Demo.fdb"));
@@ -42,10 +44,19 @@ protected:
         params.Role = QStringLiteral("USERS");
         kis::fb::Attachment database;
         database.Attach(params);
-        kis::fb::Transaction transaction(database);
+        kis::fb::Transaction transaction(database, {QStringLiteral("write"), QStringLiteral("read_committed"),
+                                                    QStringLiteral("rec_version"), QStringLiteral("nowait")});
         transaction.Start();
-        database.ExecuteImmediate(transaction, sql);
+        try {
+            database.ExecuteImmediate(transaction, sql);
+        } catch (const kis::fb::Error& error) {
+            if (!error.IsLockConflict())
+                throw;
+            transaction.Rollback();
+            return false;
+        }
         transaction.Commit();
+        return true;
     }
 
     QString FirmColumn(const char* column)
@@ -63,12 +74,14 @@ TEST_F(GloLostUpdateTest, WhatAnotherUserSavedMeanwhileStaysWhenTheEditorSaves)
 {
     TrpsEditForm* editor = OpenRecord(QStringLiteral("TGloEditFirmy"), firm);
     ASSERT_NE(editor, nullptr);
-    // Saved before the user starts typing, and after.
-    OtherUserSaves(
-        QStringLiteral("UPDATE GLO_FIRMY SET E_MAIL1 = 'novy@stavby-morava.cz' WHERE ID = %1").arg(firm));
+    // Saved after the editor read the record, before the user starts typing.
+    ASSERT_TRUE(OtherUserSaves(
+        QStringLiteral("UPDATE GLO_FIRMY SET E_MAIL1 = 'novy@stavby-morava.cz' WHERE ID = %1").arg(firm)));
     ClickInto(editor->findChild<QPlainTextEdit*>(QStringLiteral("mePoznamka")));
     TypeOver(QStringLiteral("Stavba haly v Přerově"));
-    OtherUserSaves(QStringLiteral("UPDATE GLO_FIRMY SET WEB = 'www.nove-stavby.cz' WHERE ID = %1").arg(firm));
+    // While the user edits, the record is his.
+    EXPECT_FALSE(OtherUserSaves(
+        QStringLiteral("UPDATE GLO_FIRMY SET WEB = 'www.nove-stavby.cz' WHERE ID = %1").arg(firm)));
 
     DialogAnswers answers;
     Press(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -76,12 +89,14 @@ TEST_F(GloLostUpdateTest, WhatAnotherUserSavedMeanwhileStaysWhenTheEditorSaves)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
     EXPECT_EQ(FirmColumn("POZNAMKA"), QStringLiteral("Stavba haly v Přerově"));
     EXPECT_EQ(FirmColumn("E_MAIL1"), QStringLiteral("novy@stavby-morava.cz"));
-    EXPECT_EQ(FirmColumn("WEB"), QStringLiteral("www.nove-stavby.cz"));
-    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("edWeb"))->text(),
-              QStringLiteral("www.nove-stavby.cz"));
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("edEmail"))->text(),
+              QStringLiteral("novy@stavby-morava.cz"));
+    EXPECT_TRUE(OtherUserSaves(
+        QStringLiteral("UPDATE GLO_FIRMY SET WEB = 'www.nove-stavby.cz' WHERE ID = %1").arg(firm)));
 }
 
-// Both changed the note: the user is told what the other saved and chooses.
+// Both changed the note after the editor's lock ended with its transaction (as when a detail row
+// is saved on its own): the user is told what the other saved and chooses.
 TEST_F(GloLostUpdateTest, AFieldBothChangedIsTheUsersChoice)
 {
     const struct
@@ -97,10 +112,11 @@ TEST_F(GloLostUpdateTest, AFieldBothChangedIsTheUsersChoice)
         ASSERT_NE(editor, nullptr);
         ClickInto(editor->findChild<QPlainTextEdit*>(QStringLiteral("mePoznamka")));
         TypeOver(QStringLiteral("Verze uživatele"));
-        OtherUserSaves(
+        editor->Transaction()->CommitRetaining();
+        ASSERT_TRUE(OtherUserSaves(
             QStringLiteral(
                 "UPDATE GLO_FIRMY SET POZNAMKA = 'Verze kolegy', WEB = 'www.kolega.cz' WHERE ID = %1")
-                .arg(firm));
+                .arg(firm)));
         DialogAnswers dialog([&](const QString&) { return QLatin1String(answer.Answer); });
         Press(QKeySequence(Qt::CTRL | Qt::Key_S));
         ASSERT_EQ(dialog.texts.size(), 1);
@@ -115,10 +131,17 @@ TEST_F(GloLostUpdateTest, AFieldBothChangedIsTheUsersChoice)
         EXPECT_EQ(editor->qMain()->State(),
                   answer.Saved ? kis::data::DataSetState::Browse : kis::data::DataSetState::Edit);
         EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
-        DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+        if (!answer.Saved) {
+            // The user gives up his change: the record is free for others again.
+            ClickInto(editor->findChild<QPlainTextEdit*>(QStringLiteral("mePoznamka")));
+            DialogAnswers yes;
+            Press(QKeySequence(Qt::Key_Escape));
+            EXPECT_EQ(yes.texts, QStringList{QStringLiteral("Zrušit provedené změny záznamu?")});
+            EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Browse);
+        }
         editor->close();
-        OtherUserSaves(
-            QStringLiteral("UPDATE GLO_FIRMY SET POZNAMKA = NULL, WEB = NULL WHERE ID = %1").arg(firm));
+        ASSERT_TRUE(OtherUserSaves(
+            QStringLiteral("UPDATE GLO_FIRMY SET POZNAMKA = NULL, WEB = NULL WHERE ID = %1").arg(firm)));
     }
 }
 

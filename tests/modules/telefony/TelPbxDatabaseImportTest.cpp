@@ -1,16 +1,11 @@
 // The import from a PBX's own database over ODBC; a SQLite file stands in for the PBX database,
 // read through unixODBC's SQLite driver registered in a private odbcinst.ini.
+#include "SqliteOdbc.h"
 #include "TelDbTest.h"
 
 #include "telefony/import/tel_u_importresult.h"
 #include "telefony/import/tel_u_pbxdatabase.h"
 #include "telefony/import/tel_u_pbximport.h"
-
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
 
 using namespace telefony;
 using namespace teltest;
@@ -32,25 +27,6 @@ QByteArray Description(const QByteArray& query)
 </options></parser></pbx>)";
 }
 
-// unixODBC finds the driver in the test's own odbcinst.ini, never in /etc.
-void RegisterOdbcDriver()
-{
-    static QTemporaryDir dir;
-    static bool registered = false;
-    if (registered)
-        return;
-    const QString driver = QStringLiteral(TEL_SQLITE_ODBC_DRIVER);
-    ASSERT_FALSE(driver.isEmpty()) << "the SQLite ODBC driver is missing: apt-get install libsqliteodbc";
-    QFile ini(dir.filePath(QStringLiteral("odbcinst.ini")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" + driver.toUtf8() + "\n");
-    ini.close();
-    QFile(dir.filePath(QStringLiteral("odbc.ini"))).open(QIODevice::WriteOnly);
-    qputenv("ODBCSYSINI", dir.path().toUtf8());
-    qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toUtf8());
-    registered = true;
-}
-
 struct PbxRow
 {
     const char* start;
@@ -68,7 +44,7 @@ protected:
     void SetUp() override
     {
         TelDbTest::SetUp();
-        RegisterOdbcDriver();
+        kis::test::UseSqliteOdbc();
         pbxFile = db.Dir() + QStringLiteral("/ustredna.sqlite");
         Sql("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT, LINKA TEXT, "
             "CENA TEXT, DRUH TEXT)");
@@ -78,17 +54,7 @@ protected:
     }
 
     // Runs a statement on the PBX database file.
-    void Sql(const QString& statement)
-    {
-        {
-            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pbx"));
-            file.setDatabaseName(pbxFile);
-            ASSERT_TRUE(file.open()) << file.lastError().text().toStdString();
-            QSqlQuery query(file);
-            ASSERT_TRUE(query.exec(statement)) << query.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("pbx"));
-    }
+    void Sql(const QString& statement) { kis::test::RunSqlite(pbxFile, statement); }
 
     void Add(const PbxRow& row)
     {

@@ -8,7 +8,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-namespace kestrovan {
+namespace kis::process {
 
 namespace {
 
@@ -23,32 +23,32 @@ sigset_t TerminationSet()
 
 } // namespace
 
-void TTerminationSignals::Block()
+void TerminationSignals::Block()
 {
     const sigset_t set = TerminationSet();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-TTerminationSignals::TTerminationSignals()
+TerminationSignals::TerminationSignals()
 {
     const sigset_t set = TerminationSet();
     m_fd = ::signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (m_fd >= 0) {
         m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
-        connect(m_notifier.get(), &QSocketNotifier::activated, this, &TTerminationSignals::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationSignals::Read);
     }
     m_quit.setInterval(0);
     connect(&m_quit, &QTimer::timeout, this, [] { QCoreApplication::exit(0); });
 }
 
-TTerminationSignals::~TTerminationSignals()
+TerminationSignals::~TerminationSignals()
 {
     m_notifier.reset();
     if (m_fd >= 0)
         ::close(m_fd);
 }
 
-void TTerminationSignals::Read()
+void TerminationSignals::Read()
 {
     signalfd_siginfo info{};
     while (::read(m_fd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
@@ -61,4 +61,4 @@ void TTerminationSignals::Read()
     }
 }
 
-} // namespace kestrovan
+} // namespace kis::process

@@ -7,13 +7,13 @@
 
 class QSocketNotifier;
 
-namespace kestrovan {
+namespace kis::process {
 
-// Ends the program cleanly on SIGTERM and SIGINT. The embedded database engine catches both
+// Ends a program's event loop cleanly on SIGTERM and SIGINT. The embedded database engine catches both
 // itself and shuts down under a program that goes on running; an asynchronous handler of our
 // own makes the engine hang when it later closes a database. So both signals stay blocked in
 // every thread, and the main thread reads them from a signalfd.
-class TTerminationSignals : public QObject
+class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
@@ -21,8 +21,8 @@ public:
     // call it first in main, before anything can start a thread.
     static void Block();
 
-    TTerminationSignals();
-    ~TTerminationSignals() override;
+    TerminationSignals();
+    ~TerminationSignals() override;
 
     // The signal that asked the program to end; 0 while none did.
     int Received() const { return m_received; }
@@ -38,4 +38,4 @@ private:
     int m_received = 0;
 };
 
-} // namespace kestrovan
+} // namespace kis::process

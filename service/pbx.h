@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ISServiceThread.h"
+#include "ServiceDatabases.h"
+
+#include <QMutex>
+
+namespace isservice {
+
+// The PBX thread: every minute it mirrors the machine's serial ports into TEL_SERIOVE_PORTY of
+// every company database it serves and hands the serial-port reader a port for every PBX that
+// prints its calls to one; whenever a line end came into a port's raw data file, it imports the
+// file into every company database that has a PBX on that port.
+class TPBXThread : public TISServiceThread
+{
+public:
+    explicit TPBXThread(TISService* service);
+    ~TPBXThread() override;
+
+    // The reader's notification (on the reader's thread).
+    void ComportNotification(bool lineComplete, const QString& fileName, qint64 completeLength);
+
+protected:
+    void run() override;
+
+private:
+    void PeriodicWork();
+    void SubscribeNotifications();
+    void SyncSerialPorts();
+    void ListenPBXPorts();
+
+    QMutex m_listLock; // guards the database list: the periodic work and an import never overlap
+    TDatabaseList m_databases;
+    bool m_subscribed = false;
+};
+
+} // namespace isservice

@@ -1,0 +1,151 @@
+// An ordinary user over a Firebird server, with real logins and passwords and the role USERS granted
+// as the administration grants it: the tries on another user's data, and the work he must do.
+#include "FirebirdServer.h"
+#include "GloSession.h"
+#include "OrdinaryUserTries.h"
+
+#include <gtest/gtest.h>
+
+using namespace kis;
+using namespace kis::test;
+
+namespace {
+
+const QString Settings = QStringLiteral("Settings");
+const QString Company = QStringLiteral("Firma");
+
+QString PasswordOf(const QString& user)
+{
+    return user.toLower() + QStringLiteral("-heslo");
+}
+
+class OrdinaryUserTriesServerTest : public ::testing::Test
+{
+protected:
+    // The settings database the cases share, on the server of this process.
+    static void SetUpTestSuite()
+    {
+        FirebirdServer::Shared().AddDatabase(fb::DatabaseKind::Settings, Settings);
+    }
+};
+
+} // namespace
+
+TEST_F(OrdinaryUserTriesServerTest, EveryTryOnAnotherUsersDataIsRefusedAndChangesNothing)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    server.AddDatabase(fb::DatabaseKind::Base, Company);
+    for (const QString& user : {QStringLiteral("NOVAK"), QStringLiteral("SVOBODA")}) {
+        server.CreateUser(user, PasswordOf(user));
+        for (const QString& database : {Settings, Company})
+            server.Execute(database, {QStringLiteral("GRANT USERS TO %1").arg(user)});
+    }
+    const TConnect connect = [&](fb::DatabaseKind kind, const QString& user, const QString& role) {
+        const QString& database = kind == fb::DatabaseKind::Settings ? Settings : Company;
+        return user == QLatin1String("SYSDBA") ? server.Params(database)
+                                               : server.Params(database, user, PasswordOf(user), role);
+    };
+
+    const TOwnersData data = PrepareOwnersData(connect);
+    const QString before = OwnersDataSnapshot(connect, data);
+    DbSession svobodaSettings(
+        connect(fb::DatabaseKind::Settings, QStringLiteral("SVOBODA"), QStringLiteral("USERS")));
+    DbSession svoboda(connect(fb::DatabaseKind::Base, QStringLiteral("SVOBODA"), QStringLiteral("USERS")));
+    const std::vector<TTry> tries = OrdinaryUserTries();
+    for (std::size_t i = 0; i < tries.size(); ++i) {
+        const TTry& attempt = tries[i];
+        DbSession& session = attempt.Kind == fb::DatabaseKind::Settings ? svobodaSettings : svoboda;
+        EXPECT_EQ(Outcome(attempt, session, data), attempt.Expected)
+            << attempt.Row.toStdString() << ", try " << i;
+    }
+    EXPECT_EQ(OwnersDataSnapshot(connect, data), before);
+}
+
+// The work the procedures let a user do over the server, the same for an ordinary user and for an
+// administrator who is not SYSDBA: a record's state moves and is confirmed, a firm is approved
+// with the approval bit and refused without it.
+TEST_F(OrdinaryUserTriesServerTest, StatesConfirmationAndApprovalWorkForUsersAndAdministrators)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    const QString company = QStringLiteral("Prace");
+    server.AddDatabase(fb::DatabaseKind::Base, company);
+    DbSession sysdba(server.Params(company));
+    const int unit = NextKey(sysdba, QStringLiteral("G_GLO_UTVARY"));
+    Call(sysdba, QStringLiteral("P_GLO_UTVARY_I"), UnitInputs(unit, QStringLiteral("VYR")));
+    sysdba.Execute(
+        QStringLiteral("UPDATE SYS$STATES_OPTIONS SET SUP_CONFIRMED = 1 WHERE TABLE_NAME = 'GLO_UTVARY'"));
+    const int firm = NextKey(sysdba, QStringLiteral("G_GLO_FIRMY"));
+    sysdba.Execute(
+        QStringLiteral("INSERT INTO GLO_FIRMY (ID, ID_TYPU_FIRMY, NAZEV, ICO, AKTIVNI) SELECT FIRST 1 "
+                       ":ID, ID, 'Schvalovana', '12345679', 1 FROM GLO_TYPY_FIREM"),
+        {{QStringLiteral("ID"), firm}});
+    const Variant reference = sysdba
+                                  .Select(QStringLiteral("SELECT ID_REFERENCE FROM GLO_UTVARY WHERE ID = :U"),
+                                          {{QStringLiteral("U"), unit}})
+                                  .at(0)[QStringLiteral("ID_REFERENCE")];
+    sysdba.Commit();
+
+    const struct
+    {
+        const char* User;
+        const char* Roles;
+        bool Administrator;
+    } users[] = {{"PRACANT", "USERS", false}, {"SPRAVCE", "USERS, ADMINISTRATORS", true}};
+    for (const auto& who : users) {
+        const QString user = QLatin1String(who.User);
+        SCOPED_TRACE(who.User);
+        server.CreateUser(user, PasswordOf(user));
+        for (const QString& database : {Settings, company})
+            server.Execute(database, {QStringLiteral("GRANT %1 TO %2").arg(QLatin1String(who.Roles), user)});
+        server.Execute(
+            company,
+            {QStringLiteral("INSERT INTO GLO_OSOBY (PRIJMENI, USER_NAME) VALUES ('%1', '%1')").arg(user)});
+        DbSession session(server.Params(company, user, PasswordOf(user), QStringLiteral("USERS")));
+
+        for (const int state : {2, 0}) {
+            const Row moved =
+                session
+                    .Select(QStringLiteral("SELECT * FROM P_SYS$STATES_UPDATE_RECORDS(:S, :L, NULL, NULL)"),
+                            {{QStringLiteral("S"), state},
+                             {QStringLiteral("L"), QStringLiteral("(%1)").arg(reference.AsInt())}})
+                    .at(0);
+            session.Commit();
+            EXPECT_EQ(moved[QStringLiteral("REC_UPDATED")].AsInt(), 1)
+                << moved[QStringLiteral("EXCEPTION_NAME")].AsString().toStdString();
+        }
+        for (const int confirmed : {1, 0}) {
+            Call(session, QStringLiteral("P_SYS$STATES_SET_CONFIRMED"),
+                 {{QStringLiteral("T"), QStringLiteral("GLO_UTVARY")},
+                  {QStringLiteral("I"), unit},
+                  {QStringLiteral("S"), confirmed}});
+            session.Commit();
+            EXPECT_EQ(session
+                          .Select(QStringLiteral("SELECT SCHVALENO FROM P_GLO_UTVARY_R(:U, NULL)"),
+                                  {{QStringLiteral("U"), unit}})
+                          .at(0)[QStringLiteral("SCHVALENO")]
+                          .AsInt(),
+                      confirmed);
+        }
+
+        const Variant null = Variant::Null();
+        const auto approve = [&] {
+            Call(session, QStringLiteral("P_GLO_SUBJEKTY_SCHVALENO_SET"),
+                 {{QStringLiteral("O"), null}, {QStringLiteral("F"), firm}, {QStringLiteral("S"), null}});
+            session.Commit();
+        };
+        approve();
+        // Without the approval bit on the contacts the database refuses an ordinary user; an
+        // administrator holds every right.
+        server.Execute(company,
+                       {QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, "
+                                       "ALLOW_RIGHTS) SELECT ID_REFERENCE, '%1', %2 FROM SYS$RESOURCES "
+                                       "WHERE NAME_KEY = 'MODULES.GLOBALNI.GLOBALNI.KONTAKTY'")
+                            .arg(user)
+                            .arg(~(qint64(1) << 17))});
+        if (who.Administrator)
+            approve();
+        else
+            EXPECT_EQ(ErrorOf(approve).ExceptionName(), QStringLiteral("E_SYS$NO_RIGHT"));
+        session.Rollback();
+    }
+}

@@ -1,0 +1,296 @@
+// The service program as systemd runs it: PBX output through a serial cable (socat) into the
+// company databases, killed and restarted at random moments, PBX databases read by the scheduler,
+// settings databases expanded into their company databases, its switches and its systemd unit.
+#include "ServiceFixture.h"
+#include "SocatPair.h"
+#include "SqliteOdbc.h"
+
+#include "RawDataFile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace servicetest;
+using kis::test::DbSession;
+using kis::test::WaitFor;
+
+namespace {
+
+// The engines of this test and of the service it kills share a lock folder of their own: a
+// process killed inside the engine may leave a shared mutex there locked, which must stop no other
+// test.
+const QTemporaryDir LockFolder;
+const bool PrivateLockFolder = qputenv("KIS_TEST_FIREBIRD_LOCK", QFile::encodeName(LockFolder.path()));
+
+const QString Port = QStringLiteral("ttyPBX0");
+
+QString Connection(const QString& name, const QString& database)
+{
+    return QStringLiteral("%1=%2;SYSDBA;masterkey").arg(name, database);
+}
+
+// Waits the given time while events go on: the moment the test acts on, not a condition.
+void Pass(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    WaitFor([&] { return deadline.hasExpired(); }, ms + 1000);
+}
+
+class ServiceProgramTest : public ServiceDbTest
+{
+protected:
+    // The machine's serial ports, and the PBX's end of the cable elsewhere.
+    QTemporaryDir devices;
+    QTemporaryDir pbxSide;
+    ServiceProgram program;
+
+    QStringList ExpectedStarts(int count)
+    {
+        QStringList starts;
+        for (int i = 0; i < count; ++i)
+            starts << PbxLineStart(i);
+        return starts;
+    }
+};
+
+} // namespace
+
+TEST_F(ServiceProgramTest, EveryCallOfAPbxArrivesOnceWhileTheDesktopProgramWorksOnTheDatabase)
+{
+    AddPbx(AddPbxType(PbxDescription), 0, Port);
+    Sysdba().Execute(QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES ('ttyGONE')"));
+    Sysdba().Commit();
+    kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")), devices.filePath(Port));
+    ASSERT_TRUE(cable.IsReady());
+    // The desktop program has the database open, in a transaction of its own.
+    kis::test::GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
+    DbSession desktop(db, QStringLiteral("NOVAK"));
+    EXPECT_TRUE(desktop.Select(QStringLiteral("SELECT * FROM P_TEL_HOVORY_Z_USTREDNY_READ(NULL)")).empty());
+
+    program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
+    ASSERT_TRUE(program.Start());
+    // The machine's ports are mirrored: the cable's port comes, the vanished one goes.
+    EXPECT_TRUE(WaitFor([&] { return SerialPorts(db) == QStringList{Port}; }))
+        << SerialPorts(db).join(u',').toStdString();
+
+    // The PBX prints its lines in pieces that split them.
+    const int total = 300;
+    QByteArray stream;
+    for (int i = 0; i < total; ++i)
+        stream += PbxLine(i);
+    QRandomGenerator random(7);
+    for (qsizetype sent = 0; sent < stream.size();) {
+        const qsizetype piece = random.bounded(1, 120);
+        ASSERT_TRUE(cable.Write(stream.mid(sent, piece)));
+        sent += piece;
+    }
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= total; }, 60000)) << CallCount(db);
+    EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(total)), "");
+    EXPECT_EQ(desktop.Select(QStringLiteral("SELECT * FROM P_TEL_HOVORY_Z_USTREDNY_READ(NULL)")).size(),
+              std::size_t(total));
+
+    EXPECT_EQ(program.Stop(), 0);
+    const QString log = program.Log();
+    EXPECT_TRUE(log.contains(QStringLiteral("Kestrovan IS Service - zastavení")));
+    EXPECT_FALSE(log.contains(QStringLiteral("Exception"))) << log.toStdString();
+    // The raw data file holds exactly what came over the cable.
+    QFile raw(program.RawDataFile(Port));
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(raw.readAll() == stream) << raw.size() << " bytes in the file, " << stream.size() << " sent";
+}
+
+TEST_F(ServiceProgramTest, KilledAtRandomMomentsTheServiceLosesNoCallAndStoresNoneTwice)
+{
+    AddPbx(AddPbxType(PbxDescription), 0, Port);
+    kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")), devices.filePath(Port));
+    ASSERT_TRUE(cable.IsReady());
+    program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
+    Detach();
+    ASSERT_TRUE(program.Start());
+
+    const int total = 2500;
+    QByteArray stream;
+    for (int i = 0; i < total; ++i)
+        stream += PbxLine(i);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE(testing::Message() << "random seed " << seed);
+    QRandomGenerator random(seed);
+    const int kills = 8;
+    qsizetype sent = 0;
+    const auto sendUpTo = [&](qsizetype until) {
+        while (sent < until) {
+            const qsizetype piece = std::min<qsizetype>(random.bounded(1, 400), until - sent);
+            if (!cable.Write(stream.mid(sent, piece)))
+                return false;
+            sent += piece;
+        }
+        return true;
+    };
+    for (int kill = 0; kill < kills; ++kill) {
+        ASSERT_TRUE(sendUpTo(stream.size() * (kill + 1) / (kills + 1)));
+        // Wherever the service is then (starting, taking data, importing, waiting), it dies.
+        Pass(random.bounded(0, 1500));
+        program.Kill();
+        ASSERT_TRUE(program.Start());
+    }
+    ASSERT_TRUE(sendUpTo(stream.size()));
+
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= total; }, 120000)) << CallCount(db);
+    EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(total)), "");
+    const QByteArray received = isservice::ReadCompleteLines(program.RawDataFile(Port));
+    EXPECT_TRUE(received == stream) << received.size() << " bytes received, " << stream.size() << " sent";
+    EXPECT_EQ(program.Stop(), 0);
+}
+
+TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
+{
+    // unixODBC of the service finds the SQLite driver in a private odbcinst.ini.
+    const QString odbc = kis::test::SqliteOdbcFolder();
+    program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc);
+    program.Environment().insert(QStringLiteral("ODBCINI"), QDir(odbc).filePath(QStringLiteral("odbc.ini")));
+
+    const QString pbxFile = db.Dir() + QStringLiteral("/ustredna.sqlite");
+    kis::test::RunSqlite(
+        pbxFile,
+        QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT)"));
+    kis::test::RunSqlite(
+        pbxFile,
+        QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
+                       "('2024-01-02 08:05:00', '603111222', '22', '1', '30')"));
+    const QByteArray description = R"(<?xml version="1.0" encoding="utf-8"?>
+<pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
+  <dateTime columnSource="ZACATEK" format="yyyy-mm-dd;hh:nn:ss"/><sourceNumber columnSource="ODKUD"/>
+  <destNumber columnSource="KAM"/><direction columnSource="SMER"/><length columnSource="TRVANI"/>
+</columns><options>
+  <connections><connection connectionString="DRIVER={SQLite3};Database=%DB_NAME%;Timeout=1000"/></connections>
+  <dataSources><dataSource><sql>SELECT * FROM HOVORY ORDER BY ZACATEK</sql></dataSource></dataSources>
+</options></parser></pbx>)";
+    AddPbx(AddPbxType(description), 2, {}, pbxFile);
+
+    program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 2; }, 30000)) << program.Log().toStdString();
+    kis::test::RunSqlite(
+        pbxFile,
+        QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 09:00:00', '23', '0222333444', '0', '600')"));
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 3; }, 30000));
+    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_EQ(StartDifferences(CallStarts(), {"2024-01-02 08:00:00.0000", "2024-01-02 08:05:00.0000",
+                                              "2024-01-02 09:00:00.0000"}),
+              "");
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("Exception"))) << program.Log().toStdString();
+}
+
+TEST_F(ServiceProgramTest, SettingsDatabasesListTheCompanyDatabasesAndOneOutOfReachIsTriedAgain)
+{
+    // A second company database with telephony, and one without it.
+    kis::test::TestDatabase second(kis::fb::DatabaseKind::Base);
+    kis::test::TestDatabase settings(kis::fb::DatabaseKind::Settings);
+    const QString bare = settings.Dir() + QStringLiteral("/bez_telefonie.fdb");
+    {
+        kis::fb::Attachment empty;
+        kis::fb::ConnectionParams params;
+        params.Database = bare;
+        empty.Create(params);
+    }
+    DbSession setup(settings, QStringLiteral("SYSDBA"), {});
+    const int company =
+        setup.Execute(QStringLiteral("INSERT INTO COMPANY (NAME) VALUES ('Firma') RETURNING ID"))["ID"]
+            .AsInt();
+    for (const QString& name : {db.Path(), second.Path(), bare})
+        setup.Execute(QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) VALUES (:C, :N)"),
+                      {{"C", company}, {"N", name}});
+    setup.Commit();
+    // The first company database knows the port already and a port that has gone.
+    Sysdba().Execute(QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES ('ttyNUL')"));
+    Sysdba().Execute(QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES ('ttyGONE')"));
+    Sysdba().Commit();
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), devices.filePath(QStringLiteral("ttyNUL"))));
+
+    program.WriteIni(
+        ServiceIni({Connection(QStringLiteral("nastaveni"), settings.Path()),
+                    Connection(QStringLiteral("chybi"), settings.Dir() + QStringLiteral("/chybi.fdb"))},
+                   devices.path()));
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(WaitFor([&] {
+        return SerialPorts(db) == QStringList{QStringLiteral("ttyNUL")} &&
+               SerialPorts(second) == QStringList{QStringLiteral("ttyNUL")};
+    }));
+    // The settings database that is out of reach is logged at every run and the service goes on.
+    EXPECT_TRUE(
+        program.WaitForLog(QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi"), 3));
+    EXPECT_TRUE(program.IsRunning());
+    EXPECT_EQ(program.LogCount(QStringLiteral("Exception")),
+              program.LogCount(QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi")))
+        << "the database without telephony is left alone: " << program.Log().toStdString();
+    EXPECT_EQ(program.Stop(), 0);
+}
+
+TEST_F(ServiceProgramTest, WithoutConnectionsTheServiceRunsAndServesNothing)
+{
+    program.WriteIni(QStringLiteral("[pbx]\ninspect_connection=firma\nperiod=100\n"));
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.WaitForLog(QStringLiteral("Kestrovan IS Service - spuštění")));
+    EXPECT_TRUE(
+        program.Log().contains(QStringLiteral("Neexistuje sekce connections v konfiguračním souboru")));
+    EXPECT_EQ(program.Stop(), 0);
+    const QStringList lines = program.Log().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": Kestrovan IS Service - zastavení")));
+}
+
+TEST_F(ServiceProgramTest, StartAndStopAskSystemdForTheUnit)
+{
+    // A systemctl of the test's own writes down what it is asked.
+    QTemporaryDir bin;
+    const QString asked = bin.filePath(QStringLiteral("asked"));
+    const QString systemctl = bin.filePath(QStringLiteral("systemctl"));
+    QFile script(systemctl);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(asked).toUtf8());
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    program.Environment().insert(QStringLiteral("PATH"),
+                                 bin.path() + u':' + program.Environment().value(QStringLiteral("PATH")));
+
+    ASSERT_TRUE(program.Start({QStringLiteral("-stop"), QStringLiteral("/START")}));
+    ASSERT_TRUE(WaitFor([&] { return !program.IsRunning(); }));
+    QFile answers(asked);
+    ASSERT_TRUE(answers.open(QIODevice::ReadOnly));
+    EXPECT_EQ(answers.readAll(), "stop ISService.service\nstart ISService.service\n");
+    EXPECT_FALSE(QFile::exists(program.LogPath())) << "the switches run no service";
+}
+
+TEST(ServiceUnit, TheInstalledUnitPassesSystemdsCheck)
+{
+    const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
+    ASSERT_FALSE(analyze.isEmpty()) << "systemd-analyze is missing: apt-get install systemd";
+    QTemporaryDir prefix;
+    QProcess install;
+    install.start(QStringLiteral(KIS_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(KIS_BUILD_DIR), QStringLiteral("--prefix"),
+                   prefix.path(), QStringLiteral("--component"), QStringLiteral("isservice")});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    const QString unit = prefix.filePath(QStringLiteral("lib/systemd/system/ISService.service"));
+    QFile file(unit);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString program = prefix.filePath(QStringLiteral("lib/kestrovan/KestrovanISService"));
+    for (const QString& line : {QStringLiteral("Type=notify"), QStringLiteral("ExecStart=") + program,
+                                QStringLiteral("KillSignal=SIGTERM"), QStringLiteral("Restart=on-failure")})
+        EXPECT_TRUE(text.contains(line + u'\n')) << line.toStdString() << "\n" << text.toStdString();
+    // The rest of the installation: the program the unit starts.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).absolutePath()));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KIS_SERVICE_PROGRAM), program));
+
+    QProcess verify;
+    verify.start(analyze, {QStringLiteral("verify"), unit});
+    ASSERT_TRUE(verify.waitForFinished(60000));
+    EXPECT_EQ(verify.exitCode(), 0) << verify.readAllStandardError().toStdString()
+                                    << verify.readAllStandardOutput().toStdString();
+}
