@@ -204,6 +204,8 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
         grid->SetFooterVisible(true);
         TypingStartsEditing(*grid);
     }
+    // A whole month of days in view beside the units' band on a small screen.
+    resize(1340, 680);
     connect(m_ui->cmbRok, &QComboBox::currentIndexChanged, this,
             &TVprEditMesicniPracovnik::YearOrMonthChosen);
     connect(m_ui->cmbMesic, &QComboBox::currentIndexChanged, this,

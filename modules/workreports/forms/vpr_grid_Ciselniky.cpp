@@ -52,4 +52,7 @@ void TVprGridCinnostiOblibene::FilterDataset()
     // The user's own favourites only.
     if (kis::data::Param* worker = FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA")))
         worker->SetValue(VprUserPersonID());
+    // Every favourite, whether it goes into each day or not.
+    if (kis::data::Param* everyDay = FindCurrentDatasetParam(QStringLiteral("AKAZDY_DEN")))
+        everyDay->Clear();
 }

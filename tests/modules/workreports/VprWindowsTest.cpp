@@ -7,7 +7,9 @@
 #include "workreports/forms/vpr_edit_MesicniPracovnik.h"
 #include "workreports/forms/vpr_frm_OnLinePracovnik.h"
 
+#include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_Query.h"
 
@@ -20,7 +22,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -359,4 +363,63 @@ TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
     ClickRow(activities, rowOf(QStringLiteral("Soustružení")));
     Press(Qt::Key_Return);
     EXPECT_EQ(running(), QString());
+}
+
+// The registers open from the menu on the demo company and show its rows; each looked at.
+TEST_F(VprWindowsTest, RegistersOpenFromTheMenuWithTheDemoRows)
+{
+    const struct
+    {
+        const char* list;
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        {"TVprGridMimopracovniPriznaky", "POPIS", "Dovolená"},
+        {"TVprGridDatoveZdroje", "ZDROJ", "F"},
+        {"TVprGridPracovniDoba", "NAZEV", "Poloviční úvazek"},
+        {"TVprGridPracovniDobaPracovniku", "NAZEV", "Plný úvazek"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        TrpsGridForm* list = OpenList(QLatin1String(c.list));
+        ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+        EXPECT_TRUE(ShownTexts(*list, QLatin1String(c.field)).contains(QString::fromUtf8(c.shown)));
+        EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("%1.png").arg(QLatin1String(c.list))));
+        list->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A favourite activity typed into its editor is the user's own, marked for every day, and his
+// list shows it while another worker's favourites stay out of it.
+TEST_F(VprWindowsTest, FavouriteActivityIsTheUsersOwn)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN) "
+                           "SELECT ID, 'Cizí činnost', 0 FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Horák'"));
+    TrpsGridForm* list = OpenList(QStringLiteral("TVprGridCinnostiOblibene"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    EXPECT_FALSE(ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Cizí činnost")));
+
+    TrpsEditForm* editor = OpenEditor(QStringLiteral("TVprEditCinnostiOblibene"), emNew, {},
+                                      QStringLiteral("TVprGridCinnostiOblibene"));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    kis::test::Retype(kis::test::Item<QLineEdit>(editor, "edPopis"), QStringLiteral("Ranní porada"));
+    auto* everyDay = kis::test::Item<QCheckBox>(editor, "chbKazdyDen");
+    everyDay->setFocus();
+    QTest::keyClick(everyDay, Qt::Key_Space);
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditCinnostiOblibene.png")));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT ID_PRACOVNIKA || ':' || KAZDY_DEN FROM VPR_STOPKY_OBLIBENE "
+                                       "WHERE POPIS = 'Ranní porada'"))
+                  .AsString(),
+              QStringLiteral("%1:1").arg(novak));
+    editor->close();
+    list->RefreshData();
+    EXPECT_TRUE(WaitFor(
+        [&] { return ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Ranní porada")); }));
+    EXPECT_FALSE(ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Cizí činnost")));
 }
