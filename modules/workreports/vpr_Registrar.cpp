@@ -3,6 +3,8 @@
 // Work-report forms.
 #include "forms/vpr_edit_MesicniPracovnik.h"
 #include "forms/vpr_grid_Formulare.h"
+// The work records.
+#include "forms/vpr_grid_Workreports.h"
 // The registers.
 #include "forms/vpr_edit_Ciselniky.h"
 #include "forms/vpr_grid_Ciselniky.h"
@@ -24,6 +26,8 @@ QList<const QMetaObject*> ModuleClasses()
         &TVprGridDenniPracovnik::staticMetaObject,
         &TVprGridMesicniPracovnik::staticMetaObject,
         &TVprEditMesicniPracovnik::staticMetaObject,
+        // The work records.
+        &TVprGridWorkreports::staticMetaObject,
         // The registers.
         &TVprGridMimopracovniPriznaky::staticMetaObject,
         &TVprEditMimopracovniPriznaky::staticMetaObject,

@@ -6,6 +6,7 @@
 
 #include "workreports/forms/vpr_edit_MesicniPracovnik.h"
 #include "workreports/forms/vpr_frm_OnLinePracovnik.h"
+#include "workreports/forms/vpr_grid_Workreports.h"
 
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
@@ -422,4 +423,23 @@ TEST_F(VprWindowsTest, FavouriteActivityIsTheUsersOwn)
     EXPECT_TRUE(WaitFor(
         [&] { return ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Ranní porada")); }));
     EXPECT_FALSE(ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Cizí činnost")));
+}
+
+// The work-record list opens from the menu on the period's records of every worker, the
+// monthly form's records among them.
+TEST_F(VprWindowsTest, WorkRecordListOpensFromTheMenuOnThePeriodsRecords)
+{
+    auto* list = qobject_cast<TVprGridWorkreports*>(OpenList(QStringLiteral("TVprGridWorkreports")));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return list->Grid()->RecordCount() > 0; })) << Errors().toStdString();
+    const QStringList workers = ShownTexts(*list, QStringLiteral("PLNE_JMENO_PRACOVNIKA"));
+    EXPECT_TRUE(workers.contains(QStringLiteral("Kučerová Lenka")));
+    EXPECT_TRUE(workers.contains(QStringLiteral("Veselý Jiří")));
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS W JOIN SYS$PERIODS P "
+                                       "ON W.DATUM BETWEEN P.DATE_FROM AND P.DATE_TO "
+                                       "WHERE CURRENT_DATE BETWEEN P.DATE_FROM AND P.DATE_TO"))
+                  .AsInt(),
+              list->Grid()->RecordCount());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridWorkreports.png")));
 }
