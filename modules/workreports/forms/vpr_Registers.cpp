@@ -315,13 +315,7 @@ void TVprGridRegister::FilterDataset()
     TrpsGridForm::FilterDataset();
     if (kis::data::Param* id = FindCurrentDatasetParam(QStringLiteral("AID")))
         id->Clear();
-    if (kis::data::Param* worker = FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA"))) {
-        const kis::Variant chosen = m_workerFilter ? m_workerFilter->Filter() : kis::Variant::Null();
-        if (chosen.IsNull())
-            worker->Clear();
-        else
-            worker->SetValue(chosen);
-    }
+    VprSetWorkerParam(FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA")), m_workerFilter);
 }
 
 // ---- the editor ----

@@ -1,5 +1,7 @@
 #include "vpr_grid_Formulare.h"
 
+#include "vpr_u_workerfilter.h"
+
 #include "../vpr_u_utils.h"
 
 #include "repository/controls/rps_Properties.h"
@@ -51,32 +53,16 @@ void TVprGridFormulare::AfterBuildUserInterface()
     m_editAllWorkers = VprEditAllWorkers(*this);
 }
 
-int TVprGridFormulare::WorkerOfRow(int sourceRow) const
-{
-    const kis::data::DataSet* dataSet = GetCurrentDataSet();
-    const kis::data::Field* worker =
-        dataSet && dataSet->Active() ? dataSet->FindField(QStringLiteral("ID_PRACOVNIKA")) : nullptr;
-    if (!worker || sourceRow < 0 || sourceRow >= dataSet->RecordCount())
-        return -1;
-    const kis::Variant value = dataSet->ValueAt(sourceRow, worker->FieldNo());
-    return value.IsNull() ? -1 : value.AsInt();
-}
-
 bool TVprGridFormulare::OnEditRecordUpdate()
 {
     return TrpsDocGridForm::OnEditRecordUpdate() &&
-           (m_editAllWorkers || WorkerOfRow(FocusedRow()) == VprUserPersonID());
+           (m_editAllWorkers || VprWorkerOfRow(*this, FocusedRow()) == VprUserPersonID());
 }
 
 void TVprGridFormulare::EditRecord()
 {
-    if (!m_editAllWorkers) {
-        std::vector<int> own;
-        for (const int row : Grid()->SelectedSourceRows())
-            if (WorkerOfRow(row) == VprUserPersonID())
-                own.push_back(row);
-        Grid()->SelectSourceRows(own);
-    }
+    if (!m_editAllWorkers)
+        VprKeepOwnRowsSelected(*this);
     TrpsDocGridForm::EditRecord();
 }
 

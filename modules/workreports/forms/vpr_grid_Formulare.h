@@ -36,8 +36,6 @@ protected:
     void AfterBuildUserInterface() override;
 
 private:
-    // The worker of a row of the list; -1 without one.
-    int WorkerOfRow(int sourceRow) const;
     // Whether records of the selected forms stay after their delete; throws the database's error.
     bool RecordsStay(const QStringList& ids);
 

@@ -149,38 +149,18 @@ void TVprGridWorkreports::FilterDataset()
     for (const char* unset : {"AID", "AID_SELECTION"})
         if (kis::data::Param* param = FindCurrentDatasetParam(QLatin1String(unset)))
             param->Clear();
-    if (kis::data::Param* worker = FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA"))) {
-        const kis::Variant chosen = m_workerFilter ? m_workerFilter->Filter() : kis::Variant::Null();
-        if (chosen.IsNull())
-            worker->Clear();
-        else
-            worker->SetValue(chosen);
-    }
-}
-
-int TVprGridWorkreports::WorkerOfRow(int sourceRow) const
-{
-    const kis::data::DataSet* rows = GetCurrentDataSet();
-    if (!rows || !rows->Active() || sourceRow < 0 || sourceRow >= rows->RecordCount())
-        return -1;
-    const kis::Variant worker = ValueOf(*rows, sourceRow, "ID_PRACOVNIKA");
-    return worker.IsEmptyOrNull() ? -1 : worker.AsInt();
+    VprSetWorkerParam(FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA")), m_workerFilter);
 }
 
 bool TVprGridWorkreports::OnEditRecordUpdate()
 {
     return TrpsExtGridForm::OnEditRecordUpdate() &&
-           (m_editAllWorkers || WorkerOfRow(FocusedRow()) == VprUserPersonID());
+           (m_editAllWorkers || VprWorkerOfRow(*this, FocusedRow()) == VprUserPersonID());
 }
 
 void TVprGridWorkreports::EditRecord()
 {
-    if (!m_editAllWorkers) {
-        std::vector<int> own;
-        for (const int row : Grid()->SelectedSourceRows())
-            if (WorkerOfRow(row) == VprUserPersonID())
-                own.push_back(row);
-        Grid()->SelectSourceRows(own);
-    }
+    if (!m_editAllWorkers)
+        VprKeepOwnRowsSelected(*this);
     TrpsExtGridForm::EditRecord();
 }

@@ -23,8 +23,6 @@ protected:
     void FilterDataset() override;
 
 private:
-    int WorkerOfRow(int sourceRow) const;
-
     TVprWorkerFilter* m_workerFilter = nullptr;
     bool m_editAllWorkers = true;
 };

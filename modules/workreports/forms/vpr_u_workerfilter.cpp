@@ -3,11 +3,17 @@
 #include "../vpr_u_utils.h"
 
 #include "repository/forms/rps_MenuForm.h"
+#include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_DBUtils.h"
 #include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_Query.h"
+
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "data/Params.h"
+#include "ui/Grid.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -152,4 +158,35 @@ void TVprWorkerFilter::Changed()
     m_lastFilter = Filter();
     if (OnChange)
         OnChange();
+}
+
+void VprSetWorkerParam(kis::data::Param* worker, const TVprWorkerFilter* filter)
+{
+    if (!worker)
+        return;
+    const kis::Variant chosen = filter ? filter->Filter() : kis::Variant::Null();
+    if (chosen.IsNull())
+        worker->Clear();
+    else
+        worker->SetValue(chosen);
+}
+
+int VprWorkerOfRow(const TrpsGridForm& list, int sourceRow)
+{
+    const kis::data::DataSet* rows = list.GetCurrentDataSet();
+    const kis::data::Field* worker =
+        rows && rows->Active() ? rows->FindField(QStringLiteral("ID_PRACOVNIKA")) : nullptr;
+    if (!worker || sourceRow < 0 || sourceRow >= rows->RecordCount())
+        return -1;
+    const kis::Variant value = rows->ValueAt(sourceRow, worker->FieldNo());
+    return value.IsEmptyOrNull() ? -1 : value.AsInt();
+}
+
+void VprKeepOwnRowsSelected(TrpsGridForm& list)
+{
+    std::vector<int> own;
+    for (const int row : list.Grid()->SelectedSourceRows())
+        if (VprWorkerOfRow(list, row) == VprUserPersonID())
+            own.push_back(row);
+    list.Grid()->SelectSourceRows(own);
 }

@@ -15,7 +15,12 @@
 
 class QLabel;
 class TacTransaction;
+class TrpsGridForm;
 class TrpsMenuForm;
+
+namespace kis::data {
+class Param;
+}
 
 // A tool-bar item of a caption and a combo box the user only picks from.
 class TVprBarComboBox : public TrpsCustomBarItem
@@ -76,3 +81,10 @@ private:
     kis::Variant m_lastFilter = kis::Variant::Null();
     bool m_filling = false;
 };
+
+// The worker's parameter of a list as the filter has it (unset without a filter).
+void VprSetWorkerParam(kis::data::Param* worker, const TVprWorkerFilter* filter);
+// The worker of a row of the list's data; -1 without one.
+int VprWorkerOfRow(const TrpsGridForm& list, int sourceRow);
+// Leaves selected only the rows of the user's own person.
+void VprKeepOwnRowsSelected(TrpsGridForm& list);
