@@ -176,7 +176,7 @@ void TfrmMain::BuildModuleMenus()
             // items).
             const bool ownWindow =
                 form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                form->FormClassName().contains(QLatin1String("Frm"));
+                form->FormClassName().contains(QLatin1String("frm"), Qt::CaseInsensitive);
             if (!ownWindow || form->FormClassName().contains(QLatin1String("Custom")) ||
                 !form->IsRightEnabled(0) || !form->RequiredParameters().isEmpty())
                 continue;
