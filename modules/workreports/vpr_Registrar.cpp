@@ -4,6 +4,7 @@
 #include "forms/vpr_edit_MesicniPracovnik.h"
 #include "forms/vpr_grid_Formulare.h"
 // The work records.
+#include "forms/vpr_grid_KontrolaPracovniDoby.h"
 #include "forms/vpr_grid_Workreports.h"
 // The registers.
 #include "forms/vpr_edit_Ciselniky.h"
@@ -28,6 +29,7 @@ QList<const QMetaObject*> ModuleClasses()
         &TVprEditMesicniPracovnik::staticMetaObject,
         // The work records.
         &TVprGridWorkreports::staticMetaObject,
+        &TvprGridKontrolaPracovniDoby::staticMetaObject,
         // The registers.
         &TVprGridMimopracovniPriznaky::staticMetaObject,
         &TVprEditMimopracovniPriznaky::staticMetaObject,

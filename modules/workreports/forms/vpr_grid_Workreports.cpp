@@ -1,7 +1,6 @@
 #include "vpr_grid_Workreports.h"
 
 #include "vpr_u_columneditors.h"
-#include "vpr_u_workerfilter.h"
 
 #include "../vpr_u_utils.h"
 
@@ -19,43 +18,9 @@
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
-#include <QStyledItemDelegate>
-
 namespace {
 
 using Column = kis::ui::GridColumn;
-
-// Shows a cell by a text made from its row of the list's data.
-class RowTextDelegate : public QStyledItemDelegate
-{
-public:
-    using TText = std::function<QString(const kis::data::DataSet& rows, int row)>;
-
-    RowTextDelegate(kis::ui::Grid& grid, TText text)
-        : QStyledItemDelegate(&grid), m_grid(grid), m_text(std::move(text))
-    {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* model = qobject_cast<const kis::data::DataSetModel*>(m_grid.SourceModel());
-        const kis::data::DataSet* rows = model ? model->GetDataSet() : nullptr;
-        const int row = m_grid.SourceRowOf(index);
-        if (rows && rows->Active() && row >= 0 && row < rows->RecordCount())
-            option->text = m_text(*rows, row);
-    }
-
-private:
-    kis::ui::Grid& m_grid;
-    TText m_text;
-};
-
-kis::Variant ValueOf(const kis::data::DataSet& rows, int row, const char* field)
-{
-    const kis::data::Field* column = rows.FindField(QLatin1String(field));
-    return column ? rows.ValueAt(row, column->FieldNo()) : kis::Variant::Null();
-}
 
 Column Shown(const char* field, const char* caption, int width, const char* format = nullptr)
 {
@@ -76,7 +41,7 @@ Column Hidden(const char* field, const char* caption)
 
 TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* parameters,
                                          const TVarList* internalParameters)
-    : TrpsExtGridForm(owner, parameters, internalParameters)
+    : TVprGridWorkerList(owner, parameters, internalParameters)
 {
     setWindowTitle(QStringLiteral("Výkaz práce"));
     SetHelpContext(11000);
@@ -103,18 +68,11 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
                         Shown("MIMOPRAC_PRIZNAK", "Mimopracovní příznak", 150), source, Hidden("ID", "ID"),
                         Hidden("ID_PRACOVNIKA", "ID pracovníka"), Hidden("CHYBA", "Chyba"),
                         Hidden("DATOVY_ZDROJ", "Datový zdroj"), Hidden("PLNE_JMENO_ZADAVATELE", "Zadal")});
-    kis::ui::Grid& grid = *Grid();
-    grid.View()->setItemDelegateForColumn(
-        grid.ColumnOfField(QStringLiteral("POCET_HODIN")),
-        new RowTextDelegate(grid, [](const kis::data::DataSet& rows, int row) {
-            return VprShowHours(ValueOf(rows, row, "POCET_HODIN").ToQVariant());
-        }));
-    grid.View()->setItemDelegateForColumn(
-        grid.ColumnOfField(QStringLiteral("ID_VPR_VYKAZ_M_P")),
-        new RowTextDelegate(grid, [](const kis::data::DataSet& rows, int row) {
-            return VprSourceType(!ValueOf(rows, row, "ID_VPR_VYKAZ_M_P").IsEmptyOrNull(),
-                                 !ValueOf(rows, row, "ID_VPR_VYKAZ_D_P").IsEmptyOrNull());
-        }));
+    VprShowColumnAsHours(*Grid(), QStringLiteral("POCET_HODIN"));
+    VprShowColumnAs(*Grid(), QStringLiteral("ID_VPR_VYKAZ_M_P"), [](const kis::data::DataSet& rows, int row) {
+        return VprSourceType(!VprRowValue(rows, row, "ID_VPR_VYKAZ_M_P").IsEmptyOrNull(),
+                             !VprRowValue(rows, row, "ID_VPR_VYKAZ_D_P").IsEmptyOrNull());
+    });
 
     TrpsGridProperties& properties = *GridProperties();
     properties.SetAllowPeriods(true);
@@ -126,41 +84,4 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
     properties.GridColumnAutoWidth = false;
     for (const char* field : {"DATUM", "PLNE_JMENO_PRACOVNIKA", "CAS_OD"})
         properties.Sorting().Add().FieldName = QLatin1String(field);
-}
-
-void TVprGridWorkreports::BuildToolbars()
-{
-    TrpsExtGridForm::BuildToolbars();
-    m_workerFilter = new TVprWorkerFilter(*this, {QStringLiteral("Pracovníci "), true, true, 1});
-    m_workerFilter->OnChange = [this] { RefreshData(); };
-}
-
-void TVprGridWorkreports::AfterBuildUserInterface()
-{
-    TrpsExtGridForm::AfterBuildUserInterface();
-    m_editAllWorkers = VprEditAllWorkers(*this);
-    m_workerFilter->Fill(Transaction());
-    m_workerFilter->ApplyRight(m_editAllWorkers);
-}
-
-void TVprGridWorkreports::FilterDataset()
-{
-    TrpsExtGridForm::FilterDataset();
-    for (const char* unset : {"AID", "AID_SELECTION"})
-        if (kis::data::Param* param = FindCurrentDatasetParam(QLatin1String(unset)))
-            param->Clear();
-    VprSetWorkerParam(FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA")), m_workerFilter);
-}
-
-bool TVprGridWorkreports::OnEditRecordUpdate()
-{
-    return TrpsExtGridForm::OnEditRecordUpdate() &&
-           (m_editAllWorkers || VprWorkerOfRow(*this, FocusedRow()) == VprUserPersonID());
-}
-
-void TVprGridWorkreports::EditRecord()
-{
-    if (!m_editAllWorkers)
-        VprKeepOwnRowsSelected(*this);
-    TrpsExtGridForm::EditRecord();
 }

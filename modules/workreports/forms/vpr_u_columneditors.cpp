@@ -5,7 +5,11 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_ErrorDisplay.h"
 
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/Field.h"
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -110,7 +114,51 @@ private:
     TVprTextColumnEditor& m_editor;
 };
 
+// Shows a cell by a text made from its row of the grid's data set.
+class RowTextDelegate : public QStyledItemDelegate
+{
+public:
+    RowTextDelegate(kis::ui::Grid& grid, TVprRowText text)
+        : QStyledItemDelegate(&grid), m_grid(grid), m_text(std::move(text))
+    {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* model = qobject_cast<const kis::data::DataSetModel*>(m_grid.SourceModel());
+        const kis::data::DataSet* rows = model ? model->GetDataSet() : nullptr;
+        const int row = m_grid.SourceRowOf(index);
+        if (rows && rows->Active() && row >= 0 && row < rows->RecordCount())
+            option->text = m_text(*rows, row);
+    }
+
+private:
+    kis::ui::Grid& m_grid;
+    TVprRowText m_text;
+};
+
 } // namespace
+
+kis::Variant VprRowValue(const kis::data::DataSet& rows, int row, const char* field)
+{
+    const kis::data::Field* column = rows.FindField(QLatin1String(field));
+    return column ? rows.ValueAt(row, column->FieldNo()) : kis::Variant::Null();
+}
+
+void VprShowColumnAs(kis::ui::Grid& grid, const QString& field, TVprRowText text)
+{
+    grid.View()->setItemDelegateForColumn(grid.ColumnOfField(field),
+                                          new RowTextDelegate(grid, std::move(text)));
+}
+
+void VprShowColumnAsHours(kis::ui::Grid& grid, const QString& field)
+{
+    const QByteArray name = field.toLatin1();
+    VprShowColumnAs(grid, field, [name](const kis::data::DataSet& rows, int row) {
+        return VprShowHours(VprRowValue(rows, row, name.constData()).ToQVariant());
+    });
+}
 
 TVprTextColumnEditor::TVprTextColumnEditor(QString kind, int maxLength, TConvert convert, TShow show)
     : m_kind(std::move(kind)), m_maxLength(maxLength), m_convert(std::move(convert)), m_show(std::move(show))

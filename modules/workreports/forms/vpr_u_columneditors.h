@@ -6,9 +6,14 @@
 #include <QString>
 #include <QVariant>
 
+#include "core/Variant.h"
+
 #include <functional>
 #include <optional>
 
+namespace kis::data {
+class DataSet;
+}
 namespace kis::ui {
 class Grid;
 }
@@ -55,3 +60,11 @@ QString VprShowTime(const QVariant& time);
 QString VprShowDate(const QVariant& date);
 std::optional<QVariant> VprReadTime(const QString& typed);
 std::optional<QVariant> VprReadDate(const QString& typed);
+
+// The value of a field of a row of the data set; NULL when there is no such field.
+kis::Variant VprRowValue(const kis::data::DataSet& rows, int row, const char* field);
+// Shows the grid's column of the field by a text made from its row of the grid's data set.
+using TVprRowText = std::function<QString(const kis::data::DataSet& rows, int row)>;
+void VprShowColumnAs(kis::ui::Grid& grid, const QString& field, TVprRowText text);
+// Shows the grid's column of a day fraction as hours and minutes.
+void VprShowColumnAsHours(kis::ui::Grid& grid, const QString& field);

@@ -443,3 +443,52 @@ TEST_F(VprWindowsTest, WorkRecordListOpensFromTheMenuOnThePeriodsRecords)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
     EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridWorkreports.png")));
 }
+
+// The working-time check of the period: Horák works eight hours a day, half time from the middle
+// of the last month on. Two more hours on his last full-time day and on his first half-time day
+// overrun the working time of each day's pattern; his other days do not.
+TEST_F(VprWindowsTest, WorkingTimeCheckFollowsAPatternChangeInTheMonth)
+{
+    const QString horak = QStringLiteral("(SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Horák')");
+    const QDate change =
+        DemoValue(
+            QStringLiteral("SELECT MAX(PRAC_DOBA_OD) FROM VPR_PRACOVNI_DOBA_PRAC WHERE ID_PRACOVNIKA = %1")
+                .arg(horak))
+            .AsDate();
+    const QDate before =
+        DemoValue(
+            QStringLiteral("SELECT MAX(DATUM) FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND DATUM < '%2'")
+                .arg(horak, change.toString(Qt::ISODate)))
+            .AsDate();
+    const QDate after =
+        DemoValue(QStringLiteral(
+                      "SELECT MIN(DATUM) FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND DATUM >= '%2'")
+                      .arg(horak, change.toString(Qt::ISODate)))
+            .AsDate();
+    ASSERT_TRUE(before.isValid() && after.isValid());
+    for (const QDate& day : {before, after})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, POCET_HODIN, POPIS, "
+                    "ID_ZDROJE) SELECT %1, ID_OBDOBI, DATUM, CAST(2 AS DOUBLE PRECISION) / 24, 'Přesčas', 5 "
+                    "FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND DATUM = '%2' ROWS 1")
+                    .arg(horak, day.toString(Qt::ISODate)));
+
+    TrpsGridForm* list = OpenList(QStringLiteral("TvprGridKontrolaPracovniDoby"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* rows = list->GetCurrentDataSet();
+    ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() == 2; }))
+        << Errors().toStdString();
+    const auto value = [&](int row, const char* field) {
+        return rows->ValueAt(row, rows->FieldByName(QLatin1String(field)).FieldNo());
+    };
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(value(row, "PLNE_JMENO_PRACOVNIKA").AsString(), QStringLiteral("Horák Petr"));
+        const QDate day = value(row, "DATUM").AsDate();
+        EXPECT_TRUE(day == before || day == after) << day.toString().toStdString();
+        EXPECT_DOUBLE_EQ(value(row, "PRACOVNI_DOBA").AsDouble(), day == before ? 8 : 4);
+        EXPECT_NEAR(value(row, "CELKOVY_POCET_HODIN").AsDouble() * 24, day == before ? 10 : 6, 1e-9);
+    }
+    EXPECT_FALSE(list->OnNewRecordUpdate());
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TvprGridKontrolaPracovniDoby.png")));
+}
