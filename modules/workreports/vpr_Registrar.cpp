@@ -4,7 +4,9 @@
 #include "forms/vpr_edit_MesicniPracovnik.h"
 #include "forms/vpr_grid_Formulare.h"
 // The work records.
+#include "forms/vpr_edit_PremiePracovniku.h"
 #include "forms/vpr_grid_KontrolaPracovniDoby.h"
+#include "forms/vpr_grid_PremiePracovniku.h"
 #include "forms/vpr_grid_Workreports.h"
 // The registers.
 #include "forms/vpr_edit_Ciselniky.h"
@@ -30,6 +32,8 @@ QList<const QMetaObject*> ModuleClasses()
         // The work records.
         &TVprGridWorkreports::staticMetaObject,
         &TvprGridKontrolaPracovniDoby::staticMetaObject,
+        &TVprGridPremiePracovniku::staticMetaObject,
+        &TVprEditPremiePracovniku::staticMetaObject,
         // The registers.
         &TVprGridMimopracovniPriznaky::staticMetaObject,
         &TVprEditMimopracovniPriznaky::staticMetaObject,

@@ -244,6 +244,34 @@ const TVprRegister& CinnostiOblibene()
     return reg;
 }
 
+const TVprRegister& PremiePracovniku()
+{
+    static const QStringList written{QStringLiteral("DATUM"),         QStringLiteral("ID_OBDOBI"),
+                                     QStringLiteral("ID_PRACOVNIKA"), QStringLiteral("PREMIE"),
+                                     QStringLiteral("ID_UTVARU"),     QStringLiteral("ID_POLOZKY_UTVARU"),
+                                     QStringLiteral("STAV_ZAZNAMU"),  QStringLiteral("SCHVALENO")};
+    static const TVprRegister reg{QStringLiteral("Prémie pracovníků"),
+                                  11090,
+                                  QStringLiteral("WORKREPORTS.SAZBY_PRACOVNIKU"),
+                                  QStringLiteral("VPR_PREMIE_PRACOVNIK"),
+                                  QStringLiteral("G_VPR_PREMIE_PRACOVNIK"),
+                                  QStringLiteral("P_VPR_PREMIE_PRACOVNIK_R"),
+                                  QStringLiteral(", NULL, NULL, NULL, NULL, NULL"),
+                                  QStringLiteral("P_VPR_PREMIE_PRACOVNIK_I"),
+                                  written,
+                                  QStringLiteral("P_VPR_PREMIE_PRACOVNIK_U"),
+                                  written,
+                                  QStringLiteral("P_VPR_PREMIE_PRACOVNIK_D"),
+                                  QStringLiteral("TVprEditPremiePracovniku"),
+                                  {},
+                                  QStringLiteral("DATUM"),
+                                  QStringLiteral("PRACOVNIK"),
+                                  {{QStringLiteral("ID_PRACOVNIKA"), QStringLiteral("Pracovník")},
+                                   {QStringLiteral("DATUM"), QStringLiteral("Datum")},
+                                   {QStringLiteral("PREMIE"), QStringLiteral("Prémie")}}};
+    return reg;
+}
+
 } // namespace VprRegisters
 
 const std::vector<std::pair<int, QString>>& VprFlagTypeTexts()

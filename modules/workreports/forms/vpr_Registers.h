@@ -53,6 +53,7 @@ const TVprRegister& PrislusnostPracovniku();
 const TVprRegister& PracovniDoba();
 const TVprRegister& PracovniDobaPracovniku();
 const TVprRegister& CinnostiOblibene();
+const TVprRegister& PremiePracovniku();
 } // namespace VprRegisters
 
 // The list of a register; with WorkerFilter, the worker combo of the tool bar filters it.

@@ -4,10 +4,8 @@
 
 #include "../vpr_u_utils.h"
 
-#include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
-#include "repository/controls/rps_UnitsComboBox.h"
 
 #include "appframe/ac_SelectProc.h"
 
@@ -48,15 +46,7 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("WORKREPORTS.WORKREPORTS");
     spSeznam()->SetStoredProcName(QStringLiteral("P_VPR_WORKREPORTS_R_EXT"));
 
-    auto units = std::make_shared<TrpsUnitsColumnEditor>();
-    auto items = std::make_shared<TrpsUnitItemsColumnEditor>();
-    units->SetUnitItemsColumn(items, QStringLiteral("ID_POLOZKY_UTVARU"));
-    items->SetUnitsField(QStringLiteral("ID_UTVARU"));
-    units->Properties()->SetModuleName(QString::fromLatin1(csVprModuleName));
-    Column unit = Shown("ID_UTVARU", "Útvar", 140);
-    unit.Editor = units;
-    Column item = Shown("ID_POLOZKY_UTVARU", "Položka útvaru", 160);
-    item.Editor = items;
+    const auto [unit, item] = VprUnitColumns(140, 160);
     Column confirmed = Shown("SCHVALENO", "Schváleno", 70);
     confirmed.CheckBox = true;
     // The entry source is made from the row's form links.

@@ -1,6 +1,10 @@
 #include "vpr_u_columneditors.h"
 
 #include "../vpr_u_hodiny.h"
+#include "../vpr_u_utils.h"
+
+#include "repository/controls/rps_GridColumnEditors.h"
+#include "repository/controls/rps_UnitsComboBox.h"
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_ErrorDisplay.h"
@@ -214,4 +218,19 @@ std::optional<QVariant> VprReadDate(const QString& typed)
             return QVariant(format == QLatin1String("d.M.yy") ? date.addYears(100) : date);
     }
     return std::nullopt;
+}
+
+std::pair<kis::ui::GridColumn, kis::ui::GridColumn> VprUnitColumns(int unitWidth, int itemWidth)
+{
+    auto units = std::make_shared<TrpsUnitsColumnEditor>();
+    auto items = std::make_shared<TrpsUnitItemsColumnEditor>();
+    units->SetUnitItemsColumn(items, QStringLiteral("ID_POLOZKY_UTVARU"));
+    items->SetUnitsField(QStringLiteral("ID_UTVARU"));
+    units->Properties()->SetModuleName(QString::fromLatin1(csVprModuleName));
+    kis::ui::GridColumn unit(QStringLiteral("ID_UTVARU"), QStringLiteral("Útvar"), unitWidth);
+    unit.Editor = units;
+    kis::ui::GridColumn item(QStringLiteral("ID_POLOZKY_UTVARU"), QStringLiteral("Položka útvaru"),
+                             itemWidth);
+    item.Editor = items;
+    return {unit, item};
 }

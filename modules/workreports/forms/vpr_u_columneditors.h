@@ -7,9 +7,11 @@
 #include <QVariant>
 
 #include "core/Variant.h"
+#include "ui/GridColumn.h"
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kis::data {
 class DataSet;
@@ -68,3 +70,5 @@ using TVprRowText = std::function<QString(const kis::data::DataSet& rows, int ro
 void VprShowColumnAs(kis::ui::Grid& grid, const QString& field, TVprRowText text);
 // Shows the grid's column of a day fraction as hours and minutes.
 void VprShowColumnAsHours(kis::ui::Grid& grid, const QString& field);
+// The unit and unit-item columns of a list, shown by the units of the module and their items.
+std::pair<kis::ui::GridColumn, kis::ui::GridColumn> VprUnitColumns(int unitWidth, int itemWidth);

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -491,4 +492,39 @@ TEST_F(VprWindowsTest, WorkingTimeCheckFollowsAPatternChangeInTheMonth)
     }
     EXPECT_FALSE(list->OnNewRecordUpdate());
     EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TvprGridKontrolaPracovniDoby.png")));
+}
+
+// A bonus typed into its editor by the user is his own, of today, unconfirmed in the first state,
+// in the period of its day; the bonus list of the period shows it.
+TEST_F(VprWindowsTest, BonusIsTypedInAndListed)
+{
+    TrpsGridForm* list = OpenList(QStringLiteral("TVprGridPremiePracovniku"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    TrpsEditForm* editor = OpenEditor(QStringLiteral("TVprEditPremiePracovniku"), emNew, {},
+                                      QStringLiteral("TVprGridPremiePracovniku"));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    auto* bonus = kis::test::Item<QDoubleSpinBox>(editor, "sePremie");
+    bonus->setFocus();
+    bonus->selectAll();
+    QTest::keyClicks(bonus, QStringLiteral("1500,50"));
+    QTest::keyClick(bonus, Qt::Key_Tab);
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditPremiePracovniku.png")));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(QStringLiteral("SELECT B.ID_PRACOVNIKA || ':' || B.DATUM || ':' || B.PREMIE || ':' || "
+                                 "B.SCHVALENO || ':' || B.STAV_ZAZNAMU || ':' || "
+                                 "IIF(B.DATUM BETWEEN P.DATE_FROM AND P.DATE_TO, 'v obdobi', 'mimo') "
+                                 "FROM VPR_PREMIE_PRACOVNIK B JOIN SYS$PERIODS P ON P.ID = B.ID_OBDOBI"))
+            .AsString(),
+        QStringLiteral("%1:%2:1500.50:0:1:v obdobi")
+            .arg(novak)
+            .arg(QDate::currentDate().toString(Qt::ISODate)));
+    editor->close();
+    list->RefreshData();
+    EXPECT_TRUE(WaitFor([&] {
+        return ShownTexts(*list, QStringLiteral("PRACOVNIK")).contains(QStringLiteral("Novák Petr"));
+    }));
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridPremiePracovniku.png")));
 }
