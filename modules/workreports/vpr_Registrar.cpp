@@ -5,6 +5,7 @@
 #include "forms/vpr_grid_Formulare.h"
 // The work records.
 #include "forms/vpr_edit_PremiePracovniku.h"
+#include "forms/vpr_grid_Bilance.h"
 #include "forms/vpr_grid_KontrolaPracovniDoby.h"
 #include "forms/vpr_grid_PremiePracovniku.h"
 #include "forms/vpr_grid_Workreports.h"
@@ -34,6 +35,7 @@ QList<const QMetaObject*> ModuleClasses()
         &TvprGridKontrolaPracovniDoby::staticMetaObject,
         &TVprGridPremiePracovniku::staticMetaObject,
         &TVprEditPremiePracovniku::staticMetaObject,
+        &TVprGridBilance::staticMetaObject,
         // The registers.
         &TVprGridMimopracovniPriznaky::staticMetaObject,
         &TVprEditMimopracovniPriznaky::staticMetaObject,

@@ -175,6 +175,8 @@ TVprFrmOnLinePracovnik::TVprFrmOnLinePracovnik(QObject* owner, const TVarList* p
 
 TVprFrmOnLinePracovnik::~TVprFrmOnLinePracovnik()
 {
+    // The grids go with the window's children after this: a focus change then must not reach them.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     m_events.reset();
 }
 

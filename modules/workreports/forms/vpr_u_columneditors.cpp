@@ -232,5 +232,16 @@ std::pair<kis::ui::GridColumn, kis::ui::GridColumn> VprUnitColumns(int unitWidth
     kis::ui::GridColumn item(QStringLiteral("ID_POLOZKY_UTVARU"), QStringLiteral("Položka útvaru"),
                              itemWidth);
     item.Editor = items;
+    // Their codes and names read as texts, though the fields hold numbers.
+    unit.Alignment = item.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     return {unit, item};
+}
+
+void VprActivateUnitColumns(kis::ui::Grid& grid)
+{
+    const int column = grid.ColumnOfField(QStringLiteral("ID_UTVARU"));
+    if (column < 0)
+        return;
+    if (auto units = std::dynamic_pointer_cast<TrpsUnitsColumnEditor>(grid.Column(column).Editor))
+        units->SetActive(true);
 }

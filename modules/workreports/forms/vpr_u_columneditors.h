@@ -72,3 +72,5 @@ void VprShowColumnAs(kis::ui::Grid& grid, const QString& field, TVprRowText text
 void VprShowColumnAsHours(kis::ui::Grid& grid, const QString& field);
 // The unit and unit-item columns of a list, shown by the units of the module and their items.
 std::pair<kis::ui::GridColumn, kis::ui::GridColumn> VprUnitColumns(int unitWidth, int itemWidth);
+// Makes the grid's unit column show its units and items (a list does it once it is built).
+void VprActivateUnitColumns(kis::ui::Grid& grid);

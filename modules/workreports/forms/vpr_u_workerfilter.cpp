@@ -2,6 +2,7 @@
 
 #include "../vpr_u_utils.h"
 
+#include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_MenuForm.h"
 #include "repository/lists/rps_GridForm.h"
 
@@ -189,4 +190,25 @@ void VprKeepOwnRowsSelected(TrpsGridForm& list)
         if (VprWorkerOfRow(list, row) == VprUserPersonID())
             own.push_back(row);
     list.Grid()->SelectSourceRows(own);
+}
+
+void VprApplyPresetSelection(TrpsGridForm& list)
+{
+    kis::data::Param* selection = list.FindCurrentDatasetParam(QStringLiteral("AID_SELECTION"));
+    if (!selection)
+        return;
+    TVarList& internal = list.InternalParameters();
+    if (!internal.Exists(QLatin1String(csEditedRecords))) {
+        selection->Clear();
+        return;
+    }
+    TacTransaction* transaction = list.Transaction();
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    // The IDs as text, or an array of them as a window of several records passes them.
+    const kis::Variant ids = internal.GetValue(QLatin1String(csEditedRecords));
+    const int stored = ids.IsArray() ? SetRecordsSelection(transaction, ids)
+                                     : SetRecordsSelection(transaction, ids.AsString());
+    if (stored != -1)
+        selection->SetValue(stored);
 }

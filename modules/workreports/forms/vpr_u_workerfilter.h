@@ -88,3 +88,6 @@ void VprSetWorkerParam(kis::data::Param* worker, const TVprWorkerFilter* filter)
 int VprWorkerOfRow(const TrpsGridForm& list, int sourceRow);
 // Leaves selected only the rows of the user's own person.
 void VprKeepOwnRowsSelected(TrpsGridForm& list);
+// The records a caller handed to the list as "EDITEDRECORDS" (IDs separated by "," or ";"), stored
+// as a selection whose number goes to the list's AID_SELECTION; without them AID_SELECTION is unset.
+void VprApplyPresetSelection(TrpsGridForm& list);

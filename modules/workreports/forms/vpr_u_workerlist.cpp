@@ -1,10 +1,12 @@
 #include "vpr_u_workerlist.h"
 
+#include "vpr_u_columneditors.h"
 #include "vpr_u_workerfilter.h"
 
 #include "../vpr_u_utils.h"
 
 #include "data/Params.h"
+#include "ui/Grid.h"
 
 TVprGridWorkerList::TVprGridWorkerList(QObject* owner, const TVarList* parameters,
                                        const TVarList* internalParameters)
@@ -24,14 +26,15 @@ void TVprGridWorkerList::AfterBuildUserInterface()
     m_editAllWorkers = VprEditAllWorkers(*this);
     m_workerFilter->Fill(Transaction());
     m_workerFilter->ApplyRight(m_editAllWorkers);
+    VprActivateUnitColumns(*Grid());
 }
 
 void TVprGridWorkerList::FilterDataset()
 {
     TrpsExtGridForm::FilterDataset();
-    for (const char* unset : {"AID", "AID_SELECTION"})
-        if (kis::data::Param* param = FindCurrentDatasetParam(QLatin1String(unset)))
-            param->Clear();
+    if (kis::data::Param* id = FindCurrentDatasetParam(QStringLiteral("AID")))
+        id->Clear();
+    VprApplyPresetSelection(*this);
     // States or confirmation the list offers no filter of: every record counts.
     for (const char* every : {"ASTAV_ZAZNAMU", "ASCHVALENO"})
         if (kis::data::Param* param = FindCurrentDatasetParam(QLatin1String(every));

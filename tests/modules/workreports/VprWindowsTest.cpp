@@ -528,3 +528,29 @@ TEST_F(VprWindowsTest, BonusIsTypedInAndListed)
     }));
     EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridPremiePracovniku.png")));
 }
+
+// The balance opens the balance list for the records behind one of its rows: the first display
+// holds exactly those records, with the amounts of the workers' rates.
+TEST_F(VprWindowsTest, BalanceListShowsExactlyTheRecordsHandedToIt)
+{
+    const QString ids =
+        DemoValue(QStringLiteral("SELECT LIST(ID, ';') FROM (SELECT FIRST 2 W.ID FROM VPR_WORKREPORTS W "
+                                 "JOIN GLO_OSOBY_VSECHNY O ON O.ID = W.ID_PRACOVNIKA "
+                                 "WHERE O.PRIJMENI = 'Procházka' ORDER BY W.DATUM, W.ID)"))
+            .AsString();
+    ASSERT_EQ(ids.split(u';').size(), 2);
+    auto* list = Open<TrpsGridForm>(QStringLiteral("TVprGridBilance"), {{csEditedRecords, ids}});
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* rows = list->GetCurrentDataSet();
+    ASSERT_TRUE(rows && rows->Active());
+    ASSERT_EQ(rows->RecordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const auto value = [&](const char* field) {
+            return rows->ValueAt(row, rows->FieldByName(QLatin1String(field)).FieldNo());
+        };
+        EXPECT_TRUE(ids.split(u';').contains(value("ID").AsString()));
+        EXPECT_EQ(value("PLNE_JMENO_PRAC").AsString(), QStringLiteral("Procházka Tomáš"));
+        EXPECT_GT(value("CASTKA").AsDouble(), 0);
+    }
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridBilance.png")));
+}
