@@ -13,6 +13,7 @@
 #include "forms/vpr_edit_Ciselniky.h"
 #include "forms/vpr_grid_Ciselniky.h"
 // The on-line worker window.
+#include "forms/vpr_edit_OnLinePracovnikCinnosti.h"
 #include "forms/vpr_frm_OnLinePracovnik.h"
 
 #include "appframe/ac_CentreLink.h"
@@ -52,6 +53,7 @@ QList<const QMetaObject*> ModuleClasses()
         &TVprEditCinnostiOblibene::staticMetaObject,
         // The on-line worker window.
         &TVprFrmOnLinePracovnik::staticMetaObject,
+        &TVprEditOnLinePracovnikCinnosti::staticMetaObject,
     };
 }
 

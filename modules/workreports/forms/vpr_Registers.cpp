@@ -272,6 +272,31 @@ const TVprRegister& PremiePracovniku()
     return reg;
 }
 
+const TVprRegister& OnLinePracovnikCinnosti()
+{
+    static const QStringList written{QStringLiteral("DATUM_CINNOSTI"),    QStringLiteral("ID_UTVARU"),
+                                     QStringLiteral("ID_POLOZKY_UTVARU"), QStringLiteral("POPIS"),
+                                     QStringLiteral("ID_PRACOVNIKA"),     QStringLiteral("STATUS")};
+    static const TVprRegister reg{QStringLiteral("Stopky - činnost"),
+                                  11100,
+                                  QStringLiteral("WORKREPORTS.STOPKY"),
+                                  QStringLiteral("VPR_STOPKY"),
+                                  QStringLiteral("G_VPR_STOPKY"),
+                                  QStringLiteral("P_VPR_STOPKY_R"),
+                                  QStringLiteral(", NULL, NULL"),
+                                  QStringLiteral("P_VPR_STOPKY_I"),
+                                  written,
+                                  QStringLiteral("P_VPR_STOPKY_U"),
+                                  written,
+                                  QStringLiteral("P_VPR_STOPKY_D"),
+                                  {},
+                                  {},
+                                  {},
+                                  QStringLiteral("POPIS"),
+                                  {{QStringLiteral("POPIS"), QStringLiteral("Popis")}}};
+    return reg;
+}
+
 } // namespace VprRegisters
 
 const std::vector<std::pair<int, QString>>& VprFlagTypeTexts()

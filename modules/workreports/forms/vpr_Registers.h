@@ -54,6 +54,7 @@ const TVprRegister& PracovniDoba();
 const TVprRegister& PracovniDobaPracovniku();
 const TVprRegister& CinnostiOblibene();
 const TVprRegister& PremiePracovniku();
+const TVprRegister& OnLinePracovnikCinnosti();
 } // namespace VprRegisters
 
 // The list of a register; with WorkerFilter, the worker combo of the tool bar filters it.

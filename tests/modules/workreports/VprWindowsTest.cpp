@@ -8,6 +8,7 @@
 #include "workreports/forms/vpr_frm_OnLinePracovnik.h"
 #include "workreports/forms/vpr_grid_Workreports.h"
 
+#include "repository/controls/rps_GridLookup.h"
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
@@ -553,4 +554,54 @@ TEST_F(VprWindowsTest, BalanceListShowsExactlyTheRecordsHandedToIt)
         EXPECT_GT(value("CASTKA").AsDouble(), 0);
     }
     EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridBilance.png")));
+}
+
+// The activity editor of the on-line window: a favourite picked fills in the new activity of
+// today for the worker handed over; without a worker the editor does not open.
+TEST_F(VprWindowsTest, ActivityEditorTakesAFavouriteForTheWorkerHandedOver)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN, ID_UTVARU) "
+                           "SELECT %1, 'Seřízení strojů', 0, ID FROM GLO_UTVARY WHERE KOD = 'VYR'")
+                .arg(novak));
+    const int favourite =
+        DemoInt(QStringLiteral("SELECT ID FROM VPR_STOPKY_OBLIBENE WHERE POPIS = 'Seřízení strojů'"));
+    const auto open = [&](const Variant& worker) {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(QStringLiteral("TVprEditOnLinePracovnikCinnosti"), true));
+        creator.InternalParameters().PutValue(QLatin1String(csEditMode), emNew);
+        creator.InternalParameters().PutValue(QLatin1String(csCallClassName),
+                                              QStringLiteral("TVprFrmOnLinePracovnik"));
+        if (!worker.IsEmpty())
+            creator.Parameters().PutValue(QStringLiteral("AID_PRACOVNIKA"), worker);
+        auto* editor = qobject_cast<TrpsEditForm*>(creator.CreateClass());
+        forms << editor;
+        if (editor && !editor->CloseForm())
+            editor->ShowForm();
+        QCoreApplication::processEvents();
+        return editor;
+    };
+
+    TrpsEditForm* without = open(Variant());
+    EXPECT_TRUE(!without || without->CloseForm());
+    EXPECT_TRUE(Errors().contains(QStringLiteral("Není vyplněn parametr \"AID_PRACOVNIKA\".")))
+        << Errors().toStdString();
+    shown.texts.clear();
+
+    TrpsEditForm* editor = open(novak);
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    auto* favourites = kis::test::Item<TrpsDBGridLookup>(editor, "cmbOblibene");
+    favourites->SetEditValue(favourite);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPopis")->text(), QStringLiteral("Seřízení strojů"));
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditOnLinePracovnikCinnosti.png")));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral(
+                            "SELECT S.ID_PRACOVNIKA || ':' || S.DATUM_CINNOSTI || ':' || S.STATUS || ':' || "
+                            "U.KOD FROM VPR_STOPKY S JOIN GLO_UTVARY U ON U.ID = S.ID_UTVARU "
+                            "WHERE S.POPIS = 'Seřízení strojů'"))
+                  .AsString(),
+              QStringLiteral("%1:%2:0:VYR").arg(novak).arg(QDate::currentDate().toString(Qt::ISODate)));
 }
