@@ -170,12 +170,15 @@ void TfrmMain::BuildModuleMenus()
         const TacPackageInfo& package = module->PackageInfo();
         for (int f = 0; f < package.GetFormInfosCount(); ++f) {
             const TacFormInfo* form = package.GetFormInfos(f);
-            // Lists open from the menu; editors open from their lists, the bases other modules
-            // derive their lists from are no menu items of their own, and neither is a window
-            // that needs what another window gives it (the unit of a unit's items).
-            if (!form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0) ||
-                !form->RequiredParameters().isEmpty())
+            // Lists and windows of their own open from the menu; editors open from their lists,
+            // the bases other modules derive their lists from are no menu items of their own, and
+            // neither is a window that needs what another window gives it (the unit of a unit's
+            // items).
+            const bool ownWindow =
+                form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
+                form->FormClassName().contains(QLatin1String("frm"), Qt::CaseInsensitive);
+            if (!ownWindow || form->FormClassName().contains(QLatin1String("Custom")) ||
+                !form->IsRightEnabled(0) || !form->RequiredParameters().isEmpty())
                 continue;
             const QString className = form->FormClassName();
             auto* action = new QAction(FormCaption(className), menu);

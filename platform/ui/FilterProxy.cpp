@@ -22,6 +22,7 @@ void FilterProxy::SetColumns(std::vector<GridColumn> columns)
     m_columns.SetColumns(std::move(columns));
     WatchLookups();
     std::erase_if(m_sorting, [&](const SortColumn& s) { return s.Column >= m_columns.Count(); });
+    m_sourceOrder.clear();
     Compile();
     Remap();
     endResetModel();
@@ -147,10 +148,19 @@ void FilterProxy::SetSorting(std::vector<SortColumn> sorting)
                   [&](const SortColumn& s) { return s.Column < 0 || s.Column >= m_columns.Count(); });
     if (sorting == m_sorting)
         return;
-    if (!sorting.empty())
+    if (!sorting.empty() && sorting != m_sourceOrder)
         FetchAll();
     ChangeLayout([&] { m_sorting = std::move(sorting); });
     emit SortingChanged();
+}
+
+void FilterProxy::SetSourceOrder(std::vector<SortColumn> order)
+{
+    if (order == m_sourceOrder)
+        return;
+    if (!m_sorting.empty() && m_sorting != order)
+        FetchAll();
+    ChangeLayout([&] { m_sourceOrder = std::move(order); });
 }
 
 void FilterProxy::sort(int column, Qt::SortOrder order)

@@ -13,8 +13,9 @@
 namespace kis::ui {
 
 // The first proxy over the source: declared columns, filter criteria and a sort on several
-// columns. While it neither filters nor sorts it maps row to row and never reads the rows, so
-// that a view over 100 000 rows paints at once; filtering or sorting fetches and reads them all.
+// columns. While it neither filters nor sorts (other than in the source's own order) it maps row to
+// row and never reads the rows, so that a view over 100 000 rows paints at once; filtering or
+// sorting fetches and reads them all.
 class FilterProxy : public QAbstractProxyModel
 {
     Q_OBJECT
@@ -36,6 +37,10 @@ public:
     void SetFilterActive(bool active);
     const std::vector<SortColumn>& Sorting() const { return m_sorting; }
     void SetSorting(std::vector<SortColumn> sorting);
+    // The order in which the source delivers its rows: sorting by it reads no rows and keeps them
+    // where the source puts them, so that a long list in that order paints at once.
+    const std::vector<SortColumn>& SourceOrder() const { return m_sourceOrder; }
+    void SetSourceOrder(std::vector<SortColumn> order);
     // The day the date operators count from (today unless a test fixes it).
     void SetToday(QDate today);
     QDate Today() const { return m_today; }
@@ -68,7 +73,7 @@ signals:
 
 private:
     bool Filtering() const { return m_filterActive && !m_criteria.IsEmpty(); }
-    bool IsIdentity() const { return !Filtering() && m_sorting.empty(); }
+    bool IsIdentity() const { return !Filtering() && (m_sorting.empty() || m_sorting == m_sourceOrder); }
     void Compile();
     bool Accepts(int sourceRow) const;
     // Orders two source rows by the sort columns, then by their place in the source.
@@ -99,6 +104,7 @@ private:
     FilterCriteria m_criteria;
     bool m_filterActive = true;
     std::vector<SortColumn> m_sorting;
+    std::vector<SortColumn> m_sourceOrder;
     QDate m_today;
     std::optional<CompiledFilter> m_filter;
     std::vector<int> m_rows;          // source row of each row (not in identity)

@@ -440,6 +440,11 @@ void Grid::SetSorting(std::vector<SortColumn> sorting)
     m_filter->SetSorting(std::move(sorting));
 }
 
+void Grid::SetSourceOrder(std::vector<SortColumn> order)
+{
+    m_filter->SetSourceOrder(std::move(order));
+}
+
 const FilterCriteria& Grid::Filter() const
 {
     return m_filter->Criteria();

@@ -90,6 +90,9 @@ public:
     // ---- sorting, filtering, grouping ----
     const std::vector<SortColumn>& Sorting() const;
     void SetSorting(std::vector<SortColumn> sorting);
+    // The order in which the source model delivers its rows (a procedure's ORDER BY): sorting by
+    // it needs no rows read.
+    void SetSourceOrder(std::vector<SortColumn> order);
     const FilterCriteria& Filter() const;
     void SetFilter(const FilterCriteria& criteria);
     bool FilterActive() const;

@@ -179,9 +179,10 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
         << shown.texts[0].toStdString();
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("vadny.bmp")));
 
-    // The seeded module: no position, "internal" 0, no unit setting.
+    // The seeded modules (the registers, the administration and the work reports): no position,
+    // "internal" 0, no unit setting.
     EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni"),
-                                          QStringLiteral("pokus")}));
+                                          QStringLiteral("pokus"), QStringLiteral("workreports")}));
     const TacModuleCentre& globalni = *centre.GetModuleByName(QStringLiteral("globalni"));
     EXPECT_EQ(globalni.Caption(), QStringLiteral("Společné registry"));
     EXPECT_EQ(globalni.TableNamePrefix(), QStringLiteral("GLO_"));
@@ -245,8 +246,8 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokNeregistrovana"))->GetSecurityTagsCount(), 0);
 
     // Lookups.
-    EXPECT_EQ(centre.GetModulesCount(), 3);
-    EXPECT_EQ(centre.GetModule(3), nullptr);
+    EXPECT_EQ(centre.GetModulesCount(), 4);
+    EXPECT_EQ(centre.GetModule(4), nullptr);
     EXPECT_EQ(centre.GetModule(-1), nullptr);
     EXPECT_EQ(centre.GetModuleByName(QStringLiteral("POKUS")), &pokus);
     EXPECT_EQ(centre.IndexOfModule(QStringLiteral("Pokus")), 2);
@@ -385,7 +386,8 @@ TEST_F(ModulesTest, ClosingModulesClosesTheirWindows)
     EXPECT_FALSE(centre.CloseModule(5));
     EXPECT_FALSE(centre.CloseModule(QStringLiteral("nic")));
     EXPECT_TRUE(centre.CloseModule(QStringLiteral("POKUS")));
-    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni")}));
+    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni"),
+                                          QStringLiteral("workreports")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());

@@ -26,13 +26,14 @@ void Bind(fb::Statement& statement, const Params& params)
 
 } // namespace
 
-DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role)
-    : DbSession(db.Params(user, role))
+DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role,
+                     const QStringList& transaction)
+    : DbSession(db.Params(user, role), transaction)
 {
 }
 
-DbSession::DbSession(const fb::ConnectionParams& params)
-    : m_transaction(m_database, {"write", "read_committed", "rec_version", "nowait"})
+DbSession::DbSession(const fb::ConnectionParams& params, const QStringList& transaction)
+    : m_transaction(m_database, transaction)
 {
     m_database.Attach(params);
 }

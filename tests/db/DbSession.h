@@ -22,14 +22,16 @@ using Params = std::vector<std::pair<QString, Variant>>;
 using Row = QHash<QString, Variant>;
 
 // A connection as the program makes it: a user, the role USERS and one read-committed no-wait
-// transaction that is started again after every commit.
+// transaction (or one of the parameters given) that is started again after every commit.
 class DbSession
 {
 public:
     explicit DbSession(const TestDatabase& db, const QString& user = QStringLiteral("SYSDBA"),
-                       const QString& role = QStringLiteral("USERS"));
+                       const QString& role = QStringLiteral("USERS"),
+                       const QStringList& transaction = {"write", "read_committed", "rec_version", "nowait"});
     // A connection made elsewhere (a server with logins and passwords).
-    explicit DbSession(const fb::ConnectionParams& params);
+    explicit DbSession(const fb::ConnectionParams& params,
+                       const QStringList& transaction = {"write", "read_committed", "rec_version", "nowait"});
 
     fb::Attachment& Database() { return m_database; }
 

@@ -101,7 +101,8 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
                         ->text()
                         .startsWith(QStringLiteral("Uživatel: Správce   Databáze: db")));
         EXPECT_EQ(MenuTitles(window->menuBar()),
-                  (QStringList{"Soubor", "Společné registry", "Administrace", "Okna", "Nápověda"}));
+                  (QStringList{"Soubor", "Společné registry", "Výkazy práce", "Administrace", "Okna",
+                               "Nápověda"}));
         auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
         ASSERT_NE(registers, nullptr);
         QStringList items;
@@ -109,6 +110,14 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
             items << action->text();
         EXPECT_TRUE(items.contains(QStringLiteral("Kontakty"))) << items.join(u',').toStdString();
         EXPECT_TRUE(items.contains(QStringLiteral("Osoby")));
+        // The work reports' lists and the on-line worker window, a window of its own.
+        auto* workReports = window->findChild<QMenu*>(QStringLiteral("mnuworkreports"));
+        ASSERT_NE(workReports, nullptr);
+        QStringList workItems;
+        for (QAction* action : workReports->actions())
+            workItems << action->text();
+        EXPECT_TRUE(workItems.contains(QStringLiteral("Stopky"))) << workItems.join(u',').toStdString();
+        EXPECT_TRUE(workItems.contains(QStringLiteral("Výkaz práce")));
         // The help shipped beside the program opens from the help menu.
         auto* contents = window->findChild<QAction*>(QStringLiteral("actHelpContents"));
         ASSERT_NE(contents, nullptr);

@@ -208,19 +208,20 @@ void TrpsMDEditForm::DetailQueryAfterEdit(TrpsDetailProperties* detail, kis::dat
 {
     // A row edited in place is locked, with the master and the detail's other rows when asked.
     // A detail without a table cannot be locked, so its rows are not edited in place.
+    // A row without an ID of its own (one summing several records) is held through its master.
+    const kis::data::Field* id = dataSet.FindField(QStringLiteral("ID"));
     bool locked = !detail->TableName.isEmpty();
     if (locked) {
         BeginDetailWork();
-        locked = !detail->LockMaster || LockMainRecord();
+        locked = !(detail->LockMaster || !id) || LockMainRecord();
     }
-    if (locked) {
+    if (locked && id) {
         QStringList ids;
-        const kis::data::Field& id = dataSet.FieldByName(QStringLiteral("ID"));
         if (detail->LockAllDetails && m_details.size() > 1) {
             for (int row = 0; row < dataSet.RecordCount(); ++row)
-                ids << dataSet.ValueAt(row, id.FieldNo()).AsString();
+                ids << dataSet.ValueAt(row, id->FieldNo()).AsString();
         } else {
-            ids << id.AsString();
+            ids << id->AsString();
         }
         locked = LockEditedRecords(detail->TableName, ids);
     }

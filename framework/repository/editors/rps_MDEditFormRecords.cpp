@@ -180,9 +180,13 @@ bool TrpsMDEditForm::DataPost()
     if (!DetailDataPost())
         return false;
     if (IsEditing(GetMainQuery())) {
+        const bool inserted = GetMainQuery()->State() == kis::data::DataSetState::Insert;
         if (!TrpsDocEditForm::DataPost())
             return false;
         m_detailWork = false;
+        // The details were read before the new master had its ID: they read under it now.
+        if (inserted)
+            DetailDataOpen();
     } else {
         CommitDetailWork();
     }

@@ -19,6 +19,7 @@
 #include "appframe/ac_WaitCursor.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -317,6 +318,11 @@ QWidget* TrpsForm::LastActiveControl() const
 
 bool TrpsForm::CanSetNextControl(QWidget* control) const
 {
+    // A cell's editor in a grid leaves Enter to its grid (it ends the editing there).
+    for (const QWidget* owner = control ? control->parentWidget() : nullptr; owner && owner != this;
+         owner = owner->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(owner))
+            return false;
     // A button presses on Enter; a check box or a radio button moves on like an edit.
     const auto* button = qobject_cast<QAbstractButton*>(control);
     if (!control || InMemo(control) ||

@@ -179,7 +179,12 @@ TEST_F(AdmWizardTest, DemonstrationDataSkipThePresetsAndFillTheDatabase)
     EXPECT_EQ(wizard->ModalResult(), mrOk) << Errors().toStdString();
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
     EXPECT_GT(Query(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY"), QStringLiteral("db.fdb")).AsInt(), 0);
-    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$PERIODS"), QStringLiteral("db.fdb")).AsInt(), 0);
+    // The demonstration data bring their own periods; the wizard's presets add none beside them.
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$PERIODS A JOIN SYS$PERIODS B ON A.ID < B.ID "
+                                   "AND A.DATE_FROM <= B.DATE_TO AND B.DATE_FROM <= A.DATE_TO"),
+                    QStringLiteral("db.fdb"))
+                  .AsInt(),
+              0);
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE USER_NAME = 'SYSDBA'"),
                     QStringLiteral("db.fdb"))
                   .AsInt(),

@@ -47,13 +47,14 @@ void GloWindowsFixture::SetUp()
         database.Attach(params);
         fb::ScriptRunner(database).Run(QString::fromUtf8(script.readAll()));
     }
-    // The module where the centre looks for it: the same library the test links, loaded once.
+    // The modules where the centre looks for them: the same libraries the test links, loaded once.
     QDir(program.path()).mkdir(QStringLiteral("modules"));
-    QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/globalni.so")),
-                QDir(program.path()).filePath(QStringLiteral("modules/globalni.so")));
+    for (const QString& module : Modules())
+        QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/%1.so").arg(module)),
+                    QDir(program.path()).filePath(QStringLiteral("modules/%1.so").arg(module)));
     ASSERT_TRUE(centre->ConnectSettings({}, user, {}, 0, false)) << Errors().toStdString();
     ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false)) << Errors().toStdString();
-    if (!centre->GetModuleByName(QStringLiteral("globalni"))) {
+    if (!centre->GetModuleByName(Modules().constLast())) {
         ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
     }
     ASSERT_NE(centre->FindFormInfo(QStringLiteral("TGloGridKraje")), nullptr);

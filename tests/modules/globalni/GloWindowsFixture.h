@@ -9,6 +9,7 @@ class QLineEdit;
 
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@ protected:
     // Who works in the windows: an ordinary user of the role USERS whom the company knows as a
     // person ("Novák Petr"), or the administrator SYSDBA where a test is about him.
     QString UserName() const { return user; }
+    // The modules the centre loads, each beside the program.
+    virtual QStringList Modules() const { return {QStringLiteral("globalni")}; }
 
     // A list window as its menu item opens it.
     TrpsGridForm* OpenList(const QString& className);

@@ -335,3 +335,56 @@ TEST(GridProxies, ManyRowsShowTheirFirstBlockFirst)
     EXPECT_EQ(chain.Groups.rowCount(), 3000);
     EXPECT_EQ(checker.Failures(), QStringList());
 }
+
+namespace {
+
+// A source that gives its rows in blocks, as a data set fetches them.
+class BlockModel : public TableModel
+{
+public:
+    BlockModel(std::vector<Row> rows, int block)
+        : TableModel({"CITY", "AMOUNT", "DAY"}), m_all(std::move(rows)), m_block(block)
+    {
+        fetchMore({});
+    }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && std::size_t(rowCount()) < m_all.size();
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        const std::size_t from = std::size_t(rowCount());
+        const std::size_t to = std::min(m_all.size(), from + std::size_t(m_block));
+        if (parent.isValid() || from == to)
+            return;
+        Insert(int(from), std::vector<Row>(m_all.begin() + long(from), m_all.begin() + long(to)));
+    }
+
+private:
+    std::vector<Row> m_all;
+    int m_block;
+};
+
+} // namespace
+
+TEST(GridProxies, SortingInTheSourcesOwnOrderReadsNoRows)
+{
+    std::vector<TableModel::Row> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back(
+            {QStringLiteral("Město %1").arg(i, 4, 10, QLatin1Char('0')), qlonglong(i), QDate(2026, 1, 1)});
+    BlockModel model(rows, 100);
+    FilterProxy filter;
+    filter.setSourceModel(&model);
+    filter.SetColumns(Columns());
+    filter.SetSourceOrder({{0, Qt::AscendingOrder}});
+    filter.SetSorting({{0, Qt::AscendingOrder}});
+    EXPECT_EQ(model.rowCount(), 100) << "nothing read ahead";
+    EXPECT_EQ(filter.index(99, 0).data().toString(), "Město 0099");
+    // Another order needs every row.
+    filter.SetSorting({{0, Qt::DescendingOrder}});
+    EXPECT_EQ(model.rowCount(), 1000);
+    EXPECT_EQ(filter.index(0, 0).data().toString(), "Město 0999");
+    filter.SetSorting({{0, Qt::AscendingOrder}});
+    EXPECT_EQ(filter.index(0, 0).data().toString(), "Město 0000");
+}

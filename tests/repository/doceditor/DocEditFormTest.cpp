@@ -57,9 +57,9 @@ const char* const AgendaObjects[] = {
     "GRANT SELECT, UPDATE ON TST_DOKLADY TO PROCEDURE P_SYS$RECORDS_LOCK",
 };
 
-// Periods 2025 (1) and 2026 (2); the book type of the table and its books (details for every
-// period come with a book): "FV" numbers itself in an uninterrupted series under a mask with the
-// period's year, "PO" takes the numbers the user types, "ZL" proposes the next number of a
+// Periods 2025 (1) and 2026 (2); the book type of the table (beyond the modules' own types) and its books
+// (details for every period come with a book): "FV" numbers itself in an uninterrupted series under a mask
+// with the period's year, "PO" takes the numbers the user types, "ZL" proposes the next number of a
 // continuous series.
 const char* const AgendaData[] = {
     "INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) VALUES (1, 'Rok 2025', '2025-01-01', "
@@ -70,10 +70,10 @@ const char* const AgendaData[] = {
     "VALUES ('TST_DOKLADY', 1, 1, 1)",
     "INSERT INTO SYS$BOOKS_TYPES (ID, NAME, TABLE_NAME, DEF_AUTO_NUMBERING, DEF_DOC_NO_MASK, "
     "DEF_NEXT_NUMBER_TYPE) "
-    "VALUES (1, 'Faktury', 'TST_DOKLADY', 1, 'FV{RRRR}-####', 0)",
-    "INSERT INTO SYS$BOOKS (ID, ID_BOOK_TYPE, CODE, DESCRIPTION) VALUES (1, 1, 'FV', 'Faktury vydané')",
-    "INSERT INTO SYS$BOOKS (ID, ID_BOOK_TYPE, CODE, DESCRIPTION) VALUES (2, 1, 'PO', 'Pokladna')",
-    "INSERT INTO SYS$BOOKS (ID, ID_BOOK_TYPE, CODE, DESCRIPTION) VALUES (3, 1, 'ZL', 'Zálohy')",
+    "VALUES (101, 'Faktury', 'TST_DOKLADY', 1, 'FV{RRRR}-####', 0)",
+    "INSERT INTO SYS$BOOKS (ID, ID_BOOK_TYPE, CODE, DESCRIPTION) VALUES (1, 101, 'FV', 'Faktury vydané')",
+    "INSERT INTO SYS$BOOKS (ID, ID_BOOK_TYPE, CODE, DESCRIPTION) VALUES (2, 101, 'PO', 'Pokladna')",
+    "INSERT INTO SYS$BOOKS (ID, ID_BOOK_TYPE, CODE, DESCRIPTION) VALUES (3, 101, 'ZL', 'Zálohy')",
     "UPDATE SYS$BOOKS_DETAILS SET AUTO_NUMBERING = 0, NEXT_NUMBER_TYPE = 2 WHERE ID_BOOK = 2",
     "UPDATE SYS$BOOKS_DETAILS SET AUTO_NUMBERING = 0, NEXT_NUMBER_TYPE = 1, DOC_NO_MASK = 'ZL/' WHERE "
     "ID_BOOK = 3",

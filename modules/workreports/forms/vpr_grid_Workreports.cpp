@@ -1,0 +1,77 @@
+#include "vpr_grid_Workreports.h"
+
+#include "vpr_u_columneditors.h"
+
+#include "../vpr_u_utils.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_SecurityTags.h"
+
+#include "appframe/ac_SelectProc.h"
+
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/Field.h"
+#include "data/Params.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+
+namespace {
+
+using Column = kis::ui::GridColumn;
+
+Column Shown(const char* field, const char* caption, int width, const char* format = nullptr)
+{
+    Column column(QLatin1String(field), QString::fromUtf8(caption), width);
+    if (format)
+        column.DisplayFormat = QLatin1String(format);
+    return column;
+}
+
+Column Hidden(const char* field, const char* caption)
+{
+    Column column = Shown(field, caption, 80);
+    column.Visible = false;
+    return column;
+}
+
+} // namespace
+
+TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* parameters,
+                                         const TVarList* internalParameters)
+    : TVprGridWorkerList(owner, parameters, internalParameters)
+{
+    setWindowTitle(QStringLiteral("Výkaz práce"));
+    SetHelpContext(11000);
+    SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("WORKREPORTS.WORKREPORTS");
+    spSeznam()->SetStoredProcName(QStringLiteral("P_VPR_WORKREPORTS_R_EXT"));
+
+    const auto [unit, item] = VprUnitColumns(140, 160);
+    Column confirmed = Shown("SCHVALENO", "Schváleno", 70);
+    confirmed.CheckBox = true;
+    // The entry source is made from the row's form links.
+    Column source = Shown("ID_VPR_VYKAZ_M_P", "Zdroj zadání", 170);
+    Grid()->SetColumns({Shown("NAZEV_FIRMY", "Firma", 120), Shown("PLNE_JMENO_PRACOVNIKA", "Pracovník", 150),
+                        Shown("DATUM", "Datum", 80, "dd.mm.yyyy"), Shown("CAS_OD", "Od", 50, "hh:nn"),
+                        Shown("CAS_DO", "Do", 50, "hh:nn"), Shown("POCET_HODIN", "Počet hodin", 80), unit,
+                        item, Shown("POPIS", "Popis", 220), confirmed,
+                        Shown("MIMOPRAC_PRIZNAK", "Mimopracovní příznak", 150), source, Hidden("ID", "ID"),
+                        Hidden("ID_PRACOVNIKA", "ID pracovníka"), Hidden("CHYBA", "Chyba"),
+                        Hidden("DATOVY_ZDROJ", "Datový zdroj"), Hidden("PLNE_JMENO_ZADAVATELE", "Zadal")});
+    VprShowColumnAsHours(*Grid(), QStringLiteral("POCET_HODIN"));
+    VprShowColumnAs(*Grid(), QStringLiteral("ID_VPR_VYKAZ_M_P"), [](const kis::data::DataSet& rows, int row) {
+        return VprSourceType(!VprRowValue(rows, row, "ID_VPR_VYKAZ_M_P").IsEmptyOrNull(),
+                             !VprRowValue(rows, row, "ID_VPR_VYKAZ_D_P").IsEmptyOrNull());
+    });
+
+    TrpsGridProperties& properties = *GridProperties();
+    properties.SetAllowPeriods(true);
+    properties.SetAllowPeriodsSegments(true);
+    properties.AllowRecordInfo = true;
+    properties.AllowStates = true;
+    properties.TableName = QStringLiteral("VPR_WORKREPORTS");
+    properties.FieldsToStateChange = QStringLiteral("DATUM,PLNE_JMENO_PRACOVNIKA,NAZEV_FIRMY");
+    properties.GridColumnAutoWidth = false;
+    for (const char* field : {"DATUM", "PLNE_JMENO_PRACOVNIKA", "CAS_OD"})
+        properties.Sorting().Add().FieldName = QLatin1String(field);
+}

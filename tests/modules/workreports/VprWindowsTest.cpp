@@ -1,0 +1,607 @@
+// The work reports' windows as an ordinary user works in them: NOVAK of the role USERS, whom the
+// demo company knows as a worker, typing into the real windows with keys.
+#include "../globalni/GloWindowsFixture.h"
+#include "Artifacts.h"
+#include "TestEnvironment.h"
+
+#include "workreports/forms/vpr_edit_MesicniPracovnik.h"
+#include "workreports/forms/vpr_frm_OnLinePracovnik.h"
+#include "workreports/forms/vpr_grid_Workreports.h"
+
+#include "repository/controls/rps_GridLookup.h"
+#include "repository/editors/rps_EditForm.h"
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/ac_Query.h"
+
+#include "data/DataSet.h"
+#include "data/DataSetModel.h"
+#include "data/Field.h"
+#include "ui/FilterProxy.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kis::Variant;
+using kis::test::SaveArtifact;
+using kis::test::WaitFor;
+
+class VprWindowsTest : public kis::test::GloWindowsFixture
+{
+protected:
+    QStringList Modules() const override
+    {
+        return {QStringLiteral("globalni"), QStringLiteral("workreports")};
+    }
+
+    // The windows open in a main window's MDI area of the size of a small screen, as in the program.
+    void SetUp() override
+    {
+        main = std::make_unique<QMainWindow>();
+        main->setObjectName(QStringLiteral("TfrmMain"));
+        main->setCentralWidget(new QMdiArea);
+        main->resize(1366, 768);
+        main->show();
+        GloWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Novák is an employee working full time since the start of the last year.
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "UPDATE GLO_OSOBY_VSECHNY SET PRACOVNIK = 1, KMENOVY = 1 WHERE USER_NAME = 'NOVAK'"));
+        lastYear = QDate::currentDate().year() - 1;
+        Execute(
+            QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_PRACOVNI_DOBA_PRAC (PRAC_DOBA_OD, ID_PRAC_DOBA, ID_PRACOVNIKA) "
+                           "SELECT DATE '%1-01-01', D.ID, O.ID FROM VPR_PRACOVNI_DOBA D, GLO_OSOBY_VSECHNY O "
+                           "WHERE D.NAZEV = 'Plný úvazek' AND O.USER_NAME = 'NOVAK'")
+                .arg(lastYear));
+        novak = DemoInt(QStringLiteral("SELECT ID FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK'"));
+    }
+
+    void TearDown() override
+    {
+        GloWindowsFixture::TearDown();
+        main.reset();
+    }
+
+    int DemoInt(const QString& sql) { return DemoValue(sql).AsInt(); }
+
+    // The window comes to the front, as a click on it brings it.
+    static void Activate(QWidget* window)
+    {
+        if (auto* form = qobject_cast<TacForm*>(window); form && form->MDISubWindow())
+            form->MDISubWindow()->mdiArea()->setActiveSubWindow(form->MDISubWindow());
+        window->activateWindow();
+        QApplication::setActiveWindow(window->window());
+        QCoreApplication::processEvents();
+    }
+
+    // A key pressed where the keyboard is now.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << key;
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        // What the key's work queued runs too (a list read again focuses its row afterwards).
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // The grid's cell of the source row and the field becomes the current one, as a click on it makes it.
+    static void GoToCell(kis::ui::Grid& grid, int sourceRow, const QString& field)
+    {
+        grid.View()->setFocus();
+        grid.SetFocusedSourceRow(sourceRow);
+        const QModelIndex current = grid.View()->currentIndex();
+        grid.View()->setCurrentIndex(current.sibling(current.row(), grid.ColumnOfField(field)));
+        QCoreApplication::processEvents();
+    }
+
+    // The grid's row of the source row becomes the focused and the one selected row, as a click
+    // makes it (two clicks in a row would make a double click).
+    static void ClickRow(kis::ui::Grid& grid, int sourceRow)
+    {
+        grid.View()->setFocus();
+        grid.SetFocusedSourceRow(sourceRow);
+        grid.View()->selectionModel()->select(
+            grid.View()->currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+    }
+
+    // Types the text into the current cell of the grid and presses Enter.
+    static void TypeCell(kis::ui::Grid& grid, const QString& text)
+    {
+        // The first key opens the cell's editor, which takes the keys after it.
+        grid.View()->setFocus();
+        for (const QChar character : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(character));
+            QCoreApplication::processEvents();
+        }
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    // The hours a cell holds, as read from the database or typed (none is 0).
+    static double Hours(const QVariant& cell)
+    {
+        const Variant value = Variant::FromQVariant(cell);
+        return value.IsEmptyOrNull() ? 0 : value.AsDouble();
+    }
+
+    static QString DayField(int day) { return QStringLiteral("D%1").arg(day, 2, 10, QLatin1Char('0')); }
+
+    // A form window through the class creator, as its list or menu opens it.
+    template <class T>
+    T* Open(const QString& className, const QList<std::pair<const char*, Variant>>& internal = {})
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(className, true)) << className.toStdString();
+        for (const auto& [name, value] : internal)
+            creator.InternalParameters().PutValue(QLatin1String(name), value);
+        auto* window = qobject_cast<T*>(creator.CreateClass());
+        forms << window;
+        if (window && !window->CloseForm()) {
+            window->ShowForm();
+            QCoreApplication::processEvents();
+            Activate(window);
+        }
+        return window;
+    }
+
+    TVprEditMesicniPracovnik* OpenMonthlyForm(int mode, const Variant& record = {})
+    {
+        const int period = DemoInt(
+            QStringLiteral("SELECT ID FROM SYS$PERIODS WHERE DATE_FROM = DATE '%1-01-01'").arg(lastYear));
+        const int book =
+            DemoInt(QStringLiteral("SELECT B.ID FROM SYS$BOOKS B JOIN SYS$BOOKS_TYPES T "
+                                   "ON T.ID = B.ID_BOOK_TYPE WHERE T.TABLE_NAME = 'VPR_VYKAZ_M_P'"));
+        QList<std::pair<const char*, Variant>> internal{
+            {csEditMode, mode},
+            {csCallClassName, QStringLiteral("TVprGridMesicniPracovnik")},
+            {csPeriodID, period},
+            {csBookID, book}};
+        if (!record.IsEmpty())
+            internal.append({csEditedRecords, record});
+        return Open<TVprEditMesicniPracovnik>(QStringLiteral("TVprEditMesicniPracovnik"), internal);
+    }
+
+    std::unique_ptr<QMainWindow> main;
+    int lastYear = 0;
+    int novak = 0;
+};
+
+} // namespace
+
+// A month typed into the form cell by cell becomes one work record per unit and day with hours,
+// and a daily flag takes the day's working time; the form opened again shows the same cells. The
+// days' columns follow the month chosen: weekends and the public holidays of the register marked.
+TEST_F(VprWindowsTest, MonthlyFormCellsBecomeRecordsAndComeBack)
+{
+    TVprEditMesicniPracovnik* form = OpenMonthlyForm(emNew);
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* master = form->GetMainQuery();
+    EXPECT_EQ(master->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak)
+        << "the user's own form";
+
+    // May of the last year: December is offered, seven steps up is May.
+    QComboBox* month = form->MonthCombo();
+    month->setFocus();
+    for (int step = 0; step < 7; ++step)
+        Press(Qt::Key_Up);
+    ASSERT_EQ(form->DayOf(1), QDate(lastYear, 5, 1));
+    EXPECT_FALSE(form->DayOf(31).isNull());
+    EXPECT_TRUE(form->IsHoliday(QDate(lastYear, 5, 1))) << "Svátek práce from the holiday register";
+    EXPECT_TRUE(form->IsHoliday(QDate(lastYear, 5, 8)));
+    EXPECT_FALSE(form->IsHoliday(QDate(lastYear, 5, 2)));
+
+    // The form is saved before its rows are typed in, as the new-row action asks.
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    ASSERT_GT(master->FieldByName(QStringLiteral("ID")).AsInteger(), 0);
+
+    // A row of the unit "Výroba" and its order item, then the hours of two working days typed in.
+    const int unit = DemoInt(QStringLiteral("SELECT ID FROM GLO_UTVARY WHERE KOD = 'VYR'"));
+    const int item = DemoInt(QStringLiteral("SELECT ID FROM GLO_POLOZKY_UTVARU WHERE KOD = 'Z2024-01'"));
+    kis::ui::Grid& work = *form->WorkGrid();
+    form->pcDetail()->setCurrentWidget(form->tsDetail());
+    work.View()->setFocus();
+    QCoreApplication::processEvents();
+    form->UpdateDetailActions();
+    ASSERT_TRUE(form->actNewDetailRecord()->isEnabled());
+    form->actNewDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(work.RecordCount(), 1);
+    const int row = work.FocusedSourceRow();
+    // The unit and item as picked from their drop-downs.
+    ASSERT_TRUE(work.SetCellValue(row, work.ColumnOfField(QStringLiteral("ID_UTVARU")), unit));
+    ASSERT_TRUE(work.SetCellValue(row, work.ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU")), item));
+    int monday = 1;
+    while (QDate(lastYear, 5, monday).dayOfWeek() != Qt::Monday || monday == 1)
+        ++monday;
+    GoToCell(work, row, DayField(monday));
+    // Enter moves on to the next day.
+    TypeCell(work, QStringLiteral("8"));
+    TypeCell(work, QStringLiteral("7.5"));
+    // A text that is no number is refused and leaves the cell empty.
+    TypeCell(work, QStringLiteral("x"));
+    EXPECT_TRUE(work.CellValue(row, work.ColumnOfField(DayField(monday + 2))).isNull());
+    EXPECT_DOUBLE_EQ(Hours(work.CellValue(row, work.ColumnOfField(QStringLiteral("CELKEM")))), 15.5);
+    form->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+
+    // Leave on the Friday of that week: 7 hours typed become 8, the nearest half of the pattern's day.
+    kis::ui::Grid& flags = *form->FlagsGrid();
+    form->pcDetail()->setCurrentIndex(1);
+    flags.View()->setFocus();
+    QCoreApplication::processEvents();
+    const auto* flagModel = qobject_cast<const kis::data::DataSetModel*>(flags.SourceModel());
+    const kis::data::DataSet* flagRows = flagModel ? flagModel->GetDataSet() : nullptr;
+    ASSERT_NE(flagRows, nullptr);
+    int leave = -1;
+    for (int r = 0; r < flagRows->RecordCount(); ++r)
+        if (flagRows->ValueAt(r, flagRows->FieldByName(QStringLiteral("PRIZNAK_MP")).FieldNo()).AsString() ==
+            "D")
+            leave = r;
+    ASSERT_GE(leave, 0);
+    GoToCell(flags, leave, DayField(monday + 4));
+    TypeCell(flags, QStringLiteral("7"));
+    EXPECT_DOUBLE_EQ(Hours(flags.CellValue(leave, flags.ColumnOfField(DayField(monday + 4)))), 8);
+    form->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*form->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik.png")));
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    const int id = master->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_GT(id, 0);
+
+    // The records: one per day with hours, in hours as a fraction of a day.
+    const auto hours = [&](const QString& condition) {
+        return DemoValue(QStringLiteral("SELECT SUM(POCET_HODIN) * 24 FROM VPR_WORKREPORTS "
+                                        "WHERE ID_VPR_VYKAZ_M_P = %1 AND %2")
+                             .arg(id)
+                             .arg(condition))
+            .AsDouble();
+    };
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1").arg(id)),
+        3);
+    EXPECT_NEAR(hours(QStringLiteral("DATUM = DATE '%1' AND ID_UTVARU = %2 AND ID_POLOZKY_UTVARU = %3")
+                          .arg(QDate(lastYear, 5, monday).toString(Qt::ISODate))
+                          .arg(unit)
+                          .arg(item)),
+                8, 1e-9);
+    EXPECT_NEAR(
+        hours(QStringLiteral("DATUM = DATE '%1'").arg(QDate(lastYear, 5, monday + 1).toString(Qt::ISODate))),
+        7.5, 1e-9);
+    EXPECT_NEAR(hours(QStringLiteral("DATUM = DATE '%1' AND ID_MIMOPRAC_PRIZNAKU IS NOT NULL")
+                          .arg(QDate(lastYear, 5, monday + 4).toString(Qt::ISODate))),
+                8, 1e-9);
+
+    // Opened again, the form shows the cells the records make.
+    form->close();
+    QCoreApplication::processEvents();
+    TVprEditMesicniPracovnik* again = OpenMonthlyForm(emOpen, id);
+    ASSERT_TRUE(again && !again->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(again->MonthCombo()->currentIndex(), 4);
+    kis::ui::Grid& shown = *again->WorkGrid();
+    ASSERT_EQ(shown.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(DayField(monday)))), 8);
+    EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(DayField(monday + 1)))), 7.5);
+    EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(QStringLiteral("CELKEM")))), 15.5);
+    EXPECT_TRUE(SaveArtifact(*again->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik-znovu.png")));
+}
+
+// The on-line worker window: Enter on a stopped activity of today starts it, and the one that ran
+// stops; whichever way they are started, one activity of the worker runs at a time.
+TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
+{
+    for (const char* description : {"Porada", "Soustružení"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY (DATUM_CINNOSTI, POPIS, ID_PRACOVNIKA, STATUS) "
+                               "VALUES (CURRENT_DATE, '%1', %2, 0)")
+                    .arg(QString::fromUtf8(description))
+                    .arg(novak));
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(window->SelectedWorkerID(), novak);
+    kis::ui::Grid& activities = *window->ActivitiesGrid();
+    ASSERT_TRUE(WaitFor([&] { return activities.RecordCount() == 2; }));
+    const auto rowOf = [&](const QString& description) {
+        const kis::data::DataSet& rows = *window->qStopky();
+        for (int row = 0; row < rows.RecordCount(); ++row)
+            if (rows.ValueAt(row, rows.FieldByName(QStringLiteral("POPIS")).FieldNo()).AsString() ==
+                description)
+                return row;
+        return -1;
+    };
+    const auto running = [&] {
+        return DemoValue(QStringLiteral(
+                             "SELECT LIST(POPIS) FROM VPR_STOPKY WHERE ID_PRACOVNIKA = %1 AND STATUS = 1")
+                             .arg(novak))
+            .AsString();
+    };
+
+    // The lists read again focus the running activity.
+    const auto focusesRunning = [&](const QString& description) {
+        return WaitFor([&] { return activities.FocusedSourceRow() == rowOf(description); });
+    };
+    ClickRow(activities, rowOf(QStringLiteral("Porada")));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(running(), QStringLiteral("Porada")) << Errors().toStdString();
+    EXPECT_TRUE(focusesRunning(QStringLiteral("Porada")));
+    ClickRow(activities, rowOf(QStringLiteral("Soustružení")));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(running(), QStringLiteral("Soustružení"));
+    EXPECT_TRUE(focusesRunning(QStringLiteral("Soustružení")));
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_STOPKY_DETAIL D JOIN VPR_STOPKY S "
+                               "ON S.ID = D.ID_VPR_STOPKY WHERE S.POPIS = 'Porada' AND D.CAS_DO IS NOT NULL "
+                               "AND S.ID_PRACOVNIKA = %1")
+                    .arg(novak)),
+        1)
+        << "the meeting's slice closed";
+    EXPECT_TRUE(SaveArtifact(*window->FormWindow(), QStringLiteral("TVprFrmOnLinePracovnik.png")));
+
+    // Enter on the running one stops it.
+    ClickRow(activities, rowOf(QStringLiteral("Soustružení")));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(running(), QString());
+}
+
+// The registers open from the menu on the demo company and show its rows; each looked at.
+TEST_F(VprWindowsTest, RegistersOpenFromTheMenuWithTheDemoRows)
+{
+    const struct
+    {
+        const char* list;
+        const char* field;
+        const char* shown;
+    } cases[] = {
+        {"TVprGridMimopracovniPriznaky", "POPIS", "Dovolená"},
+        {"TVprGridDatoveZdroje", "ZDROJ", "F"},
+        {"TVprGridPracovniDoba", "NAZEV", "Poloviční úvazek"},
+        {"TVprGridPracovniDobaPracovniku", "NAZEV", "Plný úvazek"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        TrpsGridForm* list = OpenList(QLatin1String(c.list));
+        ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+        EXPECT_TRUE(ShownTexts(*list, QLatin1String(c.field)).contains(QString::fromUtf8(c.shown)));
+        EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("%1.png").arg(QLatin1String(c.list))));
+        list->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A favourite activity typed into its editor is the user's own, marked for every day, and his
+// list shows it while another worker's favourites stay out of it.
+TEST_F(VprWindowsTest, FavouriteActivityIsTheUsersOwn)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN) "
+                           "SELECT ID, 'Cizí činnost', 0 FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Horák'"));
+    TrpsGridForm* list = OpenList(QStringLiteral("TVprGridCinnostiOblibene"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    EXPECT_FALSE(ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Cizí činnost")));
+
+    TrpsEditForm* editor = OpenEditor(QStringLiteral("TVprEditCinnostiOblibene"), emNew, {},
+                                      QStringLiteral("TVprGridCinnostiOblibene"));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    kis::test::Retype(kis::test::Item<QLineEdit>(editor, "edPopis"), QStringLiteral("Ranní porada"));
+    auto* everyDay = kis::test::Item<QCheckBox>(editor, "chbKazdyDen");
+    everyDay->setFocus();
+    QTest::keyClick(everyDay, Qt::Key_Space);
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditCinnostiOblibene.png")));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT ID_PRACOVNIKA || ':' || KAZDY_DEN FROM VPR_STOPKY_OBLIBENE "
+                                       "WHERE POPIS = 'Ranní porada'"))
+                  .AsString(),
+              QStringLiteral("%1:1").arg(novak));
+    editor->close();
+    list->RefreshData();
+    EXPECT_TRUE(WaitFor(
+        [&] { return ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Ranní porada")); }));
+    EXPECT_FALSE(ShownTexts(*list, QStringLiteral("POPIS")).contains(QStringLiteral("Cizí činnost")));
+}
+
+// The work-record list opens from the menu on the period's records of every worker, the
+// monthly form's records among them.
+TEST_F(VprWindowsTest, WorkRecordListOpensFromTheMenuOnThePeriodsRecords)
+{
+    auto* list = qobject_cast<TVprGridWorkreports*>(OpenList(QStringLiteral("TVprGridWorkreports")));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return list->Grid()->RecordCount() > 0; })) << Errors().toStdString();
+    const QStringList workers = ShownTexts(*list, QStringLiteral("PLNE_JMENO_PRACOVNIKA"));
+    EXPECT_TRUE(workers.contains(QStringLiteral("Kučerová Lenka")));
+    EXPECT_TRUE(workers.contains(QStringLiteral("Veselý Jiří")));
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS W JOIN SYS$PERIODS P "
+                                       "ON W.DATUM BETWEEN P.DATE_FROM AND P.DATE_TO "
+                                       "WHERE CURRENT_DATE BETWEEN P.DATE_FROM AND P.DATE_TO"))
+                  .AsInt(),
+              list->Grid()->RecordCount());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridWorkreports.png")));
+}
+
+// The working-time check of the period: Horák works eight hours a day, half time from the middle
+// of the last month on. Two more hours on his last full-time day and on his first half-time day
+// overrun the working time of each day's pattern; his other days do not.
+TEST_F(VprWindowsTest, WorkingTimeCheckFollowsAPatternChangeInTheMonth)
+{
+    const QString horak = QStringLiteral("(SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Horák')");
+    const QDate change =
+        DemoValue(
+            QStringLiteral("SELECT MAX(PRAC_DOBA_OD) FROM VPR_PRACOVNI_DOBA_PRAC WHERE ID_PRACOVNIKA = %1")
+                .arg(horak))
+            .AsDate();
+    const QDate before =
+        DemoValue(
+            QStringLiteral("SELECT MAX(DATUM) FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND DATUM < '%2'")
+                .arg(horak, change.toString(Qt::ISODate)))
+            .AsDate();
+    const QDate after =
+        DemoValue(QStringLiteral(
+                      "SELECT MIN(DATUM) FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND DATUM >= '%2'")
+                      .arg(horak, change.toString(Qt::ISODate)))
+            .AsDate();
+    ASSERT_TRUE(before.isValid() && after.isValid());
+    for (const QDate& day : {before, after})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, POCET_HODIN, POPIS, "
+                    "ID_ZDROJE) SELECT %1, ID_OBDOBI, DATUM, CAST(2 AS DOUBLE PRECISION) / 24, 'Přesčas', 5 "
+                    "FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND DATUM = '%2' ROWS 1")
+                    .arg(horak, day.toString(Qt::ISODate)));
+
+    TrpsGridForm* list = OpenList(QStringLiteral("TvprGridKontrolaPracovniDoby"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* rows = list->GetCurrentDataSet();
+    ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() == 2; }))
+        << Errors().toStdString();
+    const auto value = [&](int row, const char* field) {
+        return rows->ValueAt(row, rows->FieldByName(QLatin1String(field)).FieldNo());
+    };
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(value(row, "PLNE_JMENO_PRACOVNIKA").AsString(), QStringLiteral("Horák Petr"));
+        const QDate day = value(row, "DATUM").AsDate();
+        EXPECT_TRUE(day == before || day == after) << day.toString().toStdString();
+        EXPECT_DOUBLE_EQ(value(row, "PRACOVNI_DOBA").AsDouble(), day == before ? 8 : 4);
+        EXPECT_NEAR(value(row, "CELKOVY_POCET_HODIN").AsDouble() * 24, day == before ? 10 : 6, 1e-9);
+    }
+    EXPECT_FALSE(list->OnNewRecordUpdate());
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TvprGridKontrolaPracovniDoby.png")));
+}
+
+// A bonus typed into its editor by the user is his own, of today, unconfirmed in the first state,
+// in the period of its day; the bonus list of the period shows it.
+TEST_F(VprWindowsTest, BonusIsTypedInAndListed)
+{
+    TrpsGridForm* list = OpenList(QStringLiteral("TVprGridPremiePracovniku"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    TrpsEditForm* editor = OpenEditor(QStringLiteral("TVprEditPremiePracovniku"), emNew, {},
+                                      QStringLiteral("TVprGridPremiePracovniku"));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    auto* bonus = kis::test::Item<QDoubleSpinBox>(editor, "sePremie");
+    bonus->setFocus();
+    bonus->selectAll();
+    QTest::keyClicks(bonus, QStringLiteral("1500,50"));
+    QTest::keyClick(bonus, Qt::Key_Tab);
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditPremiePracovniku.png")));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(QStringLiteral("SELECT B.ID_PRACOVNIKA || ':' || B.DATUM || ':' || B.PREMIE || ':' || "
+                                 "B.SCHVALENO || ':' || B.STAV_ZAZNAMU || ':' || "
+                                 "IIF(B.DATUM BETWEEN P.DATE_FROM AND P.DATE_TO, 'v obdobi', 'mimo') "
+                                 "FROM VPR_PREMIE_PRACOVNIK B JOIN SYS$PERIODS P ON P.ID = B.ID_OBDOBI"))
+            .AsString(),
+        QStringLiteral("%1:%2:1500.50:0:1:v obdobi")
+            .arg(novak)
+            .arg(QDate::currentDate().toString(Qt::ISODate)));
+    editor->close();
+    list->RefreshData();
+    EXPECT_TRUE(WaitFor([&] {
+        return ShownTexts(*list, QStringLiteral("PRACOVNIK")).contains(QStringLiteral("Novák Petr"));
+    }));
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridPremiePracovniku.png")));
+}
+
+// The balance opens the balance list for the records behind one of its rows: the first display
+// holds exactly those records, with the amounts of the workers' rates.
+TEST_F(VprWindowsTest, BalanceListShowsExactlyTheRecordsHandedToIt)
+{
+    const QString ids =
+        DemoValue(QStringLiteral("SELECT LIST(ID, ';') FROM (SELECT FIRST 2 W.ID FROM VPR_WORKREPORTS W "
+                                 "JOIN GLO_OSOBY_VSECHNY O ON O.ID = W.ID_PRACOVNIKA "
+                                 "WHERE O.PRIJMENI = 'Procházka' ORDER BY W.DATUM, W.ID)"))
+            .AsString();
+    ASSERT_EQ(ids.split(u';').size(), 2);
+    auto* list = Open<TrpsGridForm>(QStringLiteral("TVprGridBilance"), {{csEditedRecords, ids}});
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* rows = list->GetCurrentDataSet();
+    ASSERT_TRUE(rows && rows->Active());
+    ASSERT_EQ(rows->RecordCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const auto value = [&](const char* field) {
+            return rows->ValueAt(row, rows->FieldByName(QLatin1String(field)).FieldNo());
+        };
+        EXPECT_TRUE(ids.split(u';').contains(value("ID").AsString()));
+        EXPECT_EQ(value("PLNE_JMENO_PRAC").AsString(), QStringLiteral("Procházka Tomáš"));
+        EXPECT_GT(value("CASTKA").AsDouble(), 0);
+    }
+    EXPECT_TRUE(SaveArtifact(*list->FormWindow(), QStringLiteral("TVprGridBilance.png")));
+}
+
+// The activity editor of the on-line window: a favourite picked fills in the new activity of
+// today for the worker handed over; without a worker the editor does not open.
+TEST_F(VprWindowsTest, ActivityEditorTakesAFavouriteForTheWorkerHandedOver)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN, ID_UTVARU) "
+                           "SELECT %1, 'Seřízení strojů', 0, ID FROM GLO_UTVARY WHERE KOD = 'VYR'")
+                .arg(novak));
+    const int favourite =
+        DemoInt(QStringLiteral("SELECT ID FROM VPR_STOPKY_OBLIBENE WHERE POPIS = 'Seřízení strojů'"));
+    const auto open = [&](const Variant& worker) {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(QStringLiteral("TVprEditOnLinePracovnikCinnosti"), true));
+        creator.InternalParameters().PutValue(QLatin1String(csEditMode), emNew);
+        creator.InternalParameters().PutValue(QLatin1String(csCallClassName),
+                                              QStringLiteral("TVprFrmOnLinePracovnik"));
+        if (!worker.IsEmpty())
+            creator.Parameters().PutValue(QStringLiteral("AID_PRACOVNIKA"), worker);
+        auto* editor = qobject_cast<TrpsEditForm*>(creator.CreateClass());
+        forms << editor;
+        if (editor && !editor->CloseForm())
+            editor->ShowForm();
+        QCoreApplication::processEvents();
+        return editor;
+    };
+
+    TrpsEditForm* without = open(Variant());
+    EXPECT_TRUE(!without || without->CloseForm());
+    EXPECT_TRUE(Errors().contains(QStringLiteral("Není vyplněn parametr \"AID_PRACOVNIKA\".")))
+        << Errors().toStdString();
+    shown.texts.clear();
+
+    TrpsEditForm* editor = open(novak);
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    auto* favourites = kis::test::Item<TrpsDBGridLookup>(editor, "cmbOblibene");
+    favourites->SetEditValue(favourite);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPopis")->text(), QStringLiteral("Seřízení strojů"));
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditOnLinePracovnikCinnosti.png")));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral(
+                            "SELECT S.ID_PRACOVNIKA || ':' || S.DATUM_CINNOSTI || ':' || S.STATUS || ':' || "
+                            "U.KOD FROM VPR_STOPKY S JOIN GLO_UTVARY U ON U.ID = S.ID_UTVARU "
+                            "WHERE S.POPIS = 'Seřízení strojů'"))
+                  .AsString(),
+              QStringLiteral("%1:%2:0:VYR").arg(novak).arg(QDate::currentDate().toString(Qt::ISODate)));
+}
