@@ -16,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
 
 using kis::test::SaneTestBackend;
 
@@ -32,6 +36,24 @@ int RunningThreads()
     return static_cast<int>(
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
+
+// The SANE test backend cancels its reader thread asynchronously: a thread cancelled inside glibc's
+// message translation leaves the locale lock taken, and a library's exit handler that frees a
+// locale (p11-kit's) then waits for ever. The results are printed by the end of the program, which
+// therefore ends without the exit handlers.
+class EndWithoutExitHandlers : public ::testing::EmptyTestEventListener
+{
+    void OnTestProgramEnd(const ::testing::UnitTest& test) override
+    {
+        std::fflush(nullptr);
+        ::_exit(test.Passed() ? 0 : 1);
+    }
+};
+
+const bool endsWithoutExitHandlers = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EndWithoutExitHandlers);
+    return true;
+}();
 
 // The scanner on the default test device, which scans a pattern of colours.
 class ScannerTest : public ::testing::Test
@@ -50,7 +72,8 @@ protected:
 
     SaneTestBackend backend;
     ShownErrors shown;
-    TacScanner scanner;
+    std::unique_ptr<TacScanner> session = std::make_unique<TacScanner>();
+    TacScanner& scanner = *session;
 };
 
 // A slow device: every piece of the picture comes after a delay.
@@ -68,6 +91,9 @@ class JammedScannerTest : public ScannerTest
 {
 protected:
     JammedScannerTest() : ScannerTest({QStringLiteral("read-status-code \"SANE_STATUS_JAMMED\"")}) {}
+    // The jam cancels the backend's reader thread asynchronously, which can leave the loader's
+    // lock taken; ending SANE would then wait for ever, so the session is left to the process end.
+    ~JammedScannerTest() override { static_cast<void>(session.release()); }
 };
 
 } // namespace
