@@ -179,8 +179,9 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
         << shown.texts[0].toStdString();
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("vadny.bmp")));
 
-    // The seeded module: no position, "internal" 0, no unit setting.
-    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("globalni"), QStringLiteral("pokus")}));
+    // The seeded modules: no position, "internal" 0, no unit setting.
+    EXPECT_EQ(ModuleNames(),
+              (QStringList{QStringLiteral("globalni"), QStringLiteral("pokus"), QStringLiteral("telefony")}));
     const TacModuleCentre& globalni = *centre.GetModule(0);
     EXPECT_EQ(globalni.Caption(), QStringLiteral("Společné registry"));
     EXPECT_EQ(globalni.TableNamePrefix(), QStringLiteral("GLO_"));
@@ -244,8 +245,8 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokNeregistrovana"))->GetSecurityTagsCount(), 0);
 
     // Lookups.
-    EXPECT_EQ(centre.GetModulesCount(), 2);
-    EXPECT_EQ(centre.GetModule(2), nullptr);
+    EXPECT_EQ(centre.GetModulesCount(), 3);
+    EXPECT_EQ(centre.GetModule(3), nullptr);
     EXPECT_EQ(centre.GetModule(-1), nullptr);
     EXPECT_EQ(centre.GetModuleByName(QStringLiteral("POKUS")), &pokus);
     EXPECT_EQ(centre.IndexOfModule(QStringLiteral("Pokus")), 1);
@@ -270,7 +271,8 @@ TEST_F(ModulesTest, DescriptorThatIsNotXmlStopsTheLoad)
         << shown.texts[0].toStdString();
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("modules.vadny.vadny")));
     // What was read before stays; nothing after it is read and no rights are resolved.
-    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("globalni"), QStringLiteral("vadny")}));
+    EXPECT_EQ(ModuleNames(),
+              (QStringList{QStringLiteral("globalni"), QStringLiteral("telefony"), QStringLiteral("vadny")}));
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TGloGridFirmy"))->GetMainSecurityTag()->Rights(), 0);
 }
 
@@ -383,7 +385,7 @@ TEST_F(ModulesTest, ClosingModulesClosesTheirWindows)
     EXPECT_FALSE(centre.CloseModule(5));
     EXPECT_FALSE(centre.CloseModule(QStringLiteral("nic")));
     EXPECT_TRUE(centre.CloseModule(QStringLiteral("POKUS")));
-    EXPECT_EQ(ModuleNames(), QStringList{QStringLiteral("globalni")});
+    EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("globalni"), QStringLiteral("telefony")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());

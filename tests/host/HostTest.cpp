@@ -85,7 +85,18 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
                         ->text()
                         .startsWith(QStringLiteral("Uživatel: Správce Jan   Databáze: Demo")));
         EXPECT_EQ(MenuTitles(window->menuBar()),
-                  (QStringList{"Soubor", "Společné registry", "Okna", "Nápověda"}));
+                  (QStringList{"Soubor", "Společné registry", "Telefony", "Okna", "Nápověda"}));
+        // The telephony lists open from a menu of their own.
+        if (auto* telephony = window->findChild<QMenu*>(QStringLiteral("mnutelefony"))) {
+            QStringList calls;
+            for (QAction* action : telephony->actions())
+                calls << action->text();
+            EXPECT_TRUE(calls.contains(QStringLiteral("Přehled všech hovorů")))
+                << calls.join(u',').toStdString();
+            EXPECT_TRUE(calls.contains(QStringLiteral("Ústředny")));
+        } else {
+            ADD_FAILURE() << "no telephony menu";
+        }
         auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
         ASSERT_NE(registers, nullptr);
         QStringList items;

@@ -44,10 +44,12 @@ void GloWindowsFixture::SetUp()
         database.Attach(params);
         fb::ScriptRunner(database).Run(QString::fromUtf8(script.readAll()));
     }
-    // The module where the centre looks for it: the same library the test links, loaded once.
+    // The modules where the centre looks for them: the same libraries the tests link, loaded once.
     QDir(program.path()).mkdir(QStringLiteral("modules"));
-    QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/globalni.so")),
-                QDir(program.path()).filePath(QStringLiteral("modules/globalni.so")));
+    const QDir built(QDir(ProgramDir()).filePath(QStringLiteral("modules")));
+    for (const QString& module : built.entryList({QStringLiteral("*.so")}, QDir::Files))
+        QFile::link(built.filePath(module),
+                    QDir(program.path()).filePath(QStringLiteral("modules/") + module));
     ASSERT_TRUE(centre->ConnectSettings({}, user, {}, 0, false)) << Errors().toStdString();
     ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false)) << Errors().toStdString();
     if (!centre->GetModuleByName(QStringLiteral("globalni"))) {

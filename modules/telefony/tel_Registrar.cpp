@@ -1,0 +1,66 @@
+#include "tel_Registrar.h"
+
+// PBX register.
+#include "forms/tel_edit_Provozovatele.h"
+#include "forms/tel_grid_PobockyKSubjektum.h"
+#include "forms/tel_grid_Provozovatele.h"
+#include "forms/tel_grid_Ustredny.h"
+// Calls.
+#include "forms/tel_grid_DatoveVyuctovani.h"
+#include "forms/tel_grid_HovoryZUstredny.h"
+#include "forms/tel_grid_PrehledHovoru.h"
+#include "forms/tel_grid_VolanoZCisel.h"
+// Payers and payments.
+#include "forms/tel_grid_Platby.h"
+#include "forms/tel_grid_Platci.h"
+
+#include "appframe/ac_CentreLink.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QList<const QMetaObject*> ModuleClasses()
+{
+    return {
+        // PBX register.
+        &TTelEditProvozovatele::staticMetaObject,
+        &TTelGridPobockyKSubjektum::staticMetaObject,
+        &TTelGridProvozovatele::staticMetaObject,
+        &TTelGridUstredny::staticMetaObject,
+        // Calls.
+        &TTelGridDatoveVyuctovani::staticMetaObject,
+        &TTelGridHovoryZUstredny::staticMetaObject,
+        &TTelGridPrehledHovoru::staticMetaObject,
+        &TTelGridVolanoZCisel::staticMetaObject,
+        // Payers and payments.
+        &TTelGridPlatby::staticMetaObject,
+        &TTelGridPlatci::staticMetaObject,
+    };
+}
+
+class TTelRegistrar
+{
+public:
+    TTelRegistrar() : m_classes(ModuleClasses())
+    {
+        for (const QMetaObject* metaObject : m_classes)
+            m_registrars.push_back(std::make_unique<TacClassRegistrar>(*metaObject));
+    }
+
+    const QList<const QMetaObject*>& Classes() const { return m_classes; }
+
+private:
+    QList<const QMetaObject*> m_classes;
+    std::vector<std::unique_ptr<TacClassRegistrar>> m_registrars;
+};
+
+const TTelRegistrar registrar;
+
+} // namespace
+
+const QList<const QMetaObject*>& TelRegisteredClasses()
+{
+    return registrar.Classes();
+}
