@@ -170,11 +170,13 @@ void TfrmMain::BuildModuleMenus()
         const TacPackageInfo& package = module->PackageInfo();
         for (int f = 0; f < package.GetFormInfosCount(); ++f) {
             const TacFormInfo* form = package.GetFormInfos(f);
-            // Lists open from the menu; editors open from their lists, the bases other modules
-            // derive their lists from are no menu items of their own, and neither is a window
-            // that needs what another window gives it (the unit of a unit's items).
-            if (!form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0) ||
+            // Lists open from the menu, and the windows their descriptors offer there; editors open
+            // from their lists, the bases other modules derive their lists from are no menu items of
+            // their own, and neither is a window that needs what another window gives it (the unit
+            // of a unit's items).
+            const bool list = form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) &&
+                              !form->FormClassName().contains(QLatin1String("Custom"));
+            if (!(list || form->MenuItem()) || !form->IsRightEnabled(0) ||
                 !form->RequiredParameters().isEmpty())
                 continue;
             const QString className = form->FormClassName();

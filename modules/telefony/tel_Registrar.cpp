@@ -6,6 +6,7 @@
 #include "forms/tel_grid_Provozovatele.h"
 #include "forms/tel_grid_Ustredny.h"
 // Calls.
+#include "forms/tel_PrepocitavaniHovoru.h"
 #include "forms/tel_grid_DatoveVyuctovani.h"
 #include "forms/tel_grid_HovoryZUstredny.h"
 #include "forms/tel_grid_PrehledHovoru.h"
@@ -31,6 +32,7 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridUstredny::staticMetaObject,
         // Calls.
         &TTelGridDatoveVyuctovani::staticMetaObject,
+        &TTelPrepocitavaniHovoru::staticMetaObject,
         &TTelGridHovoryZUstredny::staticMetaObject,
         &TTelGridPrehledHovoru::staticMetaObject,
         &TTelGridVolanoZCisel::staticMetaObject,

@@ -1,10 +1,14 @@
 #include "TelWindowsFixture.h"
 
+#include "telefony/forms/tel_PrepocitavaniHovoru.h"
 #include "telefony/forms/tel_grid_PrehledHovoru.h"
 
+#include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
+#include "appframe/ac_AppCentre.h"
 #include "appframe/ac_ModuleCentre.h"
+#include "appframe/ac_ProgressManager.h"
 
 #include "Artifacts.h"
 #include "TestEnvironment.h"
@@ -18,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using kis::test::DialogAnswers;
@@ -43,6 +48,20 @@ protected:
     }
 
     QString Message(const char* key) const { return centre->GetMessage(QLatin1String(key)); }
+};
+
+// The progress window as the recalculation feeds it: which entries were marked done.
+class ProgressProbe : public TacProgressManager
+{
+public:
+    QStringList completed;
+
+protected:
+    void ActionCompleted(TacProgressAction* action) override
+    {
+        TacProgressManager::ActionCompleted(action);
+        completed << action->ProgressName();
+    }
 };
 
 class TelAdministratorWindowsTest : public TelWindowsTest
@@ -255,6 +274,59 @@ TEST_F(TelAdministratorWindowsTest, AClosedPaymentRefusesAChangeOfItsCalls)
     ClickToolButton(overview, overview->actSetTypUhradyFirma);
     EXPECT_FALSE(Errors().isEmpty());
     EXPECT_EQ(DemoValue(types).AsString(), before);
+}
+
+// The administrator recalculates in the recalculation window: asked first, the steps run on their
+// own connection, the end is told, the progress entries go, the change flags are cleared, and a
+// payment type set by hand on a call that is not closed gives way to the computed one.
+TEST_F(TelAdministratorWindowsTest, ARecalculationInItsWindowReplacesAPaymentTypeSetByHand)
+{
+    const QString firstCall = QStringLiteral("SELECT MIN(ID) FROM TEL_HOVORY WHERE ID_PLATBY IS NULL AND "
+                                             "ID_SMERU_HOVORU = 1");
+    const int incoming = DemoInt(firstCall);
+    const QString type = QStringLiteral("SELECT ID_TYPU_UHRADY FROM TEL_HOVORY WHERE ID = %1").arg(incoming);
+    ASSERT_EQ(DemoInt(type), 0);
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("EXECUTE PROCEDURE P_TEL_HOVORY_TYP_UHRADY_SET(%1, 1)").arg(incoming));
+    ASSERT_EQ(DemoInt(type), 1);
+
+    ProgressProbe progress;
+    centre->SetProgressManager(&progress);
+    const auto restore = qScopeGuard([&] { centre->SetProgressManager(nullptr); });
+    TrpsClassCreator creator;
+    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TTelPrepocitavaniHovoru"), true));
+    auto* window = qobject_cast<TTelPrepocitavaniHovoru*>(creator.CreateClass());
+    forms << window;
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    window->ShowForm();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kis::test::SaveArtifact(*window, QStringLiteral("TTelPrepocitavaniHovoru.png")));
+
+    const QString done = Message("messages.modules.telefony.confirmations.complete_calculation_calls");
+    {
+        // No to the question starts nothing.
+        DialogAnswers refuse([](const QString&) { return QStringLiteral("No"); });
+        ClickToolButton(window, window->actPrepocitat);
+        EXPECT_EQ(refuse.texts,
+                  QStringList{Message("messages.modules.telefony.confirmations.confirm_calculation_calls")});
+        EXPECT_EQ(window->CalcThread(), nullptr);
+        EXPECT_EQ(window->ProgressRoot(), nullptr);
+    }
+    DialogAnswers answers;
+    ClickToolButton(window, window->actPrepocitat);
+    ASSERT_TRUE(WaitFor([&] { return answers.texts.contains(done); }, 60000))
+        << answers.texts.join(u'|').toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(window->CalcThread(), nullptr);
+    EXPECT_EQ(window->ProgressRoot(), nullptr);
+    EXPECT_FALSE(window->TimerProgress()->isActive());
+    EXPECT_EQ(progress.GetCount(), 0);
+    // Every step's entry was marked done, then the whole run's.
+    EXPECT_EQ(progress.completed.size(), 9) << progress.completed.join(u'|').toStdString();
+    EXPECT_TRUE(progress.completed.contains(QStringLiteral("Otevřených plateb.")));
+    EXPECT_EQ(progress.completed.last(), QStringLiteral("Přepočet"));
+    EXPECT_EQ(DemoInt(type), 0);
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY WHERE ZMENA = 1")), 0);
 }
 
 } // namespace
