@@ -11,6 +11,13 @@
 #include "forms/tel_grid_HovoryZUstredny.h"
 #include "forms/tel_grid_PrehledHovoru.h"
 #include "forms/tel_grid_VolanoZCisel.h"
+// Billing rules.
+#include "forms/tel_grid_CasoveIntervaly.h"
+#include "forms/tel_grid_OmezeniOstHovoru.h"
+#include "forms/tel_grid_ParametryVyuctovaniHovoru.h"
+#include "forms/tel_grid_SablonyVyuctovani.h"
+#include "forms/tel_grid_TypyUhrad.h"
+#include "forms/tel_grid_UzemniPredvolby.h"
 // Payers and payments.
 #include "forms/tel_grid_Platby.h"
 #include "forms/tel_grid_Platci.h"
@@ -36,6 +43,13 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridHovoryZUstredny::staticMetaObject,
         &TTelGridPrehledHovoru::staticMetaObject,
         &TTelGridVolanoZCisel::staticMetaObject,
+        // Billing rules.
+        &TTelGridSablonyVyuctovani::staticMetaObject,
+        &TTelGridOmezeniOstHovoru::staticMetaObject,
+        &TTelGridCasoveIntervaly::staticMetaObject,
+        &TTelGridUzemniPredvolby::staticMetaObject,
+        &TTelGridTypyUhrad::staticMetaObject,
+        &TTelGridParametryVyuctovaniHovoru::staticMetaObject,
         // Payers and payments.
         &TTelGridPlatby::staticMetaObject,
         &TTelGridPlatci::staticMetaObject,

@@ -66,7 +66,7 @@ TTelGridVolanoZCisel::TTelGridVolanoZCisel(QObject* owner, const TVarList* param
                  TelColumn(QStringLiteral("VOLAJICI"), QStringLiteral("Volající"), 180),
                  TelColumn(QStringLiteral("VOLAJICI_OSOBA"), QStringLiteral("Volající kontaktní osoba"), 170),
                  TelColumn(QStringLiteral("VOLAJICI_FIRMA"), QStringLiteral("Volající kontakt"), 170),
-                 TelColumn(QStringLiteral("POCET_HOVORU"), QStringLiteral("Počet hovorů"), 90)},
+                 TelColumn(QStringLiteral("POCET_HOVORU"), QStringLiteral("Pocet hovoru"), 90)},
                 {QStringLiteral("VOLAJICI"), QStringLiteral("VOLANO_Z_CISLA")}});
     TrpsGridProperties& properties = *GridProperties();
     properties.AllowFunction = true;

@@ -90,6 +90,12 @@ TEST_F(TelWindowsTest, EveryListOpensFromTheMenuWithTheDemoRows)
         {"TTelGridPlatby", "KNIHA", "TP"},
         {"TTelGridVolanoZCisel", "VOLANO_Z_CISLA", "602100102"},
         {"TTelGridPrehledHovoru", "VOLANO_Z_CISLA", ProchazkaNumber},
+        {"TTelGridSablonyVyuctovani", "LIMIT", "5 hovorů do 100 Kč"},
+        {"TTelGridOmezeniOstHovoru", "MAX_POCET_HOVORU", "5"},
+        {"TTelGridCasoveIntervaly", "NAZEV", "Pracovní doba"},
+        {"TTelGridUzemniPredvolby", "OBLAST", "Brno"},
+        {"TTelGridTypyUhrad", "NAZEV", "Hrazeno pracovníkem"},
+        {"TTelGridParametryVyuctovaniHovoru", "AKTUALNI_SABLONA", "Zaměstnanec"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ClassName);

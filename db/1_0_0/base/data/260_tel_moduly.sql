@@ -4,6 +4,18 @@
 -- ordinary users get only from the rights administration; administrators hold every right.
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
     VALUES ('modules.telefony', 'MODULES.TELEFONY', 1, 'Telefony', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.SABLONY_VYUCTOVANI', 'MODULES.TELEFONY.TELEFONY.SABLONY_VYUCTOVANI', 9, 'Šablony vyúčtování', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.LIMITY_HOVORU', 'MODULES.TELEFONY.TELEFONY.LIMITY_HOVORU', 9, 'Limity hovorů', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.CASOVE_INTERVALY', 'MODULES.TELEFONY.TELEFONY.CASOVE_INTERVALY', 9, 'Časové intervaly', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.UZEMNI_PREDVOLBY', 'MODULES.TELEFONY.TELEFONY.UZEMNI_PREDVOLBY', 9, 'Územní předvolby', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.TYPY_UHRAD', 'MODULES.TELEFONY.TELEFONY.TYPY_UHRAD', 9, 'Typy úhrad', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.SABLONY_K_SUBJEKTUM', 'MODULES.TELEFONY.TELEFONY.SABLONY_K_SUBJEKTUM', 9, 'Šablony k subjektům', -1) MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony', 'MODULES.TELEFONY.TELEFONY', 4, 'Telefony',
             {{blob:telefony_modul.xml}}) MATCHING (NAME_KEY);
@@ -62,6 +74,24 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelPrepocitavaniHovoru', 'MODULES.TELEFONY.TELEFONY.TTELPREPOCITAVANIHOVORU', 3, 'Přepočet hovorů',
             '<form menu="1"><securityTags><securitytag name="TELEFONY.PREPOCET"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridSablonyVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELGRIDSABLONYVYUCTOVANI', 3, 'Šablony vyúčtování hovorného',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_VYUCTOVANI"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridOmezeniOstHovoru', 'MODULES.TELEFONY.TELEFONY.TTELGRIDOMEZENIOSTHOVORU', 3, 'Limity hovorů',
+            '<form><securityTags><securitytag name="TELEFONY.LIMITY_HOVORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridCasoveIntervaly', 'MODULES.TELEFONY.TELEFONY.TTELGRIDCASOVEINTERVALY', 3, 'Časové intervaly',
+            '<form><securityTags><securitytag name="TELEFONY.CASOVE_INTERVALY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridUzemniPredvolby', 'MODULES.TELEFONY.TELEFONY.TTELGRIDUZEMNIPREDVOLBY', 3, 'Územní předvolby',
+            '<form><securityTags><securitytag name="TELEFONY.UZEMNI_PREDVOLBY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridTypyUhrad', 'MODULES.TELEFONY.TELEFONY.TTELGRIDTYPYUHRAD', 3, 'Typy úhrad',
+            '<form><securityTags><securitytag name="TELEFONY.TYPY_UHRAD"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridParametryVyuctovaniHovoru', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPARAMETRYVYUCTOVANIHOVORU', 3, 'Šablony vyúčtování k subjektům',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.
