@@ -24,9 +24,6 @@
 
 #include "appframe/ac_CentreLink.h"
 
-#include <memory>
-#include <vector>
-
 namespace {
 
 QList<const QMetaObject*> ModuleClasses()
@@ -56,23 +53,7 @@ QList<const QMetaObject*> ModuleClasses()
     };
 }
 
-class TTelRegistrar
-{
-public:
-    TTelRegistrar() : m_classes(ModuleClasses())
-    {
-        for (const QMetaObject* metaObject : m_classes)
-            m_registrars.push_back(std::make_unique<TacClassRegistrar>(*metaObject));
-    }
-
-    const QList<const QMetaObject*>& Classes() const { return m_classes; }
-
-private:
-    QList<const QMetaObject*> m_classes;
-    std::vector<std::unique_ptr<TacClassRegistrar>> m_registrars;
-};
-
-const TTelRegistrar registrar;
+const TacClassRegistrars registrar(ModuleClasses());
 
 } // namespace
 

@@ -47,11 +47,6 @@ kis::Variant FromEditValue(const QVariant& value)
     return value.isValid() && !value.isNull() ? kis::Variant::FromQVariant(value) : kis::Variant::Null();
 }
 
-kis::Variant FromDate(const kis::ui::DateEdit& edit)
-{
-    return edit.isNull() ? kis::Variant::Null() : kis::Variant(edit.date().startOfDay());
-}
-
 std::vector<kis::ui::GridColumn> Columns()
 {
     const auto column = [](const char* field, const char* caption, int width, bool visible = true,
@@ -269,18 +264,10 @@ void TTelGridPrehledHovoru::CreateActions()
     m_prenacist->setToolTip(actPrenacistData->toolTip());
     connect(m_prenacist, &QPushButton::clicked, actPrenacistData, &QAction::trigger);
 
-    m_reports = TelAddReports(
-        *this,
-        {{"actDetailniRozpisPlatebDleTelefonu",
-          QStringLiteral("Detailní rozpis plateb dle telefonních čísel"),
-          QStringLiteral("TELEFONY.DETAILNIROZPISPLATEBDLETELEFONU")},
-         {"actDetailniSeznamPlateb", QStringLiteral("Detailní seznam plateb"),
-          QStringLiteral("TELEFONY.DETAILNISEZNAMPLATEB")},
-         {"actPrehledPlateb", QStringLiteral("Přehled plateb zaměstnance"),
-          QStringLiteral("TELEFONY.PREHLEDPLATEB")},
-         {"actSeznamPlatcuAPlateb", QStringLiteral("Seznam plátců a plateb"),
-          QStringLiteral("TELEFONY.SEZNAMPLATCUAPLATEB")},
-         {"actSeznamFiremJednoradkovy", QStringLiteral("Seznam firem"),
+    std::vector<TTelReport> reports = TelPaymentReports();
+    reports.insert(
+        reports.end(),
+        {{"actSeznamFiremJednoradkovy", QStringLiteral("Seznam firem"),
           QStringLiteral("GLOBALNI.SEZNAMFIREMJEDNORADKOVY"), true},
          {"actSeznamOsobJednoradkovy", QStringLiteral("Seznam osob"),
           QStringLiteral("GLOBALNI.SEZNAMOSOBJEDNORADKOVY")},
@@ -305,6 +292,7 @@ void TTelGridPrehledHovoru::CreateActions()
           QStringLiteral("TELEFONY.GRAFSUMARIZACEHOVORU")},
          {"actUhradyDleSubjektuAIntervalu", QStringLiteral("Grafy úhrad dle subjektů a časových intervalů"),
           QStringLiteral("TELEFONY.UHRADYDLESUBJEKTUAINTERVALU")}});
+    m_reports = TelAddReports(*this, reports);
 
     auto* timer = new QTimer(this);
     timer->setInterval(250);
@@ -492,11 +480,11 @@ void TTelGridPrehledHovoru::FilterDataset()
     TrpsExtGridForm::FilterDataset();
     if (GetCurrentDataSet() != spSeznam())
         return;
-    const std::pair<const char*, kis::Variant> values[] = {
-        {"ADATUM_OD", FromDate(*m_datumOd)},
+    const std::vector<TTelListParam> values = {
+        {"ADATUM_OD", TelDateParam(*m_datumOd)},
         {"AID_OPERATORA", FromEditValue(m_operator->EditValue())},
         {"AID_CASOVEHO_INTERVALU", FromEditValue(m_interval->EditValue())},
-        {"ADATUM_DO", FromDate(*m_datumDo)},
+        {"ADATUM_DO", TelDateParam(*m_datumDo)},
         {"AID_SUBJEKTU", FromEditValue(m_subjekt->EditValue())},
         {"AID_PLATCE", FromEditValue(m_platce->EditValue())},
         {"AID_PLATBY", FromEditValue(m_platba->EditValue())},
@@ -505,13 +493,7 @@ void TTelGridPrehledHovoru::FilterDataset()
                           ? kis::Variant::Null()
                           : kis::Variant(m_soukrome->isChecked() ? 1 : 0)},
     };
-    for (const auto& [name, value] : values)
-        try {
-            if (kis::data::Param* parameter = FindCurrentDatasetParam(QLatin1String(name)))
-                parameter->SetValue(value);
-        } catch (const std::exception& error) {
-            acShowDatabaseException(error, QString(), this);
-        }
+    TelSetListParams(*this, values);
 }
 
 void TTelGridPrehledHovoru::PrenacistData()

@@ -34,11 +34,6 @@ const QString RegisterKey = QStringLiteral("ID_TELEFONU_FIREMNI");
 // More selected numbers than one editor takes at once.
 constexpr int EditLimit = 1500;
 
-kis::Variant FromDate(const kis::ui::DateEdit& edit)
-{
-    return edit.isNull() ? kis::Variant::Null() : kis::Variant(edit.date().startOfDay());
-}
-
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -160,16 +155,10 @@ void TTelGridVolanoZCisel::FilterDataset()
     TrpsExtGridForm::FilterDataset();
     if (GetCurrentDataSet() != spSeznam())
         return;
-    const std::pair<const char*, kis::Variant> values[] = {{"ADATUM_K", FromDate(*m_datumK)},
-                                                           {"ADATUM_OD", FromDate(*m_datumOd)},
-                                                           {"ADATUM_DO", FromDate(*m_datumDo)}};
-    for (const auto& [name, value] : values)
-        try {
-            if (kis::data::Param* parameter = FindCurrentDatasetParam(QLatin1String(name)))
-                parameter->SetValue(value);
-        } catch (const std::exception& error) {
-            acShowDatabaseException(error, QString(), this);
-        }
+    const std::vector<TTelListParam> values = {{"ADATUM_K", TelDateParam(*m_datumK)},
+                                               {"ADATUM_OD", TelDateParam(*m_datumOd)},
+                                               {"ADATUM_DO", TelDateParam(*m_datumDo)}};
+    TelSetListParams(*this, values);
 }
 
 kis::Variant TTelGridVolanoZCisel::FocusedValue(const QString& field) const

@@ -14,6 +14,7 @@
 #include "appframe/ac_SelectProc.h"
 
 #include "data/Params.h"
+#include "ui/DateEdit.h"
 #include "ui/Grid.h"
 
 #include <QMenu>
@@ -129,4 +130,20 @@ void TelOfferRecalculation(TrpsGridForm& form)
     } catch (const std::exception& error) {
         acShowDatabaseException(error, QString(), &form);
     }
+}
+
+void TelSetListParams(TrpsGridForm& form, const std::vector<TTelListParam>& values)
+{
+    for (const auto& [name, value] : values)
+        try {
+            if (kis::data::Param* parameter = form.FindCurrentDatasetParam(QLatin1String(name)))
+                parameter->SetValue(value);
+        } catch (const std::exception& error) {
+            acShowDatabaseException(error, QString(), &form);
+        }
+}
+
+kis::Variant TelDateParam(const kis::ui::DateEdit& edit)
+{
+    return edit.isNull() ? kis::Variant::Null() : kis::Variant(edit.date().startOfDay());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Variant.h"
 #include "ui/GridColumn.h"
 
 #include <QString>
@@ -7,6 +8,10 @@
 #include <vector>
 
 class QAction;
+
+namespace kis::ui {
+class DateEdit;
+}
 class TrpsGridForm;
 class TrpsMenuForm;
 
@@ -60,3 +65,10 @@ std::vector<TTelReport> TelPaymentReports();
 
 // Tells the user when a recalculation of calls is due (asked in the list's transaction).
 void TelOfferRecalculation(TrpsGridForm& form);
+
+// An input of the list's procedure and the value a filter control gives it.
+using TTelListParam = std::pair<const char*, kis::Variant>;
+// Sets each input the list's procedure has; an error on one is shown and the others are still set.
+void TelSetListParams(TrpsGridForm& form, const std::vector<TTelListParam>& values);
+// A date filter as a procedure's input: null when empty (no bound).
+kis::Variant TelDateParam(const kis::ui::DateEdit& edit);

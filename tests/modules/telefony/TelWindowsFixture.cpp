@@ -1,7 +1,11 @@
 #include "TelWindowsFixture.h"
 
+#include "TestEnvironment.h"
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <QToolBar>
 
@@ -12,6 +16,9 @@ void TelWindowsFixture::SetUp()
     GloWindowsFixture::SetUp();
     if (HasFatalFailure() || UserName() == QLatin1String("SYSDBA"))
         return;
+    // The help pages the build puts beside the program.
+    QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("help")),
+                QDir(program.path()).filePath(QStringLiteral("help")));
     const QString demo = QStringLiteral("Demo.fdb");
     Execute(demo, QStringLiteral("UPDATE GLO_OSOBY_VSECHNY SET USER_NAME = NULL WHERE USER_NAME = '%1'")
                       .arg(UserName()));

@@ -2,11 +2,13 @@
 
 #include "telefony/forms/tel_PrepocitavaniHovoru.h"
 #include "telefony/forms/tel_grid_PrehledHovoru.h"
+#include "telefony/tel_Registrar.h"
 
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
+#include "appframe/ac_HelpWindow.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_ProgressManager.h"
 
@@ -21,6 +23,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -333,6 +337,43 @@ TEST_F(TelAdministratorWindowsTest, ARecalculationInItsWindowReplacesAPaymentTyp
     EXPECT_EQ(progress.completed.last(), QStringLiteral("Přepočet"));
     EXPECT_EQ(DemoInt(type), 0);
     EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY WHERE ZMENA = 1")), 0);
+}
+
+// The module's windows have their help pages, reachable from the contents; F1 in the call overview
+// shows its page in the program's help window. The contexts 9420, 9430 and 9440 are the pages of the
+// organisational units too: the PBX calls, the PBXs and the branches of subjects show those.
+TEST_F(TelWindowsTest, TheWindowsHaveTheirHelpPages)
+{
+    const QDir help(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("help")));
+    const auto text = [&](const QString& page) {
+        QFile file(help.filePath(page));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString contents = text(QStringLiteral("index.html"));
+    for (const QMetaObject* metaObject : TelRegisteredClasses()) {
+        SCOPED_TRACE(metaObject->className());
+        const std::unique_ptr<QObject> object(metaObject->newInstance(
+            Q_ARG(QObject*, nullptr), Q_ARG(const TVarList*, nullptr), Q_ARG(const TVarList*, nullptr)));
+        const auto* form = qobject_cast<const TrpsForm*>(object.get());
+        ASSERT_NE(form, nullptr);
+        const int context = form->HelpContext();
+        if (context == 0 || context == 9420 || context == 9430 || context == 9440)
+            continue;
+        const QString page = QStringLiteral("%1.html").arg(context);
+        EXPECT_TRUE(text(page).contains(QStringLiteral("<title>Nápověda – "))) << page.toStdString();
+        EXPECT_TRUE(contents.contains(QStringLiteral("href=\"%1\"").arg(page))) << page.toStdString();
+    }
+
+    ASSERT_TRUE(centre->HelpFileExists());
+    TTelGridPrehledHovoru* overview = OpenOverview();
+    ASSERT_TRUE(overview);
+    QApplication::setActiveWindow(overview);
+    overview->GridTV()->setFocus();
+    QTest::keyClick(overview->GridTV(), Qt::Key_F1);
+    ASSERT_NE(centre->HelpWindow(), nullptr);
+    EXPECT_EQ(centre->HelpWindow()->Source().fileName(), QStringLiteral("9150.html"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*centre->HelpWindow(), QStringLiteral("Help_9150.png")));
+    centre->HelpWindow()->close();
 }
 
 } // namespace
