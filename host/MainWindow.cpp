@@ -170,15 +170,16 @@ void TfrmMain::BuildModuleMenus()
         const TacPackageInfo& package = module->PackageInfo();
         for (int f = 0; f < package.GetFormInfosCount(); ++f) {
             const TacFormInfo* form = package.GetFormInfos(f);
-            // Lists and windows of their own open from the menu; editors open from their lists,
-            // the bases other modules derive their lists from are no menu items of their own, and
-            // neither is a window that needs what another window gives it (the unit of a unit's
-            // items).
+            // Lists and windows of their own open from the menu, and the windows their descriptors
+            // offer there; editors open from their lists, the bases other modules derive their lists
+            // from are no menu items of their own, and neither is a window that needs what another
+            // window gives it (the unit of a unit's items).
             const bool ownWindow =
-                form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                form->FormClassName().contains(QLatin1String("frm"), Qt::CaseInsensitive);
-            if (!ownWindow || form->FormClassName().contains(QLatin1String("Custom")) ||
-                !form->IsRightEnabled(0) || !form->RequiredParameters().isEmpty())
+                (form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
+                 form->FormClassName().contains(QLatin1String("frm"), Qt::CaseInsensitive)) &&
+                !form->FormClassName().contains(QLatin1String("Custom"));
+            if (!(ownWindow || form->MenuItem()) || !form->IsRightEnabled(0) ||
+                !form->RequiredParameters().isEmpty())
                 continue;
             const QString className = form->FormClassName();
             auto* action = new QAction(FormCaption(className), menu);

@@ -170,6 +170,7 @@ private:
             if (!name.trimmed().isEmpty())
                 required << name.trimmed();
         form.SetRequiredParameters(required);
+        form.SetMenuItem(root.attribute(QStringLiteral("menu")) == QLatin1String("1"));
         const QDomElement tags = root.firstChildElement(QStringLiteral("securityTags"));
         for (QDomElement tag = tags.firstChildElement(); !tag.isNull(); tag = tag.nextSiblingElement()) {
             if (tag.tagName().compare(QLatin1String("securitytag"), Qt::CaseInsensitive) == 0)

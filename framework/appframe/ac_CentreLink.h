@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <exception>
+#include <memory>
+#include <vector>
 
 class QMetaObject;
 class QObject;
@@ -75,4 +78,21 @@ public:
 
 private:
     const QMetaObject& m_metaObject;
+};
+
+// The classes a module's plugin offers by name, registered while the plugin's static object lives.
+class TacClassRegistrars
+{
+public:
+    explicit TacClassRegistrars(QList<const QMetaObject*> classes) : m_classes(std::move(classes))
+    {
+        for (const QMetaObject* metaObject : m_classes)
+            m_registrars.push_back(std::make_unique<TacClassRegistrar>(*metaObject));
+    }
+
+    const QList<const QMetaObject*>& Classes() const { return m_classes; }
+
+private:
+    QList<const QMetaObject*> m_classes;
+    std::vector<std::unique_ptr<TacClassRegistrar>> m_registrars;
 };

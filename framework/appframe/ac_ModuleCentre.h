@@ -103,6 +103,10 @@ public:
     // its descriptor names them; such a window is no menu item.
     const QStringList& RequiredParameters() const { return m_requiredParameters; }
     void SetRequiredParameters(const QStringList& names) { m_requiredParameters = names; }
+    // A window other than a list that its descriptor offers in the module's menu ("menu" 1), such as
+    // a dialog that starts a run.
+    bool MenuItem() const { return m_menuItem; }
+    void SetMenuItem(bool value) { m_menuItem = value; }
 
     TacFormInfoSecurityTag& AddSecurityTag(std::unique_ptr<TacFormInfoSecurityTag> tag);
     // None outside the list.
@@ -122,6 +126,7 @@ private:
     TFormType m_formType = aftUnknown;
     int m_imageIndex = -1;
     QStringList m_requiredParameters;
+    bool m_menuItem = false;
     std::vector<std::unique_ptr<TacFormInfoSecurityTag>> m_securityTags;
 };
 

@@ -60,9 +60,6 @@
 
 #include "appframe/ac_CentreLink.h"
 
-#include <memory>
-#include <vector>
-
 namespace {
 
 // A window unit of the module adds its classes here.
@@ -91,10 +88,14 @@ QList<const QMetaObject*> ModuleClasses()
         &TGloGridObce::staticMetaObject,
         &TGloGridTelefony::staticMetaObject,
         // Persons, firms and subjects.
-        &TGloEditCustomOsoby::staticMetaObject,   &TGloEditFirmy::staticMetaObject,
-        &TGloEditKontaktyOsoby::staticMetaObject, &TGloEditOsoby::staticMetaObject,
-        &TGloGridCustomOsoby::staticMetaObject,   &TGloGridFirmy::staticMetaObject,
-        &TGloGridOsoby::staticMetaObject,         &TGloGridSubjekty::staticMetaObject,
+        &TGloEditCustomOsoby::staticMetaObject,
+        &TGloEditFirmy::staticMetaObject,
+        &TGloEditKontaktyOsoby::staticMetaObject,
+        &TGloEditOsoby::staticMetaObject,
+        &TGloGridCustomOsoby::staticMetaObject,
+        &TGloGridFirmy::staticMetaObject,
+        &TGloGridOsoby::staticMetaObject,
+        &TGloGridSubjekty::staticMetaObject,
         // Municipality, phone-number, address and phone-assignment editors.
         &TGloEditCustomAdresy::staticMetaObject,
         &TGloEditCustomPrirazeniTelefonSubjekt::staticMetaObject,
@@ -126,23 +127,7 @@ QList<const QMetaObject*> ModuleClasses()
     };
 }
 
-class TGloRegistrar
-{
-public:
-    TGloRegistrar() : m_classes(ModuleClasses())
-    {
-        for (const QMetaObject* metaObject : m_classes)
-            m_registrars.push_back(std::make_unique<TacClassRegistrar>(*metaObject));
-    }
-
-    const QList<const QMetaObject*>& Classes() const { return m_classes; }
-
-private:
-    QList<const QMetaObject*> m_classes;
-    std::vector<std::unique_ptr<TacClassRegistrar>> m_registrars;
-};
-
-const TGloRegistrar registrar;
+const TacClassRegistrars registrar(ModuleClasses());
 
 } // namespace
 

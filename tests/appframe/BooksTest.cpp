@@ -101,7 +101,7 @@ TEST_F(TacBooksTest, ActivationLoadsBooksAndTypesAndDetailsOnFirstUse)
     EXPECT_EQ(model->BookNameByID(-1), QStringLiteral("Vše"));
     EXPECT_EQ(model->BookNameByID(9999), QString());
     EXPECT_EQ(model->BookTypeByTableName(QStringLiteral("Sys$States_Options")), invoices);
-    EXPECT_EQ(model->BookTypeByTableName(QStringLiteral("TEL_PLATBY")), -1);
+    EXPECT_EQ(model->BookTypeByTableName(QStringLiteral("TEL_HOVORY")), -1);
     const TacBookType* type = model->BookTypes().BookTypeByID(invoices);
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(type->Defaults().DocNoMask, QStringLiteral("FV{RRRR}/####"));

@@ -179,10 +179,11 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
         << shown.texts[0].toStdString();
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("vadny.bmp")));
 
-    // The seeded modules (the registers, the administration and the work reports): no position,
-    // "internal" 0, no unit setting.
+    // The seeded modules (the registers, the administration, the telephony and the work reports): no
+    // position, "internal" 0, no unit setting.
     EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni"),
-                                          QStringLiteral("pokus"), QStringLiteral("workreports")}));
+                                          QStringLiteral("pokus"), QStringLiteral("telefony"),
+                                          QStringLiteral("workreports")}));
     const TacModuleCentre& globalni = *centre.GetModuleByName(QStringLiteral("globalni"));
     EXPECT_EQ(globalni.Caption(), QStringLiteral("Společné registry"));
     EXPECT_EQ(globalni.TableNamePrefix(), QStringLiteral("GLO_"));
@@ -246,8 +247,8 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TPokNeregistrovana"))->GetSecurityTagsCount(), 0);
 
     // Lookups.
-    EXPECT_EQ(centre.GetModulesCount(), 4);
-    EXPECT_EQ(centre.GetModule(4), nullptr);
+    EXPECT_EQ(centre.GetModulesCount(), 5);
+    EXPECT_EQ(centre.GetModule(5), nullptr);
     EXPECT_EQ(centre.GetModule(-1), nullptr);
     EXPECT_EQ(centre.GetModuleByName(QStringLiteral("POKUS")), &pokus);
     EXPECT_EQ(centre.IndexOfModule(QStringLiteral("Pokus")), 2);
@@ -273,7 +274,7 @@ TEST_F(ModulesTest, DescriptorThatIsNotXmlStopsTheLoad)
     EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("modules.vadny.vadny")));
     // What was read before stays; nothing after it is read and no rights are resolved.
     EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni"),
-                                          QStringLiteral("vadny")}));
+                                          QStringLiteral("telefony"), QStringLiteral("vadny")}));
     EXPECT_EQ(centre.FindFormInfo(QStringLiteral("TGloGridFirmy"))->GetMainSecurityTag()->Rights(), 0);
 }
 
@@ -387,7 +388,7 @@ TEST_F(ModulesTest, ClosingModulesClosesTheirWindows)
     EXPECT_FALSE(centre.CloseModule(QStringLiteral("nic")));
     EXPECT_TRUE(centre.CloseModule(QStringLiteral("POKUS")));
     EXPECT_EQ(ModuleNames(), (QStringList{QStringLiteral("administrace"), QStringLiteral("globalni"),
-                                          QStringLiteral("workreports")}));
+                                          QStringLiteral("telefony"), QStringLiteral("workreports")}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     EXPECT_TRUE(second.isNull());

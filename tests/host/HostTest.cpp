@@ -101,8 +101,19 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
                         ->text()
                         .startsWith(QStringLiteral("Uživatel: Správce   Databáze: db")));
         EXPECT_EQ(MenuTitles(window->menuBar()),
-                  (QStringList{"Soubor", "Společné registry", "Výkazy práce", "Administrace", "Okna",
-                               "Nápověda"}));
+                  (QStringList{"Soubor", "Společné registry", "Telefony", "Výkazy práce", "Administrace",
+                               "Okna", "Nápověda"}));
+        // The telephony lists open from a menu of their own.
+        if (auto* telephony = window->findChild<QMenu*>(QStringLiteral("mnutelefony"))) {
+            QStringList calls;
+            for (QAction* action : telephony->actions())
+                calls << action->text();
+            EXPECT_TRUE(calls.contains(QStringLiteral("Přehled všech hovorů")))
+                << calls.join(u',').toStdString();
+            EXPECT_TRUE(calls.contains(QStringLiteral("Ústředny")));
+        } else {
+            ADD_FAILURE() << "no telephony menu";
+        }
         auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
         ASSERT_NE(registers, nullptr);
         QStringList items;

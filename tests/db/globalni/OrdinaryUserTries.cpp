@@ -112,13 +112,13 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
     person(QStringLiteral("Svoboda"), QStringLiteral("SVOBODA"));
     data.IdlePerson = person(QStringLiteral("Kovář"), QStringLiteral("KOVAR"));
 
-    // The telephony module's tags, granted to Novák alone.
+    // The telephony module's tags (the module declares some of them), granted to Novák alone.
     for (const char* tag : {"PREHLED_HOVORU", "PLATBY", "HOVORY_OD_OPERATORU", "HOVORY_Z_USTREDNY",
                             "PREPOCET", "IMPORT_Z_USTREDNY"}) {
         const QString name = Telephony + QLatin1String(tag);
-        sysdba.Execute(
-            "INSERT INTO SYS$RESOURCES (NAME, \"TYPE\", DESCRIPTION, RIGHTS) VALUES (:N, 9, :N, -1)",
-            {{"N", name}});
+        sysdba.Execute("UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, \"TYPE\", DESCRIPTION, RIGHTS) "
+                       "VALUES (:N, UPPER(:N), 9, :N, -1) MATCHING (NAME_KEY)",
+                       {{"N", name}});
         Grant(sysdba,
               sysdba.Select("SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME = :N", {{"N", name}})
                   .at(0)["ID_REFERENCE"],

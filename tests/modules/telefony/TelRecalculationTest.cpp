@@ -499,3 +499,77 @@ TEST_F(RecalculationTest, ARunMeetingHeldTablesEndsAtOnceWithALockConflict)
     Sysdba().Commit();
     EXPECT_TRUE(RecalculationDue());
 }
+
+// A call that comes back under the limit reads the reason exactly, without a trailing blank.
+TEST_F(RecalculationTest, ACallBackUnderTheLimitReadsTheExactReason)
+{
+    ASSERT_TRUE(Recalculate(false));
+    EXPECT_EQ(CallRow("other 3rd")["DUVOD_UHRADY"].AsString(), QStringLiteral("Nad limit"));
+    Sysdba().Execute("UPDATE TEL_OMEZENI_OST_HOVORU SET MAX_POCET_HOVORU = 5");
+    Sysdba().Commit();
+    ASSERT_TRUE(Recalculate(false));
+    const Row third = CallRow("other 3rd");
+    EXPECT_EQ(third["PRAVIDLO"].AsInt(), 8);
+    EXPECT_EQ(third["DUVOD_UHRADY"].AsString(), QStringLiteral("V limitu"));
+}
+
+// The worker is paid by the firm up to 15 January and by himself from the 16th, then by himself for
+// the whole month again: one full run gives every call to exactly one payment, whatever the order
+// in which the payments are walked.
+TEST_F(RecalculationTest, ASubjectMovingBetweenPayersIsCountedInOnePaymentAfterOneRun)
+{
+    DbSession& s = Novak();
+    const int own =
+        Sysdba()
+            .Select("SELECT ID FROM TEL_PLATCI_OSOBY WHERE ID_PARAM_VYUCT_HOVORU = :P", {{"P", params}})
+            .at(0)["ID"]
+            .AsInt();
+    Sysdba().Execute("UPDATE TEL_PLATCI_OSOBY SET DATUM_OD = DATE '2024-01-16' WHERE ID = :ID",
+                     {{"ID", own}});
+    Sysdba().Commit();
+    const int firmPayer = New("G_TEL_PLATCI");
+    Call(s, "P_TEL_PLATCI_INSERT", {{"AID", firmPayer}, {"S", firm}});
+    const int firmAssignment = New("G_TEL_PLATCI_OSOBY");
+    Call(s, "P_TEL_PLATCI_OSOBY_INSERT",
+         {{"AID", firmAssignment},
+          {"PL", firmPayer},
+          {"P", params},
+          {"OD", QDate(2024, 1, 1)},
+          {"DO", QDate(2024, 1, 15)}});
+    Call(s, "P_TEL_PLATBY_INSERT_HROM_ZALOZ",
+         {{"K", 1},
+          {"O", 1},
+          {"S", 0},
+          {"D", QDate(2024, 1, 1)},
+          {"P", firmPayer},
+          {"OD", QDate(2024, 1, 1)},
+          {"DO", QDate(2024, 1, 31)}});
+    s.Commit();
+    const int firmPayment = Sysdba()
+                                .Select("SELECT ID FROM TEL_PLATBY WHERE ID_PLATCE = :P", {{"P", firmPayer}})
+                                .at(0)["ID"]
+                                .AsInt();
+    Sysdba().Commit();
+    ASSERT_TRUE(Recalculate(false));
+    EXPECT_EQ(CallRow("firm contact")["ID_PLATBY"].AsInt(), firmPayment);
+    EXPECT_EQ(CallRow("private contact")["ID_PLATBY"].AsInt(), januaryPayment);
+
+    Call(s, "P_TEL_PLATCI_OSOBY_DELETE", {{"AID", firmAssignment}});
+    s.Commit();
+    Sysdba().Execute("UPDATE TEL_PLATCI_OSOBY SET DATUM_OD = DATE '2024-01-01' WHERE ID = :ID",
+                     {{"ID", own}});
+    Sysdba().Commit();
+    ASSERT_TRUE(Recalculate(false));
+    EXPECT_EQ(CallRow("firm contact")["ID_PLATBY"].AsInt(), januaryPayment);
+    const Row uncounted =
+        Sysdba()
+            .Select("SELECT COUNT(*) AS N FROM TEL_HOVORY WHERE ID_VOLAJICIHO_SUBJEKTU = :S "
+                    "AND DATUM_CAS < TIMESTAMP '2024-02-01 00:00:00' AND ID_SMERU_HOVORU = 0 "
+                    "AND ID_TYPU_UHRADY IS NOT NULL AND ID_USTREDNY IS NULL AND ID_PLATBY IS NULL",
+                    {{"S", worker}})
+            .at(0);
+    Sysdba().Commit();
+    EXPECT_EQ(uncounted["N"].AsInt(), 0);
+    const Row firmSums = Payment(firmPayment);
+    EXPECT_EQ(firmSums["POCET_HOVORU_F"].AsInt() + firmSums["POCET_HOVORU_S"].AsInt(), 0);
+}

@@ -241,3 +241,26 @@ TEST_F(StatementImportTest, AWorkbookThatCannotBeReadSaysWhy)
     }
     EXPECT_EQ(Statements(), 0);
 }
+
+// Two messages to one number in one second are two calls of the statement; the same statement once
+// more is still refused as imported, and its rows in another statement as stored already.
+TEST_F(StatementImportTest, IdenticalRowsOfOneStatementAreSeparateCalls)
+{
+    const QByteArray twice = "Datum;Čas;Z čísla;Na číslo;Cena;Typ;Délka\n"
+                             "2.1.2024;09:00:00;603 111 222;777 000 002;0,90;SMS;1\n"
+                             "2.1.2024;09:00:00;603 111 222;777 000 002;0,90;SMS;1\n"
+                             "2.1.2024;09:00:00;603 111 222;777 000 002;0,90;SMS;1\n"
+                             "2.1.2024;09:30:00;603 111 222;777 000 001;2,50;Hovor;90\n";
+    const TTelImportResult result = Import(twice);
+    EXPECT_EQ(result.Status, TTelImportStatus::Imported);
+    EXPECT_EQ(result.Stored, 4);
+    EXPECT_EQ(Rows(Novak(), "P_TEL_HOVORY_READ", {{"AID", result.StatementId}}).size(), 4u);
+
+    EXPECT_EQ(Import(twice).Status, TTelImportStatus::AlreadyImported);
+    const QByteArray later = "Datum;Čas;Z čísla;Na číslo;Cena;Typ;Délka\n"
+                             "1.1.2024;07:00:00;603 111 222;777 000 009;1,00;Hovor;60\n"
+                             "2.1.2024;09:00:00;603 111 222;777 000 002;0,90;SMS;1\n";
+    EXPECT_EQ(Import(later).Status, TTelImportStatus::AlreadyStored);
+    EXPECT_EQ(Statements(), 1);
+    EXPECT_EQ(Calls().size(), 4);
+}

@@ -1,0 +1,113 @@
+-- The module "telefony" in the resource domain "modules": the module node, the descriptor, one node
+-- per form class with the security tag it declares, and the security tags. Every right of the
+-- module is granted but bit 32 (acting for others: every user's calls, numbers and contacts), which
+-- ordinary users get only from the rights administration; administrators hold every right.
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony', 'MODULES.TELEFONY', 1, 'Telefony', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.SABLONY_VYUCTOVANI', 'MODULES.TELEFONY.TELEFONY.SABLONY_VYUCTOVANI', 9, 'Šablony vyúčtování', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.LIMITY_HOVORU', 'MODULES.TELEFONY.TELEFONY.LIMITY_HOVORU', 9, 'Limity hovorů', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.CASOVE_INTERVALY', 'MODULES.TELEFONY.TELEFONY.CASOVE_INTERVALY', 9, 'Časové intervaly', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.UZEMNI_PREDVOLBY', 'MODULES.TELEFONY.TELEFONY.UZEMNI_PREDVOLBY', 9, 'Územní předvolby', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.TYPY_UHRAD', 'MODULES.TELEFONY.TELEFONY.TYPY_UHRAD', 9, 'Typy úhrad', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.SABLONY_K_SUBJEKTUM', 'MODULES.TELEFONY.TELEFONY.SABLONY_K_SUBJEKTUM', 9, 'Šablony k subjektům', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony', 'MODULES.TELEFONY.TELEFONY', 4, 'Telefony',
+            {{blob:telefony_modul.xml}}) MATCHING (NAME_KEY);
+
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.USTREDNY', 'MODULES.TELEFONY.TELEFONY.USTREDNY', 9, 'Ústředny', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.PROVOZOVATELE', 'MODULES.TELEFONY.TELEFONY.PROVOZOVATELE', 9, 'Provozovatelé', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.POBOCKY_K_SUBJEKTUM', 'MODULES.TELEFONY.TELEFONY.POBOCKY_K_SUBJEKTUM', 9, 'Pobočky k subjektům', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.PREHLED_HOVORU', 'MODULES.TELEFONY.TELEFONY.PREHLED_HOVORU', 9, 'Přehled hovorů', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.AKTIVNI_CISLA', 'MODULES.TELEFONY.TELEFONY.AKTIVNI_CISLA', 9, 'Aktivní čísla', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.HOVORY_OD_OPERATORU', 'MODULES.TELEFONY.TELEFONY.HOVORY_OD_OPERATORU', 9, 'Hovory od operátorů', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.HOVORY_Z_USTREDNY', 'MODULES.TELEFONY.TELEFONY.HOVORY_Z_USTREDNY', 9, 'Hovory z ústředny', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.PLATCI', 'MODULES.TELEFONY.TELEFONY.PLATCI', 9, 'Plátci hovorného', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.PREPOCET', 'MODULES.TELEFONY.TELEFONY.PREPOCET', 9, 'Přepočet hovorů', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.PLATBY', 'MODULES.TELEFONY.TELEFONY.PLATBY', 9, 'Platby za hovorné', -1) MATCHING (NAME_KEY);
+
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridUstredny', 'MODULES.TELEFONY.TELEFONY.TTELGRIDUSTREDNY', 3, 'Ústředny',
+            '<form><securityTags><securitytag name="TELEFONY.USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridProvozovatele', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPROVOZOVATELE', 3, 'Provozovatelé',
+            '<form><securityTags><securitytag name="TELEFONY.PROVOZOVATELE"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditProvozovatele', 'MODULES.TELEFONY.TELEFONY.TTELEDITPROVOZOVATELE', 3, 'Provozovatelé',
+            '<form><securityTags><securitytag name="TELEFONY.PROVOZOVATELE"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridPobockyKSubjektum', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPOBOCKYKSUBJEKTUM', 3, 'Pobočky k subjektům',
+            '<form><securityTags><securitytag name="TELEFONY.POBOCKY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridPrehledHovoru', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPREHLEDHOVORU', 3, 'Přehled všech hovorů',
+            '<form><securityTags><securitytag name="TELEFONY.PREHLED_HOVORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridVolanoZCisel', 'MODULES.TELEFONY.TELEFONY.TTELGRIDVOLANOZCISEL', 3, 'Přehled aktivních čísel',
+            '<form><securityTags><securitytag name="TELEFONY.AKTIVNI_CISLA"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridDatoveVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELGRIDDATOVEVYUCTOVANI', 3, 'Hovory od operátorů',
+            '<form><securityTags><securitytag name="TELEFONY.HOVORY_OD_OPERATORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridHovoryZUstredny', 'MODULES.TELEFONY.TELEFONY.TTELGRIDHOVORYZUSTREDNY', 3, 'Hovory z ústředny',
+            '<form><securityTags><securitytag name="TELEFONY.HOVORY_Z_USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridPlatci', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPLATCI', 3, 'Plátci hovorného',
+            '<form><securityTags><securitytag name="TELEFONY.PLATCI"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridPlatby', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPLATBY', 3, 'Platby za hovorné',
+            '<form><securityTags><securitytag name="TELEFONY.PLATBY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelPrepocitavaniHovoru', 'MODULES.TELEFONY.TELEFONY.TTELPREPOCITAVANIHOVORU', 3, 'Přepočet hovorů',
+            '<form menu="1"><securityTags><securitytag name="TELEFONY.PREPOCET"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridSablonyVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELGRIDSABLONYVYUCTOVANI', 3, 'Šablony vyúčtování hovorného',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_VYUCTOVANI"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridOmezeniOstHovoru', 'MODULES.TELEFONY.TELEFONY.TTELGRIDOMEZENIOSTHOVORU', 3, 'Limity hovorů',
+            '<form><securityTags><securitytag name="TELEFONY.LIMITY_HOVORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridCasoveIntervaly', 'MODULES.TELEFONY.TELEFONY.TTELGRIDCASOVEINTERVALY', 3, 'Časové intervaly',
+            '<form><securityTags><securitytag name="TELEFONY.CASOVE_INTERVALY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridUzemniPredvolby', 'MODULES.TELEFONY.TELEFONY.TTELGRIDUZEMNIPREDVOLBY', 3, 'Územní předvolby',
+            '<form><securityTags><securitytag name="TELEFONY.UZEMNI_PREDVOLBY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridTypyUhrad', 'MODULES.TELEFONY.TELEFONY.TTELGRIDTYPYUHRAD', 3, 'Typy úhrad',
+            '<form><securityTags><securitytag name="TELEFONY.TYPY_UHRAD"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridParametryVyuctovaniHovoru', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPARAMETRYVYUCTOVANIHOVORU', 3, 'Šablony vyúčtování k subjektům',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+COMMIT WORK;
+
+-- Every user (the role USERS) holds the module's rights but bit 32.
+INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, ROLE_NAME, ALLOW_RIGHTS)
+    SELECT ID_REFERENCE, 'USERS', BIN_AND(-1, BIN_NOT(BIN_SHL(CAST(1 AS BIGINT), 32))) FROM SYS$RESOURCES
+    WHERE NAME_KEY = 'MODULES.TELEFONY';
+COMMIT WORK;
+
+-- Payments are registered, checked (which closes their calls) and closed.
+UPDATE OR INSERT INTO SYS$STATES_OPTIONS (TABLE_NAME, SUP_REGISTERED, SUP_CONTROLLED, SUP_CLOSED)
+    VALUES ('TEL_PLATBY', 1, 1, 1) MATCHING (TABLE_NAME);
+COMMIT WORK;
+
+-- The book type of the payments, under a key of the module's own range (the generator serves the
+-- administrators' types).
+UPDATE OR INSERT INTO SYS$BOOKS_TYPES (ID, NAME, DESCRIPTION, TABLE_NAME, DEF_CODE, DEF_DOC_NO_MASK)
+    VALUES (700, 'Platby za hovorné', 'Platby plátců za hovorné', 'TEL_PLATBY', 'TP', 'TP-{RRRR}/####')
+    MATCHING (TABLE_NAME);
+COMMIT WORK;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "repository/lists/rps_GridForm.h"
+
+// The time intervals (days of the week and hours) the billing templates apply in.
+class TTelGridCasoveIntervaly : public TrpsGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelGridCasoveIntervaly(QObject* owner = nullptr,
+                                                 const TVarList* parameters = nullptr,
+                                                 const TVarList* internalParameters = nullptr);
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "repository/lists/rps_GridForm.h"
+
+// Which subject a branch of an exchange belonged to, and when.
+class TTelGridPobockyKSubjektum : public TrpsGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelGridPobockyKSubjektum(QObject* owner = nullptr,
+                                                   const TVarList* parameters = nullptr,
+                                                   const TVarList* internalParameters = nullptr);
+};

@@ -1,0 +1,63 @@
+#include "tel_Registrar.h"
+
+// PBX register.
+#include "forms/tel_edit_Provozovatele.h"
+#include "forms/tel_grid_PobockyKSubjektum.h"
+#include "forms/tel_grid_Provozovatele.h"
+#include "forms/tel_grid_Ustredny.h"
+// Calls.
+#include "forms/tel_PrepocitavaniHovoru.h"
+#include "forms/tel_grid_DatoveVyuctovani.h"
+#include "forms/tel_grid_HovoryZUstredny.h"
+#include "forms/tel_grid_PrehledHovoru.h"
+#include "forms/tel_grid_VolanoZCisel.h"
+// Billing rules.
+#include "forms/tel_grid_CasoveIntervaly.h"
+#include "forms/tel_grid_OmezeniOstHovoru.h"
+#include "forms/tel_grid_ParametryVyuctovaniHovoru.h"
+#include "forms/tel_grid_SablonyVyuctovani.h"
+#include "forms/tel_grid_TypyUhrad.h"
+#include "forms/tel_grid_UzemniPredvolby.h"
+// Payers and payments.
+#include "forms/tel_grid_Platby.h"
+#include "forms/tel_grid_Platci.h"
+
+#include "appframe/ac_CentreLink.h"
+
+namespace {
+
+QList<const QMetaObject*> ModuleClasses()
+{
+    return {
+        // PBX register.
+        &TTelEditProvozovatele::staticMetaObject,
+        &TTelGridPobockyKSubjektum::staticMetaObject,
+        &TTelGridProvozovatele::staticMetaObject,
+        &TTelGridUstredny::staticMetaObject,
+        // Calls.
+        &TTelGridDatoveVyuctovani::staticMetaObject,
+        &TTelPrepocitavaniHovoru::staticMetaObject,
+        &TTelGridHovoryZUstredny::staticMetaObject,
+        &TTelGridPrehledHovoru::staticMetaObject,
+        &TTelGridVolanoZCisel::staticMetaObject,
+        // Billing rules.
+        &TTelGridSablonyVyuctovani::staticMetaObject,
+        &TTelGridOmezeniOstHovoru::staticMetaObject,
+        &TTelGridCasoveIntervaly::staticMetaObject,
+        &TTelGridUzemniPredvolby::staticMetaObject,
+        &TTelGridTypyUhrad::staticMetaObject,
+        &TTelGridParametryVyuctovaniHovoru::staticMetaObject,
+        // Payers and payments.
+        &TTelGridPlatby::staticMetaObject,
+        &TTelGridPlatci::staticMetaObject,
+    };
+}
+
+const TacClassRegistrars registrar(ModuleClasses());
+
+} // namespace
+
+const QList<const QMetaObject*>& TelRegisteredClasses()
+{
+    return registrar.Classes();
+}

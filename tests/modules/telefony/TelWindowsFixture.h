@@ -1,0 +1,33 @@
+#pragma once
+
+#include "../globalni/GloWindowsFixture.h"
+
+#include <QStringList>
+
+class QAction;
+
+namespace kis::test {
+
+// The demo company's telephony as a user works in it. The ordinary user NOVAK is the company's
+// person Procházka here: he has a firm number and pays his own calls; Dvořáková pays those of
+// Kučerová. SYSDBA is the administrator who acts for everybody.
+class TelWindowsFixture : public GloWindowsFixture
+{
+protected:
+    explicit TelWindowsFixture(QString userName = QStringLiteral("NOVAK"))
+        : GloWindowsFixture(std::move(userName))
+    {}
+
+    void SetUp() override;
+    QStringList Modules() const override { return {QStringLiteral("globalni"), QStringLiteral("telefony")}; }
+
+    // Clicks the action's button on the window's tool bar, as a user does.
+    static void ClickToolButton(QWidget* form, QAction* action);
+    // The first value of the select on the company database.
+    int DemoInt(const QString& sql) { return DemoValue(sql).AsInt(); }
+
+    static constexpr char ProchazkaNumber[] = "602100101";
+    static constexpr char KucerovaNumber[] = "602100102";
+};
+
+} // namespace kis::test
