@@ -1,0 +1,10 @@
+#pragma once
+
+#include "agenda/agd_Register.h"
+
+namespace VstRegisters {
+const TAgdRegister& Stroje();
+const TAgdRegister& KodyProstoju();
+const TAgdRegister& Sazby();
+const TAgdRegister& Machinelog();
+} // namespace VstRegisters

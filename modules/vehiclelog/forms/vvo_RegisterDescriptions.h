@@ -1,0 +1,17 @@
+#pragma once
+
+#include "agenda/agd_Register.h"
+
+namespace VvoRegisters {
+const TAgdRegister& Vozidla();
+const TAgdRegister& Phm();
+const TAgdRegister& Ridici();
+const TAgdRegister& DruhyVozidel();
+const TAgdRegister& AktivityVozidel();
+const TAgdRegister& PlatebniKarty();
+const TAgdRegister& DruhyDuvoduJizd();
+const TAgdRegister& KartyVozidla();
+const TAgdRegister& OdpovedneOsobyVozidla();
+const TAgdRegister& KnihyJizd();
+const TAgdRegister& Vydaje();
+} // namespace VvoRegisters
