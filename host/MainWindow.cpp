@@ -170,12 +170,13 @@ void TfrmMain::BuildModuleMenus()
         const TacPackageInfo& package = module->PackageInfo();
         for (int f = 0; f < package.GetFormInfosCount(); ++f) {
             const TacFormInfo* form = package.GetFormInfos(f);
-            // Lists open from the menu; editors open from their lists, the bases other modules
-            // derive their lists from are no menu items of their own, and neither is a window
+            // Lists and plain windows ("Frm") open from the menu; editors open from their lists, the bases
+            // other modules derive their lists from are no menu items of their own, and neither is a window
             // that needs what another window gives it (the unit of a unit's items).
-            if (!form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
-                form->FormClassName().contains(QLatin1String("Custom")) || !form->IsRightEnabled(0) ||
-                !form->RequiredParameters().isEmpty())
+            const bool window = form->FormClassName().contains(QLatin1String("grid"), Qt::CaseInsensitive) ||
+                                form->FormClassName().contains(QLatin1String("Frm"));
+            if (!window || form->FormClassName().contains(QLatin1String("Custom")) ||
+                !form->IsRightEnabled(0) || !form->RequiredParameters().isEmpty())
                 continue;
             const QString className = form->FormClassName();
             auto* action = new QAction(FormCaption(className), menu);

@@ -85,7 +85,7 @@ void TAgdEditForm::BuildPages()
             page->setObjectName(QStringLiteral("ts") + QString(pageName).remove(u'&').remove(u' '));
             pcEdit()->addTab(page, pageName);
         }
-        if (pageName.isEmpty() && pageNames.size() == 1)
+        if (pageName.isEmpty())
             pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("&Obecné"));
         m_pages.insert(pageName, page);
         std::vector<const TAgdField*> fields;
@@ -222,9 +222,8 @@ void TAgdEditForm::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
         else if (!field.NewValue.IsEmpty())
             target->SetValue(field.NewValue);
         // What the list chose in its filter.
-        const kis::Variant given = Parameters().GetValue(field.Name);
-        if (!given.IsEmpty() && !given.IsNull())
-            target->SetValue(given);
+        if (Parameters().Exists(field.Name) && !Parameters().GetValue(field.Name).IsEmptyOrNull())
+            target->SetValue(Parameters().GetValue(field.Name));
     }
     TrpsEditForm::DoMainQueryAfterInsert(dataSet);
 }

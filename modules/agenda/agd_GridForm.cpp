@@ -113,6 +113,12 @@ void TAgdGridForm::FilterDataset()
     TrpsGridForm::FilterDataset();
     if (GetCurrentDataSet() != spSeznam())
         return;
+    // The procedure's parameters no filter sets restrict nothing (looking one up prepares them).
+    FindCurrentDatasetParam(QStringLiteral("AID"));
+    kis::data::ParamList& parameters = spSeznam()->Params();
+    for (int i = 0; i < parameters.Count(); ++i)
+        if (parameters[i].Value().IsEmpty())
+            parameters[i].SetValue(kis::Variant::Null());
     for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i) {
         if (m_filterCombos[i])
             FillFilter(*m_filterCombos[i], m_description.Filters[i]);

@@ -13,6 +13,7 @@ TAgdRegister NameRegister(const QString& listCaption, const QString& table, cons
     TAgdRegister description;
     description.ListCaption = listCaption;
     description.EditCaption = listCaption;
+    description.SecurityTag = QStringLiteral("PUJCOVNA.PUJCOVNA");
     description.Table = table;
     description.Generator = QStringLiteral("G_") + table;
     description.ListProcedure = procedures + QStringLiteral("_R");

@@ -16,6 +16,7 @@ TAgdRegister TradeRegister(const QString& caption, const QString& name, const QS
     TAgdRegister description;
     description.ListCaption = caption;
     description.EditCaption = caption;
+    description.SecurityTag = QStringLiteral("TRADELINKS.TRADELINKS");
     description.Table = QStringLiteral("OBV_") + name;
     description.Generator = QStringLiteral("G_OBV_%1_ID").arg(name);
     const QString procedures = QStringLiteral("P_OBV_") + name;

@@ -182,9 +182,9 @@ const TAgdRegister& Phm()
 const TAgdRegister& Ridici()
 {
     static const TAgdRegister description = [] {
-        TAgdRegister drivers =
-            VehicleRegister(QStringLiteral("Řidiči"), QStringLiteral("RIDICI"),
-                            QStringLiteral("TVvoEditRidici"), QStringLiteral("OSOBA"), QString());
+        TAgdRegister drivers = VehicleRegister(QStringLiteral("Řidiči"), QStringLiteral("RIDICI"),
+                                               QStringLiteral("TVvoEditRidici"), QStringLiteral("OSOBA"),
+                                               QStringLiteral("RIDICI"));
         drivers.Fields = {Lookup("ID_OSOBY", "&Osoba:", "select * from P_GLO_OSOBY_READ_FULLNAME_ONLY(NULL)",
                                  "PLNE_JMENO_TITUL_ZA", "TGloGridOsoby", "TGloEditOsoby", true),
                           Text("CISLO_RP", "Číslo &ŘP:", 32), Text("SKUPINY_RP", "&Skupiny ŘP:", 6)};
@@ -353,9 +353,12 @@ const TAgdRegister& KnihyJizd()
             Hidden("DATUM_AKTIVOVANO"),
             Hidden("DATUM_UZAVRENO"),
             Hidden("SCHVALENO", 0)};
-        trips.Columns = {Column("DATUM", "Datum", 85),
-                         Column("CAS_OD", "Čas od", 60),
-                         Column("CAS_DO", "Čas do", 60),
+        TAgdColumn start = Column("CAS_OD", "Čas od", 60);
+        TAgdColumn end = Column("CAS_DO", "Čas do", 60);
+        start.Format = end.Format = QStringLiteral("h:mm");
+        trips.Columns = {Column("DATUM", "Datum", 90),
+                         start,
+                         end,
                          Column("RIDIC", "Řidič", 130),
                          Column("VOZIDLO", "Vozidlo", 130),
                          CheckColumn("SOUKROMA", "Soukromá", 70),

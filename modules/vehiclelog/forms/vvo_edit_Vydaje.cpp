@@ -27,9 +27,11 @@ TVvoEditVydaje::TVvoEditVydaje(QObject* owner, const TVarList* parameters, const
                             &columnSpan);
     auto* caption = new QLabel(QStringLiteral("Celkem:"), m_total->parentWidget());
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const int free = layout->rowCount();
-    layout->addWidget(caption, free, column - 1);
-    layout->addWidget(m_total, free, column);
+    // Below the VAT, before the space the page leaves free at its end.
+    layout->setRowStretch(row + 1, 0);
+    layout->setRowStretch(row + 2, 1);
+    layout->addWidget(caption, row + 1, column - 1);
+    layout->addWidget(m_total, row + 1, column);
     if (QWidget* imported = Control(QStringLiteral("IMPORTOVANO")))
         imported->setEnabled(false);
     qMain()->AfterOpen = [this, required = qMain()->AfterOpen](kis::data::DataSet& dataSet) {

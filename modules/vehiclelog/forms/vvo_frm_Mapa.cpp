@@ -3,6 +3,8 @@
 #include "vehiclelog/vvo_u_mapview.h"
 #include "vvo_dlg_HledatMisto.h"
 
+#include "repository/controls/rps_SecurityTags.h"
+
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Dialogs.h"
 
@@ -42,6 +44,7 @@ TVvoFrmMapa::TVvoFrmMapa(QObject* owner, const TVarList* parameters, const TVarL
       m_actFind(new QAction(QStringLiteral("Hledat ..."), this))
 {
     setWindowTitle(QStringLiteral(" Mapa"));
+    SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("VEHICLELOG.MAPA");
     const std::pair<QAction*, const char*> actions[] = {
         {m_actZoomIn, "actZoomIn"}, {m_actZoomOut, "actZoomOut"}, {m_actFind, "actFind"}};
     for (const auto& [action, name] : actions) {

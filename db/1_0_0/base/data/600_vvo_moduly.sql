@@ -36,6 +36,10 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS
     VALUES ('modules.vehiclelog.vehiclelog.ODPOVEDNE_OSOBY_VOZIDEL', 'MODULES.VEHICLELOG.VEHICLELOG.ODPOVEDNE_OSOBY_VOZIDEL', 9, 'Odpovědné osoby vozidel', -1) MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
     VALUES ('modules.vehiclelog.vehiclelog.RIDICI_VOZIDEL', 'MODULES.VEHICLELOG.VEHICLELOG.RIDICI_VOZIDEL', 9, 'Řidiči vozidel', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.vehiclelog.vehiclelog.RIDICI', 'MODULES.VEHICLELOG.VEHICLELOG.RIDICI', 9, 'Řidiči', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.vehiclelog.vehiclelog.MAPA', 'MODULES.VEHICLELOG.VEHICLELOG.MAPA', 9, 'Mapa', -1) MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.vehiclelog.vehiclelog.TVvoGridKnihyJizd', 'MODULES.VEHICLELOG.VEHICLELOG.TVVOGRIDKNIHYJIZD', 3, 'Výkaz vozidla',
             '<form><securityTags><securitytag name="VEHICLELOG.VEHICLELOG"/></securityTags></form>') MATCHING (NAME_KEY);
@@ -62,10 +66,10 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form><securityTags><securitytag name="VEHICLELOG.PHM"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.vehiclelog.vehiclelog.TVvoGridRidici', 'MODULES.VEHICLELOG.VEHICLELOG.TVVOGRIDRIDICI', 3, 'Řidiči',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="VEHICLELOG.RIDICI"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.vehiclelog.vehiclelog.TVvoEditRidici', 'MODULES.VEHICLELOG.VEHICLELOG.TVVOEDITRIDICI', 3, 'Řidiči',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="VEHICLELOG.RIDICI"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.vehiclelog.vehiclelog.TVvoGridDruhyVozidel', 'MODULES.VEHICLELOG.VEHICLELOG.TVVOGRIDDRUHYVOZIDEL', 3, 'Druhy vozidel',
             '<form><securityTags><securitytag name="VEHICLELOG.DRUHY_VOZIDEL"/></securityTags></form>') MATCHING (NAME_KEY);
@@ -101,7 +105,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
             '<form><securityTags><securitytag name="VEHICLELOG.ODPOVEDNE_OSOBY_VOZIDEL"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.vehiclelog.vehiclelog.TVvoFrmMapa', 'MODULES.VEHICLELOG.VEHICLELOG.TVVOFRMMAPA', 3, 'Mapa',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="VEHICLELOG.MAPA"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- The registers' tables and their security tags: the database checks the tags' rights on writes.

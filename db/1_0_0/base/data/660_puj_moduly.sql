@@ -6,22 +6,24 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.pujcovna.pujcovna', 'MODULES.PUJCOVNA.PUJCOVNA', 4, 'Půjčovna',
             {{blob:pujcovna_modul.xml}}) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.pujcovna.pujcovna.PUJCOVNA', 'MODULES.PUJCOVNA.PUJCOVNA.PUJCOVNA', 9, 'Půjčovna', -1) MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.pujcovna.pujcovna.TPujGridPujcovny', 'MODULES.PUJCOVNA.PUJCOVNA.TPUJGRIDPUJCOVNY', 3, 'Půjčovny',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="PUJCOVNA.PUJCOVNA"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.pujcovna.pujcovna.TPujEditPujcovny', 'MODULES.PUJCOVNA.PUJCOVNA.TPUJEDITPUJCOVNY', 3, 'Půjčovny',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="PUJCOVNA.PUJCOVNA"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.pujcovna.pujcovna.TPujGridSkupinyPredmetu', 'MODULES.PUJCOVNA.PUJCOVNA.TPUJGRIDSKUPINYPREDMETU', 3, 'Skupiny předmětů',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="PUJCOVNA.PUJCOVNA"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.pujcovna.pujcovna.TPujEditSkupinyPredmetu', 'MODULES.PUJCOVNA.PUJCOVNA.TPUJEDITSKUPINYPREDMETU', 3, 'Skupiny předmětů',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="PUJCOVNA.PUJCOVNA"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.pujcovna.pujcovna.TPujGridDruhyPrijmuDoPujcoven', 'MODULES.PUJCOVNA.PUJCOVNA.TPUJGRIDDRUHYPRIJMUDOPUJCOVEN', 3, 'Druhy příjmů do půjčoven',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="PUJCOVNA.PUJCOVNA"/></securityTags></form>') MATCHING (NAME_KEY);
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.pujcovna.pujcovna.TPujEditDruhyPrijmuDoPujcoven', 'MODULES.PUJCOVNA.PUJCOVNA.TPUJEDITDRUHYPRIJMUDOPUJCOVEN', 3, 'Druhy příjmů do půjčoven',
-            '<form/>') MATCHING (NAME_KEY);
+            '<form><securityTags><securitytag name="PUJCOVNA.PUJCOVNA"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
