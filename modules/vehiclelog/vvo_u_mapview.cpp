@@ -71,7 +71,14 @@ void TVvoMapView::SetMap(const TVvoMap* map)
         name->setTransform(QTransform::fromTranslate(4, -16));
     }
     scene()->setSceneRect(scene()->itemsBoundingRect().adjusted(-30, -30, 30, 30));
-    // The scale at which the whole map fits, or the smallest one.
+    FitMap();
+}
+
+void TVvoMapView::FitMap()
+{
+    if (!m_map || m_map->IsEmpty())
+        return;
+    // The largest scale at which the whole map fits, or the smallest one.
     int fitting = 0;
     const QRectF bounds = scene()->itemsBoundingRect();
     for (int i = 0; i < int(m_scales.size()); ++i) {
@@ -112,6 +119,16 @@ void TVvoMapView::ShowRoute(const TVvoRoute& route)
         QGraphicsLineItem* line = scene()->addLine(QLineF(PlacePoint(leg.From), PlacePoint(leg.To)), pen);
         line->setZValue(2);
         m_route.push_back(line);
+    }
+}
+
+void TVvoMapView::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    // Fitted again at the size the window is first shown with.
+    if (!m_shown) {
+        m_shown = true;
+        FitMap();
     }
 }
 

@@ -33,14 +33,18 @@ signals:
     void ZoomChanged();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void FitMap();
+
     const TVvoMap* m_map = nullptr;
     QStringList m_scaleTexts;
     std::vector<double> m_scales;
     int m_zoom = 0;
     double m_originLatitude = 0;
+    bool m_shown = false;
     // The lines of the route shown, owned by the scene.
     std::vector<QGraphicsLineItem*> m_route;
 };

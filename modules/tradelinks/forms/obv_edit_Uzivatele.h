@@ -14,8 +14,6 @@ public:
                                            const TVarList* internalParameters = nullptr);
 
     QLineEdit* PasswordEdit() const { return m_password; }
-
-protected:
     bool MainDataPost() override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "ui/Grid.h"
 
 TVvoGridDruhyVozidel::TVvoGridDruhyVozidel(QObject* owner, const TVarList* parameters,
                                            const TVarList* internalParameters)
