@@ -104,3 +104,10 @@ struct TAgdRegister
     // "execute procedure P(:ID, :F1, ...)" over the fields.
     QString WriteStatement(const QString& procedure) const;
 };
+
+// A register over its table and the procedures named <procedures> + the suffixes of the read, insert,
+// update and delete ("_READ", "_INSERT", ... or "_R", "_I", ...); the editor reads one record by
+// "select * from <read>(:ID)". A tag "MODULE.TAG", or none.
+TAgdRegister AgdRegister(const QString& caption, const QString& table, const QString& generator,
+                         const QString& procedures, const QStringList& suffixes, const QString& editClass,
+                         const QString& identification, const QString& tag);

@@ -85,7 +85,8 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
                         ->text()
                         .startsWith(QStringLiteral("Uživatel: Správce Jan   Databáze: Demo")));
         EXPECT_EQ(MenuTitles(window->menuBar()),
-                  (QStringList{"Soubor", "Společné registry", "Okna", "Nápověda"}));
+                  (QStringList{"Soubor", "Společné registry", "Evidence vozidel", "Evidence strojů", "Obchod",
+                               "Půjčovna", "Okna", "Nápověda"}));
         auto* registers = window->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
         ASSERT_NE(registers, nullptr);
         QStringList items;

@@ -13,21 +13,11 @@ using namespace AgdFields;
 TAgdRegister MachineRegister(const QString& caption, const QString& name, const QString& editClass,
                              const QString& identification, const QString& tag)
 {
-    TAgdRegister description;
-    description.ListCaption = caption;
-    description.EditCaption = caption;
-    description.SecurityTag = QStringLiteral("MACHINELOG.") + tag;
-    description.Table = QStringLiteral("VST_") + name;
-    description.Generator = QStringLiteral("G_VST_") + name;
-    const QString procedures = QStringLiteral("P_VST_") + name;
-    description.ListProcedure = procedures + QStringLiteral("_R");
-    description.ReadSql = QStringLiteral("select * from %1_R(:ID)").arg(procedures);
-    description.InsertProcedure = procedures + QStringLiteral("_I");
-    description.UpdateProcedure = procedures + QStringLiteral("_U");
-    description.DeleteProcedure = procedures + QStringLiteral("_D");
-    description.EditClass = editClass;
-    description.IdentificationField = identification;
-    return description;
+    return AgdRegister(
+        caption, QStringLiteral("VST_") + name, QStringLiteral("G_VST_") + name,
+        QStringLiteral("P_VST_") + name,
+        {QStringLiteral("_R"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")}, editClass,
+        identification, QStringLiteral("MACHINELOG.") + tag);
 }
 
 const char* const MachinesSql = "select * from P_VST_STROJE_R(NULL)";

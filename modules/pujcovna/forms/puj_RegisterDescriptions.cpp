@@ -10,19 +10,10 @@ namespace {
 TAgdRegister NameRegister(const QString& listCaption, const QString& table, const QString& procedures,
                           const QString& editClass)
 {
-    TAgdRegister description;
-    description.ListCaption = listCaption;
-    description.EditCaption = listCaption;
-    description.SecurityTag = QStringLiteral("PUJCOVNA.PUJCOVNA");
-    description.Table = table;
-    description.Generator = QStringLiteral("G_") + table;
-    description.ListProcedure = procedures + QStringLiteral("_R");
-    description.ReadSql = QStringLiteral("select * from %1_R(:ID)").arg(procedures);
-    description.InsertProcedure = procedures + QStringLiteral("_I");
-    description.UpdateProcedure = procedures + QStringLiteral("_U");
-    description.DeleteProcedure = procedures + QStringLiteral("_D");
-    description.EditClass = editClass;
-    description.IdentificationField = QStringLiteral("NAZEV");
+    TAgdRegister description =
+        AgdRegister(listCaption, table, QStringLiteral("G_") + table, procedures,
+                    {QStringLiteral("_R"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")},
+                    editClass, QStringLiteral("NAZEV"), QStringLiteral("PUJCOVNA.PUJCOVNA"));
     TAgdField name;
     name.Name = QStringLiteral("NAZEV");
     name.Caption = QStringLiteral("&Název:");
@@ -30,7 +21,6 @@ TAgdRegister NameRegister(const QString& listCaption, const QString& table, cons
     name.MaxLength = 50;
     description.Fields.push_back(name);
     description.Columns = {AgdFields::Column("NAZEV", "Název", 300)};
-    description.Sorting = {QStringLiteral("NAZEV")};
     description.EditorSize = {480, 220};
     return description;
 }

@@ -13,22 +13,11 @@ using namespace AgdFields;
 TAgdRegister TradeRegister(const QString& caption, const QString& name, const QString& editClass,
                            const QString& identification)
 {
-    TAgdRegister description;
-    description.ListCaption = caption;
-    description.EditCaption = caption;
-    description.SecurityTag = QStringLiteral("TRADELINKS.TRADELINKS");
-    description.Table = QStringLiteral("OBV_") + name;
-    description.Generator = QStringLiteral("G_OBV_%1_ID").arg(name);
-    const QString procedures = QStringLiteral("P_OBV_") + name;
-    description.ListProcedure = procedures + QStringLiteral("_SELECT");
-    description.ReadSql = QStringLiteral("select * from %1_SELECT(:ID)").arg(procedures);
-    description.InsertProcedure = procedures + QStringLiteral("_INSERT");
-    description.UpdateProcedure = procedures + QStringLiteral("_UPDATE");
-    description.DeleteProcedure = procedures + QStringLiteral("_DELETE");
-    description.EditClass = editClass;
-    description.IdentificationField = identification;
-    description.Sorting = {identification};
-    return description;
+    return AgdRegister(caption, QStringLiteral("OBV_") + name, QStringLiteral("G_OBV_%1_ID").arg(name),
+                       QStringLiteral("P_OBV_") + name,
+                       {QStringLiteral("_SELECT"), QStringLiteral("_INSERT"), QStringLiteral("_UPDATE"),
+                        QStringLiteral("_DELETE")},
+                       editClass, identification, QStringLiteral("TRADELINKS.TRADELINKS"));
 }
 
 TAgdColumn WithFormat(TAgdColumn column, const char* format)

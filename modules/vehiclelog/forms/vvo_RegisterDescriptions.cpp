@@ -13,21 +13,13 @@ using namespace AgdFields;
 TAgdRegister VehicleRegister(const QString& caption, const QString& name, const QString& editClass,
                              const QString& identification, const QString& tag)
 {
-    TAgdRegister description;
-    description.ListCaption = caption;
-    description.EditCaption = caption;
-    if (!tag.isEmpty())
-        description.SecurityTag = QStringLiteral("VEHICLELOG.") + tag;
-    description.Table = QStringLiteral("VVO_") + name;
-    description.Generator = QStringLiteral("G_VVO_") + name;
-    const QString procedures = QStringLiteral("P_VVO_") + name;
-    description.ListProcedure = procedures + QStringLiteral("_READ");
-    description.ReadSql = QStringLiteral("select * from %1_READ(:ID)").arg(procedures);
-    description.InsertProcedure = procedures + QStringLiteral("_INSERT");
-    description.UpdateProcedure = procedures + QStringLiteral("_UPDATE");
-    description.DeleteProcedure = procedures + QStringLiteral("_DELETE");
-    description.EditClass = editClass;
-    description.IdentificationField = identification;
+    TAgdRegister description = AgdRegister(caption, QStringLiteral("VVO_") + name,
+                                           QStringLiteral("G_VVO_") + name, QStringLiteral("P_VVO_") + name,
+                                           {QStringLiteral("_READ"), QStringLiteral("_INSERT"),
+                                            QStringLiteral("_UPDATE"), QStringLiteral("_DELETE")},
+                                           editClass, identification, QStringLiteral("VEHICLELOG.") + tag);
+    // Most vehicle registers keep the order their procedure reads them in.
+    description.Sorting.clear();
     return description;
 }
 
