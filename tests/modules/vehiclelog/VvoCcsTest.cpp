@@ -1,114 +1,11 @@
-#include "AgendasSession.h"
+#include "CcsImportFixture.h"
 
 #include "vehiclelog/vvo_u_ccs_data.h"
 #include "vehiclelog/vvo_u_ccs_import.h"
 
-#include "core/Cp1250.h"
-#include "fb/Transaction.h"
-
-#include <QFile>
-#include <QTemporaryDir>
-
 using namespace kis;
 using namespace kis::test;
-
-namespace {
-
-// One statement line: the fields in file order, each ended by ";".
-QString Line(const QString& card, const QString& date, const QString& place, const QString& code,
-             const QString& product, const QString& quantity, const QString& unitPrice, const QString& total,
-             const QString& vat, const QString& odometer)
-{
-    const QStringList fields{card, "A", "B", date,      "C",   place, code, product,  quantity, "D",
-                             "E",  "F", "0", unitPrice, total, vat,   "0",  odometer, "0"};
-    return fields.join(u';') + u';';
-}
-
-const QString Header =
-    QStringLiteral("Karta;Pole2;Pole3;Datum;Pole5;Misto;Kod;Produkt;Mnozstvi;P10;P11;P12;P13;"
-                   "CenaMJ;Celkem;DPH;P17;Tachometr;P19;");
-const QString OurCard = QStringLiteral("7080001234567");
-const QString StrangeCard = QStringLiteral("7080009999999");
-
-QString Diesel(const QString& card = OurCard)
-{
-    return Line(card, "150320261405", "Plzeň, Domažlická", "1", "Nafta", "40,5", "35,90", "1453,95", "252,34",
-                "12345");
-}
-
-QString Washer(const QString& card = OurCard)
-{
-    return Line(card, "160320260800", "Brno", "36", "Kapalina do ostřikovačů", "3", "33,33", "100,00",
-                "17,36", "12400");
-}
-
-// What the import told and asked.
-class RecordedPrompts : public TCcsImportPrompts
-{
-public:
-    void Error(const QString& text) override { Errors << text; }
-    void Information(const QString& text) override { Informations << text; }
-    bool Confirm(const QString& text) override
-    {
-        Questions << text;
-        return Answer;
-    }
-
-    QStringList Errors, Informations, Questions;
-    bool Answer = false;
-};
-
-class VvoCcsImportTest : public AgendasTest
-{
-protected:
-    void SetUp() override
-    {
-        AgendasTest::SetUp();
-        DbSession novak(db, "NOVAK");
-        vehicle = NewVehicle(novak, "1P2 3456", false);
-        const int card = NextKey(novak, "G_VVO_PLATEBNI_KARTY");
-        CallNamed(
-            novak, "P_VVO_PLATEBNI_KARTY_INSERT",
-            {{"AID", card}, {"ANAZEV", "CCS firemní"}, {"ACISLO", OurCard}, {"AID_TYPU_PLAT_KARTY", 1}});
-        CallNamed(
-            novak, "P_VVO_VOZIDLA_KARTY_INSERT",
-            {{"AID", NextKey(novak, "G_VVO_VOZIDLA_KARTY")}, {"AID_VOZIDLA", vehicle}, {"AID_KARTY", card}});
-        novak.Commit();
-    }
-
-    QString File(const QString& name, const QStringList& lines, bool cp1250 = false)
-    {
-        QStringList all{Header};
-        all.append(lines);
-        const QString text = all.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(cp1250 ? ToCp1250(text) : text.toUtf8());
-        return path;
-    }
-
-    bool Import(const QString& path, RecordedPrompts& prompts)
-    {
-        DbSession novak(db, "NOVAK");
-        fb::Transaction transaction(
-            &novak.Database(), {QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("nowait"),
-                                QStringLiteral("read_committed"), QStringLiteral("rec_version")});
-        return ImportCcsDataFromCvs(path, novak.Database(), transaction, prompts);
-    }
-
-    std::vector<Row> Expenses()
-    {
-        DbSession sysdba(db);
-        return sysdba.Select("SELECT V.*, A.ID_SYS_HODNOTY FROM VVO_VYDAJE V "
-                             "JOIN VVO_AKTIVITY_VOZIDEL A ON A.ID = V.ID_AKTIVITY ORDER BY V.DATUM");
-    }
-
-    QTemporaryDir folder;
-    int vehicle = 0;
-};
-
-} // namespace
+using namespace kis::test::ccs;
 
 // The line as the issuer writes it: quoted fields may hold the separator, numbers have a decimal
 // comma (a point is read too), the date is DDMMYYYYHHNN, and every field ends with ";".
@@ -180,7 +77,7 @@ TEST(VvoCcsRecord, RoundingDifferenceReproducesTheTotal)
 }
 
 // Statement files as a user imports them: all of a statement or nothing, each refusal with its reason.
-TEST_F(VvoCcsImportTest, StatementsAreImportedWholeOrRefusedWithTheirReason)
+TEST_F(CcsImportTest, StatementsAreImportedWholeOrRefusedWithTheirReason)
 {
     const struct
     {
@@ -253,7 +150,7 @@ TEST_F(VvoCcsImportTest, StatementsAreImportedWholeOrRefusedWithTheirReason)
 
 // A good statement, in UTF-8 and in code page 1250: every line one expense of the card's vehicle,
 // booked to the activity of its product code; the same file a second time is refused.
-TEST_F(VvoCcsImportTest, GoodStatementBecomesExpensesOnceInEitherEncoding)
+TEST_F(CcsImportTest, GoodStatementBecomesExpensesOnceInEitherEncoding)
 {
     for (const bool cp1250 : {false, true}) {
         SCOPED_TRACE(cp1250 ? "CP1250" : "UTF-8");
@@ -286,7 +183,7 @@ TEST_F(VvoCcsImportTest, GoodStatementBecomesExpensesOnceInEitherEncoding)
 }
 
 // A product code whose activity the company has removed books nowhere: the statement is refused.
-TEST_F(VvoCcsImportTest, ProductWithoutItsActivityRefusesTheStatement)
+TEST_F(CcsImportTest, ProductWithoutItsActivityRefusesTheStatement)
 {
     {
         DbSession sysdba(db);
