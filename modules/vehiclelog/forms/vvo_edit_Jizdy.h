@@ -4,7 +4,8 @@
 
 class QSpinBox;
 
-// A trip of a vehicle. The distance is not stored: it is kept in step with the odometer at the
+// A trip of a vehicle. An ordinary user books his own trips; the times are required where the
+// vehicle records them. The distance is not stored: it is kept in step with the odometer at the
 // start and at the end (a changed distance moves the end, a changed start moves the end by the
 // distance); choosing a vehicle starts the trip at the vehicle's latest known odometer reading.
 class TVvoEditJizdy : public TAgdEditForm
@@ -28,6 +29,10 @@ private:
     };
     void OdometerChanged(Changed which);
     void VehicleChanged();
+    // Who may be the driver: anyone for a user acting for others or responsible for the vehicle,
+    // else the user himself.
+    void DriverRule();
+    void TimesRule();
     bool Editing() const;
 
     QSpinBox* m_distance;

@@ -90,6 +90,15 @@ TEST_F(AgdBehaviourTest, TripDistanceFollowsTheOdometer)
                   "VVO_VOZIDLA WHERE SPZ = '3M2 4521')");
     trip->qMain()->FieldByName("ID_VOZIDLA").SetValue(octavia);
     EXPECT_EQ(reading("POC_STAV_TACHOMETRU"), last.AsInt());
+    // The Octavia records the times of its trips, the Transit does not.
+    EXPECT_TRUE(trip->qMain()->FieldByName("CAS_OD").Required());
+    EXPECT_TRUE(trip->qMain()->FieldByName("CAS_DO").Required());
+    trip->qMain()
+        ->FieldByName("ID_VOZIDLA")
+        .SetValue(DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '2T7 1180'"));
+    EXPECT_FALSE(trip->qMain()->FieldByName("CAS_OD").Required());
+    // The user may act for others: the driver stays his choice.
+    EXPECT_TRUE(Item<QWidget>(trip, "edID_RIDICE")->isEnabled());
     kis::test::AgdWindowsFixture::Picture(*trip, QStringLiteral("agenda-trip-typed.png"), trip->size());
 }
 
@@ -233,4 +242,42 @@ TEST_F(AgdBehaviourTest, DamagedMapClosesTheWindowWithAMessage)
     EXPECT_TRUE(map->CloseForm());
     EXPECT_TRUE(told.contains("maps.bpl")) << told.toStdString();
     EXPECT_TRUE(told.contains("silnice mezi neznámými místy")) << told.toStdString();
+}
+
+// A user who may not act for others books his own trips: he is the driver and cannot change it,
+// unless he is a responsible person of the vehicle.
+class AgdNoActingForOthersTest : public AgdWindowsFixture
+{
+protected:
+    void PrepareDemo() override
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "UPDATE SYS$RESOURCES SET RIGHTS = BIN_AND(RIGHTS, BIN_NOT(BIN_SHL(CAST(1 AS BIGINT), "
+                    "32))) WHERE NAME_KEY = 'MODULES.VEHICLELOG'"));
+    }
+};
+
+TEST_F(AgdNoActingForOthersTest, OrdinaryUserIsTheDriverOfHisTrips)
+{
+    const Variant novak = DemoValue("SELECT ID FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK'");
+    auto* trip = qobject_cast<TVvoEditJizdy*>(
+        OpenAgendaEditor(QStringLiteral("TVvoEditJizdy"), QStringLiteral("TVvoGridKnihyJizd"), emNew));
+    ASSERT_NE(trip, nullptr);
+    ASSERT_FALSE(trip->CloseForm()) << Errors().toStdString();
+    QWidget* driver = Item<QWidget>(trip, "edID_RIDICE");
+    trip->qMain()
+        ->FieldByName("ID_VOZIDLA")
+        .SetValue(DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '3M2 4521'"));
+    EXPECT_EQ(trip->qMain()->FieldByName("ID_RIDICE").Value().AsInt(), novak.AsInt());
+    EXPECT_FALSE(driver->isEnabled());
+    // Made a responsible person of the Transit, he may choose its driver.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO VVO_VOZ_ODP_OSOBY (ID_VOZIDLA, ID_OSOBY) SELECT V.ID, O.ID FROM VVO_VOZIDLA V, "
+                "GLO_OSOBY_VSECHNY O WHERE V.SPZ = '2T7 1180' AND O.USER_NAME = 'NOVAK'"));
+    trip->qMain()
+        ->FieldByName("ID_VOZIDLA")
+        .SetValue(DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '2T7 1180'"));
+    EXPECT_TRUE(driver->isEnabled());
 }

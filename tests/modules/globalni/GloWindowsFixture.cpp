@@ -44,6 +44,7 @@ void GloWindowsFixture::SetUp()
         database.Attach(params);
         fb::ScriptRunner(database).Run(QString::fromUtf8(script.readAll()));
     }
+    PrepareDemo();
     // The module where the centre looks for it: the same library the test links, loaded once.
     QDir(program.path()).mkdir(QStringLiteral("modules"));
     QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/globalni.so")),
