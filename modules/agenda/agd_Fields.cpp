@@ -67,6 +67,21 @@ TAgdField Lookup(const char* name, const char* caption, const char* sql, const c
     return field;
 }
 
+TAgdField Unit(const char* caption, bool required, const char* page)
+{
+    return Lookup("ID_UTVARU", caption,
+                  "select ID, KOD || ' - ' || NAZEV AS KOD_NAZEV from P_GLO_UTVARY_R(NULL, NULL)",
+                  "KOD_NAZEV", "TGloGridUtvary", "", required, page);
+}
+
+TAgdField UnitItem(const char* caption, bool required, const char* page)
+{
+    return Lookup(
+        "ID_POLOZKY_UTVARU", caption,
+        "select ID, KOD || ' - ' || NAZEV AS KOD_NAZEV from P_GLO_POLOZKY_UTVARU_R(NULL, NULL, NULL)",
+        "KOD_NAZEV", "", "", required, page);
+}
+
 TAgdField Hidden(const char* name, const kis::Variant& newValue)
 {
     TAgdField field = Make(name, name, TAgdField::Text, false, "");

@@ -91,10 +91,14 @@ QList<const QMetaObject*> ModuleClasses()
         &TGloGridObce::staticMetaObject,
         &TGloGridTelefony::staticMetaObject,
         // Persons, firms and subjects.
-        &TGloEditCustomOsoby::staticMetaObject,   &TGloEditFirmy::staticMetaObject,
-        &TGloEditKontaktyOsoby::staticMetaObject, &TGloEditOsoby::staticMetaObject,
-        &TGloGridCustomOsoby::staticMetaObject,   &TGloGridFirmy::staticMetaObject,
-        &TGloGridOsoby::staticMetaObject,         &TGloGridSubjekty::staticMetaObject,
+        &TGloEditCustomOsoby::staticMetaObject,
+        &TGloEditFirmy::staticMetaObject,
+        &TGloEditKontaktyOsoby::staticMetaObject,
+        &TGloEditOsoby::staticMetaObject,
+        &TGloGridCustomOsoby::staticMetaObject,
+        &TGloGridFirmy::staticMetaObject,
+        &TGloGridOsoby::staticMetaObject,
+        &TGloGridSubjekty::staticMetaObject,
         // Municipality, phone-number, address and phone-assignment editors.
         &TGloEditCustomAdresy::staticMetaObject,
         &TGloEditCustomPrirazeniTelefonSubjekt::staticMetaObject,

@@ -6,11 +6,12 @@
 
 namespace {
 
-const TAgdRegistrar registrar({&TVstGridStroje::staticMetaObject, &TVstEditStroje::staticMetaObject,
-                               &TVstGridKodyProstoju::staticMetaObject,
-                               &TVstEditKodyProstoju::staticMetaObject, &TVstGridSazby::staticMetaObject,
-                               &TVstEditSazby::staticMetaObject, &TVstGridMachinelog::staticMetaObject,
-                               &TVstEditMachinelog::staticMetaObject});
+const TAgdRegistrar
+    registrar({&TVstGridStroje::staticMetaObject, &TVstEditStroje::staticMetaObject,
+               &TVstGridKodyProstoju::staticMetaObject, &TVstEditKodyProstoju::staticMetaObject,
+               &TVstGridSazby::staticMetaObject, &TVstEditSazby::staticMetaObject,
+               &TVstGridMachinelog::staticMetaObject, &TVstEditMachinelog::staticMetaObject,
+               &TVstGridPrislusnostStroju::staticMetaObject, &TVstEditPrislusnostStroju::staticMetaObject});
 
 } // namespace
 

@@ -34,6 +34,12 @@ const TAgdRegistrar registrar({
     &TVvoGridVydaje::staticMetaObject,
     &TVvoEditVydaje::staticMetaObject,
     &TVvoFrmMapa::staticMetaObject,
+    &TVvoGridSazbyVozidel::staticMetaObject,
+    &TVvoEditSazbyVozidel::staticMetaObject,
+    &TVvoGridPrislusnostVozidel::staticMetaObject,
+    &TVvoEditPrislusnostVozidel::staticMetaObject,
+    &TVvoGridRidiciVozidla::staticMetaObject,
+    &TVvoEditRidiciVozidla::staticMetaObject,
 });
 
 } // namespace

@@ -160,4 +160,30 @@ const TAgdRegister& Machinelog()
     return description;
 }
 
+const TAgdRegister& PrislusnostStroju()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister membership =
+            MachineRegister(QStringLiteral(" Příslušnost strojů"), QStringLiteral("PRISL_STROJU"),
+                            QStringLiteral("TVstEditPrislusnostStroju"), QStringLiteral("STROJ"),
+                            QStringLiteral("PRISLUSNOST_STROJU"));
+        membership.EditCaption = QStringLiteral(" Přislušnost strojů");
+        membership.ReadSql = QStringLiteral("select * from P_VST_PRISL_STROJU_R(:ID, NULL)");
+        Field from = Date("PRISLUSNOST_OD", "Příslušnost &od:", true);
+        from.NewPreset = Field::Today;
+        membership.Fields = {
+            Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+            Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true),
+            from};
+        membership.StartField = QStringLiteral("ID_STROJE");
+        membership.Columns = {Column("STROJ", "Stroj", 180), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
+                              Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
+                              Column("PRISLUSNOST_OD", "Příslušnost od", 100)};
+        membership.Sorting = {QStringLiteral("STROJ"), QStringLiteral("PRISLUSNOST_OD")};
+        membership.EditorSize = {520, 260};
+        return membership;
+    }();
+    return description;
+}
+
 } // namespace VstRegisters

@@ -7,4 +7,5 @@ const TAgdRegister& Stroje();
 const TAgdRegister& KodyProstoju();
 const TAgdRegister& Sazby();
 const TAgdRegister& Machinelog();
+const TAgdRegister& PrislusnostStroju();
 } // namespace VstRegisters

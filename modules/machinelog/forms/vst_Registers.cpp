@@ -37,3 +37,13 @@ TVstEditMachinelog::TVstEditMachinelog(QObject* owner, const TVarList* parameter
                                        const TVarList* internalParameters)
     : TAgdEditForm(VstRegisters::Machinelog(), owner, parameters, internalParameters)
 {}
+
+TVstGridPrislusnostStroju::TVstGridPrislusnostStroju(QObject* owner, const TVarList* parameters,
+                                                     const TVarList* internalParameters)
+    : TAgdGridForm(VstRegisters::PrislusnostStroju(), owner, parameters, internalParameters)
+{}
+
+TVstEditPrislusnostStroju::TVstEditPrislusnostStroju(QObject* owner, const TVarList* parameters,
+                                                     const TVarList* internalParameters)
+    : TAgdEditForm(VstRegisters::PrislusnostStroju(), owner, parameters, internalParameters)
+{}

@@ -68,3 +68,21 @@ public:
     Q_INVOKABLE explicit TVstEditMachinelog(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                             const TVarList* internalParameters = nullptr);
 };
+
+class TVstGridPrislusnostStroju : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstGridPrislusnostStroju(QObject* owner = nullptr,
+                                                   const TVarList* parameters = nullptr,
+                                                   const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditPrislusnostStroju : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditPrislusnostStroju(QObject* owner = nullptr,
+                                                   const TVarList* parameters = nullptr,
+                                                   const TVarList* internalParameters = nullptr);
+};

@@ -439,4 +439,74 @@ const TAgdRegister& Vydaje()
     return description;
 }
 
+const TAgdRegister& SazbyVozidel()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister rates = VehicleRegister(QStringLiteral("Sazby vozidel"), QStringLiteral("SAZBY_VOZIDEL"),
+                                             QStringLiteral("TVvoEditSazbyVozidel"),
+                                             QStringLiteral("VOZIDLO"), QStringLiteral("SAZBY_VOZIDEL"));
+        rates.ReadSql = QStringLiteral("select * from P_VVO_SAZBY_VOZIDEL_READ(:ID, NULL)");
+        rates.Fields = {Vehicle(),
+                        WithPreset(Date("DATUM_OD", "Platí &od:", true), Field::Today),
+                        WithPreset(Number("HODINOVA", "Za &hodinu:", Field::Decimal, 999999, true), 0),
+                        WithPreset(Number("KILOMETROVA", "Za &kilometr:", Field::Decimal, 999999, true), 0),
+                        Lookup("ID_TYPU_VYPOCTU", "&Typ výpočtu:",
+                               "select * from P_VVO_TYPY_VYPOCTU_SAZBY_READ(NULL)", "NAZEV", "", "", true),
+                        Text("POPIS", "&Popis:", 100)};
+        rates.Columns = {Column("VOZIDLO", "Vozidlo", 160),         Column("DATUM_OD", "Platí od", 90),
+                         Column("HODINOVA", "Za hodinu", 80),       Column("KILOMETROVA", "Za km", 80),
+                         Column("TYP_VYPOCTU", "Typ výpočtu", 160), Column("POPIS", "Popis", 160)};
+        rates.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("DATUM_OD")};
+        rates.EditorSize = {520, 300};
+        return rates;
+    }();
+    return description;
+}
+
+const TAgdRegister& PrislusnostVozidel()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister membership = AgdRegister(
+            QStringLiteral(" Příslušnost vozidel"), QStringLiteral("VVO_PRISLUSNOST_VOZIDEL"),
+            QStringLiteral("G_VVO_PRISLUSNOST_VOZIDEL"), QStringLiteral("P_VVO_PRISLUSNOST_VOZIDEL"),
+            {QStringLiteral("_RE"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")},
+            QStringLiteral("TVvoEditPrislusnostVozidel"), QStringLiteral("VOZIDLO"),
+            QStringLiteral("VEHICLELOG.PRISLUSNOST_VOZIDEL"));
+        membership.ReadSql = QStringLiteral("select * from P_VVO_PRISLUSNOST_VOZIDEL_RE(:ID, NULL)");
+        membership.Fields = {Vehicle(), Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+                             WithPreset(Date("PRISLUSNOST_OD", "Příslušnost &od:"), Field::Today)};
+        membership.Columns = {Column("VOZIDLO", "Vozidlo", 160), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
+                              Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
+                              Column("PRISLUSNOST_OD", "Příslušnost od", 100)};
+        membership.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("PRISLUSNOST_OD")};
+        membership.EditorSize = {520, 260};
+        return membership;
+    }();
+    return description;
+}
+
+const TAgdRegister& RidiciVozidla()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister drivers = AgdRegister(
+            QStringLiteral("Řidiči vozidel"), QStringLiteral("VVO_VOZIDLA_RIDICI"),
+            QStringLiteral("G_VVO_VOZIDLA_RIDICI"), QStringLiteral("P_VVO_VOZIDLA_RIDICI"),
+            {QStringLiteral("_R"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")},
+            QStringLiteral("TVvoEditRidiciVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
+            QStringLiteral("VEHICLELOG.RIDICI_VOZIDEL"));
+        drivers.EditCaption = QStringLiteral("Řidič vozidla");
+        drivers.ReadSql = QStringLiteral("select * from P_VVO_VOZIDLA_RIDICI_R(:ID, NULL)");
+        drivers.Fields = {Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:"), Vehicle(false),
+                          Lookup("ID_OSOBY", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true)};
+        drivers.StartField = QStringLiteral("ID_VOZIDLA");
+        drivers.Columns = {Column("NAZEV_VOZIDLA", "Vozidlo", 160),
+                           Column("PLNE_JMENO_TITUL_ZA", "Řidič", 200), Column("DATUM_OD", "Od", 90),
+                           Column("DATUM_DO", "Do", 90)};
+        drivers.Sorting.clear();
+        drivers.EditorSize = {480, 260};
+        return drivers;
+    }();
+    return description;
+}
+
 } // namespace VvoRegisters

@@ -14,4 +14,7 @@ const TAgdRegister& KartyVozidla();
 const TAgdRegister& OdpovedneOsobyVozidla();
 const TAgdRegister& KnihyJizd();
 const TAgdRegister& Vydaje();
+const TAgdRegister& SazbyVozidel();
+const TAgdRegister& PrislusnostVozidel();
+const TAgdRegister& RidiciVozidla();
 } // namespace VvoRegisters

@@ -77,3 +77,33 @@ TVvoGridKnihyJizd::TVvoGridKnihyJizd(QObject* owner, const TVarList* parameters,
                                      const TVarList* internalParameters)
     : TAgdGridForm(VvoRegisters::KnihyJizd(), owner, parameters, internalParameters)
 {}
+
+TVvoGridSazbyVozidel::TVvoGridSazbyVozidel(QObject* owner, const TVarList* parameters,
+                                           const TVarList* internalParameters)
+    : TAgdGridForm(VvoRegisters::SazbyVozidel(), owner, parameters, internalParameters)
+{}
+
+TVvoEditSazbyVozidel::TVvoEditSazbyVozidel(QObject* owner, const TVarList* parameters,
+                                           const TVarList* internalParameters)
+    : TAgdEditForm(VvoRegisters::SazbyVozidel(), owner, parameters, internalParameters)
+{}
+
+TVvoGridPrislusnostVozidel::TVvoGridPrislusnostVozidel(QObject* owner, const TVarList* parameters,
+                                                       const TVarList* internalParameters)
+    : TAgdGridForm(VvoRegisters::PrislusnostVozidel(), owner, parameters, internalParameters)
+{}
+
+TVvoEditPrislusnostVozidel::TVvoEditPrislusnostVozidel(QObject* owner, const TVarList* parameters,
+                                                       const TVarList* internalParameters)
+    : TAgdEditForm(VvoRegisters::PrislusnostVozidel(), owner, parameters, internalParameters)
+{}
+
+TVvoGridRidiciVozidla::TVvoGridRidiciVozidla(QObject* owner, const TVarList* parameters,
+                                             const TVarList* internalParameters)
+    : TAgdGridForm(VvoRegisters::RidiciVozidla(), owner, parameters, internalParameters)
+{}
+
+TVvoEditRidiciVozidla::TVvoEditRidiciVozidla(QObject* owner, const TVarList* parameters,
+                                             const TVarList* internalParameters)
+    : TAgdEditForm(VvoRegisters::RidiciVozidla(), owner, parameters, internalParameters)
+{}

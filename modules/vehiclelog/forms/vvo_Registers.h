@@ -137,3 +137,53 @@ public:
     Q_INVOKABLE explicit TVvoGridKnihyJizd(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                            const TVarList* internalParameters = nullptr);
 };
+
+class TVvoGridSazbyVozidel : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoGridSazbyVozidel(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                              const TVarList* internalParameters = nullptr);
+};
+
+class TVvoEditSazbyVozidel : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoEditSazbyVozidel(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                              const TVarList* internalParameters = nullptr);
+};
+
+class TVvoGridPrislusnostVozidel : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoGridPrislusnostVozidel(QObject* owner = nullptr,
+                                                    const TVarList* parameters = nullptr,
+                                                    const TVarList* internalParameters = nullptr);
+};
+
+class TVvoEditPrislusnostVozidel : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoEditPrislusnostVozidel(QObject* owner = nullptr,
+                                                    const TVarList* parameters = nullptr,
+                                                    const TVarList* internalParameters = nullptr);
+};
+
+class TVvoGridRidiciVozidla : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoGridRidiciVozidla(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                               const TVarList* internalParameters = nullptr);
+};
+
+class TVvoEditRidiciVozidla : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoEditRidiciVozidla(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                               const TVarList* internalParameters = nullptr);
+};
