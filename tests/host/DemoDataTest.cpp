@@ -82,6 +82,15 @@ TEST(DemoDataTest, EveryRegisterOfTheDemoCompanyHasRows)
         {"P_GLO_DRUHY_POLOZEK_UTVARU_R(NULL)", 3},
         {"P_GLO_SABLONY_UTVARU_R(NULL)", 2},
         {"GLO_POLOZKY_SABLON_UTVARU", 3},
+        {"P_VVO_VOZIDLA_READ(NULL)", 3},
+        {"P_VVO_VOZIDLA_KARTY_READ(NULL)", 2},
+        {"P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL, NULL)", 70},
+        {"P_VVO_VYDAJE_READ(NULL, NULL, NULL)", 14},
+        {"P_VST_STROJE_R(NULL)", 3},
+        {"P_VST_VYKAZ_STROJU_R_EXT(NULL, NULL, NULL, NULL, NULL, NULL)", 3},
+        {"P_OBV_ZBOZI_SELECT(NULL)", 3},
+        {"P_OBV_OBJEDNAVKY_SELECT(NULL, NULL, NULL, NULL)", 1},
+        {"P_PUJ_PUJCOVNY_R(NULL)", 2},
     };
     for (const auto& list : lists)
         EXPECT_GE(demo.Rows(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(list.List))).size(),
@@ -100,6 +109,16 @@ TEST(DemoDataTest, EveryRegisterOfTheDemoCompanyHasRows)
     EXPECT_EQ(demo.Rows("SELECT * FROM P_GLO_ADRESY_EXT_R(NULL) WHERE ID_FIRMY = " + id).size(), 2u);
     EXPECT_EQ(demo.Rows("SELECT * FROM P_GLO_FIRMY_TELEFONY_READ(" + id + ")").size(), 3u);
     EXPECT_EQ(demo.Rows("SELECT * FROM P_GLO_OSOBY_FIRMY_READ(NULL) WHERE ID_FIRMY = " + id).size(), 2u);
+    // The trips of the last two months follow each other on the odometer of each vehicle.
+    const auto trips =
+        demo.Rows("SELECT ID_VOZIDLA, DATUM, POC_STAV_TACHOMETRU, KON_STAV_TACHOMETRU, VZDALENOST "
+                  "FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL, NULL) ORDER BY ID_VOZIDLA, DATUM");
+    EXPECT_GE(trips.front()["DATUM"].AsDate(), QDate::currentDate().addDays(-62));
+    for (std::size_t i = 1; i < trips.size(); ++i) {
+        if (trips[i]["ID_VOZIDLA"].AsInt() == trips[i - 1]["ID_VOZIDLA"].AsInt()) {
+            EXPECT_EQ(trips[i]["POC_STAV_TACHOMETRU"].AsInt(), trips[i - 1]["KON_STAV_TACHOMETRU"].AsInt());
+        }
+    }
     // The user units stand beside the system's own.
     EXPECT_EQ(demo.Rows("SELECT * FROM P_GLO_MERNE_JEDNOTKY_R(NULL) WHERE SYS = 0").size(), 6u);
 }

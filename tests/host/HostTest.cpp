@@ -101,8 +101,8 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
                         ->text()
                         .startsWith(QStringLiteral("Uživatel: Správce   Databáze: db")));
         EXPECT_EQ(MenuTitles(window->menuBar()),
-                  (QStringList{"Soubor", "Společné registry", "Telefony", "Výkazy práce", "Administrace",
-                               "Okna", "Nápověda"}));
+                  (QStringList{"Soubor", "Společné registry", "Telefony", "Výkazy práce", "Evidence vozidel",
+                               "Evidence strojů", "Obchod", "Půjčovna", "Administrace", "Okna", "Nápověda"}));
         // The telephony lists open from a menu of their own.
         if (auto* telephony = window->findChild<QMenu*>(QStringLiteral("mnutelefony"))) {
             QStringList calls;

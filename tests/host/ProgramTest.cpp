@@ -108,7 +108,9 @@ TEST(Program, OpensModuleWindowsFromTheMainMenuOnFreshDemoDatabases)
     QProcessEnvironment environment = FirstStartEnvironment(home);
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KIS_PROGRAM_DRIVER));
     environment.insert(QStringLiteral("KIS_DRIVER_OUT"), pictures.path());
-    const QStringList windows{QStringLiteral("TGloGridKraje")};
+    const QStringList windows{QStringLiteral("TGloGridKraje"), QStringLiteral("TVvoGridKnihyJizd"),
+                              QStringLiteral("TVstGridMachinelog"), QStringLiteral("TObvGridObjednavky"),
+                              QStringLiteral("TPujGridPujcovny")};
     environment.insert(QStringLiteral("KIS_DRIVER_OPEN"), windows.join(u','));
     QProcess program;
     program.setProcessEnvironment(environment);

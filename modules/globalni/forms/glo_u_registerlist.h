@@ -19,8 +19,7 @@ struct TGloReportAction
                      bool beginGroup = false, QString field = {})
         : Name(name), Caption(std::move(caption)), ReportPath(std::move(reportPath)),
           Parameter(std::move(parameter)), BeginGroup(beginGroup), Field(std::move(field))
-    {
-    }
+    {}
 
     const char* Name;
     QString Caption;

@@ -47,6 +47,7 @@ void GloWindowsFixture::SetUp()
         database.Attach(params);
         fb::ScriptRunner(database).Run(QString::fromUtf8(script.readAll()));
     }
+    PrepareDemo();
     // The modules where the centre looks for them: the same libraries the test links, loaded once.
     QDir(program.path()).mkdir(QStringLiteral("modules"));
     for (const QString& module : Modules())

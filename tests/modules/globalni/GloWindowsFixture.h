@@ -27,6 +27,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    // What a test changes in the demo company before the user connects.
+    virtual void PrepareDemo() {}
 
     // Who works in the windows: an ordinary user of the role USERS whom the company knows as a
     // person ("Novák Petr"), or the administrator SYSDBA where a test is about him.

@@ -1,0 +1,128 @@
+#include "agd_GridForm.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_SecurityTags.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_DBComponents.h"
+#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_Query.h"
+#include "appframe/ac_SelectProc.h"
+
+#include "data/Params.h"
+#include "ui/Grid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QToolBar>
+
+TAgdGridForm::TAgdGridForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
+                           const TVarList* internalParameters)
+    : TrpsGridForm(owner, parameters, internalParameters), m_description(description)
+{
+    setWindowTitle(description.ListCaption);
+    if (!description.SecurityTag.isEmpty())
+        SecurityTags().SecurityTags().Add().SecurityTag = description.SecurityTag;
+    spSeznam()->SetStoredProcName(description.ListProcedure);
+    std::vector<kis::ui::GridColumn> columns;
+    for (const TAgdColumn& column : description.Columns) {
+        kis::ui::GridColumn& shown = columns.emplace_back(column.Field, column.Caption, column.Width);
+        shown.Visible = column.Visible;
+        shown.CheckBox = column.CheckBox;
+        shown.DisplayFormat = column.Format;
+    }
+    Grid()->SetColumns(std::move(columns));
+    TrpsGridProperties& properties = *GridProperties();
+    properties.TableName = description.Table;
+    properties.DeleteProcedure = description.DeleteProcedure;
+    properties.EditClassName = description.EditClass;
+    for (const QString& field : description.Sorting)
+        properties.Sorting().Add().FieldName = field;
+    properties.OnGetInsertParameters = [this](TVarList& insertParameters) {
+        for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i)
+            if (m_filterCombos[i] && m_filterCombos[i]->currentIndex() > 0)
+                insertParameters.PutValue(m_description.Filters[i].InsertParameter, FilterKey(int(i)));
+    };
+}
+
+QComboBox* TAgdGridForm::FilterCombo(const QString& name) const
+{
+    for (const QPointer<QComboBox>& combo : m_filterCombos)
+        if (combo && combo->objectName() == name)
+            return combo;
+    return nullptr;
+}
+
+void TAgdGridForm::BuildToolbars()
+{
+    TrpsGridForm::BuildToolbars();
+    for (const TAgdListFilter& filter : m_description.Filters) {
+        QToolBar* bar = CreateToolBar(QString(filter.Caption).remove(u'&').remove(u':').trimmed(), dsTop, 1,
+                                      0, false, true);
+        auto* label = new QLabel(filter.Caption, bar);
+        auto* combo = new QComboBox(bar);
+        combo->setObjectName(filter.ComboName);
+        combo->setMinimumWidth(160);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        label->setBuddy(combo);
+        bar->addWidget(label);
+        bar->addWidget(combo);
+        m_filterCombos.emplace_back(combo);
+        combo->addItem(QStringLiteral("[%1]").arg(GetMessage(QStringLiteral("messages.captions.all_items"))),
+                       0);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] {
+            if (!Initializing())
+                RefreshData();
+        });
+    }
+}
+
+void TAgdGridForm::FillFilter(QComboBox& combo, const TAgdListFilter& filter)
+{
+    // Filled once, when the list first reads its data in its transaction.
+    if (combo.property("filled").toBool() || !Transaction() || !Transaction()->DefaultDatabase())
+        return;
+    combo.setProperty("filled", true);
+    const QSignalBlocker quiet(combo);
+    try {
+        TacQuery query(this);
+        query.SetDatabase(Transaction()->DefaultDatabase());
+        query.SetTransaction(Transaction());
+        query.SetSQL(filter.Sql);
+        query.Open();
+        while (!query.Eof()) {
+            combo.addItem(query.FieldByName(QStringLiteral("NAZEV")).AsString(),
+                          query.FieldByName(QStringLiteral("ID")).AsInteger());
+            query.Next();
+        }
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
+    }
+}
+
+kis::Variant TAgdGridForm::FilterKey(int index) const
+{
+    const QComboBox* combo = m_filterCombos[index];
+    const int key = combo ? combo->currentData().toInt() : 0;
+    return key > 0 ? kis::Variant(key) : kis::Variant::Null();
+}
+
+void TAgdGridForm::FilterDataset()
+{
+    TrpsGridForm::FilterDataset();
+    if (GetCurrentDataSet() != spSeznam())
+        return;
+    // The procedure's parameters no filter sets restrict nothing (looking one up prepares them).
+    FindCurrentDatasetParam(QStringLiteral("AID"));
+    kis::data::ParamList& parameters = spSeznam()->Params();
+    for (int i = 0; i < parameters.Count(); ++i)
+        if (parameters[i].Value().IsEmpty())
+            parameters[i].SetValue(kis::Variant::Null());
+    for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i) {
+        if (m_filterCombos[i])
+            FillFilter(*m_filterCombos[i], m_description.Filters[i]);
+        if (kis::data::Param* param = FindCurrentDatasetParam(m_description.Filters[i].Parameter))
+            param->SetValue(FilterKey(int(i)));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "agd_Register.h"
+
+#include "repository/lists/rps_GridForm.h"
+
+#include <QPointer>
+
+class QComboBox;
+
+// The list of an agenda register: its procedure, columns, sorting, editor and tag from the
+// register's description, and a tool bar combo for each of its filters.
+class TAgdGridForm : public TrpsGridForm
+{
+    Q_OBJECT
+public:
+    TAgdGridForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
+                 const TVarList* internalParameters);
+
+    const TAgdRegister& Description() const { return m_description; }
+    // The filter's combo (by its name); none when the list has no such filter.
+    QComboBox* FilterCombo(const QString& name) const;
+
+protected:
+    void BuildToolbars() override;
+    void FilterDataset() override;
+
+private:
+    void FillFilter(QComboBox& combo, const TAgdListFilter& filter);
+    kis::Variant FilterKey(int index) const;
+
+    const TAgdRegister& m_description;
+    std::vector<QPointer<QComboBox>> m_filterCombos;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/Variant.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One field of a register's editor, in the order its insert and update procedures take them.
+struct TAgdField
+{
+    enum Kind
+    {
+        Text,
+        Memo,
+        Integer,
+        Decimal,
+        Date,
+        Time,
+        Check,
+        Lookup, // a key chosen from a list (LookupSql, shown column LookupShown)
+        Choice  // a small number chosen by its text: item i stands for i
+    };
+    // The value a new record starts with, besides a constant in NewValue.
+    enum Preset
+    {
+        NoPreset,
+        Today,
+        Now
+    };
+
+    QString Name;
+    QString Caption; // with its "&" where the field has a key of its own
+    Kind FieldKind = Text;
+    bool Required = false;
+    int MaxLength = 0;
+    double Minimum = 0;
+    double Maximum = 999999;
+    // The editor's page; empty for the first page.
+    QString Page;
+    QString LookupSql;
+    QString LookupShown = QStringLiteral("NAZEV");
+    QString LookupGrid;
+    QString LookupEdit;
+    QStringList Choices;
+    kis::Variant NewValue;
+    Preset NewPreset = NoPreset;
+    // Written by the procedures but never shown (kept as read).
+    bool Hidden = false;
+};
+
+// A column of a register's list.
+struct TAgdColumn
+{
+    QString Field;
+    QString Caption;
+    int Width = 100;
+    bool Visible = true;
+    bool CheckBox = false;
+    QString Format;
+};
+
+// A list filter over one parameter of the list procedure: a combo "[Vše]" + the rows of a query
+// (ID, NAZEV); a new record opened from the list gets the chosen key in InsertParameter.
+struct TAgdListFilter
+{
+    QString Parameter;
+    QString InsertParameter;
+    QString Sql;
+    QString Caption;
+    QString ComboName;
+};
+
+// What sets up a register's list and editor: the agendas' simple registers differ only by these
+// values.
+struct TAgdRegister
+{
+    QString ListCaption;
+    QString EditCaption;
+    // "MODULE.TAG" or empty for a register without a tag.
+    QString SecurityTag;
+    QString Table;
+    QString Generator;
+    // The selectable procedure of the list; its parameters are null unless a filter sets them.
+    QString ListProcedure;
+    // The editor's read ("select * from P(:ID)") and the write procedures.
+    QString ReadSql;
+    QString InsertProcedure;
+    QString UpdateProcedure;
+    QString DeleteProcedure;
+    QString EditClass;
+    QString IdentificationField;
+    std::vector<TAgdField> Fields;
+    std::vector<TAgdColumn> Columns;
+    QStringList Sorting;
+    std::vector<TAgdListFilter> Filters;
+    QSize EditorSize{560, 300};
+    // The control the editor starts in; the first one when empty.
+    QString StartField;
+
+    bool HasEditor() const { return !EditClass.isEmpty(); }
+    // "execute procedure P(:ID, :F1, ...)" over the fields.
+    QString WriteStatement(const QString& procedure) const;
+};
+
+// A register over its table and the procedures named <procedures> + the suffixes of the read, insert,
+// update and delete ("_READ", "_INSERT", ... or "_R", "_I", ...); the editor reads one record by
+// "select * from <read>(:ID)". A tag "MODULE.TAG", or none.
+TAgdRegister AgdRegister(const QString& caption, const QString& table, const QString& generator,
+                         const QString& procedures, const QStringList& suffixes, const QString& editClass,
+                         const QString& identification, const QString& tag);

@@ -1,0 +1,189 @@
+#include "vst_RegisterDescriptions.h"
+
+#include "agenda/agd_Fields.h"
+
+namespace VstRegisters {
+
+namespace {
+
+using Field = TAgdField;
+using namespace AgdFields;
+
+// The machine registers' procedures are P_VST_<name>_R, _I, _U and _D.
+TAgdRegister MachineRegister(const QString& caption, const QString& name, const QString& editClass,
+                             const QString& identification, const QString& tag)
+{
+    return AgdRegister(
+        caption, QStringLiteral("VST_") + name, QStringLiteral("G_VST_") + name,
+        QStringLiteral("P_VST_") + name,
+        {QStringLiteral("_R"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")}, editClass,
+        identification, QStringLiteral("MACHINELOG.") + tag);
+}
+
+const char* const MachinesSql = "select * from P_VST_STROJE_R(NULL)";
+const char* const DowntimeSql =
+    "select ID, KOD || ' - ' || POPIS AS KOD_POPIS from P_VST_KODY_PROSTOJU_R(NULL)";
+
+} // namespace
+
+const TAgdRegister& Stroje()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister machines = MachineRegister(QStringLiteral(" Stroje"), QStringLiteral("STROJE"),
+                                                QStringLiteral("TVstEditStroje"), QStringLiteral("NAZEV"),
+                                                QStringLiteral("STROJE"));
+        machines.Fields = {
+            Text("KOD", "&Kód:", 12, true),
+            Text("NAZEV", "&Název:", 83, true),
+            Check("KONTROLA_NAVAZNOSTI", "Kontrolovat návaznost motohodin"),
+            Number("POC_STAV_MOTOHODIN", "&Stav motohodin při pořízení:", Field::Decimal, 9999999),
+            Check("EVIDOVAT_CAS", "Evidovat čas práce stroje"),
+            Check("EVIDOVAT_MOTOHODINY", "Evidovat motohodiny")};
+        machines.Columns = {Column("KOD", "Kód", 80), Column("NAZEV", "Název", 220),
+                            CheckColumn("EVIDOVAT_MOTOHODINY", "Motohodiny", 80),
+                            CheckColumn("EVIDOVAT_CAS", "Čas práce", 80),
+                            Column("POC_STAV_MOTOHODIN", "Motohodiny při pořízení", 150)};
+        machines.Sorting = {QStringLiteral("NAZEV")};
+        machines.EditorSize = {520, 300};
+        return machines;
+    }();
+    return description;
+}
+
+const TAgdRegister& KodyProstoju()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister codes = MachineRegister(
+            QStringLiteral(" Kódy prostojů"), QStringLiteral("KODY_PROSTOJU"),
+            QStringLiteral("TVstEditKodyProstoju"), QStringLiteral("KOD"), QStringLiteral("KODY_PROSTOJU"));
+        codes.Fields = {Text("KOD", "&Kód:", 12, true), Text("POPIS", "&Popis:", 83, true)};
+        codes.Columns = {Column("KOD", "Kód", 80), Column("POPIS", "Popis", 300)};
+        codes.Sorting = {QStringLiteral("KOD")};
+        codes.EditorSize = {480, 220};
+        return codes;
+    }();
+    return description;
+}
+
+const TAgdRegister& Sazby()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister rates = MachineRegister(
+            QStringLiteral(" Sazby strojů"), QStringLiteral("SAZBY"), QStringLiteral("TVstEditSazby"),
+            QStringLiteral("STROJ_KOD_NAZEV"), QStringLiteral("SAZBY_STROJU"));
+        Field from = Date("DATUM_OD", "&Platí od:", true);
+        from.NewPreset = Field::Today;
+        Field perKm = Number("KILOMETROVA", "Za &kilometr:", Field::Decimal, 999999, true);
+        Field perHour = Number("ZA_PRACI", "Za hodinu &práce:", Field::Decimal, 999999, true);
+        Field perDowntime = Number("ZA_PROSTOJ", "Za hodinu p&rostoje:", Field::Decimal, 999999, true);
+        for (Field* amount : {&perKm, &perHour, &perDowntime})
+            amount->NewValue = 0;
+        rates.Fields = {
+            from,
+            Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true),
+            perKm, perHour, perDowntime};
+        rates.Columns = {Column("STROJ_KOD_NAZEV", "Stroj", 220), Column("DATUM_OD", "Platí od", 90),
+                         Column("KILOMETROVA", "Za km", 80), Column("ZA_PRACI", "Za práci", 80),
+                         Column("ZA_PROSTOJ", "Za prostoj", 80)};
+        rates.Sorting = {QStringLiteral("STROJ_KOD_NAZEV"), QStringLiteral("DATUM_OD")};
+        rates.StartField = QStringLiteral("ID_STROJE");
+        rates.EditorSize = {520, 280};
+        return rates;
+    }();
+    return description;
+}
+
+const TAgdRegister& Machinelog()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister entries =
+            MachineRegister(QStringLiteral(" Výkaz stroje"), QStringLiteral("VYKAZ_STROJU"),
+                            QStringLiteral("TVstEditMachinelog"), QStringLiteral("STROJ_KOD_NAZEV"),
+                            QStringLiteral("MACHINELOG"));
+        entries.ListProcedure = QStringLiteral("P_VST_VYKAZ_STROJU_R_EXT");
+        entries.ReadSql =
+            QStringLiteral("SELECT * FROM P_VST_VYKAZ_STROJU_R_EXT(:ID,NULL, NULL, NULL,NULL,NULL)");
+        Field date = Date("DATUM", "&Datum:", true);
+        date.NewPreset = Field::Today;
+        const char* work = "&Práce a prostoje";
+        entries.Fields = {
+            Hidden("ID_OBDOBI"),
+            Hidden("STAV_ZAZNAMU", 0),
+            Hidden("SCHVALENO", 0),
+            Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true),
+            date,
+            Number("POHONNE_HMOTY", "Po&honné hmoty:", Field::Decimal, 999999),
+            Number("POC_STAV_MOTOHODIN", "Motohodiny &od:", Field::Decimal, 9999999),
+            Number("KON_STAV_MOTOHODIN", "Motohodiny d&o:", Field::Decimal, 9999999),
+            Number("SC_POCET", "Počet &jednotek:", Field::Decimal, 999999, false, work),
+            Lookup("SC_ID_JEDNOTKY", "&Měrná jednotka:", "select * from P_GLO_MERNE_JEDNOTKY_R(NULL)", "KOD",
+                   "TGloGridMerneJednotky", "", false, work),
+            Number("SC_JEDNOTKOVA_CENA", "&Cena za jednotku:", Field::Decimal, 999999, false, work),
+            Number("U_VZDALENOST", "Účtovaná &vzdálenost:", Field::Integer, 999999, false, work),
+            Number("U_PRACE", "Účtovaná &práce (h):", Field::Decimal, 9999, false, work),
+            Number("U_PROSTOJ", "Účtovaný p&rostoj (h):", Field::Decimal, 9999, false, work),
+            Lookup("U_ID_KODU_PROSTOJE", "&Kód účt. prostoje:", DowntimeSql, "KOD_POPIS",
+                   "TVstGridKodyProstoju", "", false, work),
+            Number("N_VZDALENOST", "Neúčtovaná v&zdálenost:", Field::Integer, 999999, false, work),
+            Number("N_PRACE", "Neúčtovaná p&ráce (h):", Field::Decimal, 9999, false, work),
+            Number("N_PROSTOJ", "Neúčtovaný pros&toj (h):", Field::Decimal, 9999, false, work),
+            Lookup("N_ID_KODU_PROSTOJE", "Kód &neúčt. prostoje:", DowntimeSql, "KOD_POPIS",
+                   "TVstGridKodyProstoju", "", false, work),
+            Time("CAS_OD", "Čas o&d:"),
+            Time("CAS_DO", "Čas d&o:"),
+            Hidden("ID_UTVARU"),
+            Hidden("ID_POLOZKY_UTVARU"),
+            Text("POPIS", "Pop&is:", 100),
+            Hidden("ID_FORMULARE"),
+            Lookup("ID_OBSLUHY",
+                   "O&bsluha:", "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)",
+                   "PLNE_JMENO", "TGloGridOsoby", "", true)};
+        entries.Columns = {Column("DATUM", "Datum", 85),
+                           Column("CAS_OD", "Čas od", 60),
+                           Column("CAS_DO", "Čas do", 60),
+                           Column("STROJ_KOD_NAZEV", "Stroj", 180),
+                           Column("OBSLUHA", "Obsluha", 140),
+                           Column("POHONNE_HMOTY", "PHM", 60),
+                           Column("POC_STAV_MOTOHODIN", "Motohodiny od", 95),
+                           Column("KON_STAV_MOTOHODIN", "Motohodiny do", 95),
+                           Column("U_PRACE", "Práce (h)", 70),
+                           Column("U_PROSTOJ", "Prostoj (h)", 75),
+                           Column("UTV_KOD_NAZEV", "Útvar", 140),
+                           Column("POPIS", "Popis", 160)};
+        entries.Sorting = {QStringLiteral("DATUM"), QStringLiteral("CAS_OD"), QStringLiteral("CAS_DO")};
+        entries.Filters = {{QStringLiteral("AID_STROJE"), QStringLiteral("ID_STROJE"),
+                            QStringLiteral("SELECT ID, NAZEV FROM P_VST_STROJE_R(NULL)"),
+                            QStringLiteral("Stroj: "), QStringLiteral("fbcStroj")}};
+        entries.EditorSize = {760, 420};
+        return entries;
+    }();
+    return description;
+}
+
+const TAgdRegister& PrislusnostStroju()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister membership =
+            MachineRegister(QStringLiteral(" Příslušnost strojů"), QStringLiteral("PRISL_STROJU"),
+                            QStringLiteral("TVstEditPrislusnostStroju"), QStringLiteral("STROJ"),
+                            QStringLiteral("PRISLUSNOST_STROJU"));
+        membership.EditCaption = QStringLiteral(" Přislušnost strojů");
+        membership.ReadSql = QStringLiteral("select * from P_VST_PRISL_STROJU_R(:ID, NULL)");
+        Field from = Date("PRISLUSNOST_OD", "Příslušnost &od:", true);
+        from.NewPreset = Field::Today;
+        membership.Fields = {
+            Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+            Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true),
+            from};
+        membership.StartField = QStringLiteral("ID_STROJE");
+        membership.Columns = {Column("STROJ", "Stroj", 180), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
+                              Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
+                              Column("PRISLUSNOST_OD", "Příslušnost od", 100)};
+        membership.Sorting = {QStringLiteral("STROJ"), QStringLiteral("PRISLUSNOST_OD")};
+        membership.EditorSize = {520, 260};
+        return membership;
+    }();
+    return description;
+}
+
+} // namespace VstRegisters

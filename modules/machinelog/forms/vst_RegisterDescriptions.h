@@ -1,0 +1,11 @@
+#pragma once
+
+#include "agenda/agd_Register.h"
+
+namespace VstRegisters {
+const TAgdRegister& Stroje();
+const TAgdRegister& KodyProstoju();
+const TAgdRegister& Sazby();
+const TAgdRegister& Machinelog();
+const TAgdRegister& PrislusnostStroju();
+} // namespace VstRegisters

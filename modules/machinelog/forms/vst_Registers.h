@@ -1,0 +1,88 @@
+#pragma once
+
+#include "agenda/agd_EditForm.h"
+#include "agenda/agd_GridForm.h"
+
+// The machine logbook: machines, downtime codes, rates and the machines' work.
+
+class TVstGridStroje : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstGridStroje(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                        const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditStroje : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditStroje(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                        const TVarList* internalParameters = nullptr);
+};
+
+class TVstGridKodyProstoju : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstGridKodyProstoju(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                              const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditKodyProstoju : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditKodyProstoju(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                              const TVarList* internalParameters = nullptr);
+};
+
+class TVstGridSazby : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstGridSazby(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                       const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditSazby : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditSazby(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                       const TVarList* internalParameters = nullptr);
+};
+
+class TVstGridMachinelog : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstGridMachinelog(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                            const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditMachinelog : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditMachinelog(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                            const TVarList* internalParameters = nullptr);
+};
+
+class TVstGridPrislusnostStroju : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstGridPrislusnostStroju(QObject* owner = nullptr,
+                                                   const TVarList* parameters = nullptr,
+                                                   const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditPrislusnostStroju : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditPrislusnostStroju(QObject* owner = nullptr,
+                                                   const TVarList* parameters = nullptr,
+                                                   const TVarList* internalParameters = nullptr);
+};

@@ -1,0 +1,21 @@
+#include "vst_Registrar.h"
+
+#include "forms/vst_Registers.h"
+
+#include "agenda/agd_Registrar.h"
+
+namespace {
+
+const TAgdRegistrar
+    registrar({&TVstGridStroje::staticMetaObject, &TVstEditStroje::staticMetaObject,
+               &TVstGridKodyProstoju::staticMetaObject, &TVstEditKodyProstoju::staticMetaObject,
+               &TVstGridSazby::staticMetaObject, &TVstEditSazby::staticMetaObject,
+               &TVstGridMachinelog::staticMetaObject, &TVstEditMachinelog::staticMetaObject,
+               &TVstGridPrislusnostStroju::staticMetaObject, &TVstEditPrislusnostStroju::staticMetaObject});
+
+} // namespace
+
+const QList<const QMetaObject*>& VstRegisteredClasses()
+{
+    return registrar.Classes();
+}

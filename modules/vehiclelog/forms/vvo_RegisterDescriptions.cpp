@@ -1,0 +1,512 @@
+#include "vvo_RegisterDescriptions.h"
+
+#include "agenda/agd_Fields.h"
+
+namespace VvoRegisters {
+
+namespace {
+
+using Field = TAgdField;
+using namespace AgdFields;
+
+// The vehicle registers' procedures are P_VVO_<name>_READ, _INSERT, _UPDATE and _DELETE.
+TAgdRegister VehicleRegister(const QString& caption, const QString& name, const QString& editClass,
+                             const QString& identification, const QString& tag)
+{
+    TAgdRegister description = AgdRegister(caption, QStringLiteral("VVO_") + name,
+                                           QStringLiteral("G_VVO_") + name, QStringLiteral("P_VVO_") + name,
+                                           {QStringLiteral("_READ"), QStringLiteral("_INSERT"),
+                                            QStringLiteral("_UPDATE"), QStringLiteral("_DELETE")},
+                                           editClass, identification, QStringLiteral("VEHICLELOG.") + tag);
+    // Most vehicle registers keep the order their procedure reads them in.
+    description.Sorting.clear();
+    return description;
+}
+
+const char* const VehiclesSql = "select * from P_VVO_VOZIDLA_READ(NULL)";
+const char* const WorkersSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)";
+const char* const PersonsSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, NULL, NULL, NULL)";
+
+Field Vehicle(bool required = true)
+{
+    return Lookup("ID_VOZIDLA", "&Vozidlo:", VehiclesSql, "NAZEV", "TVvoGridVozidla", "TVvoEditVozidla",
+                  required);
+}
+
+Field WithPreset(Field field, const kis::Variant& value)
+{
+    field.NewValue = value;
+    return field;
+}
+
+Field WithPreset(Field field, Field::Preset preset)
+{
+    field.NewPreset = preset;
+    return field;
+}
+
+} // namespace
+
+const TAgdRegister& Vozidla()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister vehicles = VehicleRegister(QStringLiteral("Vozidla"), QStringLiteral("VOZIDLA"),
+                                                QStringLiteral("TVvoEditVozidla"), QStringLiteral("SPZ"),
+                                                QStringLiteral("VOZIDLA"));
+        vehicles.EditCaption = QStringLiteral("Vozidlo");
+        const char* vehicle = "&Vozidlo";
+        const char* weight = "&Hmotnost";
+        const char* other = "&Ostatní";
+        const char* bought = "&Pořízení / vyřazení";
+        const auto dec = [](const char* name, const char* caption, double maximum, const char* page) {
+            return Number(name, caption, Field::Decimal, maximum, false, page);
+        };
+        const auto small = [](const char* name, const char* caption, double maximum, const char* page) {
+            return Number(name, caption, Field::Integer, maximum, false, page);
+        };
+        Field gearbox = Number("TYP_PREVODOVKY", "Typ převodovky:", Field::Choice, 1, false, other);
+        gearbox.Choices = {QStringLiteral("manuální"), QStringLiteral("automatická")};
+        Field year = small("MOTOR_ROK_VYROBY", "Rok výroby:", 2050, vehicle);
+        year.Minimum = 1900;
+        year.NewValue = kis::Variant::Null();
+        vehicles.Fields = {
+            Text("SPZ", "&SPZ:", 25, true, vehicle),
+            Text("NAZEV", "&Název:", 100, true, vehicle),
+            Lookup("ID_RIDICE", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", false, vehicle),
+            dec("SPOTREBA_TECH", "Spotřeba technická:", 999999, weight),
+            dec("SPOTREBA_SKUT", "Spotřeba skutečná:", 999999, weight),
+            Text("TOVARNI_ZNACKA", "&Tovární značka:", 50, false, vehicle),
+            Text("MODEL", "&Model:", 50, false, vehicle),
+            dec("NADRZ", "Nádrž:", 99999, vehicle),
+            dec("OBSAH_MOTORU", "Obsah:", 99999999, vehicle),
+            Lookup("ID_PHM", "&PHM:", "select * from P_VVO_PHM_READ(NULL)", "NAZEV", "TVvoGridPhm",
+                   "TVvoEditPhm", true, vehicle),
+            WithPreset(Lookup("ID_ZDROJE_CENY_PHM",
+                              "Typ zdroje ceny:", "select * from P_VVO_TYPY_ZDROJU_CENY_R(NULL)", "NAZEV", "",
+                              "", false, vehicle),
+                       1),
+            Lookup("ID_DRUHU_VOZIDLA", "&Druh:", "select * from P_VVO_DRUHY_VOZIDLA_READ(NULL)", "NAZEV",
+                   "TVvoGridDruhyVozidel", "", true, vehicle),
+            WithPreset(Lookup("ID_PLAC_SIL_DANE", "Typ placení silniční daně:",
+                              "select * from P_VVO_PLAC_SIL_DANE_R(NULL)", "NAZEV", "", "", false, other),
+                       1),
+            Text("IDENTIFIKATOR_GPS", "Identifikátor GPS:", 32, false, other),
+            WithPreset(Date("DATUM_PORIZENI", "Datum pořízení:", true, bought), Field::Today),
+            Date("DATUM_REGISTRACE", "Datum registrace:", false, bought),
+            WithPreset(Number("STAV_TACH_PORIZENI", "Stav tachometru při pořízení:", Field::Integer, 999999,
+                              true, bought),
+                       0),
+            Text("PREDCHOZI_MAJITEL", "Předchozí majitel:", 100, false, bought),
+            Text("ADRESA_STANI", "Adresa stání:", 100, false, other),
+            Date("DATUM_VYRAZENI", "Datum vyřazení:", false, bought),
+            small("STAV_TACH_VYRAZENI", "Stav tachometru při vyřazení:", 999999, bought),
+            Text("NOVY_MAJITEL", "Nový majitel:", 100, false, bought),
+            Text("CISLO_TECH_PRUKAZU", "Technický průkaz:", 32, false, other),
+            Text("VIN", "VIN:", 32, false, other),
+            Text("VYROBCE", "Výrobce:", 50, false, vehicle),
+            Text("MOTOR_CISLO", "Motor:", 32, false, other),
+            Text("MOTOR_TYP", "Typ motoru:", 32, false, vehicle),
+            year,
+            Text("MOTOR_VYKON", "Výkon:", 32, false, vehicle),
+            Text("PODVOZEK_CISLO", "Podvozek:", 32, false, other),
+            Text("KAROSERIE_CISLO", "Karoserie:", 32, false, other),
+            Text("BARVA", "Barva:", 32, false, vehicle),
+            small("MIST_SEZENI", "Míst k sezení:", 999, weight),
+            small("MIST_STANI", "Míst k stání:", 999, weight),
+            small("MIST_LUZEK", "Lůžek:", 999, weight),
+            dec("ROZMER_DELKA", "Délka:", 999999, weight),
+            dec("ROZMER_SIRKA", "Šířka:", 999999, weight),
+            dec("ROZMER_VYSKA", "Výška:", 999999, weight),
+            small("MAX_RYCHLOST", "Max. rychlost:", 600, vehicle),
+            Text("AUTORADIO", "Autorádio:", 50, false, other),
+            small("AIRBAGY", "Airbagy:", 99, other),
+            gearbox,
+            Check("ABS", "ABS", other),
+            dec("HMOTNOST_UZITNA", "Užitná:", 999999, weight),
+            dec("HMOTNOST_POHOTOVOSTNI", "Pohotovostní:", 999999, weight),
+            dec("HMOTNOST_CELKOVA", "Celková:", 999999, weight),
+            dec("HMOTNOST_PRIVES_BRZDENY", "Přívěs bržděný:", 999999, weight),
+            dec("HMOTNOST_PRIVES_NEBRZDENY", "Přívěs nebržděný:", 999999, weight),
+            dec("HMOTNOST_ZATIZENI_NAPRAV", "Zatížení náprav:", 999999, weight),
+            small("POCET_NAPRAV", "Počet náprav:", 99, weight),
+            small("PNEUMATIKY_PREDNI", "Pneumatiky přední:", 99, weight),
+            small("PNEUMATIKY_STREDNI", "Pneumatiky střední:", 99, weight),
+            small("PNEUMATIKY_ZADNI", "Pneumatiky zadní:", 99, weight),
+            Check("EURO_2", "Euro 2", other),
+            Check("EURO_3", "Euro 3", other),
+            Check("EURO_4", "Euro 4", other),
+            Check("EURO_5", "Euro 5", other),
+            Check("KONTROLA_NAVAZNOSTI", "Kontrolovat návaznost stavu tachometru", vehicle),
+            WithPreset(Check("EVIDOVAT_CAS", "Evidovat čas jízdy", vehicle), 1)};
+        vehicles.Columns = {Column("SPZ", "SPZ", 80),
+                            Column("NAZEV", "Název", 160),
+                            Column("TOVARNI_ZNACKA", "Tovární značka", 110),
+                            Column("MODEL", "Model", 100),
+                            Column("DRUH_VOZIDLA", "Druh", 120),
+                            Column("RIDIC", "Řidič", 140),
+                            Column("PHM", "PHM", 80),
+                            Column("DATUM_PORIZENI", "Datum pořízení", 100),
+                            Column("STAV_TACH_PORIZENI", "Tachometr při pořízení", 90, false),
+                            Column("VIN", "VIN", 140, false),
+                            Column("MOTOR_TYP", "Motor", 90, false),
+                            Column("DATUM_VYRAZENI", "Datum vyřazení", 100, false)};
+        vehicles.EditorSize = {900, 520};
+        return vehicles;
+    }();
+    return description;
+}
+
+const TAgdRegister& Phm()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister fuels =
+            VehicleRegister(QStringLiteral("Pohonné hmoty"), QStringLiteral("PHM"),
+                            QStringLiteral("TVvoEditPhm"), QStringLiteral("NAZEV"), QStringLiteral("PHM"));
+        fuels.Fields = {Text("NAZEV", "&Název:", 25, true)};
+        fuels.Columns = {Column("NAZEV", "Název", 200)};
+        fuels.Sorting = {QStringLiteral("NAZEV")};
+        fuels.EditorSize = {420, 200};
+        return fuels;
+    }();
+    return description;
+}
+
+const TAgdRegister& Ridici()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister drivers = VehicleRegister(QStringLiteral("Řidiči"), QStringLiteral("RIDICI"),
+                                               QStringLiteral("TVvoEditRidici"), QStringLiteral("OSOBA"),
+                                               QStringLiteral("RIDICI"));
+        drivers.Fields = {Lookup("ID_OSOBY", "&Osoba:", "select * from P_GLO_OSOBY_READ_FULLNAME_ONLY(NULL)",
+                                 "PLNE_JMENO_TITUL_ZA", "TGloGridOsoby", "TGloEditOsoby", true),
+                          Text("CISLO_RP", "Číslo &ŘP:", 32), Text("SKUPINY_RP", "&Skupiny ŘP:", 6)};
+        drivers.Columns = {Column("OSOBA", "Osoba", 200), Column("CISLO_RP", "Číslo ŘP", 120),
+                           Column("SKUPINY_RP", "Skupiny ŘP", 90)};
+        drivers.Sorting = {QStringLiteral("OSOBA")};
+        drivers.EditorSize = {480, 240};
+        return drivers;
+    }();
+    return description;
+}
+
+const TAgdRegister& DruhyVozidel()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister kinds =
+            VehicleRegister(QStringLiteral("Druhy vozidel"), QStringLiteral("DRUHY_VOZIDLA"), QString(),
+                            QStringLiteral("NAZEV"), QStringLiteral("DRUHY_VOZIDEL"));
+        kinds.DeleteProcedure.clear();
+        kinds.Columns = {Column("KOD", "Kód", 60), Column("NAZEV", "Druh", 220)};
+        kinds.Sorting = {QStringLiteral("KOD")};
+        return kinds;
+    }();
+    return description;
+}
+
+const TAgdRegister& AktivityVozidel()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister activities =
+            VehicleRegister(QStringLiteral("Aktivity vozidel"), QStringLiteral("AKTIVITY_VOZIDEL"),
+                            QStringLiteral("TVvoEditAktivityVozidel"), QStringLiteral("NAZEV"),
+                            QStringLiteral("AKTIVITY_VOZIDEL"));
+        activities.Fields = {Text("NAZEV", "&Název:", 83, true), Memo("POPIS", "&Popis:", 1000)};
+        activities.Columns = {Column("NAZEV", "Aktivita", 200), Column("POPIS", "Popis", 260),
+                              CheckColumn("SYS_HODNOTA", "Sys.hodnota", 80)};
+        activities.Sorting = {QStringLiteral("NAZEV")};
+        activities.EditorSize = {480, 260};
+        return activities;
+    }();
+    return description;
+}
+
+const TAgdRegister& PlatebniKarty()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister cards =
+            VehicleRegister(QStringLiteral("Platební karty"), QStringLiteral("PLATEBNI_KARTY"),
+                            QStringLiteral("TVvoEditPlatebniKarty"), QStringLiteral("NAZEV"),
+                            QStringLiteral("PLATEBNI_KARTY"));
+        cards.Fields = {Text("NAZEV", "&Název:", 83, true),
+                        Text("CISLO", "Čí&slo karty:", 100, true),
+                        Lookup("ID_TYPU_PLAT_KARTY", "&Typ karty:",
+                               "select * from P_VVO_TYPY_PLAT_KARET_READ(NULL)", "NAZEV", "", "", true),
+                        Date("PLATNOST_DO", "&Platnost do:"),
+                        Date("DATUM_PORIZENI", "Datum &pořízení:"),
+                        Date("DATUM_VYRAZENI", "Datum &vyřazení:"),
+                        Memo("POZNAMKA", "Po&známka:", 1000)};
+        cards.Columns = {Column("NAZEV", "Název", 160), Column("CISLO", "Číslo karty", 160),
+                         Column("TYP_PLAT_KARTY", "Typ", 110), Column("PLATNOST_DO", "Platnost do", 90),
+                         Column("POZNAMKA", "Poznámka", 200, false)};
+        cards.Sorting = {QStringLiteral("NAZEV")};
+        cards.EditorSize = {520, 360};
+        return cards;
+    }();
+    return description;
+}
+
+const TAgdRegister& DruhyDuvoduJizd()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister reasons =
+            VehicleRegister(QStringLiteral(" Důvody jízd"), QStringLiteral("DRUHY_DUVODU_JIZD"),
+                            QStringLiteral("TVvoEditDruhyDuvoduJizd"), QStringLiteral("NAZEV"),
+                            QStringLiteral("DUVODY_JIZD"));
+        reasons.Fields = {Text("NAZEV", "&Název:", 83, true), Memo("POPIS", "&Popis:", 1000)};
+        reasons.Columns = {Column("NAZEV", "Název", 200), Column("POPIS", "Popis", 300)};
+        reasons.Sorting = {QStringLiteral("NAZEV")};
+        reasons.EditorSize = {480, 260};
+        return reasons;
+    }();
+    return description;
+}
+
+const TAgdRegister& KartyVozidla()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister assigned =
+            VehicleRegister(QStringLiteral(" Platební karty vozidel"), QStringLiteral("VOZIDLA_KARTY"),
+                            QStringLiteral("TVvoEditKartyVozidla"), QStringLiteral("VOZIDLO"),
+                            QStringLiteral("PLATEBNI_KARTY_VOZIDEL"));
+        assigned.Fields = {Vehicle(),
+                           Lookup("ID_KARTY", "&Karta:", "select * from P_VVO_PLATEBNI_KARTY_READ(NULL)",
+                                  "NAZEV", "TVvoGridPlatebniKarty", "TVvoEditPlatebniKarty", true),
+                           Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
+        assigned.Columns = {Column("VOZIDLO", "Vozidlo", 160), Column("KARTA", "Karta", 160),
+                            Column("CISLO_KARTY", "Číslo karty", 150), Column("DATUM_OD", "Od", 90),
+                            Column("DATUM_DO", "Do", 90)};
+        assigned.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("KARTA"), QStringLiteral("DATUM_OD")};
+        assigned.EditorSize = {480, 260};
+        return assigned;
+    }();
+    return description;
+}
+
+const TAgdRegister& OdpovedneOsobyVozidla()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister responsible =
+            VehicleRegister(QStringLiteral("Odpovědné osoby vozidel"), QStringLiteral("VOZ_ODP_OSOBY"),
+                            QStringLiteral("TVVoEditOdpovedneOsobyVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
+                            QStringLiteral("ODPOVEDNE_OSOBY_VOZIDEL"));
+        responsible.EditCaption = QStringLiteral("Odpovědná osoba vozidla");
+        responsible.ReadSql = QStringLiteral("select * from P_VVO_VOZ_ODP_OSOBY_READ(:ID, NULL)");
+        responsible.Fields = {
+            Vehicle(), Lookup("ID_OSOBY", "&Osoba:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
+            Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
+        responsible.Columns = {Column("NAZEV_VOZIDLA", "Vozidlo", 160),
+                               Column("PLNE_JMENO_TITUL_ZA", "Osoba", 200), Column("DATUM_OD", "Od", 90),
+                               Column("DATUM_DO", "Do", 90)};
+        responsible.EditorSize = {480, 260};
+        return responsible;
+    }();
+    return description;
+}
+
+const TAgdRegister& KnihyJizd()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister trips = VehicleRegister(QStringLiteral("Výkaz vozidla"), QStringLiteral("CESTY"),
+                                             QStringLiteral("TVvoEditJizdy"), QStringLiteral("VOZIDLO"),
+                                             QStringLiteral("VEHICLELOG"));
+        trips.EditCaption = QStringLiteral(" Výkaz vozidla");
+        trips.ReadSql = QStringLiteral("SELECT * FROM P_VVO_CESTY_READ(:ID,NULL,NULL,NULL,NULL,NULL)");
+        const char* more = "&Další údaje";
+        trips.Fields = {
+            Hidden("ID_OBDOBI"),
+            Hidden("ID_FORMULARE"),
+            Hidden("ID_CESTOVNIHO_PRIKAZU"),
+            Hidden("ID_DOPRAVNIHO_PROSTREDKU"),
+            Vehicle(),
+            Lookup("ID_RIDICE", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
+            WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
+            Time("CAS_OD", "Čas o&d:"),
+            Time("CAS_DO", "Čas d&o:"),
+            Check("SOUKROMA", "Soukro&má jízda"),
+            Check("PRIVES", "Přív&ěs"),
+            Text("ODKUD", "Odk&ud:", 1000),
+            Text("KAM", "&Kam:", 1000),
+            Lookup("ID_DRUHU_DUVODU", "Dův&od jízdy:", "select * from P_VVO_DRUHY_DUVODU_JIZD_READ(NULL)",
+                   "NAZEV", "TVvoGridDruhyDuvoduJizd", "TVvoEditDruhyDuvoduJizd", false, more),
+            Text("SPOLUJEZDCI", "&Spolujezdci:", 1000, false, more),
+            Memo("POPIS", "&Popis:", 1000, more),
+            Hidden("ID_UTVARU"),
+            Hidden("ID_POLOZKY_UTVARU"),
+            Number("CASTKA", "Čá&stka:", Field::Decimal, 99999999, false, more),
+            WithPreset(Number("POC_STAV_TACHOMETRU", "&Tachometr na začátku:", Field::Integer, 999999, true),
+                       0),
+            Number("KON_STAV_TACHOMETRU", "Tachometr na &konci:", Field::Integer, 99999, true),
+            Hidden("STAV_ZAZNAMU", 0),
+            Hidden("DATUM_PORIZENO"),
+            Hidden("DATUM_ZARAZENO"),
+            Hidden("DATUM_KONTROLOVANO"),
+            Hidden("DATUM_AKTIVOVANO_B"),
+            Hidden("DATUM_AKTIVOVANO_U"),
+            Hidden("DATUM_AKTIVOVANO"),
+            Hidden("DATUM_UZAVRENO"),
+            Hidden("SCHVALENO", 0)};
+        TAgdColumn start = Column("CAS_OD", "Čas od", 60);
+        TAgdColumn end = Column("CAS_DO", "Čas do", 60);
+        start.Format = end.Format = QStringLiteral("h:mm");
+        trips.Columns = {Column("DATUM", "Datum", 90),
+                         start,
+                         end,
+                         Column("RIDIC", "Řidič", 130),
+                         Column("VOZIDLO", "Vozidlo", 130),
+                         CheckColumn("SOUKROMA", "Soukromá", 70),
+                         Column("ODKUD", "Odkud", 110),
+                         Column("KAM", "Kam", 110),
+                         Column("VZDALENOST", "Vzdálenost", 75),
+                         Column("UTVAR_KOD_NAZEV", "Útvar", 120),
+                         Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 120),
+                         Column("POC_STAV_TACHOMETRU", "Tachometr od", 90, false),
+                         Column("KON_STAV_TACHOMETRU", "Tachometr do", 90, false),
+                         Column("CASTKA", "Částka", 80),
+                         Column("SPOLUJEZDCI", "Spolujezdci", 120, false),
+                         Column("DRUH_DUVODU", "Důvod jízdy", 120),
+                         CheckColumn("PRIVES", "Přívěs", 60, false),
+                         Column("POPIS", "Popis", 160)};
+        trips.Sorting = {QStringLiteral("DATUM"), QStringLiteral("CAS_OD"), QStringLiteral("RIDIC")};
+        trips.Filters = {{QStringLiteral("AID_VOZIDLA"), QStringLiteral("ID_VOZIDLA"),
+                          QStringLiteral("select ID, NAZEV from P_VVO_VOZIDLA_READ(NULL)"),
+                          QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
+        trips.EditorSize = {760, 400};
+        return trips;
+    }();
+    return description;
+}
+
+const TAgdRegister& Vydaje()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister expenses = VehicleRegister(QStringLiteral(" Výdaje za vozidlo"),
+                                                QStringLiteral("VYDAJE"), QStringLiteral("TVvoEditVydaje"),
+                                                QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("VYDAJE"));
+        expenses.ReadSql = QStringLiteral("select * from P_VVO_VYDAJE_READ(:ID, NULL, NULL)");
+        const auto amount = [](const char* name, const char* caption) {
+            return WithPreset(Number(name, caption, Field::Decimal, 99999999, true), 0);
+        };
+        Field imported = WithPreset(Check("IMPORTOVANO", "Importováno"), 0);
+        Field units = amount("POCET_JEDNOTEK", "&Jednotek:");
+        units.Minimum = -99999999;
+        expenses.Fields = {Hidden("ID_OBDOBI"),
+                           Vehicle(),
+                           imported,
+                           WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
+                           units,
+                           amount("CENA_MJ", "&Cena / j.:"),
+                           amount("HALEROVE_VYROVNANI", "&Hal. vyrovnání:"),
+                           amount("DPH", "D&PH:"),
+                           Lookup("ID_AKTIVITY",
+                                  "&Aktivita:", "select * from P_VVO_AKTIVITY_VOZIDEL_READ(NULL)", "NAZEV",
+                                  "TVvoGridAktivityVozidel", "TVvoEditAktivityVozidel", true),
+                           Lookup("ID_PHM", "P&HM:", "select * from P_VVO_PHM_READ(NULL)", "NAZEV",
+                                  "TVvoGridPhm", "TVvoEditPhm"),
+                           WithPreset(Check("PLNA_NADRZ", "Plná nádrž"), 0),
+                           Text("MISTO_NAKUPU", "&Místo nákupu:", 100),
+                           Number("STAV_TACHOMETRU", "Stav &tachometru:", Field::Integer, 999999),
+                           Text("POPIS", "P&opis:", 100)};
+        for (Field& field : expenses.Fields)
+            if (field.Name.startsWith(QLatin1String("HALEROVE")) || field.Name == QLatin1String("CENA_MJ") ||
+                field.Name == QLatin1String("DPH"))
+                field.Minimum = -99999999;
+        expenses.StartField = QStringLiteral("DATUM");
+        expenses.Columns = {Column("DATUM", "Datum", 120),
+                            Column("NAZEV_VOZIDLA", "Vozidlo", 130),
+                            CheckColumn("IMPORTOVANO", "Importováno", 80),
+                            Column("POCET_JEDNOTEK", "Jednotek", 70),
+                            Column("CENA_MJ", "Cena / j.", 75),
+                            Column("DPH", "DPH", 70, false),
+                            Column("HALEROVE_VYROVNANI", "Hal. vyrovnání", 90, false),
+                            Column("CELKEM", "Celkem", 85),
+                            Column("AKTIVITA", "Aktivita", 130),
+                            Column("MISTO_NAKUPU", "Místo nákupu", 140),
+                            Column("STAV_TACHOMETRU", "Stav tachometru", 100, false),
+                            CheckColumn("PLNA_NADRZ", "Plná nádrž", 70, false),
+                            Column("PHM", "PHM", 70),
+                            Column("POPIS", "Popis", 140)};
+        for (TAgdColumn& column : expenses.Columns)
+            if (column.Field == QLatin1String("CELKEM") || column.Field == QLatin1String("CENA_MJ") ||
+                column.Field == QLatin1String("DPH") || column.Field == QLatin1String("HALEROVE_VYROVNANI"))
+                column.Format = QStringLiteral(",0.00;-,0.00");
+        expenses.Sorting = {QStringLiteral("DATUM")};
+        expenses.Filters = {{QStringLiteral("AID_VOZIDLA"), QStringLiteral("ID_VOZIDLA"),
+                             QStringLiteral("SELECT ID, NAZEV\nFROM P_VVO_VOZIDLA_READ(NULL)"),
+                             QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
+        expenses.EditorSize = {560, 420};
+        return expenses;
+    }();
+    return description;
+}
+
+const TAgdRegister& SazbyVozidel()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister rates = VehicleRegister(QStringLiteral("Sazby vozidel"), QStringLiteral("SAZBY_VOZIDEL"),
+                                             QStringLiteral("TVvoEditSazbyVozidel"),
+                                             QStringLiteral("VOZIDLO"), QStringLiteral("SAZBY_VOZIDEL"));
+        rates.ReadSql = QStringLiteral("select * from P_VVO_SAZBY_VOZIDEL_READ(:ID, NULL)");
+        rates.Fields = {Vehicle(),
+                        WithPreset(Date("DATUM_OD", "Platí &od:", true), Field::Today),
+                        WithPreset(Number("HODINOVA", "Za &hodinu:", Field::Decimal, 999999, true), 0),
+                        WithPreset(Number("KILOMETROVA", "Za &kilometr:", Field::Decimal, 999999, true), 0),
+                        Lookup("ID_TYPU_VYPOCTU", "&Typ výpočtu:",
+                               "select * from P_VVO_TYPY_VYPOCTU_SAZBY_READ(NULL)", "NAZEV", "", "", true),
+                        Text("POPIS", "&Popis:", 100)};
+        rates.Columns = {Column("VOZIDLO", "Vozidlo", 160),         Column("DATUM_OD", "Platí od", 90),
+                         Column("HODINOVA", "Za hodinu", 80),       Column("KILOMETROVA", "Za km", 80),
+                         Column("TYP_VYPOCTU", "Typ výpočtu", 160), Column("POPIS", "Popis", 160)};
+        rates.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("DATUM_OD")};
+        rates.EditorSize = {520, 300};
+        return rates;
+    }();
+    return description;
+}
+
+const TAgdRegister& PrislusnostVozidel()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister membership = AgdRegister(
+            QStringLiteral(" Příslušnost vozidel"), QStringLiteral("VVO_PRISLUSNOST_VOZIDEL"),
+            QStringLiteral("G_VVO_PRISLUSNOST_VOZIDEL"), QStringLiteral("P_VVO_PRISLUSNOST_VOZIDEL"),
+            {QStringLiteral("_RE"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")},
+            QStringLiteral("TVvoEditPrislusnostVozidel"), QStringLiteral("VOZIDLO"),
+            QStringLiteral("VEHICLELOG.PRISLUSNOST_VOZIDEL"));
+        membership.ReadSql = QStringLiteral("select * from P_VVO_PRISLUSNOST_VOZIDEL_RE(:ID, NULL)");
+        membership.Fields = {Vehicle(), Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+                             WithPreset(Date("PRISLUSNOST_OD", "Příslušnost &od:"), Field::Today)};
+        membership.Columns = {Column("VOZIDLO", "Vozidlo", 160), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
+                              Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
+                              Column("PRISLUSNOST_OD", "Příslušnost od", 100)};
+        membership.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("PRISLUSNOST_OD")};
+        membership.EditorSize = {520, 260};
+        return membership;
+    }();
+    return description;
+}
+
+const TAgdRegister& RidiciVozidla()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister drivers = AgdRegister(
+            QStringLiteral("Řidiči vozidel"), QStringLiteral("VVO_VOZIDLA_RIDICI"),
+            QStringLiteral("G_VVO_VOZIDLA_RIDICI"), QStringLiteral("P_VVO_VOZIDLA_RIDICI"),
+            {QStringLiteral("_R"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")},
+            QStringLiteral("TVvoEditRidiciVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
+            QStringLiteral("VEHICLELOG.RIDICI_VOZIDEL"));
+        drivers.EditCaption = QStringLiteral("Řidič vozidla");
+        drivers.ReadSql = QStringLiteral("select * from P_VVO_VOZIDLA_RIDICI_R(:ID, NULL)");
+        drivers.Fields = {Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:"), Vehicle(false),
+                          Lookup("ID_OSOBY", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true)};
+        drivers.StartField = QStringLiteral("ID_VOZIDLA");
+        drivers.Columns = {Column("NAZEV_VOZIDLA", "Vozidlo", 160),
+                           Column("PLNE_JMENO_TITUL_ZA", "Řidič", 200), Column("DATUM_OD", "Od", 90),
+                           Column("DATUM_DO", "Do", 90)};
+        drivers.Sorting.clear();
+        drivers.EditorSize = {480, 260};
+        return drivers;
+    }();
+    return description;
+}
+
+} // namespace VvoRegisters

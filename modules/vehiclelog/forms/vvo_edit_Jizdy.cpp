@@ -1,0 +1,193 @@
+#include "vvo_edit_Jizdy.h"
+
+#include "vvo_RegisterDescriptions.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_ModuleCentre.h"
+#include "appframe/ac_Query.h"
+
+#include "data/DataSet.h"
+#include "data/Field.h"
+#include "fb/Statement.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QSpinBox>
+
+#include <utility>
+
+using kis::data::DataSetState;
+
+TVvoEditJizdy::TVvoEditJizdy(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
+    : TAgdEditForm(VvoRegisters::KnihyJizd(), owner, parameters, internalParameters),
+      m_distance(new QSpinBox(Page(QString())))
+{
+    m_distance->setObjectName(QStringLiteral("edVzdalenost"));
+    m_distance->setRange(0, 99999);
+    m_distance->setAlignment(Qt::AlignRight);
+    m_distance->setSpecialValueText(QStringLiteral(" "));
+    auto* layout = static_cast<QGridLayout*>(Page(QString())->layout());
+    auto* label = new QLabel(QStringLiteral("V&zdálenost:"), m_distance->parentWidget());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBuddy(m_distance);
+    // Beside the odometer at the end, the last field of the page's second column.
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    QWidget* end = Control(QStringLiteral("KON_STAV_TACHOMETRU"));
+    layout->getItemPosition(layout->indexOf(end), &row, &column, &rowSpan, &columnSpan);
+    layout->addWidget(label, row + 1, column - 1);
+    layout->addWidget(m_distance, row + 1, column);
+    setTabOrder(end, m_distance);
+
+    connect(m_distance, &QSpinBox::valueChanged, this, [this] { OdometerChanged(Changed::Distance); });
+    // The fields are made anew each time the record is read.
+    qMain()->AfterOpen = [this, required = qMain()->AfterOpen](kis::data::DataSet& dataSet) {
+        if (required)
+            required(dataSet);
+        const std::pair<const char*, Changed> watched[] = {{"POC_STAV_TACHOMETRU", Changed::Start},
+                                                           {"KON_STAV_TACHOMETRU", Changed::End}};
+        for (const auto& [name, which] : watched)
+            if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
+                field->OnChange = [this, which = which](kis::data::Field&) { OdometerChanged(which); };
+        if (kis::data::Field* vehicle = dataSet.FindField(QStringLiteral("ID_VOZIDLA")))
+            vehicle->OnChange = [this](kis::data::Field&) { VehicleChanged(); };
+    };
+}
+
+void TVvoEditJizdy::AfterInit()
+{
+    TAgdEditForm::AfterInit();
+    if (qMain()->Active()) {
+        if (qMain()->State() == DataSetState::Insert)
+            DriverRule();
+        TimesRule();
+    }
+    qMain()->AfterScroll = [this](kis::data::DataSet&) { OdometerChanged(Changed::End); };
+    OdometerChanged(Changed::End);
+}
+
+bool TVvoEditJizdy::Editing() const
+{
+    const DataSetState state = qMain()->State();
+    return state == DataSetState::Edit || state == DataSetState::Insert;
+}
+
+void TVvoEditJizdy::DriverRule()
+{
+    QWidget* driver = Control(QStringLiteral("ID_RIDICE"));
+    driver->setEnabled(true);
+    // Whoever may act for other people books any worker's trip.
+    const TacModuleCentre* module =
+        AppCentre ? AppCentre->GetModuleByName(QStringLiteral("vehiclelog")) : nullptr;
+    if (!AppCentre || (module && (quint64(module->Rights()) & (quint64(1) << 32))))
+        return;
+    kis::data::Field& chosen = qMain()->FieldByName(QStringLiteral("ID_RIDICE"));
+    const kis::Variant vehicle = qMain()->FieldByName(QStringLiteral("ID_VOZIDLA")).Value();
+    if (vehicle.IsEmptyOrNull()) {
+        if (Editing())
+            chosen.SetValue(kis::Variant::Null());
+        return;
+    }
+    const int person = AppCentre->UserPersonID();
+    try {
+        kis::fb::Statement responsible(*qMain()->Database(), *qMain()->Transaction());
+        responsible.Prepare(QStringLiteral("SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID_VOZIDLA) WHERE "
+                                           "ID_OSOBY=:ID_OSOBY"));
+        responsible.SetParam(QStringLiteral("ID_VOZIDLA"), vehicle);
+        responsible.SetParam(QStringLiteral("ID_OSOBY"), person);
+        responsible.Execute();
+        if (responsible.Fetch())
+            return;
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
+        return;
+    }
+    // An ordinary user logs his own trips.
+    if (Editing())
+        chosen.SetValue(person);
+    driver->setEnabled(false);
+}
+
+void TVvoEditJizdy::TimesRule()
+{
+    // A vehicle that records the time of its trips needs both times.
+    bool recordsTime = false;
+    const kis::Variant vehicle = qMain()->FieldByName(QStringLiteral("ID_VOZIDLA")).Value();
+    if (!vehicle.IsEmptyOrNull()) {
+        try {
+            kis::fb::Statement flags(*qMain()->Database(), *qMain()->Transaction());
+            flags.Prepare(QStringLiteral("SELECT EVIDOVAT_CAS FROM P_VVO_VOZIDLA_READ(:ID)"));
+            flags.SetParam(QStringLiteral("ID"), vehicle);
+            flags.Execute();
+            recordsTime = flags.Fetch() && !flags.Value(0).IsNull() && flags.Value(0).AsInt() == 1;
+        } catch (const std::exception& error) {
+            acShowDatabaseException(error, QString(), this);
+        }
+    }
+    for (const char* name : {"CAS_OD", "CAS_DO"})
+        if (kis::data::Field* time = qMain()->FindField(QLatin1String(name))) {
+            time->SetRequired(recordsTime);
+            time->SetDisplayLabel(QLatin1String(name) == QLatin1String("CAS_OD") ? QStringLiteral("Čas od")
+                                                                                 : QStringLiteral("Čas do"));
+        }
+    ColourRequiredControls();
+}
+
+void TVvoEditJizdy::VehicleChanged()
+{
+    DriverRule();
+    TimesRule();
+    if (!Editing())
+        return;
+    kis::data::Field& start = qMain()->FieldByName(QStringLiteral("POC_STAV_TACHOMETRU"));
+    const kis::Variant vehicle = qMain()->FieldByName(QStringLiteral("ID_VOZIDLA")).Value();
+    if (vehicle.IsEmptyOrNull()) {
+        start.SetValue(0);
+        return;
+    }
+    try {
+        kis::fb::Statement latest(*qMain()->Database(), *qMain()->Transaction());
+        latest.Prepare(
+            QStringLiteral("SELECT STAV_TACHOMETRU FROM P_VVO_VOZIDLO_NEJ_STAV_TACH(:AID_VOZIDLA)"));
+        latest.SetParam(QStringLiteral("AID_VOZIDLA"), vehicle);
+        latest.Execute();
+        if (latest.Fetch())
+            start.SetValue(latest.Value(0));
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
+    }
+}
+
+void TVvoEditJizdy::OdometerChanged(Changed which)
+{
+    if (m_inChange || !qMain()->Active())
+        return;
+    m_inChange = true;
+    kis::data::Field& start = qMain()->FieldByName(QStringLiteral("POC_STAV_TACHOMETRU"));
+    kis::data::Field& end = qMain()->FieldByName(QStringLiteral("KON_STAV_TACHOMETRU"));
+    const auto reset = qScopeGuard([this] { m_inChange = false; });
+    if (which == Changed::Distance) {
+        if (qMain()->State() == DataSetState::Browse && !Initializing())
+            qMain()->Edit();
+        if (Editing() && !start.Value().IsEmptyOrNull())
+            end.SetValue(start.Value().AsInt() + m_distance->value());
+        return;
+    }
+    if (start.Value().IsEmptyOrNull() || end.Value().IsEmptyOrNull()) {
+        m_distance->setValue(0);
+        return;
+    }
+    const int distance = which == Changed::Start && !Initializing()
+                             ? m_distance->value()
+                             : end.Value().AsInt() - start.Value().AsInt();
+    if (distance > 0) {
+        m_distance->setValue(distance);
+        if (which == Changed::Start && Editing())
+            end.SetValue(start.Value().AsInt() + distance);
+    } else {
+        m_distance->setValue(0);
+        if (which == Changed::Start && Editing())
+            end.SetValue(0);
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One line of a fuel-card issuer's statement: 19 semicolon-separated fields in file order. Fields
+// the import does not use are still parsed and must be valid.
+class TCCSRecord
+{
+public:
+    static constexpr int FieldCount = 19;
+
+    QString CardNumber;      // 1
+    QString Field2, Field3;  // 2, 3
+    QDateTime Date;          // 4: DDMMYYYYHHNN
+    QString Field5;          // 5
+    QString PlaceOfPurchase; // 6
+    QString ProductCode;     // 7: a decimal integer
+    QString ProductName;     // 8
+    double Quantity = 0;     // 9
+    QString Field10, Field11, Field12;
+    double Field13 = 0;
+    double UnitPrice = 0;  // 14
+    double TotalPrice = 0; // 15
+    double Vat = 0;        // 16
+    double Field17 = 0;
+    int Odometer = 0; // 18
+    int Field19 = 0;
+    // The line of the file it was read from (1 the header); 0 when not read from a file.
+    int LineNumber = 0;
+
+    // Parses one line; false when a field fails to convert (the fields before it keep their
+    // values, Error() says which field and why).
+    bool LoadFromString(QStringView line);
+    const QString& Error() const { return m_error; }
+
+private:
+    QString m_error;
+};
+
+// The statement in memory: an owning list of its lines.
+class TCCSData
+{
+public:
+    void Clear();
+    TCCSRecord& Insert();
+    int Add(std::unique_ptr<TCCSRecord> record);
+    // An index out of range does nothing.
+    void Delete(int index);
+    TCCSRecord& Items(int index) const { return *m_records.at(index); }
+    int Count() const { return static_cast<int>(m_records.size()); }
+
+    // Reads the file (UTF-8, with or without a byte-order mark, or code page 1250), skips the header
+    // line and parses every further non-empty line into a new record. False when the file is missing
+    // or unreadable, or when a line failed (its record stays in the list; FirstError() names the
+    // first failed line by its number in the file and says why).
+    bool LoadFromCSVFile(const QString& fileName, bool append = false);
+    const QString& FirstError() const { return m_firstError; }
+
+private:
+    std::vector<std::unique_ptr<TCCSRecord>> m_records;
+    QString m_firstError;
+};
+
+// The statement's text: UTF-8 when the bytes are valid UTF-8, otherwise code page 1250.
+QString CcsDecodeText(const QByteArray& bytes);
+// The price difference that makes unit price x quantity, rounded to hundredths (ties to even),
+// reproduce the statement's total.
+double CcsRoundingDifference(double total, double unitPrice, double quantity);
+// The system activity value a product code books to.
+int CcsActivityOfProduct(int productCode);

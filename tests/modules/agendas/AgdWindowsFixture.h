@@ -1,0 +1,21 @@
+#pragma once
+
+#include "../globalni/GloWindowsFixture.h"
+
+namespace kis::test {
+
+// The demo company with the vehicle, machine, trade and rental modules beside the shared registers,
+// and the demo map beside the program; the windows opened as the main menu and the lists open them.
+class AgdWindowsFixture : public GloWindowsFixture
+{
+protected:
+    void SetUp() override;
+
+    // An editor as the list of its register opens it.
+    TrpsEditForm* OpenAgendaEditor(const QString& className, const QString& listClassName, int mode,
+                                   const kis::Variant& records = {});
+    // The window laid out at the size a user at 1366 x 768 gives it, its picture kept.
+    static void Picture(QWidget& window, const QString& name, QSize size = {1100, 620});
+};
+
+} // namespace kis::test

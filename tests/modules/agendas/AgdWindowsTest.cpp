@@ -1,0 +1,75 @@
+#include "AgdWindowsFixture.h"
+
+#include "repository/editors/rps_EditForm.h"
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/ac_Query.h"
+
+#include <QTest>
+
+using kis::test::AgdWindowsFixture;
+
+namespace {
+
+using AgdWindowsTest = AgdWindowsFixture;
+
+} // namespace
+
+// Every list of the four agendas opens from its menu item on the demo data as an ordinary user and
+// shows rows; every editor opens a new record.
+TEST_F(AgdWindowsTest, EveryListOpensOnTheDemoData)
+{
+    const struct
+    {
+        const char* List;
+        const char* Caption;
+        const char* Editor;
+    } windows[] = {
+        {"TVvoGridKnihyJizd", "Výkaz vozidla", "TVvoEditJizdy"},
+        {"TVvoGridVydaje", " Výdaje za vozidlo", "TVvoEditVydaje"},
+        {"TVvoGridVozidla", "Vozidla", "TVvoEditVozidla"},
+        {"TVvoGridPhm", "Pohonné hmoty", "TVvoEditPhm"},
+        {"TVvoGridRidici", "Řidiči", "TVvoEditRidici"},
+        {"TVvoGridDruhyVozidel", "Druhy vozidel", nullptr},
+        {"TVvoGridAktivityVozidel", "Aktivity vozidel", "TVvoEditAktivityVozidel"},
+        {"TVvoGridPlatebniKarty", "Platební karty", "TVvoEditPlatebniKarty"},
+        {"TVvoGridDruhyDuvoduJizd", " Důvody jízd", "TVvoEditDruhyDuvoduJizd"},
+        {"TVvoGridKartyVozidla", " Platební karty vozidel", "TVvoEditKartyVozidla"},
+        {"TVvoGridOdpovedneOsobyVozidla", "Odpovědné osoby vozidel", "TVVoEditOdpovedneOsobyVozidla"},
+        {"TVvoGridSazbyVozidel", "Sazby vozidel", "TVvoEditSazbyVozidel"},
+        {"TVvoGridPrislusnostVozidel", " Příslušnost vozidel", "TVvoEditPrislusnostVozidel"},
+        {"TVvoGridRidiciVozidla", "Řidiči vozidel", "TVvoEditRidiciVozidla"},
+        {"TVstGridMachinelog", " Výkaz stroje", "TVstEditMachinelog"},
+        {"TVstGridPrislusnostStroju", " Příslušnost strojů", "TVstEditPrislusnostStroju"},
+        {"TVstGridStroje", " Stroje", "TVstEditStroje"},
+        {"TVstGridKodyProstoju", " Kódy prostojů", "TVstEditKodyProstoju"},
+        {"TVstGridSazby", " Sazby strojů", "TVstEditSazby"},
+        {"TObvGridObjednavky", " Objednávky", "TObvEditObjednavky"},
+        {"TObvGridZbozi", " Zboží", "TObvEditZbozi"},
+        {"TObvGridUzivatele", " Uživatelé", "TObvEditUzivatele"},
+        {"TObvGridZpusobyDodani", " Způsoby dodání", "TObvEditZpusobyDodani"},
+        {"TObvGridFormyUhrady", " Formy úhrady", nullptr},
+        {"TPujGridPujcovny", " Půjčovny", "TPujEditPujcovny"},
+        {"TPujGridSkupinyPredmetu", " Skupiny předmětů", "TPujEditSkupinyPredmetu"},
+        {"TPujGridDruhyPrijmuDoPujcoven", "  Druhy příjmů do půjčoven", "TPujEditDruhyPrijmuDoPujcoven"},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.List);
+        TrpsGridForm* list = OpenList(QLatin1String(window.List));
+        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(list->CloseForm()) << Errors().toStdString();
+        EXPECT_EQ(list->windowTitle(), QString::fromUtf8(window.Caption));
+        EXPECT_GT(list->RecordCount(), 0);
+        Picture(*list, QStringLiteral("agenda-%1.png").arg(QLatin1String(window.List)));
+        if (!window.Editor)
+            continue;
+        TrpsEditForm* editor =
+            OpenAgendaEditor(QLatin1String(window.Editor), QLatin1String(window.List), emNew);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
+        EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        Picture(*editor, QStringLiteral("agenda-%1.png").arg(QLatin1String(window.Editor)), editor->size());
+    }
+}

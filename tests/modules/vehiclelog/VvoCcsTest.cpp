@@ -1,0 +1,198 @@
+#include "CcsImportFixture.h"
+
+#include "vehiclelog/vvo_u_ccs_data.h"
+#include "vehiclelog/vvo_u_ccs_import.h"
+
+using namespace kis;
+using namespace kis::test;
+using namespace kis::test::ccs;
+
+// The line as the issuer writes it: quoted fields may hold the separator, numbers have a decimal
+// comma (a point is read too), the date is DDMMYYYYHHNN, and every field ends with ";".
+TEST(VvoCcsRecord, ParsesEveryFieldOrNamesTheOneThatFails)
+{
+    TCCSRecord record;
+    ASSERT_TRUE(record.LoadFromString(Diesel())) << record.Error().toStdString();
+    EXPECT_EQ(record.CardNumber, OurCard);
+    EXPECT_EQ(record.Date, QDateTime(QDate(2026, 3, 15), QTime(14, 5)));
+    EXPECT_EQ(record.PlaceOfPurchase, "Plzeň, Domažlická");
+    EXPECT_EQ(record.ProductCode, "1");
+    EXPECT_DOUBLE_EQ(record.Quantity, 40.5);
+    EXPECT_DOUBLE_EQ(record.UnitPrice, 35.90);
+    EXPECT_DOUBLE_EQ(record.TotalPrice, 1453.95);
+    EXPECT_DOUBLE_EQ(record.Vat, 252.34);
+    EXPECT_EQ(record.Odometer, 12345);
+
+    QString quoted = Diesel();
+    quoted.replace(QStringLiteral("Plzeň, Domažlická;"), QStringLiteral("\"Plzeň; Domažlická\";"));
+    ASSERT_TRUE(record.LoadFromString(quoted)) << record.Error().toStdString();
+    EXPECT_EQ(record.PlaceOfPurchase, "Plzeň; Domažlická");
+    ASSERT_TRUE(
+        record.LoadFromString(QString(Diesel()).replace(QStringLiteral("40,5"), QStringLiteral("40.5"))));
+    EXPECT_DOUBLE_EQ(record.Quantity, 40.5);
+
+    const struct
+    {
+        const char* What;
+        QString Line;
+        const char* Field;
+    } bad[] = {
+        {"a word for a quantity",
+         QString(Diesel()).replace(QStringLiteral(";40,5;"), QStringLiteral(";abc;")), "pole 9"},
+        {"thousands in a price",
+         QString(Diesel()).replace(QStringLiteral(";1453,95;"), QStringLiteral(";1 453,95;")), "pole 15"},
+        {"an empty unit price", QString(Diesel()).replace(QStringLiteral(";35,90;"), QStringLiteral(";;")),
+         "pole 14"},
+        {"day 32", QString(Diesel()).replace(QStringLiteral("150320261405"), QStringLiteral("320320261405")),
+         "pole 4"},
+        {"a short date",
+         QString(Diesel()).replace(QStringLiteral("150320261405"), QStringLiteral("1503202614")), "pole 4"},
+        {"a decimal odometer",
+         QString(Diesel()).replace(QStringLiteral(";12345;"), QStringLiteral(";12345,5;")), "pole 18"},
+        {"the last field not ended", Diesel().chopped(1), "pole 19"},
+    };
+    for (const auto& line : bad) {
+        SCOPED_TRACE(line.What);
+        EXPECT_FALSE(record.LoadFromString(line.Line));
+        EXPECT_TRUE(record.Error().startsWith(QLatin1String(line.Field))) << record.Error().toStdString();
+    }
+}
+
+// The difference that makes the rounded price of the units reproduce the statement's total.
+TEST(VvoCcsRecord, RoundingDifferenceReproducesTheTotal)
+{
+    const struct
+    {
+        double Total, UnitPrice, Quantity, Difference;
+    } cases[] = {
+        {100.00, 33.333, 3, 0},    {0.50, 0.333, 1.5, 0}, {100.00, 33.33, 3, 0.01},
+        {1453.95, 35.90, 40.5, 0}, {0.12, 0.125, 1, 0}, // 12.5 hundredths round to the even 12
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(CcsRoundingDifference(c.Total, c.UnitPrice, c.Quantity), c.Difference, 1e-9)
+            << c.Total << " " << c.UnitPrice << " x " << c.Quantity;
+    EXPECT_EQ(CcsActivityOfProduct(36), 9);
+    EXPECT_EQ(CcsActivityOfProduct(12345), 9);
+    EXPECT_EQ(CcsActivityOfProduct(9923), 11);
+}
+
+// Statement files as a user imports them: all of a statement or nothing, each refusal with its reason.
+TEST_F(CcsImportTest, StatementsAreImportedWholeOrRefusedWithTheirReason)
+{
+    const struct
+    {
+        const char* What;
+        QStringList Lines;
+        bool Cp1250;
+        bool Answer;
+        bool Imported;
+        int Rows;
+        const char* Told; // a part of the error, information or question shown
+    } cases[] = {
+        {"header only", {}, false, false, true, 0, "úspěšně naimportovány"},
+        {"a bad number",
+         {Diesel(), QString(Washer()).replace(QStringLiteral(";3;"), QStringLiteral(";tři;"))},
+         false,
+         false,
+         false,
+         0,
+         "řádek 3: pole 9"},
+        {"a wrong date",
+         {QString(Diesel()).replace(QStringLiteral("150320261405"), QStringLiteral("151320261405"))},
+         false,
+         false,
+         false,
+         0,
+         "řádek 2: pole 4"},
+        {"an unknown card only", {Diesel(StrangeCard)}, false, false, false, 0, "číslo karty neodpovídalo"},
+        {"two unknown cards out of five, kept",
+         {Diesel(), Diesel(StrangeCard), Washer(), Washer(StrangeCard),
+          QString(Diesel()).replace("1405", "1805")},
+         false,
+         true,
+         true,
+         3,
+         "avšak 2 z nich"},
+        {"two unknown cards out of five, dropped",
+         {Diesel(), Diesel(StrangeCard), Washer(), Washer(StrangeCard),
+          QString(Diesel()).replace("1405", "1805")},
+         false,
+         false,
+         false,
+         0,
+         "avšak 2 z nich"},
+        {"a product code that is no number",
+         {QString(Diesel()).replace(QStringLiteral(";1;Nafta;"), QStringLiteral(";x;Nafta;"))},
+         false,
+         false,
+         false,
+         0,
+         "není celé číslo"},
+    };
+    for (const auto& statement : cases) {
+        SCOPED_TRACE(statement.What);
+        RecordedPrompts prompts;
+        prompts.Answer = statement.Answer;
+        const QString path =
+            File(QString::fromUtf8(statement.What) + ".csv", statement.Lines, statement.Cp1250);
+        EXPECT_EQ(Import(path, prompts), statement.Imported);
+        const QString told = (prompts.Errors + prompts.Informations + prompts.Questions).join(u'\n');
+        EXPECT_TRUE(told.contains(QString::fromUtf8(statement.Told))) << told.toStdString();
+        const std::vector<Row> rows = Expenses();
+        EXPECT_EQ(int(rows.size()), statement.Rows);
+        // Each case starts from an empty table.
+        DbSession sysdba(db);
+        sysdba.Execute("DELETE FROM VVO_VYDAJE");
+        sysdba.Execute("DELETE FROM VVO_IMPORTY_CCS");
+        sysdba.Commit();
+    }
+}
+
+// A good statement, in UTF-8 and in code page 1250: every line one expense of the card's vehicle,
+// booked to the activity of its product code; the same file a second time is refused.
+TEST_F(CcsImportTest, GoodStatementBecomesExpensesOnceInEitherEncoding)
+{
+    for (const bool cp1250 : {false, true}) {
+        SCOPED_TRACE(cp1250 ? "CP1250" : "UTF-8");
+        RecordedPrompts prompts;
+        const QString path = File(cp1250 ? "cp1250.csv" : "utf8.csv", {Diesel(), Washer()}, cp1250);
+        ASSERT_TRUE(Import(path, prompts))
+            << (prompts.Errors + prompts.Informations).join(u'\n').toStdString();
+        EXPECT_EQ(prompts.Informations, QStringList{"Výdaje byly úspěšně naimportovány do databáze."});
+        const std::vector<Row> rows = Expenses();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0]["ID_VOZIDLA"].AsInt(), vehicle);
+        EXPECT_EQ(rows[0]["IMPORTOVANO"].AsInt(), 1);
+        EXPECT_EQ(rows[0]["MISTO_NAKUPU"].AsString(), "Plzeň, Domažlická");
+        EXPECT_EQ(rows[0]["ID_SYS_HODNOTY"].AsInt(), 1);
+        EXPECT_FALSE(rows[0]["ID_PHM"].IsNull());
+        EXPECT_EQ(rows[0]["STAV_TACHOMETRU"].AsInt(), 12345);
+        EXPECT_EQ(rows[1]["POPIS"].AsString(), "Kapalina do ostřikovačů");
+        EXPECT_EQ(rows[1]["ID_SYS_HODNOTY"].AsInt(), 9);
+        EXPECT_DOUBLE_EQ(rows[1]["HALEROVE_VYROVNANI"].AsDouble(), 0.01);
+
+        RecordedPrompts again;
+        EXPECT_FALSE(Import(path, again));
+        EXPECT_TRUE(again.Errors.join(u'\n').contains("již byl do databáze naimportován"))
+            << again.Errors.join(u'\n').toStdString();
+        EXPECT_EQ(Expenses().size(), 2u);
+        DbSession sysdba(db);
+        sysdba.Execute("DELETE FROM VVO_VYDAJE");
+        sysdba.Commit();
+    }
+}
+
+// A product code whose activity the company has removed books nowhere: the statement is refused.
+TEST_F(CcsImportTest, ProductWithoutItsActivityRefusesTheStatement)
+{
+    {
+        DbSession sysdba(db);
+        sysdba.Execute("DELETE FROM VVO_AKTIVITY_VOZIDEL WHERE ID_SYS_HODNOTY = 9");
+        sysdba.Commit();
+    }
+    RecordedPrompts prompts;
+    EXPECT_FALSE(Import(File("bez-aktivity.csv", {Diesel(), Washer()}), prompts));
+    EXPECT_TRUE(prompts.Errors.join(u'\n').contains("Řádek 3: kód produktu 36 nemá v databázi aktivitu"))
+        << prompts.Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(Expenses().empty());
+}
