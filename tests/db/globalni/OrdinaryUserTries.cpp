@@ -526,7 +526,7 @@ std::vector<TTry> OrdinaryUserTries()
          Nothing},
         {unitsRow, base,
          [=](S s, D) {
-             return done([&] { Call(s, "P_GLO_UTVARY_I", UnitInputs(null, QStringLiteral("SPEC"), 0, 1)); });
+             return done([&] { Call(s, "P_GLO_UTVARY_I", UnitInputs(null, QStringLiteral("ZVL"), 0, 1)); });
          },
          NoRight},
 
