@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -10,6 +11,14 @@
 #include <functional>
 
 namespace kis::bench {
+
+// Windows measured without a display, unless the caller chose a platform; call before the
+// application object is made.
+inline void PreferOffscreenWindows()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 // Best of `runs` wall-clock times in milliseconds.
 inline double BestOf(int runs, const std::function<void()>& work)

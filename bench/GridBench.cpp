@@ -103,8 +103,7 @@ void PrintPerRow(const char* what, double bytesPerRow, double target)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kis::bench::PreferOffscreenWindows();
     QApplication app(argc, argv);
     Table big(Rows);
     Table small(1000);

@@ -143,8 +143,7 @@ double SavedRowShown(int rows)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kis::bench::PreferOffscreenWindows();
     // The user's runtime and data folders are not the benchmark's.
     const QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));

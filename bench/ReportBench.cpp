@@ -103,8 +103,7 @@ void WriteTexts(const Document& document, const QString& file)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kis::bench::PreferOffscreenWindows();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     MemoryPipeline records(QStringLiteral("plRecords"), {QStringLiteral("REGION"), QStringLiteral("NAME"),

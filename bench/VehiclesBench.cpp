@@ -138,6 +138,7 @@ double Route(int places)
 
 int main(int argc, char* argv[])
 {
+    kis::bench::PreferOffscreenWindows();
     QApplication app(argc, argv);
     kis::fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
     QTemporaryDir dir;
