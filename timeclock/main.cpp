@@ -50,7 +50,8 @@ int main(int argc, char* argv[])
     int result = 0;
     try {
         TVprFrmStopky window;
-        QObject::connect(&window, &TVprFrmStopky::Closed, &application, &QApplication::quit, Qt::QueuedConnection);
+        QObject::connect(&window, &TVprFrmStopky::Closed, &application, &QApplication::quit,
+                         Qt::QueuedConnection);
         window.show();
         result = QApplication::exec();
     } catch (const std::exception& error) {

@@ -143,13 +143,15 @@ bool TAppCore::Connect(const QString& server, int port, const QString& databaseN
         return true;
     } catch (const std::exception& error) {
         const auto* engine = dynamic_cast<const kis::fb::Error*>(&error);
-        const bool shutDown = engine && engine->Text().contains(QLatin1String("shutdown"), Qt::CaseInsensitive);
+        const bool shutDown =
+            engine && engine->Text().contains(QLatin1String("shutdown"), Qt::CaseInsensitive);
         if (shutDown &&
-            acMessageDlg(QStringLiteral("Datová databáze je připojena pro výhradní připojení. To může být "
-                                        "způsobeno tím, že převod databáze na novou verzi právě probíhá, nebo "
-                                        "naposledy prováděný převod neproběhl úspěšně do konce.\r"
-                                        "Chcete databázi připojit pro standartní použití?"),
-                         mtConfirmation, {mbYes, mbNo}, 0) == mrYes) {
+            acMessageDlg(
+                QStringLiteral("Datová databáze je připojena pro výhradní připojení. To může být "
+                               "způsobeno tím, že převod databáze na novou verzi právě probíhá, nebo "
+                               "naposledy prováděný převod neproběhl úspěšně do konce.\r"
+                               "Chcete databázi připojit pro standartní použití?"),
+                mtConfirmation, {mbYes, mbNo}, 0) == mrYes) {
             BringDatabaseOnline(server, port, databaseName, user, password);
             try {
                 attach();
@@ -169,7 +171,8 @@ bool TAppCore::BringDatabaseOnline(const QString& server, int port, const QStrin
 {
     const TacHourGlassCursor cursor;
     const kis::fb::Services services({server.trimmed(), port, user, password});
-    services.BringOnline(server.trimmed().isEmpty() ? ConnectionString(server, port, databaseName) : databaseName);
+    services.BringOnline(server.trimmed().isEmpty() ? ConnectionString(server, port, databaseName)
+                                                    : databaseName);
     return true;
 }
 
@@ -215,10 +218,11 @@ bool TAppCore::LoadUnits()
             m_traUnits->StartTransaction();
         QVector<TUnitRow> units;
         QVector<TUnitRow> items;
-        ForEachRow(*m_traUnits, QStringLiteral("SELECT ID, KOD, NAZEV FROM P_GLO_UTVARY_UNITS_R"),
-                   [&](const kis::fb::Statement& row) {
-                       units.append({row.Value(0).AsInt(), row.Value(1).AsString(), row.Value(2).AsString(), 0});
-                   });
+        ForEachRow(
+            *m_traUnits, QStringLiteral("SELECT ID, KOD, NAZEV FROM P_GLO_UTVARY_UNITS_R"),
+            [&](const kis::fb::Statement& row) {
+                units.append({row.Value(0).AsInt(), row.Value(1).AsString(), row.Value(2).AsString(), 0});
+            });
         ForEachRow(*m_traUnits,
                    QStringLiteral("SELECT ID, KOD, NAZEV, ID_GLO_UTVARY FROM P_GLO_POLOZKY_UTVARU_UNITS_R"),
                    [&](const kis::fb::Statement& row) {

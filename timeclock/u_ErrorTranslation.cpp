@@ -37,7 +37,8 @@ std::optional<QString> TimeClockErrorText(const std::exception& exception, const
     if (error->IsLockConflict())
         return text + CR + message(QStringLiteral("messages.errors.record_is_modified"));
     if (error->HasCode(335544466)) {
-        QString name = message(QStringLiteral("messages.constrains.") + QuotedNameAfter(errorText, QStringLiteral("constraint")));
+        QString name = message(QStringLiteral("messages.constrains.") +
+                               QuotedNameAfter(errorText, QStringLiteral("constraint")));
         if (name.isEmpty())
             name = QuotedNameAfter(errorText, QStringLiteral("on table"));
         return text + blankLine + QStringLiteral("Záznam je využíván v tabulce \"%1\"!").arg(name);
@@ -48,10 +49,11 @@ std::optional<QString> TimeClockErrorText(const std::exception& exception, const
         return error->ExceptionMessage();
     if (error->HasCode(335544569) && errorText.contains(QLatin1String("Table unknown"), Qt::CaseInsensitive))
         return text + blankLine +
-               message(QStringLiteral("messages.errors.database_object_not_found")).arg(UnknownObject(errorText));
+               message(QStringLiteral("messages.errors.database_object_not_found"))
+                   .arg(UnknownObject(errorText));
     if (error->HasCode(335544665)) {
-        const QString field =
-            message(QStringLiteral("messages.constrains.") + QuotedNameAfter(errorText, QStringLiteral("constraint")));
+        const QString field = message(QStringLiteral("messages.constrains.") +
+                                      QuotedNameAfter(errorText, QStringLiteral("constraint")));
         if (!field.isEmpty())
             return text + blankLine + QStringLiteral("Hodnota pole %1 musí být jedinečná!").arg(field);
         return text + blankLine +

@@ -43,7 +43,8 @@ int Column(const kis::fb::Statement& statement, const char* name)
 } // namespace
 
 TVprEditStopky::TVprEditStopky(QWidget* parent)
-    : QDialog(parent), m_ui(std::make_unique<Ui::TVprEditStopky>()), m_traMain(std::make_unique<TacTransaction>())
+    : QDialog(parent), m_ui(std::make_unique<Ui::TVprEditStopky>()),
+      m_traMain(std::make_unique<TacTransaction>())
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -99,9 +100,9 @@ int TVprEditStopky::exec()
     actDeleteRecord->setEnabled(false);
     actRefresh->setEnabled(false);
     const bool readOnly = recSettings.EditMode == 2;
-    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->cmbOblibene, m_ui->lblOblibene, m_ui->Bevel1,
-                                                            m_ui->edPopis, m_ui->lblPopis, m_ui->cmbUtvary,
-                                                            m_ui->lblUtvary, m_ui->cmbPolozky, m_ui->lblPolozky})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m_ui->cmbOblibene, m_ui->lblOblibene, m_ui->Bevel1, m_ui->edPopis, m_ui->lblPopis,
+             m_ui->cmbUtvary, m_ui->lblUtvary, m_ui->cmbPolozky, m_ui->lblPolozky})
         control->setEnabled(!readOnly);
     try {
         Load();
@@ -118,9 +119,6 @@ int TVprEditStopky::exec()
     m_ui->lblPolozky->setVisible(items);
     m_ui->cmbPolozky->setVisible(items);
     adjustSize();
-    (recSettings.EditMode == 1 ? static_cast<QWidget*>(m_ui->edPopis) : m_ui->cmbOblibene)->setFocus();
-    if (readOnly)
-        setFocus();
     return QDialog::exec();
 }
 
@@ -134,9 +132,10 @@ void TVprEditStopky::Load()
     m_ui->cmbOblibene->clear();
     m_ui->cmbOblibene->addItem(QString());
     {
-        kis::fb::Statement favourites(AppCore->Database(), *m_traMain,
-                                      QStringLiteral("SELECT * FROM P_VPR_STOPKY_OBLIBENE_R(NULL, :ID_PRACOVNIKA, NULL) "
-                                                     "ORDER BY POPIS"));
+        kis::fb::Statement favourites(
+            AppCore->Database(), *m_traMain,
+            QStringLiteral("SELECT * FROM P_VPR_STOPKY_OBLIBENE_R(NULL, :ID_PRACOVNIKA, NULL) "
+                           "ORDER BY POPIS"));
         favourites.SetParam(QStringLiteral("ID_PRACOVNIKA"), AppCore->Worker);
         favourites.Execute();
         const int unit = Column(favourites, "ID_UTVARU");
@@ -144,7 +143,8 @@ void TVprEditStopky::Load()
         const int popis = Column(favourites, "POPIS");
         while (favourites.Fetch())
             m_ui->cmbOblibene->addItem(favourites.Value(popis).AsString(),
-                                       QVariantList{ToQt(favourites.Value(unit)), ToQt(favourites.Value(item)),
+                                       QVariantList{ToQt(favourites.Value(unit)),
+                                                    ToQt(favourites.Value(item)),
                                                     favourites.Value(popis).AsString()});
     }
     m_ui->cmbUtvary->clear();
@@ -278,8 +278,9 @@ bool TVprEditStopky::Save()
             m_traMain->StartTransaction();
         kis::Variant id = m_id;
         if (m_inserting) {
-            kis::fb::Statement next(AppCore->Database(), *m_traMain,
-                                    QStringLiteral("EXECUTE PROCEDURE P_SYS$GENERATOR_NEXT(:AGENERATOR_NAME)"));
+            kis::fb::Statement next(
+                AppCore->Database(), *m_traMain,
+                QStringLiteral("EXECUTE PROCEDURE P_SYS$GENERATOR_NEXT(:AGENERATOR_NAME)"));
             next.SetParam(QStringLiteral("AGENERATOR_NAME"), QStringLiteral("G_VPR_STOPKY"));
             next.Execute();
             id = kis::Variant(next.Value(0).AsInt());
@@ -287,15 +288,17 @@ bool TVprEditStopky::Save()
         // The activity's own procedures write it: they check the worker and the unit rights.
         kis::fb::Statement write(
             AppCore->Database(), *m_traMain,
-            QStringLiteral("EXECUTE PROCEDURE %1(:AID, :ADATUM_CINNOSTI, :AID_UTVARU, :AID_POLOZKY_UTVARU, :APOPIS, "
-                           ":AID_PRACOVNIKA, :ASTATUS)")
+            QStringLiteral(
+                "EXECUTE PROCEDURE %1(:AID, :ADATUM_CINNOSTI, :AID_UTVARU, :AID_POLOZKY_UTVARU, :APOPIS, "
+                ":AID_PRACOVNIKA, :ASTATUS)")
                 .arg(m_inserting ? QStringLiteral("P_VPR_STOPKY_I") : QStringLiteral("P_VPR_STOPKY_U")));
         write.SetParam(QStringLiteral("AID"), id);
         write.SetParam(QStringLiteral("ADATUM_CINNOSTI"),
                        m_date.IsNull() ? kis::Variant(QDate::currentDate()) : m_date);
         const bool units = AppCore->UnitLevels != 0;
         const bool items = units && AppCore->UnitLevels != 1;
-        write.SetParam(QStringLiteral("AID_UTVARU"), units ? ComboValue(m_ui->cmbUtvary) : kis::Variant::Null());
+        write.SetParam(QStringLiteral("AID_UTVARU"),
+                       units ? ComboValue(m_ui->cmbUtvary) : kis::Variant::Null());
         write.SetParam(QStringLiteral("AID_POLOZKY_UTVARU"),
                        items ? ComboValue(m_ui->cmbPolozky) : kis::Variant::Null());
         write.SetParam(QStringLiteral("APOPIS"), m_ui->edPopis->text());
@@ -319,8 +322,8 @@ bool TVprEditStopky::Save()
 void TVprEditStopky::done(int result)
 {
     if (m_open && actSaveRecord->isEnabled() && m_modified) {
-        if (acMessageDlg(AppCore->GetMessage(QStringLiteral("messages.confirmations.post_record")), mtConfirmation,
-                         {mbYes, mbNo}, 0) == mrYes &&
+        if (acMessageDlg(AppCore->GetMessage(QStringLiteral("messages.confirmations.post_record")),
+                         mtConfirmation, {mbYes, mbNo}, 0) == mrYes &&
             !Save())
             return;
     }
@@ -336,6 +339,16 @@ void TVprEditStopky::done(int result)
     }
     WritePosition();
     QDialog::done(result);
+}
+
+void TVprEditStopky::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    activateWindow();
+    if (recSettings.EditMode == 2)
+        setFocus();
+    else
+        (recSettings.EditMode == 1 ? static_cast<QWidget*>(m_ui->edPopis) : m_ui->cmbOblibene)->setFocus();
 }
 
 void TVprEditStopky::keyPressEvent(QKeyEvent* event)
@@ -355,7 +368,8 @@ void TVprEditStopky::ReadPosition()
     if (!stored->childGroups().contains(PositionKey))
         return;
     stored->beginGroup(PositionKey);
-    move(stored->value(QStringLiteral("Left"), x()).toInt(), stored->value(QStringLiteral("Top"), y()).toInt());
+    move(stored->value(QStringLiteral("Left"), x()).toInt(),
+         stored->value(QStringLiteral("Top"), y()).toInt());
     stored->endGroup();
 }
 

@@ -114,11 +114,12 @@ private:
 
 TVprFrmStopky::TVprFrmStopky(QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TVprFrmStopky>()), m_traStopky(new TacTransaction(this)),
-      m_traPresun(new TacTransaction(this)), m_qStopky(new TacQuery(this)), m_qStopkyDetail(new TacQuery(this)),
-      m_dsStopky(new kis::data::DataSetModel(m_qStopky, this)),
+      m_traPresun(new TacTransaction(this)), m_qStopky(new TacQuery(this)),
+      m_qStopkyDetail(new TacQuery(this)), m_dsStopky(new kis::data::DataSetModel(m_qStopky, this)),
       m_dsStopkyDetail(new kis::data::DataSetModel(m_qStopkyDetail, this)),
-      m_mqUtvary(new QStandardItemModel(this)), m_mqPolozky(new QStandardItemModel(this)), m_pmTray(new QMenu(this)),
-      m_secondTimer(new QTimer(this)), m_minuteTimer(new QTimer(this)), m_hintTimer(new QTimer(this))
+      m_mqUtvary(new QStandardItemModel(this)), m_mqPolozky(new QStandardItemModel(this)),
+      m_pmTray(new QMenu(this)), m_secondTimer(new QTimer(this)), m_minuteTimer(new QTimer(this)),
+      m_hintTimer(new QTimer(this))
 {
     m_ui->setupUi(this);
     setWindowIcon(TdmImageList::Icon(TdmImageList::piTray));
@@ -204,7 +205,8 @@ void TVprFrmStopky::CreateComponents()
     m_traStopky->SetParams(waiting);
     m_traPresun->SetParams(waiting);
     m_qStopky->setObjectName(QStringLiteral("qStopky"));
-    m_qStopky->SetSQL(QStringLiteral("select * from P_VPR_STOPKY_R(:AID, :ADATUM_CINNOSTI, :AID_PRACOVNIKA)"));
+    m_qStopky->SetSQL(
+        QStringLiteral("select * from P_VPR_STOPKY_R(:AID, :ADATUM_CINNOSTI, :AID_PRACOVNIKA)"));
     m_qStopkyDetail->setObjectName(QStringLiteral("qStopkyDetail"));
     m_qStopkyDetail->SetSQL(QStringLiteral("select * from P_VPR_STOPKY_DETAIL_R(:AID, :AID_VPR_STOPKY)"));
     for (TacQuery* query : {m_qStopky, m_qStopkyDetail}) {
@@ -221,7 +223,6 @@ void TVprFrmStopky::CreateActions()
         auto* created = new QAction(caption, this);
         created->setObjectName(QLatin1String(name));
         created->setToolTip(hint);
-        created->setStatusTip(hint);
         created->setShortcuts(keys);
         created->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         created->setData(tag);
@@ -232,26 +233,27 @@ void TVprFrmStopky::CreateActions()
                               QStringLiteral("Spustit činnost"), {}, 0, &TVprFrmStopky::StartActivity);
     actStopActivity = action("actStopActivity", QStringLiteral("Zastavit činnost"),
                              QStringLiteral("Zastavit činnost"), {}, 0, &TVprFrmStopky::StopActivity);
-    actDeleteDetailActivity =
-        action("actDeleteDetailActivity", QStringLiteral("Smazat detail"), QStringLiteral("Smazat detail činnosti"),
-               {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, 0, [this] { DeleteRows(true); });
-    actNewActivity = action("actNewActivity", QStringLiteral("&Nová činnost..."), QStringLiteral("Nová činnost"),
-                            {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)}, 1,
-                            [this] { OpenEditor(0); });
+    actDeleteDetailActivity = action(
+        "actDeleteDetailActivity", QStringLiteral("Smazat detail"), QStringLiteral("Smazat detail činnosti"),
+        {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, 0, [this] { DeleteRows(true); });
+    actNewActivity = action(
+        "actNewActivity", QStringLiteral("&Nová činnost..."), QStringLiteral("Nová činnost"),
+        {QKeySequence(Qt::Key_Insert), QKeySequence(Qt::CTRL | Qt::Key_I)}, 1, [this] { OpenEditor(0); });
     actOpenActivity =
         action("actOpenActivity", QStringLiteral("&Otevřít činnost..."), QStringLiteral("Otevřít činnost"),
                {QKeySequence(Qt::CTRL | Qt::Key_O)}, 3, [this] { OpenEditor(2); });
     actEditActivity =
         action("actEditActivity", QStringLiteral("&Upravit činnost..."), QStringLiteral("Upravit činnost"),
                {QKeySequence(Qt::CTRL | Qt::Key_E)}, 2, [this] { OpenEditor(1); });
-    actDeleteActivity = action("actDeleteActivity", QStringLiteral("&Smazat činnost"),
-                               QStringLiteral("Smazat činnost"), {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, 0,
-                               [this] { DeleteRows(false); });
-    actRefreshActivity = action("actRefreshActivity", QStringLiteral("Obnovit činnosti"),
-                                QStringLiteral("Obnovit činnosti"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, 0, [this] {
-                                    const TacHourGlassCursor cursor;
-                                    RefreshAll();
-                                });
+    actDeleteActivity =
+        action("actDeleteActivity", QStringLiteral("&Smazat činnost"), QStringLiteral("Smazat činnost"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, 0, [this] { DeleteRows(false); });
+    actRefreshActivity =
+        action("actRefreshActivity", QStringLiteral("Obnovit činnosti"), QStringLiteral("Obnovit činnosti"),
+               {QKeySequence(Qt::CTRL | Qt::Key_R)}, 0, [this] {
+                   const TacHourGlassCursor cursor;
+                   RefreshAll();
+               });
     // The activities' keys work in their grid, the slices' Ctrl+Del in theirs; refreshing anywhere.
     m_ui->grdStopkyTV->addActions({actNewActivity, actOpenActivity, actEditActivity, actDeleteActivity});
     m_ui->grdStopkyDetailTV->addAction(actDeleteDetailActivity);
@@ -260,7 +262,8 @@ void TVprFrmStopky::CreateActions()
 
     QToolBar* editing = addToolBar(QStringLiteral("Editace"));
     editing->setObjectName(QStringLiteral("tbEditace"));
-    editing->addActions({actNewActivity, actOpenActivity, actEditActivity, actDeleteActivity, actRefreshActivity});
+    editing->addActions(
+        {actNewActivity, actOpenActivity, actEditActivity, actDeleteActivity, actRefreshActivity});
     QToolBar* functions = addToolBar(QStringLiteral("Funkce"));
     functions->setObjectName(QStringLiteral("tbFunkce"));
     functions->addActions({actStartActivity, actStopActivity});
@@ -274,21 +277,25 @@ void TVprFrmStopky::CreateActions()
 
     auto* activities = new QMenu(this);
     activities->setObjectName(QStringLiteral("pmStopky"));
-    activities->addActions({actNewActivity, actOpenActivity, actEditActivity, actDeleteActivity, actRefreshActivity});
+    activities->addActions(
+        {actNewActivity, actOpenActivity, actEditActivity, actDeleteActivity, actRefreshActivity});
     QMenu* startStop = activities->addMenu(QStringLiteral("Funkce"));
     startStop->addActions({actStartActivity, actStopActivity});
     auto* slices = new QMenu(this);
     slices->setObjectName(QStringLiteral("pmStopkyDetail"));
     slices->addAction(actDeleteDetailActivity);
-    for (auto [grid, menu] : {std::pair{m_ui->grdStopkyTV, activities}, std::pair{m_ui->grdStopkyDetailTV, slices}}) {
+    for (auto [grid, menu] :
+         {std::pair{m_ui->grdStopkyTV, activities}, std::pair{m_ui->grdStopkyDetailTV, slices}}) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(grid, &kis::ui::Grid::ContextMenuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
+        connect(grid, &kis::ui::Grid::ContextMenuRequested, menu,
+                [menu](const QPoint& at) { menu->popup(at); });
     }
 }
 
 void TVprFrmStopky::SetUpGrids()
 {
-    kis::ui::GridColumn status(QStringLiteral("STATUS"), QString(), 40);
+    // The state shows as a picture under an empty caption.
+    kis::ui::GridColumn status(QStringLiteral("STATUS"), QStringLiteral(" "), 40);
     status.Customizable = false;
     kis::ui::GridColumn unit(QStringLiteral("ID_UTVARU"), QStringLiteral("Útvar"), 100);
     unit.Lookup.Model = m_mqUtvary;
@@ -296,8 +303,8 @@ void TVprFrmStopky::SetUpGrids()
     item.Lookup.Model = m_mqPolozky;
     kis::ui::Grid& activities = *m_ui->grdStopkyTV;
     activities.SetColumns({status,
-                           {QStringLiteral("POPIS"), QStringLiteral("Popis"), 260},
-                           {QStringLiteral("POCET_HODIN"), QStringLiteral("Počet hodin (zaokrouhleno)"), 170},
+                           {QStringLiteral("POPIS"), QStringLiteral("Popis"), 220},
+                           {QStringLiteral("POCET_HODIN"), QStringLiteral("Počet hodin (zaokrouhleno)"), 200},
                            unit,
                            item});
     activities.SetSourceModel(m_dsStopky);
@@ -368,8 +375,9 @@ bool TVprFrmStopky::Start()
             TacTransaction& transaction = *database.DefaultTransaction();
             if (!transaction.InTransaction())
                 transaction.StartTransaction();
-            kis::fb::Statement qUser(database, transaction,
-                                     QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE UPPER(USER_NAME) = (:AUSER_NAME)"));
+            kis::fb::Statement qUser(
+                database, transaction,
+                QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE UPPER(USER_NAME) = (:AUSER_NAME)"));
             qUser.SetParam(QStringLiteral("AUSER_NAME"), AppCore->UserName.toUpper());
             qUser.Execute();
             AppCore->Worker = qUser.Fetch() ? qUser.Value(0).AsInt() : 0;
@@ -404,12 +412,14 @@ bool TVprFrmStopky::Start()
         qPracovnik.SetParam(QStringLiteral("AID"), AppCore->Worker);
         qPracovnik.Execute();
         const bool found = qPracovnik.Fetch();
-        m_panels[0]->setText(QStringLiteral("Uživatel: %1").arg(found ? qPracovnik.Value(1).AsString() : QString()));
+        m_panels[0]->setText(
+            QStringLiteral("Uživatel: %1").arg(found ? qPracovnik.Value(1).AsString() : QString()));
         m_isWorker = found && qPracovnik.Value(2).AsInt() == 1;
         m_traPresun->Commit();
         if (!m_isWorker) {
             BuildTrayMenu();
-            acMessageDlg(QStringLiteral("Uživatel aktuálně přihlášený není pracovníkem!"), mtInformation, {mbOK}, 0);
+            acMessageDlg(QStringLiteral("Uživatel aktuálně přihlášený není pracovníkem!"), mtInformation,
+                         {mbOK}, 0);
         } else {
             ReadRunningActivity();
             if (m_stopky->Running().IsRunning)
@@ -427,7 +437,8 @@ bool TVprFrmStopky::Start()
             const int unitColumn = m_ui->grdStopkyTV->ColumnOfField(QStringLiteral("ID_UTVARU"));
             const int itemColumn = m_ui->grdStopkyTV->ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU"));
             m_ui->grdStopkyTV->SetColumnVisible(unitColumn, AppCore->UnitLevels != 0);
-            m_ui->grdStopkyTV->SetColumnVisible(itemColumn, AppCore->UnitLevels != 0 && AppCore->UnitLevels != 1);
+            m_ui->grdStopkyTV->SetColumnVisible(itemColumn,
+                                                AppCore->UnitLevels != 0 && AppCore->UnitLevels != 1);
         }
     } catch (const std::exception& error) {
         m_closeAllowed = true;
@@ -475,8 +486,9 @@ void TVprFrmStopky::ReopenDataSet(TacQuery* query)
 {
     kis::ui::Grid* grid = query == m_qStopky ? m_ui->grdStopkyTV : m_ui->grdStopkyDetailTV;
     const int row = grid->FocusedSourceRow();
-    const kis::Variant key =
-        row >= 0 && query->Active() && row < query->RecordCount() ? FieldValue(*query, row, "ID") : kis::Variant::Null();
+    const kis::Variant key = row >= 0 && query->Active() && row < query->RecordCount()
+                                 ? FieldValue(*query, row, "ID")
+                                 : kis::Variant::Null();
     try {
         if (!m_traStopky->InTransaction())
             m_traStopky->StartTransaction();
@@ -495,7 +507,8 @@ void TVprFrmStopky::ReopenDataSet(TacQuery* query)
             grid->SetFocusedSourceRow(query->RecNo() - 1);
     } catch (const std::exception& error) {
         if (!HandleLostConnection(error))
-            AppCore->ShowError(error, AppCore->GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")));
+            AppCore->ShowError(error,
+                               AppCore->GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")));
     }
 }
 
@@ -525,7 +538,8 @@ void TVprFrmStopky::FocusedActivityChanged()
         }
     } catch (const std::exception& error) {
         if (!HandleLostConnection(error))
-            AppCore->ShowError(error, AppCore->GetMessage(QStringLiteral("messages.errors.cannot_open_data")));
+            AppCore->ShowError(error,
+                               AppCore->GetMessage(QStringLiteral("messages.errors.cannot_open_data")));
     }
     UpdateActions();
 }
@@ -668,10 +682,10 @@ void TVprFrmStopky::MinuteTick()
 bool TVprFrmStopky::HandleLostConnection(const std::exception& error)
 {
     const auto* engine = dynamic_cast<const kis::fb::Error*>(&error);
-    const bool lost = !AppCore->Database().Connected() ||
-                      (engine && (engine->HasCode(335544721) || engine->HasCode(335544741) ||
-                                  engine->HasCode(335544726) || engine->HasCode(335544727) ||
-                                  engine->HasCode(335544856) || engine->HasCode(335544528)));
+    const bool lost =
+        !AppCore->Database().Connected() ||
+        (engine && (engine->HasCode(335544721) || engine->HasCode(335544741) || engine->HasCode(335544726) ||
+                    engine->HasCode(335544727) || engine->HasCode(335544856) || engine->HasCode(335544528)));
     if (!lost)
         return false;
     // The user hears of it once; every minute the window tries to connect again.
@@ -684,6 +698,13 @@ bool TVprFrmStopky::HandleLostConnection(const std::exception& error)
 bool TVprFrmStopky::Reconnect()
 {
     m_events.reset();
+    for (TacQuery* query : {m_qStopkyDetail, m_qStopky}) {
+        try {
+            query->Close();
+        } catch (const std::exception&) {
+            // Its statement went with the connection.
+        }
+    }
     for (TacTransaction* transaction : {m_traStopky, m_traPresun})
         if (transaction->InTransaction()) {
             try {
@@ -727,7 +748,8 @@ QString TVprFrmStopky::BuildIdList(kis::ui::Grid* grid, bool slices)
         const int id = IntField(*rows, row, "ID");
         if (running.IsRunning && id == (slices ? running.DetailID : running.ActivityID)) {
             if (!warned)
-                acMessageDlg(QStringLiteral("Nelze smazat činnost, která je právě aktuální."), mtWarning, {mbOK}, 0);
+                acMessageDlg(QStringLiteral("Nelze smazat činnost, která je právě aktuální."), mtWarning,
+                             {mbOK}, 0);
             warned = true;
             continue;
         }
@@ -738,8 +760,8 @@ QString TVprFrmStopky::BuildIdList(kis::ui::Grid* grid, bool slices)
 
 void TVprFrmStopky::DeleteRows(bool slices)
 {
-    if (acMessageDlg(AppCore->GetMessage(QStringLiteral("messages.confirmations.delete_record")), mtConfirmation,
-                     {mbYes, mbNo}, 0) != mrYes)
+    if (acMessageDlg(AppCore->GetMessage(QStringLiteral("messages.confirmations.delete_record")),
+                     mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
         return;
     const TacHourGlassCursor cursor;
     const QString ids = BuildIdList(slices ? m_ui->grdStopkyDetailTV : m_ui->grdStopkyTV, slices);
@@ -805,8 +827,9 @@ void TVprFrmStopky::UpdateActions()
     actRefreshActivity->setEnabled(m_isWorker && m_qStopky->Active());
     const TVprRunningActivity& running = Running();
     const kis::Variant slice = FocusedValue(m_ui->grdStopkyDetailTV, QStringLiteral("ID"));
-    actDeleteDetailActivity->setEnabled(m_isWorker && SlicesHaveFocus() && !m_qStopkyDetail->IsEmpty() &&
-                                        (!running.IsRunning || slice.IsNull() || slice.AsInt() != running.DetailID));
+    actDeleteDetailActivity->setEnabled(
+        m_isWorker && SlicesHaveFocus() && !m_qStopkyDetail->IsEmpty() &&
+        (!running.IsRunning || slice.IsNull() || slice.AsInt() != running.DetailID));
 }
 
 void TVprFrmStopky::Quit()
@@ -832,8 +855,9 @@ void TVprFrmStopky::closeEvent(QCloseEvent* event)
     }
     if (!m_closeAllowed && Running().IsRunning) {
         // Without a tray closing ends the program: the worker says what becomes of the running activity.
-        const int answer = acMessageDlg(QStringLiteral("Některá z činností ve stopkách je zapnutá, chcete ji ukončit?"),
-                                        mtConfirmation, {mbYes, mbNo, mbCancel}, 0);
+        const int answer =
+            acMessageDlg(QStringLiteral("Některá z činností ve stopkách je zapnutá, chcete ji ukončit?"),
+                         mtConfirmation, {mbYes, mbNo, mbCancel}, 0);
         if (answer == mrCancel) {
             event->ignore();
             return;
@@ -868,7 +892,8 @@ void TVprFrmStopky::ReadWindowSettings()
     if (!stored->childGroups().contains(SettingsKey))
         return;
     stored->beginGroup(SettingsKey);
-    const QRect geometry(stored->value(QStringLiteral("Left"), x()).toInt(), stored->value(QStringLiteral("Top"), y()).toInt(),
+    const QRect geometry(stored->value(QStringLiteral("Left"), x()).toInt(),
+                         stored->value(QStringLiteral("Top"), y()).toInt(),
                          stored->value(QStringLiteral("Width"), width()).toInt(),
                          stored->value(QStringLiteral("Height"), height()).toInt());
     if (geometry.width() > 200 && geometry.height() > 150)

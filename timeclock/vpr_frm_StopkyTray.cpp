@@ -63,7 +63,8 @@ void TVprFrmStopky::BuildTrayMenu()
     bold.setBold(true);
     restore->setFont(bold);
     m_pmTray->setDefaultAction(restore);
-    m_pmTray->addAction(QStringLiteral("Konec"), this, [this] { QTimer::singleShot(0, this, &TVprFrmStopky::Quit); });
+    m_pmTray->addAction(QStringLiteral("Konec"), this,
+                        [this] { QTimer::singleShot(0, this, &TVprFrmStopky::Quit); });
     UpdateTrayHint();
 }
 

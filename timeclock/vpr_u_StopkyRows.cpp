@@ -34,7 +34,7 @@ QString StopkyDurationText(double days)
 {
     const QTime elapsed = TimeOfDay(days);
     return QStringLiteral("%1 (%2)").arg(elapsed.toString(QStringLiteral("hh:mm")),
-                                          RoundTime(elapsed, rtFiveMinute).toString(QStringLiteral("hh:mm")));
+                                         RoundTime(elapsed, rtFiveMinute).toString(QStringLiteral("hh:mm")));
 }
 
 QString StopkyTotalText(double days)

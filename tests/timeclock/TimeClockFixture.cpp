@@ -24,8 +24,9 @@ void TimeClockFixture::SetUp()
     GloWindowsFixture::SetUp();
     if (HasFatalFailure())
         return;
-    Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral("UPDATE GLO_OSOBY_VSECHNY SET PRACOVNIK = 1, KMENOVY = 1 WHERE USER_NAME = 'NOVAK'"));
+    Execute(
+        QStringLiteral("Demo.fdb"),
+        QStringLiteral("UPDATE GLO_OSOBY_VSECHNY SET PRACOVNIK = 1, KMENOVY = 1 WHERE USER_NAME = 'NOVAK'"));
     novak = DemoInt(QStringLiteral("SELECT ID FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK'"));
     TAppCore::SetUserSettingsFile(QDir(program.path()).filePath(QStringLiteral("TimeClock.conf")));
     connection = std::make_unique<TdmConnection>();
@@ -72,8 +73,9 @@ int TimeClockFixture::AddActivity(const QString& description, const QDate& day)
 
 QString TimeClockFixture::RunningInDatabase()
 {
-    return DemoValue(QStringLiteral("SELECT LIST(POPIS) FROM VPR_STOPKY WHERE ID_PRACOVNIKA = %1 AND STATUS = 1")
-                         .arg(novak))
+    return DemoValue(
+               QStringLiteral("SELECT LIST(POPIS) FROM VPR_STOPKY WHERE ID_PRACOVNIKA = %1 AND STATUS = 1")
+                   .arg(novak))
         .AsString();
 }
 

@@ -40,7 +40,8 @@ int main(int argc, char* argv[])
     const int popis = rows.FieldByName(QStringLiteral("POPIS")).FieldNo();
     for (int row = 0; row < rows.RecordCount(); ++row)
         if (rows.ValueAt(row, popis).AsString() == QLatin1String("Porada"))
-            window.ChooseTrayActivity(rows.ValueAt(row, rows.FieldByName(QStringLiteral("ID")).FieldNo()).AsInt());
+            window.ChooseTrayActivity(
+                rows.ValueAt(row, rows.FieldByName(QStringLiteral("ID")).FieldNo()).AsInt());
     if (!window.Running().IsRunning)
         return 4;
     window.MinuteTick();

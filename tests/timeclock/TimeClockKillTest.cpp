@@ -23,27 +23,29 @@ using TimeClockKillTest = kis::test::TimeClockFixture;
 // next start closes the slice up to the start's time and the activity runs on from there.
 TEST_F(TimeClockKillTest, RunningSliceSurvivesAKill)
 {
-    AddActivity(QStringLiteral("Porada"));
-    const kis::test::KilledChild child = kis::test::KillWhenStopped(
-        QStringLiteral(KIS_TIMECLOCK_KILL_CHILD), {data.path(), kis::test::ProgramDir()});
+    const int porada = AddActivity(QStringLiteral("Porada"));
+    const QString slice =
+        QStringLiteral("SELECT %2 FROM VPR_STOPKY_DETAIL WHERE ID_VPR_STOPKY = %1").arg(porada);
+    const kis::test::KilledChild child = kis::test::KillWhenStopped(QStringLiteral(KIS_TIMECLOCK_KILL_CHILD),
+                                                                    {data.path(), kis::test::ProgramDir()});
     ASSERT_TRUE(child.Stopped) << child.Output.toStdString();
     ASSERT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
-    const QTime started = DemoValue(QStringLiteral("SELECT D.CAS_OD FROM VPR_STOPKY_DETAIL D JOIN VPR_STOPKY S "
-                                                   "ON S.ID = D.ID_VPR_STOPKY WHERE S.POPIS = 'Porada'"))
-                              .AsTime();
+    const QTime started = DemoValue(slice.arg(QStringLiteral("CAS_OD"))).AsTime();
     ASSERT_TRUE(started.isValid());
 
     // The restart an hour later (or at the day's last second).
-    const QTime restart = started.secsTo(QTime(23, 59, 59)) > 3600 ? started.addSecs(3600) : QTime(23, 59, 59);
+    const QTime restart =
+        started.secsTo(QTime(23, 59, 59)) > 3600 ? started.addSecs(3600) : QTime(23, 59, 59);
     TVprFrmStopky* window = StartClock(QDateTime(QDate::currentDate(), restart));
     ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
     EXPECT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
     const double expected = started.secsTo(restart) / 86400.0;
-    EXPECT_NEAR(DemoValue(QStringLiteral("SELECT POCET_HODIN FROM VPR_STOPKY_DETAIL")).AsDouble(), expected, 1e-6);
-    EXPECT_EQ(DemoValue(QStringLiteral("SELECT CAS_DO FROM VPR_STOPKY_DETAIL")).AsTime(), restart);
+    EXPECT_NEAR(DemoValue(slice.arg(QStringLiteral("POCET_HODIN"))).AsDouble(), expected, 1e-6);
+    EXPECT_EQ(DemoValue(slice.arg(QStringLiteral("CAS_DO"))).AsTime(), restart);
     ASSERT_TRUE(window->Running().IsRunning);
-    EXPECT_NEAR(window->ElapsedOfRow(*window->qStopky(), RowOf(*window->qStopky(), QStringLiteral("Porada")), false),
-                expected, 1e-6);
+    EXPECT_NEAR(
+        window->ElapsedOfRow(*window->qStopky(), RowOf(*window->qStopky(), QStringLiteral("Porada")), false),
+        expected, 1e-6);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 

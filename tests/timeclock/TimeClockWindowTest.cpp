@@ -5,8 +5,8 @@
 #include "Artifacts.h"
 #include "TestEnvironment.h"
 
-#include "vpr_edit_Stopky.h"
 #include "ui_vpr_edit_Stopky.h"
+#include "vpr_edit_Stopky.h"
 
 #include "workreports/forms/vpr_frm_OnLinePracovnik.h"
 
@@ -65,7 +65,8 @@ protected:
             QAction* item = TrayItem(description);
             const int row = RowOf(*clock->qStopky(), description);
             return item && item->isChecked() && row >= 0 &&
-                   clock->qStopky()->ValueAt(row, clock->qStopky()->FieldByName(QStringLiteral("STATUS")).FieldNo())
+                   clock->qStopky()
+                           ->ValueAt(row, clock->qStopky()->FieldByName(QStringLiteral("STATUS")).FieldNo())
                            .AsInt() == 1;
         });
     }
@@ -109,12 +110,14 @@ TEST_F(TimeClockWindowTest, OneActivityRunsWhicheverClientStartsIt)
 
     // The tray: another activity switches, the running one stops.
     TrayItem(QStringLiteral("Porada"))->trigger();
-    ASSERT_TRUE(WaitFor([&] { return RunningInDatabase() == QLatin1String("Porada"); })) << Errors().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return RunningInDatabase() == QLatin1String("Porada"); }))
+        << Errors().toStdString();
     EXPECT_TRUE(ClockShowsRunning(QStringLiteral("Porada")));
     EXPECT_TRUE(WaitFor([&] {
         return online->Stopky().Running().IsRunning && online->Stopky().Running().ActivityID == porada;
     })) << "the on-line window follows the tray";
-    EXPECT_TRUE(window->TrayHint().startsWith(QStringLiteral("Právě běžící činnost je Porada.\r\nNastopováno(h): ")));
+    EXPECT_TRUE(
+        window->TrayHint().startsWith(QStringLiteral("Právě běžící činnost je Porada.\r\nNastopováno(h): ")));
     EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("TimeClock.png")));
     TrayItem(QStringLiteral("Porada"))->trigger();
     ASSERT_TRUE(WaitFor([&] { return RunningInDatabase().isEmpty(); }));
@@ -145,16 +148,19 @@ TEST_F(TimeClockWindowTest, MidnightCarriesTheRunningActivityOver)
         return RowOf(*window->qStopky(), QStringLiteral("Noční směna")) >= 0 &&
                window->Running().ActivityDate == today;
     })) << Errors().toStdString()
-        << DemoValue(QStringLiteral("SELECT LIST(DATUM_CINNOSTI || ':' || STATUS) FROM VPR_STOPKY")).AsString().toStdString();
+        << DemoValue(QStringLiteral("SELECT LIST(DATUM_CINNOSTI || ':' || STATUS) FROM VPR_STOPKY"))
+               .AsString()
+               .toStdString();
     EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_STOPKY WHERE POPIS = 'Noční směna' "
                                      "AND DATUM_CINNOSTI = DATE '%1' AND STATUS = 0")
                           .arg(yesterday.toString(Qt::ISODate))),
               1)
         << "the evening's activity stopped on its day";
-    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_STOPKY_DETAIL D JOIN VPR_STOPKY S ON S.ID = "
-                                     "D.ID_VPR_STOPKY WHERE S.DATUM_CINNOSTI = DATE '%1' AND D.CAS_DO IS NULL")
-                          .arg(yesterday.toString(Qt::ISODate))),
-              0);
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_STOPKY_DETAIL D JOIN VPR_STOPKY S ON S.ID = "
+                               "D.ID_VPR_STOPKY WHERE S.DATUM_CINNOSTI = DATE '%1' AND D.CAS_DO IS NULL")
+                    .arg(yesterday.toString(Qt::ISODate))),
+        0);
     EXPECT_EQ(RunningInDatabase(), QStringLiteral("Noční směna"));
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
@@ -169,6 +175,8 @@ TEST_F(TimeClockWindowTest, DatabaseThatGoesAwayAndComesBack)
     PressEnterOn(*window->ActivitiesGrid(), 0);
     ASSERT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
 
+    // Only the time clock is connected now.
+    StopCentre();
     const kis::fb::Services services({QString(), 0, QStringLiteral("SYSDBA"), QString()});
     services.Shutdown(DataFile(QStringLiteral("Demo.fdb")), kis::fb::Services::ShutdownMethod::Forced, 0);
     shown.texts.clear();
@@ -190,9 +198,10 @@ TEST_F(TimeClockWindowTest, DatabaseThatGoesAwayAndComesBack)
 // through the database event.
 TEST_F(TimeClockWindowTest, NewActivityFromAFavourite)
 {
-    Execute(QStringLiteral("Demo.fdb"), QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN) "
-                                                       "VALUES (%1, 'Údržba', 0)")
-                                            .arg(novak));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN) "
+                           "VALUES (%1, 'Údržba', 0)")
+                .arg(novak));
     TVprFrmStopky* window = StartClock();
     ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
     TVprEditStopky* editor = window->Editor();
@@ -200,6 +209,7 @@ TEST_F(TimeClockWindowTest, NewActivityFromAFavourite)
     bool checked = false;
     QTimer::singleShot(0, editor, [&] {
         ASSERT_TRUE(WaitFor([&] { return editor->isVisible(); }));
+        Activate(editor);
         QComboBox* favourites = editor->Form().cmbOblibene;
         EXPECT_EQ(QApplication::focusWidget(), favourites);
         QTest::keyClick(favourites, Qt::Key_Down);
