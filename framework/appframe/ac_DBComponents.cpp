@@ -10,7 +10,6 @@
 #include "data/DataError.h"
 #include "fb/Error.h"
 
-#include <exception>
 #include <QRegularExpression>
 
 using kis::Variant;

@@ -15,6 +15,7 @@
 #include "appframe/ac_Query.h"
 
 #include "data/DataSet.h"
+#include "data/Field.h"
 #include "fb/Services.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
@@ -230,6 +231,77 @@ TEST_F(TimeClockWindowTest, NewActivityFromAFavourite)
                                      "AND DATUM_CINNOSTI = CURRENT_DATE AND ID_PRACOVNIKA = %1")
                           .arg(novak)),
               1);
+}
+
+} // namespace
+
+namespace {
+
+// The setting of unit levels decides the unit and item columns: 0 neither, 1 the unit, else both;
+// a value that is no number counts as both.
+TEST_F(TimeClockWindowTest, UnitLevelsHideTheUnitColumns)
+{
+    const struct
+    {
+        const char* value;
+        bool unit;
+        bool item;
+    } cases[] = {{"0", false, false}, {"1", true, false}, {"2", true, true}, {"x", true, true}};
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO SYS$SETTINGS (NAME, \"VALUE\") VALUES ('Modules.WorkReports.Utvary', '0')"));
+    for (const auto& c : cases) {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "UPDATE SYS$SETTINGS SET \"VALUE\" = '%1' WHERE NAME_KEY = 'MODULES.WORKREPORTS.UTVARY'")
+                    .arg(QLatin1String(c.value)));
+        TVprFrmStopky* window = StartClock();
+        ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+        kis::ui::Grid& grid = *window->ActivitiesGrid();
+        EXPECT_EQ(grid.ColumnVisible(grid.ColumnOfField(QStringLiteral("ID_UTVARU"))), c.unit) << c.value;
+        EXPECT_EQ(grid.ColumnVisible(grid.ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU"))), c.item)
+            << c.value;
+        clock.reset();
+    }
+}
+
+// Deleting two slices of which one runs: the worker is told once, the other slice goes.
+TEST_F(TimeClockWindowTest, RunningSliceStaysWhenSlicesAreDeleted)
+{
+    const int porada = AddActivity(QStringLiteral("Porada"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, "
+                           "POCET_HODIN) VALUES (%1, TIME '00:00', TIME '00:06', 0.004)")
+                .arg(porada));
+    TVprFrmStopky* window = StartClock();
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    PressEnterOn(*window->ActivitiesGrid(), RowOf(*window->qStopky(), QStringLiteral("Porada")));
+    ASSERT_EQ(RunningInDatabase(), QStringLiteral("Porada")) << Errors().toStdString();
+    kis::ui::Grid& slices = *window->SlicesGrid();
+    ASSERT_TRUE(WaitFor([&] { return slices.RecordCount() == 2; }));
+    Activate(window);
+    slices.View()->setFocus();
+    // The earlier slice is the focused one; both are selected.
+    const kis::data::DataSet& rows = *window->qStopkyDetail();
+    const int id = rows.FieldByName(QStringLiteral("ID")).FieldNo();
+    slices.SetFocusedSourceRow(rows.ValueAt(0, id).AsInt() == window->Running().DetailID ? 1 : 0);
+    slices.SelectAll();
+    QCoreApplication::processEvents();
+    kis::test::DialogAnswers answers;
+    window->UpdateActions();
+    ASSERT_TRUE(window->actDeleteDetailActivity->isEnabled());
+    QTest::keyClick(slices.View(), Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(answers.texts.filter(QStringLiteral("Nelze smazat činnost")).size(), 1)
+        << answers.texts.join(u'|').toStdString();
+    EXPECT_EQ(
+        DemoInt(
+            QStringLiteral("SELECT COUNT(*) FROM VPR_STOPKY_DETAIL WHERE ID_VPR_STOPKY = %1").arg(porada)),
+        1);
+    EXPECT_EQ(
+        DemoInt(QStringLiteral(
+                    "SELECT COUNT(*) FROM VPR_STOPKY_DETAIL WHERE ID_VPR_STOPKY = %1 AND CAS_DO IS NULL")
+                    .arg(porada)),
+        1);
 }
 
 } // namespace
