@@ -7,6 +7,8 @@
 #include "vpr_edit_Stopky.h"
 #include "vpr_u_StopkyRows.h"
 
+#include "workreports/forms/vpr_u_stopkydelegates.h"
+
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ModalResult.h"
@@ -31,7 +33,6 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -61,54 +62,6 @@ void FillUnits(QStandardItemModel& model, const QVector<TUnitRow>& rows)
     for (const TUnitRow& unit : rows)
         model.appendRow({new QStandardItem(QString::number(unit.ID)), new QStandardItem(unit.KOD)});
 }
-
-// The elapsed time of a row, live while it runs: "01:23 (01:25)" for activities, "01:23" for slices.
-class ElapsedDelegate : public QStyledItemDelegate
-{
-public:
-    ElapsedDelegate(TVprFrmStopky& window, kis::ui::Grid& grid, bool slices)
-        : QStyledItemDelegate(grid.View()), m_window(window), m_grid(grid), m_slices(slices)
-    {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int row = m_grid.SourceRowOf(index);
-        const auto* model = qobject_cast<const kis::data::DataSetModel*>(m_grid.SourceModel());
-        if (row < 0 || !model || !model->GetDataSet())
-            return;
-        const double elapsed = m_window.ElapsedOfRow(*model->GetDataSet(), row, m_slices);
-        option->text = m_slices ? StopkyHoursText(elapsed) : StopkyDurationText(elapsed);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-
-private:
-    TVprFrmStopky& m_window;
-    kis::ui::Grid& m_grid;
-    bool m_slices;
-};
-
-// The state of an activity as a picture: running or stopped.
-class StatusDelegate : public QStyledItemDelegate
-{
-public:
-    explicit StatusDelegate(kis::ui::Grid& grid) : QStyledItemDelegate(grid.View()), m_grid(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const bool running = m_grid.CellValue(m_grid.SourceRowOf(index), index.column()).toInt() == 1;
-        option->text.clear();
-        option->features |= QStyleOptionViewItem::HasDecoration;
-        option->icon = TdmImageList::Icon(running ? TdmImageList::piRunning : TdmImageList::piStopped);
-        option->decorationAlignment = Qt::AlignCenter;
-    }
-
-private:
-    kis::ui::Grid& m_grid;
-};
 
 } // namespace
 
@@ -310,8 +263,13 @@ void TVprFrmStopky::SetUpGrids()
     activities.SetSourceModel(m_dsStopky);
     activities.SetSorting({{1, Qt::AscendingOrder}});
     activities.SetMultiSelect(false);
-    activities.View()->setItemDelegateForColumn(0, new StatusDelegate(activities));
-    activities.View()->setItemDelegateForColumn(2, new ElapsedDelegate(*this, activities, false));
+    activities.View()->setItemDelegateForColumn(
+        0, new TVprStatusDelegate(activities, TdmImageList::Icon(TdmImageList::piRunning),
+                                  TdmImageList::Icon(TdmImageList::piStopped)));
+    activities.View()->setItemDelegateForColumn(
+        2, new TVprElapsedDelegate(activities, [this](const kis::data::DataSet& rows, int row) {
+            return StopkyDurationText(ElapsedOfRow(rows, row, false));
+        }));
 
     kis::ui::Grid& slices = *m_ui->grdStopkyDetailTV;
     slices.SetColumns({{QStringLiteral("CAS_OD"), QStringLiteral("Čas od"), 55},
@@ -325,7 +283,10 @@ void TVprFrmStopky::SetUpGrids()
     slices.SetSourceModel(m_dsStopkyDetail);
     slices.SetSorting({{0, Qt::AscendingOrder}});
     slices.SetMultiSelect(true);
-    slices.View()->setItemDelegateForColumn(2, new ElapsedDelegate(*this, slices, true));
+    slices.View()->setItemDelegateForColumn(
+        2, new TVprElapsedDelegate(slices, [this](const kis::data::DataSet& rows, int row) {
+            return StopkyHoursText(ElapsedOfRow(rows, row, true));
+        }));
 
     for (kis::ui::Grid* grid : {&activities, &slices}) {
         grid->SetGroupByBoxVisible(false);

@@ -4,11 +4,16 @@
 #include "Artifacts.h"
 #include "TestEnvironment.h"
 
+#include "u_ErrorTranslation.h"
 #include "ui_vpr_frm_DBList.h"
 #include "ui_vpr_frm_Prihlaseni.h"
 #include "vpr_frm_DBList.h"
 #include "vpr_frm_Prihlaseni.h"
 #include "vpr_u_StopkyRows.h"
+
+#include "appframe/ac_DBComponents.h"
+
+#include "fb/Statement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -148,6 +153,50 @@ TEST_F(TimeClockDatabaseChoiceTest, TheOnlyDatabaseIsTakenAtOnce)
     EXPECT_TRUE(SaveArtifact(several, QStringLiteral("TimeClockDatabases.png")));
     several.Form().btnOK->click();
     EXPECT_EQ(core->DatabaseName, QStringLiteral("Demo"));
+}
+
+} // namespace
+
+namespace {
+
+// The errors the time clock words itself, raised by the real company database.
+TEST_F(TimeClockDatabaseChoiceTest, DatabaseErrorsInTheTimeClocksWords)
+{
+    ASSERT_TRUE(core->ConnectBase({}, 0, QStringLiteral("Demo"), QStringLiteral("novak"), {}))
+        << Errors().toStdString();
+    const auto errorOf = [&](const QString& sql) -> std::optional<QString> {
+        TacTransaction transaction;
+        transaction.SetDefaultDatabase(&core->Database());
+        transaction.StartTransaction();
+        try {
+            kis::fb::Statement(core->Database(), transaction, sql).Execute();
+        } catch (const std::exception& error) {
+            return TimeClockErrorText(error, QStringLiteral("Akce"),
+                                      [&](const QString& key) { return core->GetMessage(key); });
+        }
+        return QStringLiteral("no error");
+    };
+    const std::optional<QString> unknown = errorOf(QStringLiteral("SELECT * FROM NEZNAMA_TABULKA"));
+    ASSERT_TRUE(unknown.has_value());
+    EXPECT_TRUE(unknown->startsWith(QStringLiteral("Akce\r\r"))) << unknown->toStdString();
+    EXPECT_TRUE(unknown->contains(QStringLiteral("NEZNAMA_TABULKA"))) << unknown->toStdString();
+    // A database exception says its own text alone: another worker's activity is not Novák's to change.
+    const int other = DemoInt(QStringLiteral("SELECT ID FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'SYSDBA'"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY (DATUM_CINNOSTI, POPIS, ID_PRACOVNIKA) "
+                           "VALUES (CURRENT_DATE, 'Cizí', %1)")
+                .arg(other));
+    const int foreign = DemoInt(QStringLiteral("SELECT ID FROM VPR_STOPKY WHERE POPIS = 'Cizí'"));
+    const std::optional<QString> refused = errorOf(
+        QStringLiteral("EXECUTE PROCEDURE P_VPR_STOPKY_U(%1, CURRENT_DATE, NULL, NULL, 'Moje', NULL, 0)")
+            .arg(foreign));
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(refused->startsWith(QStringLiteral("Akce"))) << refused->toStdString();
+    EXPECT_FALSE(refused->isEmpty());
+    EXPECT_FALSE(
+        TimeClockErrorText(std::runtime_error("jiná chyba"), QStringLiteral("Akce"), [](const QString&) {
+            return QString();
+        }).has_value());
 }
 
 } // namespace
