@@ -763,12 +763,7 @@ bool TVprFrmStopky::SlicesHaveFocus() const
 
 kis::Variant TVprFrmStopky::FocusedValue(kis::ui::Grid* grid, const QString& field) const
 {
-    const auto* model = qobject_cast<const kis::data::DataSetModel*>(grid->SourceModel());
-    const kis::data::DataSet* rows = model ? model->GetDataSet() : nullptr;
-    const int row = grid->FocusedSourceRow();
-    if (!rows || !rows->Active() || row < 0 || row >= rows->RecordCount() || !rows->FindField(field))
-        return kis::Variant::Null();
-    return rows->ValueAt(row, rows->FieldByName(field).FieldNo());
+    return VprFocusedValue(*grid, field);
 }
 
 void TVprFrmStopky::UpdateActions()

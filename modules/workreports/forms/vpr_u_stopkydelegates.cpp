@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
+#include "data/Field.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
@@ -33,4 +34,14 @@ void TVprElapsedDelegate::initStyleOption(QStyleOptionViewItem* option, const QM
         return;
     option->text = m_text(*model->GetDataSet(), row);
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+kis::Variant VprFocusedValue(const kis::ui::Grid& grid, const QString& field)
+{
+    const auto* model = qobject_cast<const kis::data::DataSetModel*>(grid.SourceModel());
+    const kis::data::DataSet* rows = model ? model->GetDataSet() : nullptr;
+    const int row = grid.FocusedSourceRow();
+    if (!rows || !rows->Active() || row < 0 || row >= rows->RecordCount() || !rows->FindField(field))
+        return kis::Variant::Null();
+    return rows->ValueAt(row, rows->FieldByName(field).FieldNo());
 }

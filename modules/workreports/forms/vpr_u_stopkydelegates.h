@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Variant.h"
+
 #include <QIcon>
 #include <QStyledItemDelegate>
 
@@ -43,3 +45,6 @@ private:
     kis::ui::Grid& m_grid;
     TextOfRow m_text;
 };
+
+// The value of a field in the focused row of a grid over a data set; null when there is none.
+kis::Variant VprFocusedValue(const kis::ui::Grid& grid, const QString& field);
