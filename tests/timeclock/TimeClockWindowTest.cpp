@@ -305,3 +305,91 @@ TEST_F(TimeClockWindowTest, RunningSliceStaysWhenSlicesAreDeleted)
 }
 
 } // namespace
+
+namespace {
+
+// Editing an activity: closing after typing and answering No leaves it as it was; Ctrl+S saves the
+// new description; opened read-only nothing can be typed.
+TEST_F(TimeClockWindowTest, EditorSavesOnlyWhatTheWorkerKeeps)
+{
+    const int porada = AddActivity(QStringLiteral("Porada"));
+    TVprFrmStopky* window = StartClock();
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    TVprEditStopky* editor = window->Editor();
+    const auto description = [&] {
+        return DemoValue(QStringLiteral("SELECT POPIS FROM VPR_STOPKY WHERE ID = %1").arg(porada)).AsString();
+    };
+    const auto edit = [&](QAction* action, const std::function<void()>& work) {
+        Activate(window);
+        ClickRow(*window->ActivitiesGrid(), 0);
+        window->UpdateActions();
+        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        bool done = false;
+        QTimer::singleShot(0, editor, [&] {
+            EXPECT_TRUE(WaitFor([&] { return editor->isVisible(); }));
+            Activate(editor);
+            work();
+            done = true;
+        });
+        action->trigger();
+        EXPECT_TRUE(done);
+    };
+
+    edit(window->actEditActivity, [&] {
+        EXPECT_EQ(QApplication::focusWidget(), editor->Form().edPopis);
+        QTest::keyClick(editor->Form().edPopis, Qt::Key_End);
+        QTest::keyClicks(editor->Form().edPopis, QStringLiteral(" tymu"));
+        kis::test::DialogAnswers answers([](const QString&) { return QStringLiteral("No"); });
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_EQ(answers.texts.size(), 1);
+        EXPECT_FALSE(editor->isVisible());
+    });
+    EXPECT_EQ(description(), QStringLiteral("Porada"));
+
+    edit(window->actEditActivity, [&] {
+        QTest::keyClick(editor->Form().edPopis, Qt::Key_End);
+        QTest::keyClicks(editor->Form().edPopis, QStringLiteral(" tymu"));
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isVisible()) << "nothing left to ask about";
+    });
+    EXPECT_EQ(description(), QStringLiteral("Porada tymu"));
+    EXPECT_TRUE(WaitFor([&] { return RowOf(*window->qStopky(), QStringLiteral("Porada tymu")) >= 0; }));
+
+    edit(window->actOpenActivity, [&] {
+        EXPECT_EQ(editor->Form().edPopis->text(), QStringLiteral("Porada tymu"));
+        EXPECT_FALSE(editor->Form().edPopis->isEnabled());
+        EXPECT_FALSE(editor->actSaveRecord->isEnabled());
+        QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+using TimeClockNotWorkerTest = kis::test::TimeClockFixture;
+
+// A user who is no worker is told so and gets an idle window: no action, a tray menu without activities.
+TEST_F(TimeClockNotWorkerTest, UserWhoIsNoWorkerGetsAnIdleWindow)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("UPDATE GLO_OSOBY_VSECHNY SET PRACOVNIK = 0 WHERE USER_NAME = 'NOVAK'"));
+    kis::test::DialogAnswers answers;
+    TVprFrmStopky* window = StartClock();
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return !answers.texts.isEmpty(); }));
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Uživatel aktuálně přihlášený není pracovníkem!")});
+    EXPECT_FALSE(window->IsWorker());
+    window->ActivitiesGrid()->View()->setFocus();
+    window->UpdateActions();
+    for (QAction* action : {window->actNewActivity, window->actRefreshActivity, window->actStartActivity})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    QStringList items;
+    for (QAction* item : window->TrayMenu()->actions())
+        items << item->text();
+    EXPECT_EQ(items, QStringList({QStringLiteral("Obnovit"), QStringLiteral("Konec")}));
+}
+
+} // namespace
