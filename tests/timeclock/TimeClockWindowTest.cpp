@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 
 #include "ui_vpr_edit_Stopky.h"
+#include "ui_vpr_frm_Stopky.h"
 #include "vpr_edit_Stopky.h"
 
 #include "workreports/forms/vpr_frm_OnLinePracovnik.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -390,6 +392,36 @@ TEST_F(TimeClockNotWorkerTest, UserWhoIsNoWorkerGetsAnIdleWindow)
     for (QAction* item : window->TrayMenu()->actions())
         items << item->text();
     EXPECT_EQ(items, QStringList({QStringLiteral("Obnovit"), QStringLiteral("Konec")}));
+}
+
+} // namespace
+
+namespace {
+
+// "Konec" closes the window for good (the program ends) and keeps its size and the slices panel
+// for the next start; a running activity runs on.
+TEST_F(TimeClockWindowTest, KonecEndsTheProgramAndTheWindowComesBackAsItWas)
+{
+    AddActivity(QStringLiteral("Porada"));
+    TVprFrmStopky* window = StartClock();
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    PressEnterOn(*window->ActivitiesGrid(), 0);
+    ASSERT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
+    window->resize(900, 500);
+    window->Form().csdockDetail->hide();
+    QSignalSpy closed(window, &TVprFrmStopky::Closed);
+    QAction* konec = window->TrayMenu()->actions().constLast();
+    ASSERT_EQ(konec->text(), QStringLiteral("Konec"));
+    konec->trigger();
+    ASSERT_TRUE(WaitFor([&] { return closed.count() == 1; }));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
+
+    TVprFrmStopky* again = StartClock();
+    ASSERT_TRUE(again->isVisible()) << Errors().toStdString();
+    EXPECT_EQ(again->size(), QSize(900, 500));
+    EXPECT_TRUE(again->Form().csdockDetail->isHidden());
+    EXPECT_TRUE(again->Running().IsRunning);
 }
 
 } // namespace
