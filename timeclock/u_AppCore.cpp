@@ -236,7 +236,7 @@ bool TAppCore::LoadUnits()
     } catch (const std::exception& error) {
         if (m_traUnits->InTransaction())
             m_traUnits->Rollback();
-        ShowError(error, QStringLiteral("Nastala chyba při načítání útvarů a položek!"));
+        ShowError(error, QStringLiteral("Nastala chyba při načítání útvaů a položek!"));
         return false;
     }
 }

@@ -709,7 +709,7 @@ QString TVprFrmStopky::BuildIdList(kis::ui::Grid* grid, bool slices)
         const int id = IntField(*rows, row, "ID");
         if (running.IsRunning && id == (slices ? running.DetailID : running.ActivityID)) {
             if (!warned)
-                acMessageDlg(QStringLiteral("Nelze smazat činnost, která je právě aktuální."), mtWarning,
+                acMessageDlg(QStringLiteral("Nelze smazat činnost, která je právě aktuání."), mtWarning,
                              {mbOK}, 0);
             warned = true;
             continue;
