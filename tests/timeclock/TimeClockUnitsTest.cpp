@@ -13,6 +13,7 @@
 
 #include "appframe/ac_DBComponents.h"
 
+#include "fb/Services.h"
 #include "fb/Statement.h"
 
 #include <QApplication>
@@ -197,6 +198,36 @@ TEST_F(TimeClockDatabaseChoiceTest, DatabaseErrorsInTheTimeClocksWords)
         TimeClockErrorText(std::runtime_error("jiná chyba"), QStringLiteral("Akce"), [](const QString&) {
             return QString();
         }).has_value());
+}
+
+} // namespace
+
+namespace {
+
+// A company database left shut down (an unfinished update) is offered back for ordinary use: No
+// leaves it shut and the connection fails; Yes brings it online, which the administrator may and an
+// ordinary user may not (the refusal goes to the caller).
+TEST_F(TimeClockDatabaseChoiceTest, ShutDownDatabaseIsBroughtOnlineOnYes)
+{
+    StopCentre();
+    const kis::fb::Services services({QString(), 0, QStringLiteral("SYSDBA"), QString()});
+    services.Shutdown(DataFile(QStringLiteral("Demo.fdb")), kis::fb::Services::ShutdownMethod::Forced, 0);
+    const QString question = QStringLiteral("\rChcete databázi připojit pro standartní použití?");
+    {
+        kis::test::DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+        EXPECT_FALSE(core->ConnectBase({}, 0, QStringLiteral("Demo"), QStringLiteral("novak"), {}));
+        ASSERT_EQ(no.texts.size(), 1);
+        EXPECT_TRUE(no.texts[0].endsWith(question));
+        EXPECT_EQ(shown.texts.size(), 1) << Errors().toStdString();
+    }
+    kis::test::DialogAnswers yes;
+    EXPECT_THROW(core->ConnectBase({}, 0, QStringLiteral("Demo"), QStringLiteral("novak"), {}),
+                 std::exception);
+    EXPECT_FALSE(core->Database().Connected());
+    EXPECT_TRUE(core->ConnectBase({}, 0, QStringLiteral("Demo"), QStringLiteral("SYSDBA"), {}))
+        << Errors().toStdString();
+    EXPECT_TRUE(core->Database().Connected());
+    EXPECT_EQ(yes.texts.size(), 2);
 }
 
 } // namespace
