@@ -165,6 +165,14 @@ TEST_F(TimeClockWindowTest, MidnightCarriesTheRunningActivityOver)
                     .arg(yesterday.toString(Qt::ISODate))),
         0);
     EXPECT_EQ(RunningInDatabase(), QStringLiteral("Noční směna"));
+    // The new day's slice runs from midnight and is saved up to the tick.
+    EXPECT_EQ(DemoValue(QStringLiteral(
+                            "SELECT D.CAS_OD || '-' || D.CAS_DO FROM VPR_STOPKY_DETAIL D JOIN VPR_STOPKY S "
+                            "ON S.ID = D.ID_VPR_STOPKY WHERE S.DATUM_CINNOSTI = DATE '%1' "
+                            "AND S.POPIS = 'Noční směna'")
+                            .arg(today.toString(Qt::ISODate)))
+                  .AsString(),
+              QStringLiteral("00:00:00.0000-00:30:00.0000"));
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
