@@ -18,7 +18,6 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Field.h"
-#include "fb/Error.h"
 #include "fb/Events.h"
 #include "fb/Statement.h"
 #include "ui/Grid.h"
@@ -30,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QSettings>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -41,7 +39,6 @@ namespace {
 
 const QString SavingFailed = QStringLiteral("Nastala chyba při ukládání činnosti!");
 const QString StartingFailed = QStringLiteral("Nastala chyba při spouštění činnosti!");
-const QString SettingsKey = QStringLiteral("VprFrmStopky");
 
 int IntField(const kis::data::DataSet& rows, int row, const char* field)
 {
@@ -640,63 +637,6 @@ void TVprFrmStopky::MinuteTick()
     SaveRunningActivity(false);
 }
 
-bool TVprFrmStopky::HandleLostConnection(const std::exception& error)
-{
-    const auto* engine = dynamic_cast<const kis::fb::Error*>(&error);
-    const bool lost =
-        !AppCore->Database().Connected() ||
-        (engine && (engine->HasCode(335544721) || engine->HasCode(335544741) || engine->HasCode(335544726) ||
-                    engine->HasCode(335544727) || engine->HasCode(335544856) || engine->HasCode(335544528)));
-    if (!lost)
-        return false;
-    // The user hears of it once; every minute the window tries to connect again.
-    if (!m_connectionLost)
-        AppCore->ShowError(error, SavingFailed);
-    m_connectionLost = true;
-    return true;
-}
-
-bool TVprFrmStopky::Reconnect()
-{
-    m_events.reset();
-    for (TacQuery* query : {m_qStopkyDetail, m_qStopky}) {
-        try {
-            query->Close();
-        } catch (const std::exception&) {
-            // Its statement went with the connection.
-        }
-    }
-    for (TacTransaction* transaction : {m_traStopky, m_traPresun})
-        if (transaction->InTransaction()) {
-            try {
-                transaction->Rollback();
-            } catch (const std::exception&) {
-                // Gone with its connection.
-            }
-        }
-    TacDatabase& database = AppCore->Database();
-    try {
-        if (database.Connected())
-            database.Close();
-    } catch (const std::exception&) {
-        // A dead attachment cannot be detached politely.
-    }
-    try {
-        database.Open();
-    } catch (const std::exception&) {
-        return false;
-    }
-    m_connectionLost = false;
-    try {
-        ListenToEvents();
-    } catch (const std::exception& error) {
-        AppCore->ShowError(error, {});
-    }
-    ReadRunningActivity();
-    RefreshAll();
-    return !m_connectionLost;
-}
-
 QString TVprFrmStopky::BuildIdList(kis::ui::Grid* grid, bool slices)
 {
     TacQuery* rows = slices ? m_qStopkyDetail : m_qStopky;
@@ -840,44 +780,4 @@ bool TVprFrmStopky::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TVprFrmStopky::ReadWindowSettings()
-{
-    const std::unique_ptr<QSettings> stored = TAppCore::UserSettings();
-    if (!stored->childGroups().contains(SettingsKey))
-        return;
-    stored->beginGroup(SettingsKey);
-    const QRect geometry(stored->value(QStringLiteral("Left"), x()).toInt(),
-                         stored->value(QStringLiteral("Top"), y()).toInt(),
-                         stored->value(QStringLiteral("Width"), width()).toInt(),
-                         stored->value(QStringLiteral("Height"), height()).toInt());
-    if (geometry.width() > 200 && geometry.height() > 150)
-        setGeometry(geometry);
-    m_ui->csdockDetail->setVisible(!stored->value(QStringLiteral("csdockpnlAutoHide"), false).toBool());
-    if (const int detail = stored->value(QStringLiteral("csdockDetailWidth"), 0).toInt(); detail > 0)
-        resizeDocks({m_ui->csdockDetail}, {detail}, Qt::Horizontal);
-    for (kis::ui::Grid* grid : {m_ui->grdStopkyTV, m_ui->grdStopkyDetailTV}) {
-        const QByteArray view =
-            stored->value(QStringLiteral("GridsSettings/") + grid->objectName()).toByteArray();
-        if (!view.isEmpty())
-            grid->RestoreView(view, true);
-    }
-    stored->endGroup();
-}
-
-void TVprFrmStopky::WriteWindowSettings() const
-{
-    const std::unique_ptr<QSettings> stored = TAppCore::UserSettings();
-    stored->beginGroup(SettingsKey);
-    const QRect frame = geometry();
-    stored->setValue(QStringLiteral("Top"), frame.top());
-    stored->setValue(QStringLiteral("Left"), frame.left());
-    stored->setValue(QStringLiteral("Width"), frame.width());
-    stored->setValue(QStringLiteral("Height"), frame.height());
-    stored->setValue(QStringLiteral("csdockpnlAutoHide"), m_ui->csdockDetail->isHidden());
-    stored->setValue(QStringLiteral("csdockDetailWidth"), m_ui->csdockDetail->width());
-    for (const kis::ui::Grid* grid : {m_ui->grdStopkyTV, m_ui->grdStopkyDetailTV})
-        stored->setValue(QStringLiteral("GridsSettings/") + grid->objectName(), grid->SaveView(true));
-    stored->endGroup();
 }
