@@ -94,6 +94,8 @@ TVprFrmStopky::TVprFrmStopky(QWidget* parent)
     m_hintTimer->setInterval(3000);
     CreateTray();
     BuildTrayMenu();
+    // The session ending closes the window for good, not into the tray.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_closeAllowed = true; });
     resize(820, 440);
 }
 
