@@ -17,11 +17,16 @@ install(DIRECTORY ${KIS_PROGRAM_DIR}/ DESTINATION ${KIS_INSTALL_DIR} USE_SOURCE_
 
 set(KIS_DESKTOP_TEMPLATE ${CMAKE_SOURCE_DIR}/resources/kestrovan.desktop.in)
 set(KIS_DESKTOP_STAGED ${CMAKE_BINARY_DIR}/install/kestrovan.desktop)
+# The time clock has a desktop entry of its own.
+set(KIS_TIMECLOCK_DESKTOP_TEMPLATE ${CMAKE_SOURCE_DIR}/timeclock/TimeClock.desktop.in)
+set(KIS_TIMECLOCK_DESKTOP_STAGED ${CMAKE_BINARY_DIR}/install/kestrovan-timeclock.desktop)
 string(CONFIGURE [[
     set(kis_program_dir "${CMAKE_INSTALL_PREFIX}/lib/kestrovan")
     set(KIS_INSTALLED_PROGRAM_DIR "${kis_program_dir}")
     configure_file("@KIS_DESKTOP_TEMPLATE@" "@KIS_DESKTOP_STAGED@" @ONLY)
     file(INSTALL "@KIS_DESKTOP_STAGED@" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
+    configure_file("@KIS_TIMECLOCK_DESKTOP_TEMPLATE@" "@KIS_TIMECLOCK_DESKTOP_STAGED@" @ONLY)
+    file(INSTALL "@KIS_TIMECLOCK_DESKTOP_STAGED@" DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications")
 
     # The installed files relative to the prefix, this list included.
     set(kis_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")

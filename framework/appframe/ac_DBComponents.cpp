@@ -292,13 +292,26 @@ void TacDatabase::DoConnect()
 void TacDatabase::DoDisconnect()
 {
     m_cache->SetActive(false);
-    // Steps the connection takes on its own are not logged.
+    // Steps the connection takes on its own are not logged. A connection the server cut off fails
+    // each step: every one is still taken, so that the database can connect again, and the first
+    // failure is reported.
+    std::exception_ptr failure;
+    const auto step = [&failure](const auto& work) {
+        try {
+            work();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
     for (const auto& transaction : m_transactions)
         if (transaction && transaction->IsActive())
-            transaction->kis::fb::Transaction::Rollback();
+            step([&] { transaction->kis::fb::Transaction::Rollback(); });
     if (m_internalTransaction.IsActive())
-        m_internalTransaction.Rollback();
-    Detach();
+        step([&] { m_internalTransaction.Rollback(); });
+    step([&] { Detach(); });
+    if (failure)
+        std::rethrow_exception(failure);
     WriteDBLog(m_logger, false, [] { return QStringLiteral("Disconecting database"); });
 }
 

@@ -95,7 +95,15 @@ void Attachment::Detach()
     if (!m_handle)
         return;
     Status status;
-    m_handle->detach(&status); // releases the handle on success
+    try {
+        m_handle->detach(&status); // releases the handle on success
+    } catch (...) {
+        // A connection the server has cut off cannot be detached: its handle is let go all the same,
+        // so that the attachment can connect again.
+        m_handle->release();
+        m_handle = nullptr;
+        throw;
+    }
     m_handle = nullptr;
 }
 

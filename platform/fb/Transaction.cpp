@@ -172,7 +172,14 @@ void Transaction::Rollback()
     RequireActive(*this);
     NotifyEnding();
     Status status;
-    m_handle->rollback(&status);
+    try {
+        m_handle->rollback(&status);
+    } catch (...) {
+        // Its connection is gone: the transaction ended with it, and the handle is let go.
+        m_handle->release();
+        m_handle = nullptr;
+        throw;
+    }
     m_handle = nullptr;
 }
 

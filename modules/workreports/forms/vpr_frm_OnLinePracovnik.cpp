@@ -4,6 +4,7 @@
 
 #include "vpr_u_cache.h"
 #include "vpr_u_rozprac.h"
+#include "vpr_u_stopkydelegates.h"
 #include "vpr_u_workerfilter.h"
 
 #include "../vpr_u_hodiny.h"
@@ -59,57 +60,6 @@ QString RoundedText(double days)
         RoundTime(QTime(int(std::min<long long>(minutes / 60, 23)), int(minutes % 60)), rtFiveMinute);
     return rounded.toString(QStringLiteral("hh:mm"));
 }
-
-// Shows a row's elapsed time (live while it runs): "01:23 (01:25)", or the plain "hh:mm".
-class ElapsedDelegate : public QStyledItemDelegate
-{
-public:
-    ElapsedDelegate(TVprFrmOnLinePracovnik& window, kis::ui::Grid& grid, bool withRounded)
-        : QStyledItemDelegate(grid.View()), m_window(window), m_grid(grid), m_withRounded(withRounded)
-    {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const int row = m_grid.SourceRowOf(index);
-        const auto* model = qobject_cast<const kis::data::DataSetModel*>(m_grid.SourceModel());
-        if (row < 0 || !model || !model->GetDataSet())
-            return;
-        const double elapsed = m_window.ElapsedOfRow(*model->GetDataSet(), row);
-        option->text = m_withRounded
-                           ? QStringLiteral("%1 (%2)").arg(VprHoursText(elapsed), RoundedText(elapsed))
-                           : VprHoursText(elapsed);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-
-private:
-    TVprFrmOnLinePracovnik& m_window;
-    kis::ui::Grid& m_grid;
-    bool m_withRounded;
-};
-
-// The picture of a row's status: running or stopped.
-class StatusDelegate : public QStyledItemDelegate
-{
-public:
-    StatusDelegate(kis::ui::Grid& grid) : QStyledItemDelegate(grid.View()), m_grid(grid) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const bool running = m_grid.CellValue(m_grid.SourceRowOf(index), index.column()).toInt() == 1;
-        option->text.clear();
-        option->features |= QStyleOptionViewItem::HasDecoration;
-        option->icon =
-            QApplication::style()->standardIcon(running ? QStyle::SP_MediaPlay : QStyle::SP_MediaStop);
-        option->decorationAlignment = Qt::AlignCenter;
-    }
-
-private:
-    kis::ui::Grid& m_grid;
-};
 
 int IntField(const kis::data::DataSet& rows, int row, const char* field)
 {
@@ -301,8 +251,8 @@ void TVprFrmOnLinePracovnik::SetUpGrids()
                            item});
     activities.SetSourceModel(m_dsStopky);
     activities.SetSorting({{1, Qt::AscendingOrder}});
-    activities.View()->setItemDelegateForColumn(0, new StatusDelegate(activities));
-    activities.View()->setItemDelegateForColumn(2, new ElapsedDelegate(*this, activities, true));
+    activities.View()->setItemDelegateForColumn(0, StatusDelegate(activities));
+    activities.View()->setItemDelegateForColumn(2, ElapsedDelegate(activities, true));
 
     kis::ui::Grid& slices = *m_ui->grdStopkyDetail;
     slices.SetColumns({{QStringLiteral("CAS_OD"), QStringLiteral("Od"), 60},
@@ -315,7 +265,7 @@ void TVprFrmOnLinePracovnik::SetUpGrids()
     }
     slices.SetSourceModel(m_dsStopkyDetail);
     slices.SetSorting({{0, Qt::AscendingOrder}});
-    slices.View()->setItemDelegateForColumn(2, new ElapsedDelegate(*this, slices, false));
+    slices.View()->setItemDelegateForColumn(2, ElapsedDelegate(slices, false));
 
     kis::ui::Grid& unconfirmed = *m_ui->grdStopkyCinnosti;
     unconfirmed.SetColumns({status,
@@ -324,8 +274,8 @@ void TVprFrmOnLinePracovnik::SetUpGrids()
                             {QStringLiteral("POCET_HODIN"), QStringLiteral("Počet hodin"), 80}});
     unconfirmed.SetSourceModel(m_dsStopkyCinnosti);
     unconfirmed.SetSorting({{1, Qt::AscendingOrder}});
-    unconfirmed.View()->setItemDelegateForColumn(0, new StatusDelegate(unconfirmed));
-    unconfirmed.View()->setItemDelegateForColumn(3, new ElapsedDelegate(*this, unconfirmed, false));
+    unconfirmed.View()->setItemDelegateForColumn(0, StatusDelegate(unconfirmed));
+    unconfirmed.View()->setItemDelegateForColumn(3, ElapsedDelegate(unconfirmed, false));
 
     for (kis::ui::Grid* grid : {&activities, &slices, &unconfirmed}) {
         grid->SetMultiSelect(true);
@@ -343,6 +293,22 @@ void TVprFrmOnLinePracovnik::SetUpGrids()
     for (kis::ui::Grid* grid : {&activities, &slices, &unconfirmed, m_rozprac->Grid()})
         connect(grid, &kis::ui::Grid::SelectionChanged, this, &TVprFrmOnLinePracovnik::UpdateActions);
     connect(qApp, &QApplication::focusChanged, this, &TVprFrmOnLinePracovnik::UpdateActions);
+}
+
+QStyledItemDelegate* TVprFrmOnLinePracovnik::StatusDelegate(kis::ui::Grid& grid)
+{
+    return new TVprStatusDelegate(grid, QApplication::style()->standardIcon(QStyle::SP_MediaPlay),
+                                  QApplication::style()->standardIcon(QStyle::SP_MediaStop));
+}
+
+QStyledItemDelegate* TVprFrmOnLinePracovnik::ElapsedDelegate(kis::ui::Grid& grid, bool withRounded)
+{
+    // "01:23 (01:25)" with the rounded time, or the plain "hh:mm".
+    return new TVprElapsedDelegate(grid, [this, withRounded](const kis::data::DataSet& rows, int row) {
+        const double elapsed = ElapsedOfRow(rows, row);
+        return withRounded ? QStringLiteral("%1 (%2)").arg(VprHoursText(elapsed), RoundedText(elapsed))
+                           : VprHoursText(elapsed);
+    });
 }
 
 void TVprFrmOnLinePracovnik::BuildMenu()
@@ -764,12 +730,7 @@ bool TVprFrmOnLinePracovnik::ActivitiesHaveFocus() const
 
 kis::Variant TVprFrmOnLinePracovnik::FocusedValue(kis::ui::Grid* grid, const QString& field) const
 {
-    const auto* model = qobject_cast<const kis::data::DataSetModel*>(grid->SourceModel());
-    const kis::data::DataSet* rows = model ? model->GetDataSet() : nullptr;
-    const int row = grid->FocusedSourceRow();
-    if (!rows || !rows->Active() || row < 0 || row >= rows->RecordCount() || !rows->FindField(field))
-        return kis::Variant::Null();
-    return rows->ValueAt(row, rows->FieldByName(field).FieldNo());
+    return VprFocusedValue(*grid, field);
 }
 
 void TVprFrmOnLinePracovnik::UpdateActions()

@@ -25,6 +25,7 @@ namespace kis::ui {
 class Grid;
 }
 
+class QStyledItemDelegate;
 class QTimer;
 class TacQuery;
 class TacTransaction;
@@ -111,6 +112,8 @@ private:
     void CreateComponents();
     void CreateActions();
     void SetUpGrids();
+    static QStyledItemDelegate* StatusDelegate(kis::ui::Grid& grid);
+    QStyledItemDelegate* ElapsedDelegate(kis::ui::Grid& grid, bool withRounded);
     void Start();
     void WorkerChosen();
     void DayChosen();

@@ -1,0 +1,61 @@
+// The time clock "Stopky": login, the choice of the company database and the window in the tray.
+#include "dm_Connection.h"
+#include "u_AppCore.h"
+#include "vpr_frm_DBList.h"
+#include "vpr_frm_Prihlaseni.h"
+#include "vpr_frm_Stopky.h"
+
+#include "fb/Client.h"
+#include "kis/BuildInfo.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <memory>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kestrovan"));
+    QApplication::setApplicationName(QStringLiteral("TimeClock"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Stopky"));
+    QApplication::setApplicationVersion(QStringLiteral(KIS_VERSION));
+    // Hidden in the tray the window is no reason to end; "Konec" ends the program.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString programFolder = QApplication::applicationDirPath();
+    QDir::setCurrent(programFolder);
+    // The same data and lock folder as the desktop program, so both share the databases safely.
+    kis::fb::Client::PrepareEnvironment(programFolder, kis::fb::Client::DefaultDataFolder());
+
+    TdmConnection connection;
+    TAppCore core(connection, programFolder);
+    {
+        TVprFrmPrihlaseni login;
+        if (login.exec() != QDialog::Accepted)
+            return 0;
+        core.UserName = login.UserName();
+        core.Password = login.Password();
+        core.Server = login.Server();
+        core.Port = login.Port();
+    }
+    bool goOn = false;
+    try {
+        TVprFrmDBList choice;
+        goOn = choice.Decided() ? !core.DatabaseName.isEmpty() : choice.exec() == QDialog::Accepted;
+    } catch (const std::exception& error) {
+        core.ShowError(error, QString());
+    }
+    if (!goOn)
+        return 0;
+    int result = 0;
+    try {
+        TVprFrmStopky window;
+        QObject::connect(&window, &TVprFrmStopky::Closed, &application, &QApplication::quit,
+                         Qt::QueuedConnection);
+        window.show();
+        result = QApplication::exec();
+    } catch (const std::exception& error) {
+        core.ShowError(error, QString::fromUtf8(error.what()));
+    }
+    return result;
+}
