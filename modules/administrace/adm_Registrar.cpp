@@ -7,11 +7,13 @@
 #include "forms/adm_dlg_CompanyProperties.h"
 #include "forms/adm_dlg_ConfigurationWizard.h"
 #include "forms/adm_dlg_DatabaseProperties.h"
+#include "forms/adm_dlg_GroupProperties.h"
 #include "forms/adm_dlg_InfoProperties.h"
 #include "forms/adm_dlg_OsobaEdit.h"
 #include "forms/adm_dlg_PeriodProperties.h"
 #include "forms/adm_dlg_PeriodSegmentProperties.h"
 #include "forms/adm_dlg_ServerProperties.h"
+#include "forms/adm_dlg_UserProperties.h"
 #include "forms/adm_fra_Logging.h"
 #include "forms/adm_fra_OsobyUzivatele.h"
 #include "objects/ao_Books.h"
@@ -22,6 +24,7 @@
 #include "objects/ao_Periods.h"
 #include "objects/ao_Persons.h"
 #include "objects/ao_Server.h"
+#include "objects/ao_UsersGroups.h"
 
 #include "appframe/ac_CentreLink.h"
 
@@ -47,6 +50,8 @@ QList<const QMetaObject*> ModuleClasses()
         &TAdmDlgBookDetailProperties::staticMetaObject,
         &TAdmDlgPeriodProperties::staticMetaObject,
         &TAdmDlgPeriodSegmentProperties::staticMetaObject,
+        &TAdmDlgUserProperties::staticMetaObject,
+        &TAdmDlgGroupProperties::staticMetaObject,
     };
 }
 
@@ -69,6 +74,11 @@ std::vector<AdminObjectRegistration> AdminObjects()
         {&TaoInfo::staticMetaObject, &TaoInfos::staticMetaObject},
         {&TaoPersons::staticMetaObject, &TaoDatabase::staticMetaObject},
         {&TaoLogging::staticMetaObject, &TaoDatabase::staticMetaObject},
+        {&TaoUsersGroups::staticMetaObject, &TaoServer::staticMetaObject},
+        {&TaoUsers::staticMetaObject, &TaoUsersGroups::staticMetaObject},
+        {&TaoUser::staticMetaObject, &TaoUsers::staticMetaObject},
+        {&TaoGroups::staticMetaObject, &TaoUsersGroups::staticMetaObject},
+        {&TaoGroup::staticMetaObject, &TaoGroups::staticMetaObject},
         // The tree of the company database the program is connected to.
         {&TaoDatabaseRoot::staticMetaObject, nullptr},
         {&TaoBookTypes::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},

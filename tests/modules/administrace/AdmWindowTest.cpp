@@ -164,10 +164,13 @@ TEST_F(AdmWindowTest, TheServerTreeShowsCompaniesDatabasesAndTheirObjects)
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
     OpenNode(*window, QStringLiteral("Firma"));
     tree->expandAll();
-    EXPECT_EQ(TreeTexts(tree),
-              (QStringList{"Tento počítač", "  Společnosti", "    Firma", "      Databáze", "        Firma",
-                           "          Informace o společnosti", "          Přiřazení osob a uživatelů",
-                           "          Protokol změn"}));
+    EXPECT_EQ(TreeTexts(tree), (QStringList{"Tento počítač", "  Společnosti", "    Firma", "      Databáze",
+                                            "        Firma", "          Informace o společnosti",
+                                            "          Přiřazení osob a uživatelů", "          Protokol změn",
+                                            "  Uživatelé a skupiny", "    Uživatelé", "    Skupiny"}));
+    // The groups are the roles of the settings database.
+    OpenNode(*window, QStringLiteral("Skupiny"));
+    EXPECT_EQ(GridTexts(*window, 2), (QStringList{"ADMINISTRATORS", "USERS"}));
     OpenNode(*window, QStringLiteral("Společnosti"));
     EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("Firma")});
     EXPECT_EQ(GridTexts(*window, 3), QStringList{QStringLiteral("Firma s.r.o.")});
