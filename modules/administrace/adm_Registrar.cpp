@@ -14,10 +14,12 @@
 #include "forms/adm_dlg_PeriodSegmentProperties.h"
 #include "forms/adm_dlg_ServerProperties.h"
 #include "forms/adm_dlg_UserProperties.h"
+#include "forms/adm_fra_DBSettings.h"
 #include "forms/adm_fra_Logging.h"
 #include "forms/adm_fra_OsobyUzivatele.h"
 #include "objects/ao_Books.h"
 #include "objects/ao_Companies.h"
+#include "objects/ao_DBSettings.h"
 #include "objects/ao_DatabaseRoot.h"
 #include "objects/ao_Infos.h"
 #include "objects/ao_Logging.h"
@@ -52,6 +54,7 @@ QList<const QMetaObject*> ModuleClasses()
         &TAdmDlgPeriodSegmentProperties::staticMetaObject,
         &TAdmDlgUserProperties::staticMetaObject,
         &TAdmDlgGroupProperties::staticMetaObject,
+        &TAdmFraDBSettings::staticMetaObject,
     };
 }
 
@@ -88,6 +91,7 @@ std::vector<AdminObjectRegistration> AdminObjects()
         {&TaoPeriods::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
         {&TaoPeriod::staticMetaObject, &TaoPeriods::staticMetaObject},
         {&TaoPeriodSegment::staticMetaObject, &TaoPeriod::staticMetaObject},
+        {&TaoDBSettings::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
     };
 }
 

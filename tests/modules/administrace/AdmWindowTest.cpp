@@ -19,6 +19,7 @@
 #include "repository/admin/rps_AdminObject.h"
 
 #include "appframe/ac_Companies.h"
+#include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_SelectProc.h"
 
 #include "ui/DateEdit.h"
@@ -37,6 +38,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -622,4 +624,43 @@ TEST_F(AdmWindowTest, BookTypeDefaultsFollowTheNumberingChoiceAndAreSaved)
             .AsString(),
         QStringLiteral("1,1,1,KT####"))
         << Errors().toStdString();
+}
+
+// The module settings of the company database: a value chosen by keyboard is written at once and
+// the loaded module follows it.
+TEST_F(AdmWindowTest, AModuleSettingChosenByKeyboardIsWrittenAndTheModuleFollowsIt)
+{
+    ConnectFirma();
+    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Nastavení"));
+    auto* units = window->CurrentFrame()
+                      ? window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvUnits"))
+                      : nullptr;
+    ASSERT_NE(units, nullptr) << Errors().toStdString();
+    int row = -1;
+    for (int r = 0; r < units->rowCount(); ++r)
+        if (units->item(r, 0)->text().compare(QLatin1String("globalni"), Qt::CaseInsensitive) == 0)
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(units->item(row, 2)->text(), QStringLiteral("Útvary i položky"));
+    units->setFocus();
+    units->setCurrentCell(row, 2);
+    QTest::keyClick(units, Qt::Key_F2);
+    auto* editor = units->findChild<QComboBox*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits its value queued
+    EXPECT_EQ(units->item(row, 2)->text(), QStringLiteral("Pouze útvary")) << Errors().toStdString();
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT \"VALUE\" FROM SYS$SETTINGS WHERE UPPER(NAME) = 'MODULES.GLOBALNI.UTVARY'"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsString(),
+              QStringLiteral("1"));
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-database-settings.png")));
+    EXPECT_EQ(centre->GetModuleByName(QStringLiteral("globalni"))->UnitsSettings(), musUnits);
 }
