@@ -15,8 +15,13 @@
 #include "appframe/ac_ModuleCentre.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -49,6 +54,24 @@ const std::vector<ModuleSetting>& ModuleSettings()
 }
 
 constexpr int FirstSettingColumn = 2;
+
+// The automatic moves of a table's records: the column set and the option that the table uses
+// the state at all.
+struct StateOption
+{
+    const char* Column;
+    const char* Support;
+    const char* Caption;
+};
+
+const StateOption StateOptions[] = {
+    {"AUTO_FWD_TO_REGISTERED", "SUP_REGISTERED", "Zařazeno"},
+    {"AUTO_FWD_TO_CONTROLLED", "SUP_CONTROLLED", "Kontrolováno"},
+    {"AUTO_FWD_TO_ACT_BALANCE", "SUP_ACT_BALANCE", "Akt. do bil."},
+    {"AUTO_FWD_TO_ACT_ACCOUNT", "SUP_ACT_ACCOUNT", "Akt. do úč."},
+    {"AUTO_FWD_TO_CLOSED", "SUP_CLOSED", "Uzavřeno"},
+};
+constexpr int OptionIDRole = Qt::UserRole + 1;
 constexpr int ValueRole = Qt::UserRole;
 
 // A drop-down list of a setting's values; the chosen one is written when the choice is confirmed.
@@ -90,12 +113,18 @@ private:
 TAdmFraDBSettings::TAdmFraDBSettings(QWidget* parent, const TVarList* parameters,
                                      const TVarList* internalParameters)
     : TrpsAdminFrame(parent, parameters, internalParameters), m_ui(std::make_unique<Ui::TAdmFraDBSettings>()),
-      m_transaction(new TacTransaction(this)), m_settings(new TacDBSettings(this))
+      m_transaction(new TacTransaction(this)), m_traStates(new TacTransaction(this)),
+      m_settings(new TacDBSettings(this))
 {
     m_ui->setupUi(this);
     m_transaction->SetParams({QStringLiteral("nowait"), QStringLiteral("read_committed")});
-    if (AppCentre)
+    m_traStates->setObjectName(QStringLiteral("traStates"));
+    m_traStates->SetParams({QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("nowait"),
+                            QStringLiteral("read_committed"), QStringLiteral("rec_version")});
+    if (AppCentre) {
         m_transaction->SetDefaultDatabase(AppCentre->GetDatabases().Base);
+        m_traStates->SetDefaultDatabase(AppCentre->GetDatabases().Base);
+    }
     m_settings->SetTransaction(m_transaction);
     QTableWidget* units = m_ui->tvUnits;
     QStringList captions{QString(), QStringLiteral("Modul")};
@@ -107,11 +136,21 @@ TAdmFraDBSettings::TAdmFraDBSettings(QWidget* parent, const TVarList* parameters
     units->verticalHeader()->hide();
     units->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     units->setItemDelegate(new TSettingDelegate(this));
+    QTableWidget* states = m_ui->tvStates;
+    QStringList stateCaptions{QStringLiteral("Tabulka")};
+    for (const StateOption& option : StateOptions)
+        stateCaptions << QString::fromUtf8(option.Caption);
+    states->setColumnCount(static_cast<int>(stateCaptions.size()));
+    states->setHorizontalHeaderLabels(stateCaptions);
+    states->verticalHeader()->hide();
+    states->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(states, &QTableWidget::itemChanged, this, &TAdmFraDBSettings::WriteStateOption);
     AdminObjectChanged();
 }
 
 TAdmFraDBSettings::~TAdmFraDBSettings()
 {
+    CommitStates();
     try {
         m_settings->SetActive(false);
         if (m_transaction->InTransaction())
@@ -125,12 +164,14 @@ void TAdmFraDBSettings::AdminObjectChanged()
 {
     const bool usable = AppCentre && m_transaction->DefaultDatabase();
     m_ui->tvUnits->setEnabled(usable);
+    m_ui->tvStates->setEnabled(usable);
     if (!usable)
         return;
     try {
         m_settings->SetActive(false);
         m_settings->SetActive(true);
         FillModules();
+        FillStates();
     } catch (const std::exception& error) {
         acShowDatabaseException(error, CentreMessage(QStringLiteral("messages.errors.cannot_open_data")),
                                 this);
@@ -189,5 +230,92 @@ bool TAdmFraDBSettings::WriteModuleSetting(int row, int column, int value)
                                 m_ui->tvUnits->item(row, 1)->text()),
                      mtError, {mbOK}, 0);
         return false;
+    }
+}
+
+void TAdmFraDBSettings::FillStates()
+{
+    // The tables of the loaded modules, by their modules' prefixes (compared here, never spliced
+    // into the statement).
+    QStringList prefixes;
+    for (int i = 0; i < std::max(0, AppCentre->GetModulesCount()); ++i)
+        if (const QString prefix = AppCentre->GetModule(i)->TableNamePrefix(); !prefix.isEmpty())
+            prefixes << prefix.toUpper();
+    QTableWidget* states = m_ui->tvStates;
+    const QSignalBlocker filling(states);
+    states->setRowCount(0);
+    if (prefixes.isEmpty())
+        return;
+    if (!m_traStates->InTransaction())
+        m_traStates->StartTransaction();
+    QHash<QString, QString> descriptions;
+    TacSQL tables;
+    tables.SetTransaction(m_traStates);
+    tables.SetSQL(QStringLiteral("SELECT TABLE_NAME, DESCRIPTION FROM P_SYS$TABLES_READ(NULL)"));
+    for (tables.ExecQuery(); !tables.Eof(); tables.Next())
+        descriptions.insert(tables.FieldByName(QStringLiteral("TABLE_NAME")).AsString().trimmed(),
+                            tables.FieldByName(QStringLiteral("DESCRIPTION")).AsString());
+    tables.Close();
+    TacSQL options;
+    options.SetTransaction(m_traStates);
+    options.SetSQL(QStringLiteral("SELECT * FROM P_SYS$STATES_OPTIONS_READ"));
+    for (options.ExecQuery(); !options.Eof(); options.Next()) {
+        const QString table = options.FieldByName(QStringLiteral("TABLE_NAME")).AsString().trimmed();
+        if (std::none_of(prefixes.cbegin(), prefixes.cend(),
+                         [&table](const QString& prefix) { return table.startsWith(prefix); }))
+            continue;
+        const int row = states->rowCount();
+        states->insertRow(row);
+        auto* name = new QTableWidgetItem(descriptions.value(table, table));
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        name->setData(OptionIDRole, options.FieldByName(QStringLiteral("ID")).AsInt());
+        states->setItem(row, 0, name);
+        for (int o = 0; o < static_cast<int>(std::size(StateOptions)); ++o) {
+            auto* cell = new QTableWidgetItem;
+            // A state the table does not use is grey and cannot be chosen.
+            const bool supported = options.FieldByName(QLatin1String(StateOptions[o].Support)).AsInt() == 1;
+            cell->setFlags(supported ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+                                     : Qt::ItemIsSelectable);
+            cell->setCheckState(options.FieldByName(QLatin1String(StateOptions[o].Column)).AsInt() == 1
+                                    ? Qt::Checked
+                                    : Qt::Unchecked);
+            states->setItem(row, o + 1, cell);
+        }
+    }
+    options.Close();
+}
+
+void TAdmFraDBSettings::WriteStateOption(QTableWidgetItem* item)
+{
+    if (!item || item->column() < 1)
+        return;
+    const QTableWidgetItem* name = m_ui->tvStates->item(item->row(), 0);
+    // The column comes from the fixed list above, the values are parameters.
+    const StateOption& option = StateOptions[item->column() - 1];
+    try {
+        if (!m_traStates->InTransaction())
+            m_traStates->StartTransaction();
+        TacSQL update;
+        update.SetTransaction(m_traStates);
+        update.SetSQL(QStringLiteral("UPDATE SYS$STATES_OPTIONS SET %1 = :VALUE WHERE ID = :ID")
+                          .arg(QLatin1String(option.Column)));
+        update.SetParam(QStringLiteral("VALUE"), item->checkState() == Qt::Checked ? 1 : 0);
+        update.SetParam(QStringLiteral("ID"), name->data(OptionIDRole).toInt());
+        update.ExecQuery();
+        update.Close();
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
+        const QSignalBlocker restoring(m_ui->tvStates);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void TAdmFraDBSettings::CommitStates()
+{
+    try {
+        if (m_traStates->InTransaction())
+            m_traStates->Commit();
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
     }
 }

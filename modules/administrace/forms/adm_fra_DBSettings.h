@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class QTableWidgetItem;
 class TacDBSettings;
 class TacTransaction;
 
@@ -25,15 +26,20 @@ public:
 
     // Writes the value of a module's setting (a column of the grid); false when refused (shown).
     bool WriteModuleSetting(int row, int column, int value);
+    // The record-state options are kept in the frame's transaction until it closes.
+    void CommitStates();
 
 protected:
     void AdminObjectChanged() override;
 
 private:
     void FillModules();
+    void FillStates();
+    void WriteStateOption(QTableWidgetItem* item);
 
     std::unique_ptr<Ui::TAdmFraDBSettings> m_ui;
     TacTransaction* m_transaction;
+    TacTransaction* m_traStates;
     TacDBSettings* m_settings;
     bool m_filling = false;
 };

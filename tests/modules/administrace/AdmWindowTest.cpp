@@ -628,7 +628,7 @@ TEST_F(AdmWindowTest, BookTypeDefaultsFollowTheNumberingChoiceAndAreSaved)
 
 // The module settings of the company database: a value chosen by keyboard is written at once and
 // the loaded module follows it.
-TEST_F(AdmWindowTest, AModuleSettingChosenByKeyboardIsWrittenAndTheModuleFollowsIt)
+TEST_F(AdmWindowTest, ModuleSettingsAndRecordStateOptionsChosenByKeyboardAreWritten)
 {
     ConnectFirma();
     ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
@@ -663,4 +663,29 @@ TEST_F(AdmWindowTest, AModuleSettingChosenByKeyboardIsWrittenAndTheModuleFollows
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-database-settings.png")));
     EXPECT_EQ(centre->GetModuleByName(QStringLiteral("globalni"))->UnitsSettings(), musUnits);
+
+    // The units' records move on to "Zařazeno" by themselves once the window closes; a state the
+    // table does not use cannot be chosen.
+    auto* states = window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvStates"));
+    const QString unitsTable =
+        Query(QStringLiteral("SELECT DESCRIPTION FROM SYS$TABLES WHERE TABLE_NAME = 'GLO_UTVARY'"),
+              QStringLiteral("Firma.fdb"))
+            .AsString();
+    const QList<QTableWidgetItem*> found = states->findItems(unitsTable, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const int unitsRow = found.front()->row();
+    EXPECT_FALSE(states->item(unitsRow, 3)->flags() & Qt::ItemIsUserCheckable) << "Akt. do bil.";
+    states->setFocus();
+    states->setCurrentCell(unitsRow, 1);
+    QTest::keyClick(states->viewport(), Qt::Key_Space);
+    EXPECT_EQ(states->item(unitsRow, 1)->checkState(), Qt::Checked);
+    delete window;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        Query(QStringLiteral(
+                  "SELECT AUTO_FWD_TO_REGISTERED FROM SYS$STATES_OPTIONS WHERE TABLE_NAME = 'GLO_UTVARY'"),
+              QStringLiteral("Firma.fdb"))
+            .AsInt(),
+        1)
+        << Errors().toStdString();
 }
