@@ -209,6 +209,14 @@ void TfrmMain::BuildAdministrationMenu(int position)
         OpenFormClass(QStringLiteral("TAdmDlgAdministration"), {{QStringLiteral("RootObject"), "TaoServer"}});
     });
     m_bars->CreateButton(server, QStringLiteral("mi"), bsDefault, menu);
+    auto* database = new QAction(QStringLiteral("Administrace &databáze..."), menu);
+    database->setObjectName(QStringLiteral("actDatabaseAdministration"));
+    database->setProperty("category", QStringLiteral("Administrace"));
+    connect(database, &QAction::triggered, this, [this] {
+        OpenFormClass(QStringLiteral("TAdmDlgAdministration"),
+                      {{QStringLiteral("RootObject"), "TaoDatabaseRoot"}});
+    });
+    m_bars->CreateButton(database, QStringLiteral("mi"), bsDefault, menu);
     m_moduleMenus.append(menu);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ac_DBComponents.h"
 #include "ac_Exception.h"
 #include "ac_Listeners.h"
 

@@ -1,17 +1,32 @@
 #include "adm_Registrar.h"
 
 #include "forms/adm_dlg_Administration.h"
+#include "forms/adm_dlg_BookDetailProperties.h"
+#include "forms/adm_dlg_BookProperties.h"
+#include "forms/adm_dlg_BookTypeProperties.h"
 #include "forms/adm_dlg_CompanyProperties.h"
 #include "forms/adm_dlg_ConfigurationWizard.h"
 #include "forms/adm_dlg_DatabaseProperties.h"
+#include "forms/adm_dlg_GroupProperties.h"
 #include "forms/adm_dlg_InfoProperties.h"
 #include "forms/adm_dlg_OsobaEdit.h"
+#include "forms/adm_dlg_PeriodProperties.h"
+#include "forms/adm_dlg_PeriodSegmentProperties.h"
 #include "forms/adm_dlg_ServerProperties.h"
+#include "forms/adm_dlg_UserProperties.h"
+#include "forms/adm_fra_DBSettings.h"
+#include "forms/adm_fra_Logging.h"
 #include "forms/adm_fra_OsobyUzivatele.h"
+#include "objects/ao_Books.h"
 #include "objects/ao_Companies.h"
+#include "objects/ao_DBSettings.h"
+#include "objects/ao_DatabaseRoot.h"
 #include "objects/ao_Infos.h"
+#include "objects/ao_Logging.h"
+#include "objects/ao_Periods.h"
 #include "objects/ao_Persons.h"
 #include "objects/ao_Server.h"
+#include "objects/ao_UsersGroups.h"
 
 #include "appframe/ac_CentreLink.h"
 
@@ -23,10 +38,23 @@ namespace {
 QList<const QMetaObject*> ModuleClasses()
 {
     return {
-        &TAdmDlgAdministration::staticMetaObject,    &TAdmDlgServerProperties::staticMetaObject,
-        &TAdmDlgCompanyProperties::staticMetaObject, &TAdmDlgDatabaseProperties::staticMetaObject,
-        &TAdmDlgInfoProperties::staticMetaObject,    &TAdmFraOsobyUzivatele::staticMetaObject,
-        &TAdmDlgOsobaEdit::staticMetaObject,         &TAdmDlgConfigurationWizard::staticMetaObject,
+        &TAdmDlgAdministration::staticMetaObject,
+        &TAdmDlgServerProperties::staticMetaObject,
+        &TAdmDlgCompanyProperties::staticMetaObject,
+        &TAdmDlgDatabaseProperties::staticMetaObject,
+        &TAdmDlgInfoProperties::staticMetaObject,
+        &TAdmFraOsobyUzivatele::staticMetaObject,
+        &TAdmDlgOsobaEdit::staticMetaObject,
+        &TAdmDlgConfigurationWizard::staticMetaObject,
+        &TAdmFraLogging::staticMetaObject,
+        &TAdmDlgBookProperties::staticMetaObject,
+        &TAdmDlgBookTypeProperties::staticMetaObject,
+        &TAdmDlgBookDetailProperties::staticMetaObject,
+        &TAdmDlgPeriodProperties::staticMetaObject,
+        &TAdmDlgPeriodSegmentProperties::staticMetaObject,
+        &TAdmDlgUserProperties::staticMetaObject,
+        &TAdmDlgGroupProperties::staticMetaObject,
+        &TAdmFraDBSettings::staticMetaObject,
     };
 }
 
@@ -48,6 +76,22 @@ std::vector<AdminObjectRegistration> AdminObjects()
         {&TaoInfos::staticMetaObject, &TaoDatabase::staticMetaObject},
         {&TaoInfo::staticMetaObject, &TaoInfos::staticMetaObject},
         {&TaoPersons::staticMetaObject, &TaoDatabase::staticMetaObject},
+        {&TaoLogging::staticMetaObject, &TaoDatabase::staticMetaObject},
+        {&TaoUsersGroups::staticMetaObject, &TaoServer::staticMetaObject},
+        {&TaoUsers::staticMetaObject, &TaoUsersGroups::staticMetaObject},
+        {&TaoUser::staticMetaObject, &TaoUsers::staticMetaObject},
+        {&TaoGroups::staticMetaObject, &TaoUsersGroups::staticMetaObject},
+        {&TaoGroup::staticMetaObject, &TaoGroups::staticMetaObject},
+        // The tree of the company database the program is connected to.
+        {&TaoDatabaseRoot::staticMetaObject, nullptr},
+        {&TaoBookTypes::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
+        {&TaoBookType::staticMetaObject, &TaoBookTypes::staticMetaObject},
+        {&TaoBook::staticMetaObject, &TaoBookType::staticMetaObject},
+        {&TaoBookDetail::staticMetaObject, &TaoBook::staticMetaObject},
+        {&TaoPeriods::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
+        {&TaoPeriod::staticMetaObject, &TaoPeriods::staticMetaObject},
+        {&TaoPeriodSegment::staticMetaObject, &TaoPeriod::staticMetaObject},
+        {&TaoDBSettings::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
     };
 }
 

@@ -274,6 +274,14 @@ QString Services::BaseLocation() const
 
 QStringList Services::Users() const
 {
+    QStringList users;
+    for (const ServerUser& user : UserDetails())
+        users << user.UserName;
+    return users;
+}
+
+std::vector<ServerUser> Services::UserDetails() const
+{
     ServiceConnection service(m_params);
     Status status;
     auto spb = StartBlock(status, isc_action_svc_display_user);
@@ -295,20 +303,31 @@ QStringList Services::Users() const
         if (length == 0 || next >= answer.size() || answer[next] != isc_info_truncated)
             break;
     }
-    QStringList users;
+    std::vector<ServerUser> users;
     for (InfoReader reader(list); !reader.AtEnd();) {
         const unsigned char tag = reader.Tag();
+        if (tag != isc_spb_sec_username && users.empty())
+            UnexpectedAnswer(tag);
         switch (tag) {
         case isc_spb_sec_username:
-            users << reader.Text();
+            users.emplace_back();
+            users.back().UserName = reader.Text();
             break;
         case isc_spb_sec_firstname:
+            users.back().FirstName = reader.Text();
+            break;
         case isc_spb_sec_middlename:
+            users.back().MiddleName = reader.Text();
+            break;
         case isc_spb_sec_lastname:
-            reader.Text();
+            users.back().LastName = reader.Text();
             break;
         case isc_spb_sec_userid:
+            users.back().UserID = reader.Int32();
+            break;
         case isc_spb_sec_groupid:
+            users.back().GroupID = reader.Int32();
+            break;
         case isc_spb_sec_admin:
             reader.Int32();
             break;
@@ -317,6 +336,47 @@ QStringList Services::Users() const
         }
     }
     return users;
+}
+
+namespace {
+
+// The items of a user's request: his name, his other names and IDs, and a password when given.
+void PutUser(Status& status, Firebird::IXpbBuilder* spb, const ServerUser& user, const QString& password)
+{
+    spb->insertString(&status, isc_spb_sec_username, user.UserName.toUtf8().constData());
+    if (!password.isEmpty())
+        spb->insertString(&status, isc_spb_sec_password, password.toUtf8().constData());
+    spb->insertString(&status, isc_spb_sec_firstname, user.FirstName.toUtf8().constData());
+    spb->insertString(&status, isc_spb_sec_middlename, user.MiddleName.toUtf8().constData());
+    spb->insertString(&status, isc_spb_sec_lastname, user.LastName.toUtf8().constData());
+    spb->insertInt(&status, isc_spb_sec_userid, user.UserID);
+    spb->insertInt(&status, isc_spb_sec_groupid, user.GroupID);
+}
+
+} // namespace
+
+void Services::AddUser(const ServerUser& user, const QString& password) const
+{
+    Status status;
+    auto spb = StartBlock(status, isc_action_svc_add_user);
+    PutUser(status, spb.get(), user, password);
+    ServiceConnection(m_params).Run(spb.get(), {});
+}
+
+void Services::ModifyUser(const ServerUser& user, const QString& password) const
+{
+    Status status;
+    auto spb = StartBlock(status, isc_action_svc_modify_user);
+    PutUser(status, spb.get(), user, password);
+    ServiceConnection(m_params).Run(spb.get(), {});
+}
+
+void Services::DeleteUser(const QString& userName) const
+{
+    Status status;
+    auto spb = StartBlock(status, isc_action_svc_delete_user);
+    spb->insertString(&status, isc_spb_sec_username, userName.toUtf8().constData());
+    ServiceConnection(m_params).Run(spb.get(), {});
 }
 
 } // namespace kis::fb

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace kis::fb {
 
@@ -21,6 +22,17 @@ struct ServerDatabaseInfo
     int Attachments = 0;
     int DatabaseCount = 0;
     QStringList Databases; // in the order the engine reports them
+};
+
+// A login of the engine's security database with the names kept beside it.
+struct ServerUser
+{
+    QString UserName;
+    QString FirstName;
+    QString MiddleName;
+    QString LastName;
+    int UserID = 0;
+    int GroupID = 0;
 };
 
 struct ServiceParams
@@ -72,6 +84,13 @@ public:
     QString BaseLocation() const;
     // The logins of the engine's security database, as stored (upper case for unquoted names).
     QStringList Users() const;
+    // The same logins with their names and IDs.
+    std::vector<ServerUser> UserDetails() const;
+    // Names and password travel as items of the request, never as statement text.
+    void AddUser(const ServerUser& user, const QString& password) const;
+    // An empty password keeps the stored one.
+    void ModifyUser(const ServerUser& user, const QString& password) const;
+    void DeleteUser(const QString& userName) const;
 
 private:
     ServiceParams m_params;

@@ -33,7 +33,10 @@ const QStringList kInternal = {
     // work reports: the checks of rights and the helpers of the registers
     "P_VPR_OSOBA_UZIVATELE", "P_VPR_TEST_PRAVA", "P_VPR_UTVAR_POVOLEN", "P_VPR_PRACOVNIK_SEZNAMU",
     "P_VPR_OBDOBI", "P_VPR_NAZVY", "P_VPR_PRACOVNI_DOBA_DNE", "P_VPR_TEST_STAV", "P_VPR_ZAZNAM_TAG",
-    "P_VPR_PLNE_CISLO", "P_VPR_WORKREPORTS_DET_M_DEN", "P_VPR_WORKREPORTS_RADEK", "P_VPR_STOPKY_TEST"};
+    "P_VPR_PLNE_CISLO", "P_VPR_WORKREPORTS_DET_M_DEN", "P_VPR_WORKREPORTS_RADEK", "P_VPR_STOPKY_TEST",
+    // audit log: its writers, the making of its triggers and the steps of its read
+    "P_SYS$LOG_WRITE", "P_SYS$LOG_DETAIL_WRITE", "P_SYS$LOG_COLUMN_TEXT", "P_SYS$LOG_CREATE_TRIGGERS",
+    "P_SYS$LOG_USER_IN_ROLE", "P_SYS$LOGDATA_ENTRIES", "P_SYS$NAME_LIST_PARSE"};
 
 // The procedures of a database that USERS may run (executable) or may not, by name.
 QStringList Procedures(fb::DatabaseKind kind, bool executableByUsers)

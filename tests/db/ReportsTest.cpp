@@ -230,3 +230,35 @@ TEST_F(ReportsTest, ChangingReportsNeedsTheRightAndTheRootAnAdministrator)
     // Nobody but the procedures writes the tables.
     EXPECT_TRUE(ErrorOf([&] { novak.Execute("DELETE FROM SYS$REPORTS"); }).HasCode(335544352));
 }
+
+TEST_F(ReportsTest, AReportMovedToAnotherFolderTakesThatFoldersRights)
+{
+    DbSession admin(db, "SPRAVCE");
+    const int readAndWrite = NewFolder(admin, "Zapis", -1);
+    const int readOnly = NewFolder(admin, "Cteni", -1);
+    const int report = NewReport(admin, "Prehled", readAndWrite, Variant::Null())["ID"].AsInt();
+    admin.Commit();
+    DbSession sysdba(db, "SYSDBA", {});
+    for (const auto& [folder, rights] : {std::pair{readAndWrite, "3"}, std::pair{readOnly, "1"}})
+        admin.Execute(
+            "EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(:R, 'NOVAK', NULL, :A, '0')",
+            {{"R", sysdba.Select("SELECT ID_REFERENCE FROM SYS$REPORT_FOLDERS WHERE ID = :F", {{"F", folder}})
+                       .at(0)["ID_REFERENCE"]},
+             {"A", QString::fromLatin1(rights)}});
+    admin.Commit();
+    DbSession novak(db, "NOVAK");
+    const auto rights = [&] {
+        const Variant value =
+            novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", report}})
+                .at(0)["RIGHTS"];
+        novak.Commit();
+        return value;
+    };
+    EXPECT_EQ(rights(), Variant(3LL));
+    admin.Execute(
+        "EXECUTE PROCEDURE P_SYS$REPORT_UPDATE(:ID, 'Prehled', 'Prehled', -1, -1, :F, NULL, 0, NULL, NULL, "
+        "NULL)",
+        {{"ID", report}, {"F", readOnly}});
+    admin.Commit();
+    EXPECT_EQ(rights(), Variant(1LL));
+}

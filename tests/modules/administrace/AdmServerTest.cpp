@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -441,4 +442,118 @@ TEST_F(AdmServer, ACompanyDatabaseIsAddedAndItsFileGoesOnlyAfterASecondYesAndABa
         << removed[2].toStdString();
     EXPECT_TRUE(removed[2].contains(backups.front()));
     EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The rows of a select on a company database of the server, under a login of its own.
+QStringList ServerRows(const kis::fb::ConnectionParams& params, const QString& sql)
+{
+    kis::fb::Attachment attachment;
+    attachment.Attach(params);
+    kis::fb::Transaction transaction(attachment);
+    transaction.Start();
+    kis::fb::Statement select(attachment, transaction, sql);
+    select.Execute();
+    QStringList rows;
+    while (select.Fetch())
+        rows << select.Value(0).AsString().trimmed();
+    return rows;
+}
+
+} // namespace
+
+// The administrator makes a group and a user with a password in it through the server's tree; the
+// user, given a person, a right on one unit through his group and a reference right on the titles,
+// logs in and sees exactly that unit and may read the titles but not add one.
+TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
+{
+    {
+        AdministratorSession session;
+        ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+        session.AddCompanyDatabase(QStringLiteral("Sklad"), QStringLiteral("sklad"));
+        TAdmDlgAdministration* window = session.OpenAdministration();
+        ASSERT_NE(window, nullptr);
+
+        OpenNode(*window, QStringLiteral("Skupiny"));
+        WhenModal([](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edGroupName"));
+            QTest::keyClicks(name, QStringLiteral("sklad"));
+            EXPECT_EQ(name->text(), QStringLiteral("SKLAD"));
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        NodeAction(*window, QStringLiteral("Přidat skupinu..."))->trigger();
+        ASSERT_EQ(ServerValue(Settings,
+                              QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'SKLAD'"))
+                      .AsInt(),
+                  1)
+            << shown.texts.join(u'\n').toStdString();
+
+        OpenNode(*window, QStringLiteral("Uživatelé"));
+        WhenModal([](QWidget* dialog) {
+            const auto type = [dialog](const char* edit, const QString& text) {
+                auto* field = dialog->findChild<QLineEdit*>(QLatin1String(edit));
+                field->setFocus();
+                QTest::keyClicks(field, text);
+            };
+            type("edUzivatel", QStringLiteral("kral"));
+            type("edHeslo1", QStringLiteral("HesloKral1"));
+            type("edHeslo2", QStringLiteral("HesloKral1"));
+            type("edJmeno", QStringLiteral("Karel"));
+            type("edPrijmeni", QStringLiteral("Kral"));
+            auto* roles = dialog->findChild<QListWidget*>(QStringLiteral("lbRole"));
+            const QList<QListWidgetItem*> sklad = roles->findItems(QStringLiteral("SKLAD"), Qt::MatchExactly);
+            ASSERT_EQ(sklad.size(), 1);
+            EXPECT_EQ(roles->findItems(QStringLiteral("USERS"), Qt::MatchExactly).at(0)->checkState(),
+                      Qt::Checked);
+            roles->setFocus();
+            roles->setCurrentItem(sklad.front());
+            QTest::keyClick(roles, Qt::Key_Space);
+            dialog->resize(420, 400);
+            SaveArtifact(*dialog, QStringLiteral("administrace-user-properties.png"));
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        NodeAction(*window, QStringLiteral("Přidat uživatele..."))->trigger();
+        EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+        window->resize(1366, 768);
+        QCoreApplication::processEvents();
+        SaveArtifact(*window, QStringLiteral("administrace-users.png"));
+    }
+    EXPECT_EQ(ServerValue(Settings,
+                          QStringLiteral("SELECT LIST(ROLE_NAME) FROM (SELECT TRIM(ROLE_NAME) AS ROLE_NAME "
+                                         "FROM PUSER_ROLES('KRAL') ORDER BY 1)"))
+                  .AsString(),
+              QStringLiteral("SKLAD,USERS"));
+
+    FirebirdServer& server = FirebirdServer::Shared();
+    server.Execute(
+        QStringLiteral("sklad"),
+        {QStringLiteral(
+             "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO, USER_NAME) VALUES ('Král', 'Karel', 'KRAL')"),
+         QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (1, 'U1', 'Sklad')"),
+         QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (2, 'U2', 'Vedení')"),
+         QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE R1 INTEGER; DECLARE R2 INTEGER; BEGIN "
+             "SELECT ID_REFERENCE FROM GLO_UTVARY WHERE ID = 1 INTO R1; "
+             "SELECT ID_REFERENCE FROM GLO_UTVARY WHERE ID = 2 INTO R2; "
+             "EXECUTE PROCEDURE P_SYS$RIGHTS_SET('(''SKLAD'')', '(' || R1 || ')', 1, 0, 0, 0, 0); "
+             "EXECUTE PROCEDURE P_SYS$RIGHTS_SET('(''ADMINISTRATORS'')', '(' || R2 || ')', 1, 0, 0, 0, 0); "
+             "END"),
+         QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE R INTEGER; BEGIN "
+             "SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.GLOBALNI.GLOBALNI.TITULY' "
+             "INTO R; EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(R, 'KRAL', NULL, '1', '0'); END")});
+
+    const kis::fb::ConnectionParams kral =
+        server.Params(QStringLiteral("sklad"), QStringLiteral("KRAL"), QStringLiteral("HesloKral1"),
+                      QStringLiteral("USERS"));
+    EXPECT_EQ(ServerRows(kral, QStringLiteral("SELECT KOD FROM P_GLO_UTVARY_R(NULL, NULL)")),
+              QStringList{"U1"});
+    EXPECT_FALSE(ServerRows(kral, QStringLiteral("SELECT TITUL FROM P_GLO_TITULY_READ(NULL)")).isEmpty());
+    try {
+        ServerRows(kral, QStringLiteral("EXECUTE PROCEDURE P_GLO_TITULY_INSERT(NULL, 'Bc. K.')"));
+        ADD_FAILURE() << "a title was added without the right";
+    } catch (const kis::fb::Error& error) {
+        EXPECT_EQ(error.ExceptionName(), QStringLiteral("E_SYS$NO_RIGHT")) << error.Text().toStdString();
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "administrace/forms/adm_dlg_Administration.h"
 #include "administrace/forms/adm_dlg_InfoProperties.h"
+#include "administrace/forms/adm_fra_Logging.h"
 #include "administrace/forms/adm_u_actionsbar.h"
 #include "administrace/forms/adm_u_maskededit.h"
 #include "administrace/objects/ao_Companies.h"
@@ -18,6 +19,8 @@
 #include "repository/admin/rps_AdminObject.h"
 
 #include "appframe/ac_Companies.h"
+#include "appframe/ac_ModuleCentre.h"
+#include "appframe/ac_SelectProc.h"
 
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
@@ -25,13 +28,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -124,6 +131,16 @@ protected:
         ADD_FAILURE() << "no link " << caption.toStdString() << " in " << links.join(u'|').toStdString();
     }
 
+    // The program connected to the company database "Firma" (its companies read anew: the
+    // database was registered after the centre had read them).
+    void ConnectFirma()
+    {
+        centre->Companies()->SetActive(false);
+        centre->Companies()->SetActive(true);
+        ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
+            << Errors().toStdString();
+    }
+
     static QStringList GridTexts(TAdmDlgAdministration& window, int column)
     {
         auto* grid = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"));
@@ -149,9 +166,13 @@ TEST_F(AdmWindowTest, TheServerTreeShowsCompaniesDatabasesAndTheirObjects)
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
     OpenNode(*window, QStringLiteral("Firma"));
     tree->expandAll();
-    EXPECT_EQ(TreeTexts(tree),
-              (QStringList{"Tento počítač", "  Společnosti", "    Firma", "      Databáze", "        Firma",
-                           "          Informace o společnosti", "          Přiřazení osob a uživatelů"}));
+    EXPECT_EQ(TreeTexts(tree), (QStringList{"Tento počítač", "  Společnosti", "    Firma", "      Databáze",
+                                            "        Firma", "          Informace o společnosti",
+                                            "          Přiřazení osob a uživatelů", "          Protokol změn",
+                                            "  Uživatelé a skupiny", "    Uživatelé", "    Skupiny"}));
+    // The groups are the roles of the settings database.
+    OpenNode(*window, QStringLiteral("Skupiny"));
+    EXPECT_EQ(GridTexts(*window, 2), (QStringList{"ADMINISTRATORS", "USERS"}));
     OpenNode(*window, QStringLiteral("Společnosti"));
     EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("Firma")});
     EXPECT_EQ(GridTexts(*window, 3), QStringList{QStringLiteral("Firma s.r.o.")});
@@ -389,4 +410,282 @@ TEST(AdmMaskedEdit, TheTaxNumberMaskTakesItsTwoForms)
     edit.clear();
     QTest::keyClicks(&edit, QStringLiteral("CZ12A45"));
     EXPECT_EQ(edit.text(), QStringLiteral("CZ1245"));
+}
+
+// The audit log of the company database: the writes of its registers are read back with the
+// filters a user chooses by keyboard; an inverted interval is refused without reading.
+TEST_F(AdmWindowTest, TheAuditLogShowsTheChangesTheFiltersSelect)
+{
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("INSERT INTO GLO_TITULY (ID, TITUL) VALUES (9001, 'Th.Z.')"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("UPDATE GLO_TITULY SET TITUL = 'Th.Y.' WHERE ID = 9001"));
+    const QString titles =
+        Query(QStringLiteral("SELECT DESCRIPTION FROM SYS$TABLES WHERE TABLE_NAME = 'GLO_TITULY'"),
+              QStringLiteral("Firma.fdb"))
+            .AsString();
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"))->expandAll();
+    OpenNode(*window, QStringLiteral("Protokol změn"));
+    auto* frame = qobject_cast<TAdmFraLogging*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    EXPECT_FALSE(frame->LogDataProc()->Active()) << "nothing is read before the button is pressed";
+
+    auto* table = frame->findChild<QComboBox*>(QStringLiteral("TableComboBox"));
+    auto* operation = frame->findChild<QComboBox*>(QStringLiteral("OperationComboBox"));
+    EXPECT_EQ(operation->itemText(0), QStringLiteral("(všechny položky)"));
+    table->setFocus();
+    QTest::keyClicks(table, titles);
+    ASSERT_EQ(table->currentText(), titles);
+    operation->setFocus();
+    QTest::keyClick(operation, Qt::Key_Down);
+    QTest::keyClick(operation, Qt::Key_Down);
+    EXPECT_EQ(operation->currentText(), QStringLiteral("Změněno"));
+    auto* details = frame->findChild<QCheckBox*>(QStringLiteral("ShowDetailsCheckBox"));
+    details->setFocus();
+    QTest::keyClick(details, Qt::Key_Space);
+    auto* read = frame->findChild<QPushButton*>(QStringLiteral("btnReadData"));
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Space);
+    ASSERT_TRUE(frame->LogDataProc()->Active()) << Errors().toStdString();
+
+    auto* grid = frame->findChild<kis::ui::Grid*>(QStringLiteral("LogGrid"));
+    QAbstractItemModel* shownRows = grid->View()->model();
+    ASSERT_EQ(shownRows->rowCount(), 1);
+    QStringList headers;
+    QStringList cells;
+    for (int column = 0; column < shownRows->columnCount(); ++column) {
+        if (grid->View()->isColumnHidden(column))
+            continue;
+        headers << shownRows->headerData(column, Qt::Horizontal).toString();
+        cells << shownRows->index(0, column).data().toString();
+    }
+    EXPECT_EQ(headers, (QStringList{"Tabulka", "Identifikátor", "Operace", "Pracovník", "Přihlášení", "Datum",
+                                    "Čas", "Sloupec", "Původní hodnota", "Nová hodnota"}));
+    EXPECT_EQ(cells.mid(0, 5), (QStringList{titles, "9001", "Změněno", "Správce Jan", "SYSDBA"}));
+    EXPECT_EQ(cells.mid(7), (QStringList{"TITUL", "Th.Z.", "Th.Y."}));
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-audit-log.png")));
+
+    // An end before the start: the warning, and the last result stays.
+    QStringList warnings;
+    WhenModal([&](QWidget* box) {
+        warnings << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+    });
+    auto* fromDate = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("FromDateEdit"));
+    auto* toDate = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("ToDateEdit"));
+    fromDate->setFocus();
+    QTest::keyClicks(fromDate, QStringLiteral("2.1.2030"));
+    toDate->setFocus();
+    QTest::keyClicks(toDate, QStringLiteral("1.1.2030"));
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Space);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("Začátek intervalu nesmí být pozdější než jeho konec!")});
+    EXPECT_FALSE(frame->LogDataProc()->Active());
+}
+
+namespace {
+
+// Fills a properties dialog's edits by keyboard and presses OK.
+void TypeAndConfirm(QWidget* dialog, const std::vector<std::pair<const char*, QString>>& edits)
+{
+    for (const auto& [name, text] : edits) {
+        auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        Type(edit, text);
+    }
+    dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+}
+
+} // namespace
+
+// The company database's own tree: a book added to a type, a period added by keyboard gives the book
+// a detail in it, a segment outside its period is refused and one within it is kept.
+TEST_F(AdmWindowTest, TheDatabaseTreeAddsBooksPeriodsAndSegments)
+{
+    ConnectFirma();
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Administrace databáze"));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Firma"));
+    QStringList branches;
+    for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+        branches << tree->topLevelItem(0)->child(i)->text(0);
+    EXPECT_EQ(branches.mid(0, 2), (QStringList{"Typy knih", "Období"}));
+
+    // A book of the first type, by keyboard.
+    const QString typeName = Query(QStringLiteral("SELECT FIRST 1 NAME FROM SYS$BOOKS_TYPES ORDER BY NAME"),
+                                   QStringLiteral("Firma.fdb"))
+                                 .AsString();
+    tree->expandAll();
+    OpenNode(*window, typeName);
+    WhenModal([](QWidget* dialog) {
+        TypeAndConfirm(dialog, {{"edKod", QStringLiteral("KN")}, {"edPopis", QStringLiteral("Kniha nová")}});
+    });
+    NodeAction(*window, QStringLiteral("Přidat knihu..."))->trigger();
+    EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("KN - Kniha nová")})
+        << Errors().toStdString();
+
+    // A period, then the new book lists a detail in it.
+    OpenNode(*window, QStringLiteral("Období"));
+    const int periods = static_cast<int>(GridTexts(*window, 2).size());
+    WhenModal([](QWidget* dialog) {
+        TypeAndConfirm(dialog, {{"edNazev", QStringLiteral("2031")},
+                                {"edDatumOd", QStringLiteral("1.1.2031")},
+                                {"edDatumDo", QStringLiteral("31.12.2031")}});
+    });
+    NodeAction(*window, QStringLiteral("Přidat období..."))->trigger();
+    EXPECT_EQ(GridTexts(*window, 2).size(), static_cast<qsizetype>(periods + 1)) << Errors().toStdString();
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT COUNT(*) FROM SYS$BOOKS_DETAILS D JOIN SYS$BOOKS B ON B.ID = D.ID_BOOK "
+                        "JOIN SYS$PERIODS P ON P.ID = D.ID_PERIOD WHERE B.CODE = 'KN' AND P.NAME = '2031'"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsInt(),
+              1);
+    tree->expandAll();
+    OpenNode(*window, QStringLiteral("KN - Kniha nová"));
+    EXPECT_TRUE(GridTexts(*window, 2).contains(QStringLiteral("2031-01-01")))
+        << GridTexts(*window, 2).join(u'|').toStdString();
+
+    // A segment a day past its period is refused and the dialog stays; within it, it is kept.
+    OpenNode(*window, QStringLiteral("2031"));
+    QStringList messages;
+    WhenModal([&messages](QWidget* dialog) {
+        WhenModal(
+            [&messages, dialog](QWidget* box) {
+                messages << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+                QTimer::singleShot(0, dialog, [dialog] {
+                    TypeAndConfirm(dialog, {{"edDatumDo", QStringLiteral("31.3.2031")}});
+                });
+            },
+            dialog);
+        EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("edObdobi"))->text(), QStringLiteral("2031"));
+        TypeAndConfirm(dialog, {{"edNazev", QStringLiteral("Q1")},
+                                {"edDatumOd", QStringLiteral("1.1.2031")},
+                                {"edDatumDo", QStringLiteral("1.1.2032")}});
+    });
+    NodeAction(*window, QStringLiteral("Přidat členění období..."))->trigger();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Konec členění musí ležet v rozsahu období!")});
+    EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("Q1")}) << Errors().toStdString();
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-database-tree.png")));
+}
+
+// The numbering of a book type: fully automatic numbering takes the following number and checks
+// duplicities without a choice; the defaults saved reach the type in the database.
+TEST_F(AdmWindowTest, BookTypeDefaultsFollowTheNumberingChoiceAndAreSaved)
+{
+    ConnectFirma();
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    const QString typeName = Query(QStringLiteral("SELECT FIRST 1 NAME FROM SYS$BOOKS_TYPES ORDER BY NAME"),
+                                   QStringLiteral("Firma.fdb"))
+                                 .AsString();
+    window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"))->expandAll();
+    OpenNode(*window, typeName);
+    WhenModal([](QWidget* dialog) {
+        auto* generate = dialog->findChild<QRadioButton*>(QStringLiteral("rbGenerovani"));
+        auto* automatic = dialog->findChild<QRadioButton*>(QStringLiteral("rbAutoCislovani"));
+        auto* smallest = dialog->findChild<QRadioButton*>(QStringLiteral("rbNejmensi"));
+        auto* duplicity = dialog->findChild<QCheckBox*>(QStringLiteral("cbDuplicity"));
+        auto* sequence = dialog->findChild<QCheckBox*>(QStringLiteral("cbSouslednost"));
+        generate->click();
+        smallest->click();
+        EXPECT_TRUE(duplicity->isEnabled());
+        sequence->setChecked(true);
+        EXPECT_TRUE(duplicity->isChecked());
+        EXPECT_FALSE(duplicity->isEnabled());
+        sequence->setChecked(false);
+        EXPECT_TRUE(duplicity->isEnabled());
+        automatic->click();
+        EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("rbNasledujici"))->isChecked());
+        EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("rgTypCislovani"))->isEnabled());
+        EXPECT_FALSE(duplicity->isEnabled());
+        dialog->resize(460, 560);
+        SaveArtifact(*dialog, QStringLiteral("administrace-book-type-properties.png"));
+        TypeAndConfirm(dialog, {{"edMaska", QStringLiteral("KT####")}});
+    });
+    NodeAction(*window, QStringLiteral("Vlastnosti typu knihy..."))->trigger();
+    EXPECT_EQ(
+        Query(QStringLiteral(
+                  "SELECT DEF_AUTO_NUMBERING || ',' || DEF_NEXT_NUMBER_TYPE || ',' || "
+                  "DEF_CHECK_DOUBLE_COUNTING || ',' || DEF_DOC_NO_MASK FROM SYS$BOOKS_TYPES WHERE NAME = '") +
+                  typeName + QStringLiteral("'"),
+              QStringLiteral("Firma.fdb"))
+            .AsString(),
+        QStringLiteral("1,1,1,KT####"))
+        << Errors().toStdString();
+}
+
+// The module settings of the company database: a value chosen by keyboard is written at once and
+// the loaded module follows it.
+TEST_F(AdmWindowTest, ModuleSettingsAndRecordStateOptionsChosenByKeyboardAreWritten)
+{
+    ConnectFirma();
+    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Nastavení"));
+    auto* units = window->CurrentFrame()
+                      ? window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvUnits"))
+                      : nullptr;
+    ASSERT_NE(units, nullptr) << Errors().toStdString();
+    int row = -1;
+    for (int r = 0; r < units->rowCount(); ++r)
+        if (units->item(r, 0)->text().compare(QLatin1String("globalni"), Qt::CaseInsensitive) == 0)
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(units->item(row, 2)->text(), QStringLiteral("Útvary i položky"));
+    units->setFocus();
+    units->setCurrentCell(row, 2);
+    QTest::keyClick(units, Qt::Key_F2);
+    auto* editor = units->findChild<QComboBox*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits its value queued
+    EXPECT_EQ(units->item(row, 2)->text(), QStringLiteral("Pouze útvary")) << Errors().toStdString();
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT \"VALUE\" FROM SYS$SETTINGS WHERE UPPER(NAME) = 'MODULES.GLOBALNI.UTVARY'"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsString(),
+              QStringLiteral("1"));
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-database-settings.png")));
+    EXPECT_EQ(centre->GetModuleByName(QStringLiteral("globalni"))->UnitsSettings(), musUnits);
+
+    // The units' records move on to "Zařazeno" by themselves once the window closes; a state the
+    // table does not use cannot be chosen.
+    auto* states = window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvStates"));
+    const QString unitsTable =
+        Query(QStringLiteral("SELECT DESCRIPTION FROM SYS$TABLES WHERE TABLE_NAME = 'GLO_UTVARY'"),
+              QStringLiteral("Firma.fdb"))
+            .AsString();
+    const QList<QTableWidgetItem*> found = states->findItems(unitsTable, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const int unitsRow = found.front()->row();
+    EXPECT_FALSE(states->item(unitsRow, 3)->flags() & Qt::ItemIsUserCheckable) << "Akt. do bil.";
+    states->setFocus();
+    states->setCurrentCell(unitsRow, 1);
+    QTest::keyClick(states->viewport(), Qt::Key_Space);
+    EXPECT_EQ(states->item(unitsRow, 1)->checkState(), Qt::Checked);
+    delete window;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(
+        Query(QStringLiteral(
+                  "SELECT AUTO_FWD_TO_REGISTERED FROM SYS$STATES_OPTIONS WHERE TABLE_NAME = 'GLO_UTVARY'"),
+              QStringLiteral("Firma.fdb"))
+            .AsInt(),
+        1)
+        << Errors().toStdString();
 }

@@ -1,0 +1,167 @@
+// The administration of a company database made by the project's scripts: the first screen of the
+// audit log filtered by table and date at 10 000 and at 1 000 000 entries (the larger may take at
+// most 1.5 times the smaller), and the rights of 50 users on 500 units set in one call and one
+// transaction (at most 3 times a bare loop of the same inserts).
+#include "BenchSupport.h"
+
+#include "fb/Attachment.h"
+#include "fb/Client.h"
+#include "fb/DatabaseBuilder.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "fb/UpdateArchive.h"
+#include "kis/BuildInfo.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+using namespace kis;
+
+namespace {
+
+constexpr int FirstScreen = 50;
+constexpr int Units = 500;
+constexpr int Users = 50;
+const QStringList Transaction{"write", "read_committed", "rec_version", "nowait"};
+
+// A company database made by the scripts, connected as the system administrator.
+struct CompanyDatabase
+{
+    explicit CompanyDatabase(const QString& name)
+    {
+        const fb::UpdateArchive archive(QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath("UpdateScripts.zip"));
+        fb::ConnectionParams params;
+        params.Database = Dir.filePath(name);
+        fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(params);
+        Attachment.Attach(params);
+    }
+
+    void Run(const QString& sql)
+    {
+        fb::Transaction work(Attachment, Transaction);
+        work.Start();
+        fb::Statement(Attachment, work, sql, fb::Statement::Parameters::Positional).Execute();
+        work.Commit();
+    }
+
+    QTemporaryDir Dir;
+    fb::Attachment Attachment;
+};
+
+// The log filled with entries of 20 tables over the last year, the newest first in time.
+double FirstScreenOfLog(int entries)
+{
+    CompanyDatabase db(QStringLiteral("log.fdb"));
+    db.Run(
+        QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE T INTEGER; BEGIN "
+                       "SELECT MIN(ID) FROM SYS$TABLES INTO T; "
+                       "WHILE (I < %1) DO BEGIN "
+                       "INSERT INTO SYS$LOGDATA (ID, ID_TABLE, RECORD_ID, OPERATION, USER_NAME, DATE_TIME) "
+                       "VALUES (NEXT VALUE FOR G_SYS$LOGDATA, :T + MOD(:I, 20), :I, 'UPDATE', 'NOVAK', "
+                       "DATEADD(-CAST(:I AS BIGINT) * 31536 / %2 SECOND TO CURRENT_TIMESTAMP)); "
+                       "I = I + 1; END END")
+            .arg(entries)
+            .arg(entries / 1000));
+    db.Run(QStringLiteral("SET STATISTICS INDEX IX_SYS$LOGDATA_TABLE_TIME"));
+    db.Run(QStringLiteral("SET STATISTICS INDEX IX_SYS$LOGDATA_TIME"));
+    fb::Transaction reading(db.Attachment, {"read", "read_committed", "rec_version", "nowait"});
+    reading.Start();
+    fb::Statement log(
+        db.Attachment, reading,
+        QStringLiteral("SELECT * FROM P_SYS$LOGDATA_READ(NULL, NULL, (SELECT MIN(ID) + 3 FROM SYS$TABLES), "
+                       "NULL, :FROM, :TO, 0, NULL, NULL)"));
+    const QDateTime now = QDateTime::currentDateTime();
+    // A screen takes well under a millisecond: each measure opens it a hundred times.
+    return bench::BestOf(5,
+                         [&] {
+                             for (int open = 0; open < 100; ++open) {
+                                 log.SetParam(QStringLiteral("FROM"), now.addDays(-90));
+                                 log.SetParam(QStringLiteral("TO"), now);
+                                 log.Execute();
+                                 for (int row = 0; row < FirstScreen && log.Fetch(); ++row) {
+                                 }
+                                 log.Close();
+                             }
+                         }) /
+           100;
+}
+
+void CompareRights()
+{
+    CompanyDatabase db(QStringLiteral("rights.fdb"));
+    db.Run(QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+               "INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (NEXT VALUE FOR G_GLO_UTVARY, 'U' || :I, "
+               "'Útvar ' || :I); I = I + 1; END END")
+               .arg(Units));
+    QStringList references;
+    std::vector<Variant> referenceIDs;
+    {
+        fb::Transaction reading(db.Attachment, Transaction);
+        reading.Start();
+        fb::Statement units(db.Attachment, reading, QStringLiteral("SELECT ID_REFERENCE FROM GLO_UTVARY"));
+        units.Execute();
+        while (units.Fetch()) {
+            references << units.Value(0).AsString();
+            referenceIDs.push_back(units.Value(0));
+        }
+        reading.Commit();
+    }
+    QStringList users;
+    for (int i = 1; i <= Users; ++i)
+        users << QStringLiteral("'UZIVATEL%1'").arg(i);
+    const QString holders = QStringLiteral("(%1)").arg(users.join(u','));
+    const QString records = QStringLiteral("(%1)").arg(references.join(u','));
+
+    // Each run in its own transaction; the rows go before the next run, outside the time taken.
+    const auto timed = [&db](const std::function<void()>& work) {
+        double best = 1e300;
+        for (int run = 0; run < 3; ++run) {
+            best = std::min(best, bench::BestOf(1, work));
+            db.Run(QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS"));
+        }
+        return best;
+    };
+    const double ours = timed([&] {
+        fb::Transaction work(db.Attachment, Transaction);
+        work.Start();
+        fb::Statement set(db.Attachment, work,
+                          QStringLiteral("EXECUTE PROCEDURE P_SYS$RIGHTS_SET(:H, :R, 3, 0, 4, 0, 0)"));
+        set.SetParam(QStringLiteral("H"), holders);
+        set.SetParam(QStringLiteral("R"), records);
+        set.Execute();
+        work.Commit();
+    });
+    const double bare = timed([&] {
+        fb::Transaction work(db.Attachment, Transaction);
+        work.Start();
+        fb::Statement insert(
+            db.Attachment, work,
+            QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS, "
+                           "DENY_RIGHTS) VALUES (:R, :U, 3, 4)"));
+        for (const Variant& reference : referenceIDs)
+            for (int i = 1; i <= Users; ++i) {
+                insert.SetParam(QStringLiteral("R"), reference);
+                insert.SetParam(QStringLiteral("U"), QStringLiteral("UZIVATEL%1").arg(i));
+                insert.Execute();
+            }
+        work.Commit();
+    });
+    bench::PrintComparison("rights of 50 users on 500 units", ours, bare, 3.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
+    const double small = FirstScreenOfLog(10000);
+    const double large = FirstScreenOfLog(1000000);
+    bench::PrintGrowth("audit log first screen", "10 000", small, "1 000 000", large, 1.5);
+    CompareRights();
+    return 0;
+}

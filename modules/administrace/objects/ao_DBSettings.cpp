@@ -1,0 +1,7 @@
+#include "ao_DBSettings.h"
+
+TaoDBSettings::TaoDBSettings(TrpsAdminObject* parent) : TrpsAdminObject(parent)
+{
+    SetNodeCaption(QStringLiteral("Nastavení"));
+    SetLevelID(QStringLiteral("TaoDBSettings"));
+}

@@ -1,0 +1,21 @@
+#include "ao_DatabaseRoot.h"
+
+#include "administrace/adm_u_classes.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Companies.h"
+
+TaoDatabaseRoot::TaoDatabaseRoot(TrpsAdminObject* parent) : TrpsAdminObject(parent)
+{
+    if (AppCentre && AppCentre->Companies())
+        if (const TacCompanyDatabase* database =
+                AppCentre->Companies()->DatabaseByID(AppCentre->CompanyDatabaseID())) {
+            SetNodeCaption(database->Name());
+            SetLevelID(database->Name());
+        }
+}
+
+QString TaoDatabaseRoot::GetFormCaption() const
+{
+    return AppCentre ? AdmMessage(QStringLiteral("captions.DatabaseAdministrationCaption")) : NodeCaption();
+}
