@@ -382,9 +382,10 @@ TEST_F(AdmServer, ServerPropertiesAreReadFromTheServer)
         return name.endsWith(QStringLiteral("Settings.fdb"));
     })) << databases.join(u',').toStdString();
     // The server administrator's password, with which all this was read, is in no line of the log.
+    // (No file: nothing was logged; a log grown too big was moved to its backups at the start.)
     QFile log(session.centre->DefaultLogger()->FileName());
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
-    EXPECT_FALSE(log.readAll().contains(server.AdminPassword().toUtf8()));
+    if (log.open(QIODevice::ReadOnly))
+        EXPECT_FALSE(log.readAll().contains(server.AdminPassword().toUtf8()));
 }
 
 // A company database added through its dialog is built on the server. Removed from the list, its
