@@ -33,7 +33,9 @@ const QStringList kInternal = {
     // work reports: the checks of rights and the helpers of the registers
     "P_VPR_OSOBA_UZIVATELE", "P_VPR_TEST_PRAVA", "P_VPR_UTVAR_POVOLEN", "P_VPR_PRACOVNIK_SEZNAMU",
     "P_VPR_OBDOBI", "P_VPR_NAZVY", "P_VPR_PRACOVNI_DOBA_DNE", "P_VPR_TEST_STAV", "P_VPR_ZAZNAM_TAG",
-    "P_VPR_PLNE_CISLO", "P_VPR_WORKREPORTS_DET_M_DEN", "P_VPR_WORKREPORTS_RADEK", "P_VPR_STOPKY_TEST"};
+    "P_VPR_PLNE_CISLO", "P_VPR_WORKREPORTS_DET_M_DEN", "P_VPR_WORKREPORTS_RADEK", "P_VPR_STOPKY_TEST",
+    // balance: the amounts the vehicle and machine logbooks feed into it
+    "P_VVO_CESTY_CASTKA", "P_VVO_PRISLUSNOST_DNE", "P_VST_VYKAZ_CASTKA"};
 
 // The procedures of a database that USERS may run (executable) or may not, by name.
 QStringList Procedures(fb::DatabaseKind kind, bool executableByUsers)
