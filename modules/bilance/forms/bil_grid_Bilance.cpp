@@ -22,7 +22,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSplitter>
@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -86,16 +87,17 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     auto* filterPage = new QWidget;
     auto* filterLayout = new QVBoxLayout(filterPage);
     filterLayout->setContentsMargins(4, 4, 4, 4);
-    auto* filterBar = new QToolBar;
-    filterBar->setObjectName(QStringLiteral("BarDockControl"));
     m_filterCombo = new QComboBox;
     m_filterCombo->setObjectName(QStringLiteral("FFilterCombo"));
     m_filterCombo->setToolTip(QStringLiteral(" Filtr"));
-    m_filterCombo->setMinimumWidth(140);
     auto* comboLabel = new QLabel(QStringLiteral("&Filtr:"));
     comboLabel->setBuddy(m_filterCombo);
-    filterBar->addWidget(comboLabel);
-    filterBar->addWidget(m_filterCombo);
+    auto* comboRow = new QHBoxLayout;
+    comboRow->addWidget(comboLabel);
+    comboRow->addWidget(m_filterCombo, 1);
+    filterLayout->addLayout(comboRow);
+    auto* filterBar = new QToolBar;
+    filterBar->setObjectName(QStringLiteral("BarDockControl"));
     filterLayout->addWidget(filterBar);
     filterLayout->addWidget(m_filterPanel, 1);
 
@@ -109,7 +111,7 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     splitter->addWidget(m_grid);
     splitter->addWidget(m_panels);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({900, 420});
+    splitter->setSizes({900, 440});
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -122,6 +124,8 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     }
 
     CreateActions();
+    m_actSaveFilterToFile->setIconText(QStringLiteral("Exportovat..."));
+    m_actLoadFilterFromFile->setIconText(QStringLiteral("Importovat..."));
     filterBar->addAction(m_actNewFilter);
     filterBar->addAction(m_actSaveFilter);
     filterBar->addAction(m_actDeleteFilter);
@@ -145,6 +149,11 @@ TBilGridBilance::~TBilGridBilance()
 {
     // The request ends before the window: its result never reaches a window being destroyed.
     delete m_recordInfo;
+    // The grid lets go of the rows before they go, and the rows before their transaction.
+    m_grid->SetSourceModel(nullptr);
+    delete m_model;
+    delete m_query;
+    delete m_transaction;
 }
 
 QWidget* TBilGridBilance::CreateInfoPanel()
@@ -240,6 +249,7 @@ void TBilGridBilance::CreateActions()
     connect(m_actManageColumns, &QAction::triggered, this, [this] { m_grid->ShowColumnChooser(); });
     m_actGroupPanel = NewAction(this, "actGroupPanel", QStringLiteral("Panel &seskupení"));
     m_actGroupPanel->setCheckable(true);
+    m_actGroupPanel->setChecked(m_grid->GroupByBoxVisible());
     connect(m_actGroupPanel, &QAction::toggled, this, [this](bool on) { m_grid->SetGroupByBoxVisible(on); });
     m_actSumarizationSelected =
         NewAction(this, "actSumarizationSelected", QStringLiteral("Pro označené řádky"));
@@ -537,6 +547,7 @@ void TBilGridBilance::SetGridColumns()
         columns.push_back(column);
     }
     m_grid->SetColumns(std::move(columns));
+    m_grid->SetFooterVisible(true);
 }
 
 void TBilGridBilance::SetRecordsCount(int count)
@@ -697,6 +708,13 @@ QString TBilGridBilance::GetFormInformation() const
                     .arg(CurrentValue(QStringLiteral("ID_REFERENCE")).AsString());
     }
     return text;
+}
+
+bool TBilGridBilance::CanSetNextControl(QWidget* control) const
+{
+    if (control == static_cast<QWidget*>(m_filterPanel->Tree()) || (control && m_grid->isAncestorOf(control)))
+        return false;
+    return TrpsMenuForm::CanSetNextControl(control);
 }
 
 // ---- settings ----

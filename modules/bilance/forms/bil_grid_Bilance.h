@@ -80,6 +80,8 @@ public:
     QAction* actDeleteFilter() const { return m_actDeleteFilter; }
 
     QString GetFormInformation() const override;
+    // Enter in the filter tree goes to the chosen page, in the rows it opens the row's records.
+    bool CanSetNextControl(QWidget* control) const override;
 
 protected:
     void FormThread() override;

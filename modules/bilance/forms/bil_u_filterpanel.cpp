@@ -248,6 +248,25 @@ QStringList TBilFilterPanel::CreateFilters(const QList<TFiltreType>& types, TacT
     return failures;
 }
 
+QWidget* TBilFilterPanel::FirstControl(TFiltreType type) const
+{
+    switch (type) {
+    case ftAgenda:
+        return m_agendas;
+    case ftPeriod:
+        return m_from;
+    case ftWorker:
+        return m_workers;
+    case ftUtvar:
+        return m_units;
+    case ftVozidlo:
+        return m_vehicles;
+    case ftStroj:
+        return m_machines;
+    }
+    return m_tree;
+}
+
 QWidget* TBilFilterPanel::PageOf(TFiltreType type) const
 {
     auto* page = new QWidget;
@@ -499,11 +518,9 @@ bool TBilFilterPanel::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier && m_pages->currentWidget()) {
-            for (QWidget* child : m_pages->currentWidget()->findChildren<QWidget*>())
-                if (child->focusPolicy() & Qt::TabFocus) {
-                    child->setFocus(Qt::TabFocusReason);
-                    break;
-                }
+            for (const TFilterItem& item : m_items)
+                if (item.Page == m_pages->currentWidget())
+                    FirstControl(item.Typ)->setFocus(Qt::TabFocusReason);
             return true;
         }
     }

@@ -73,6 +73,8 @@ private:
     };
     const TFilterItem* Find(TFiltreType type) const;
     QWidget* PageOf(TFiltreType type) const;
+    // The control Enter in the tree goes on to.
+    QWidget* FirstControl(TFiltreType type) const;
     QString ComputeFilter(TFiltreType type) const;
     QString ComputeFilterText(TFiltreType type) const;
     void DecompileFilter(TFiltreType type, const TBilFilterValue& value);
