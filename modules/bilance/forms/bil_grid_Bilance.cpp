@@ -22,8 +22,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -482,23 +482,23 @@ void TBilGridBilance::CloseData()
 
 void TBilGridBilance::SetGridColumns()
 {
-    QStandardItemModel* agendas = findChild<QStandardItemModel*>(QStringLiteral("AgendaNames"));
-    if (!agendas) {
-        agendas = new QStandardItemModel(this);
-        agendas->setObjectName(QStringLiteral("AgendaNames"));
+    // The texts of the agenda, side and type numbers.
+    if (!findChild<QStandardItemModel*>(QStringLiteral("AgendaNames"))) {
+        const auto texts = [this](const char* name, const std::vector<std::pair<int, QString>>& rows) {
+            auto* model = new QStandardItemModel(this);
+            model->setObjectName(QLatin1String(name));
+            for (const auto& [key, text] : rows) {
+                auto* keyItem = new QStandardItem;
+                keyItem->setData(qlonglong(key), Qt::EditRole);
+                model->appendRow({keyItem, new QStandardItem(text)});
+            }
+        };
+        std::vector<std::pair<int, QString>> agendas;
         for (const TBilOptionsItem& item : m_columnsOptions)
-            agendas->appendRow(
-                {new QStandardItem(QString::number(item.IDAgendy)), new QStandardItem(item.NameAgendy)});
-        auto* sides = new QStandardItemModel(this);
-        sides->setObjectName(QStringLiteral("Sides"));
-        sides->appendRow({new QStandardItem(QStringLiteral("0")), new QStandardItem(QStringLiteral("A"))});
-        sides->appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("B"))});
-        auto* types = new QStandardItemModel(this);
-        types->setObjectName(QStringLiteral("Types"));
-        types->appendRow(
-            {new QStandardItem(QStringLiteral("0")), new QStandardItem(QStringLiteral("Náklad"))});
-        types->appendRow(
-            {new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("Výnos"))});
+            agendas.emplace_back(item.IDAgendy, item.NameAgendy);
+        texts("AgendaNames", agendas);
+        texts("Sides", {{0, QStringLiteral("A")}, {1, QStringLiteral("B")}});
+        texts("Types", {{0, QStringLiteral("Náklad")}, {1, QStringLiteral("Výnos")}});
     }
     const auto lookup = [this](const char* name) {
         kis::ui::GridLookup result;

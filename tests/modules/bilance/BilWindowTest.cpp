@@ -11,6 +11,7 @@
 
 #include "appframe/ac_Query.h"
 
+#include "ui/FilterProxy.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
