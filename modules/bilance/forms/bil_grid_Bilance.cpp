@@ -124,6 +124,7 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     }
 
     CreateActions();
+    CreateViewActions();
     m_actSaveFilterToFile->setIconText(QStringLiteral("Exportovat..."));
     m_actLoadFilterFromFile->setIconText(QStringLiteral("Importovat..."));
     filterBar->addAction(m_actNewFilter);
@@ -296,6 +297,7 @@ void TBilGridBilance::BuildMenu()
     view(m_actSumarizationSelected, true);
     view(m_actExpandGroups, true);
     view(m_actContactGroups, false);
+    BuildViewMenus();
 }
 
 void TBilGridBilance::BuildToolbars()
@@ -547,6 +549,13 @@ void TBilGridBilance::SetGridColumns()
         columns.push_back(column);
     }
     m_grid->SetColumns(std::move(columns));
+    // The sums stand beside the type, where they are seen without scrolling.
+    const std::vector<int> order = m_grid->VisualOrder();
+    const auto type = std::find(order.begin(), order.end(), m_grid->ColumnOfField(QStringLiteral("TYP")));
+    int position = type == order.end() ? 0 : int(type - order.begin()) + 1;
+    for (const char* sum : {"NAKLAD", "VYNOS", "BILANCE"})
+        if (const int column = m_grid->ColumnOfField(QLatin1String(sum)); column >= 0)
+            m_grid->MoveColumn(column, position++);
     m_grid->SetFooterVisible(true);
 }
 
@@ -585,6 +594,7 @@ void TBilGridBilance::UpdateActions()
     m_acSelectAllFilters->setEnabled(enabled < m_filterPanel->FiltersItemsCount());
     m_acUnSelectAllFilters->setEnabled(enabled > 0);
     m_actExportToXLS->setEnabled(m_query->Active() && m_recordsCount > 0);
+    UpdateViewActions();
 }
 
 kis::Variant TBilGridBilance::CurrentValue(const QString& fieldName) const

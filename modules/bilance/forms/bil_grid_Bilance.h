@@ -94,6 +94,11 @@ protected:
 private:
     void CreateBilOptions();
     void CreateActions();
+    // Moving through the rows, selecting, copying, printing, exporting and the view's options.
+    void CreateViewActions();
+    void BuildViewMenus();
+    void UpdateViewActions();
+    void FocusViewRow(int row);
     QWidget* CreateInfoPanel();
     void ApplyFilter();
     void CloseData();
@@ -160,4 +165,7 @@ private:
     QAction* m_actSumarizationSelected = nullptr;
     QAction* m_actExpandGroups = nullptr;
     QAction* m_actContactGroups = nullptr;
+    std::vector<QAction*> m_viewActions;
+    std::vector<QAction*> m_exportActions;
+    std::vector<QAction*> m_groupFooterActions;
 };

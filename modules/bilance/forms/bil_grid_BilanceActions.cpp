@@ -12,6 +12,7 @@
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/Field.h"
+#include "fb/Statement.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -97,10 +98,13 @@ QString TBilGridBilance::RowRecordIDs(bool forModuleBalance)
     ids.SetDatabase(Query()->Database());
     ids.SetTransaction(Query()->Transaction());
     if (!IsMultiRecordRow()) {
-        ids.SetSQL(QStringLiteral("SELECT ID_RECORD FROM P_SYS$REFERENCES_GET_ID_TABNAME(:AID_REFERENCE)"));
-        ids.ParamByName(QStringLiteral("AID_REFERENCE")).SetValue(reference);
-        ids.Open();
-        return ids.Eof() ? QString() : ids.FieldByName(QStringLiteral("ID_RECORD")).AsString();
+        kis::fb::Statement record(
+            *Query()->Database(), *Query()->Transaction(),
+            QStringLiteral("EXECUTE PROCEDURE P_SYS$REFERENCES_GET_ID_TABNAME(:AID_REFERENCE)"));
+        record.SetParam(QStringLiteral("AID_REFERENCE"), reference);
+        record.Execute();
+        const kis::Variant id = record.Value(QStringLiteral("ID_RECORD"));
+        return id.IsEmptyOrNull() ? QString() : id.AsString();
     }
     // A row of several records: the agenda's balance table names them; the table names come from
     // the options and are checked against the catalogue before they enter a statement.

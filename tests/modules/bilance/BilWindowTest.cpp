@@ -6,8 +6,11 @@
 
 #include "bilance/forms/bil_grid_Bilance.h"
 #include "bilance/forms/bil_u_filterpanel.h"
+#include "machinelog/forms/vst_grid_Bilance.h"
+#include "vehiclelog/forms/vvo_grid_Bilance.h"
 
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_Query.h"
 
@@ -43,6 +46,10 @@ using kis::test::WaitFor;
 class BilWindowTest : public kis::test::GloWindowsFixture
 {
 protected:
+    // The agendas' balance lists open by class name; the test knows them to find them.
+    const QMetaObject* agendaLists[2] = {&TVvoGridBilance::staticMetaObject,
+                                         &TVstGridBilance::staticMetaObject};
+
     QStringList Modules() const override
     {
         return {QStringLiteral("globalni"), QStringLiteral("workreports"), QStringLiteral("vehiclelog"),
@@ -52,6 +59,7 @@ protected:
     void SetUp() override
     {
         main = std::make_unique<QMainWindow>();
+        main->setObjectName(QStringLiteral("TfrmMain"));
         main->setCentralWidget(new QMdiArea);
         main->resize(1366, 768);
         main->show();
@@ -179,6 +187,30 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
     EXPECT_EQ(window->InfoGroup("Group1")->title(), QStringLiteral("Bilance za útvar \"%1\"").arg(unit));
     EXPECT_EQ(window->InfoLabel("dxLayoutControl1Item4")->text(), QStringLiteral("Seskupeno: Ne"));
     EXPECT_TRUE(SaveArtifact(*window->FormWindow(), QStringLiteral("TBilGridBilance-info.png")));
+
+    // Ctrl+B on a trip's row opens the vehicles' balance list with exactly that trip.
+    int trip = -1;
+    for (int row = 0; row < window->RecordsCount() && trip < 0; ++row) {
+        grid->SetFocusedSourceRow(row);
+        if (window->CurrentIDAgendy() == 2)
+            trip = row;
+    }
+    ASSERT_GE(trip, 0);
+    const int tripId =
+        DemoValue(QStringLiteral("SELECT ID_RECORD FROM SYS$REFERENCES WHERE ID_REFERENCE = %1")
+                      .arg(window->CurrentIDReference()))
+            .AsInt();
+    grid->View()->setFocus();
+    ASSERT_TRUE(window->actOpenBilModuleData()->isEnabled());
+    Key(grid->View(), Qt::Key_B, Qt::ControlModifier);
+    TVvoGridBilance* vehicles = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* list = qobject_cast<TVvoGridBilance*>(widget))
+            vehicles = list;
+    ASSERT_NE(vehicles, nullptr);
+    forms << vehicles;
+    EXPECT_EQ(ShownTexts(*vehicles, QStringLiteral("ID")), QStringList{QString::number(tripId)});
+    Activate(window);
 
     // Unchecking the filter empties the grid and clears the panel.
     Key(grid->View(), Qt::Key_F3);
