@@ -534,7 +534,7 @@ void TBilGridBilance::SetGridColumns()
             column.Caption = name == QLatin1String("NAKLAD")  ? QStringLiteral("Náklad")
                              : name == QLatin1String("VYNOS") ? QStringLiteral("Výnos")
                                                               : QStringLiteral("Bilance");
-            column.Width = 100;
+            column.Width = 140;
             column.DisplayFormat = QStringLiteral(",#0.00 Kč");
             column.GroupSummary = kis::ui::SummaryKind::Sum;
             column.FooterSummary = kis::ui::SummaryKind::Sum;
