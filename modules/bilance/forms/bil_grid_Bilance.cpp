@@ -111,7 +111,7 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     splitter->addWidget(m_grid);
     splitter->addWidget(m_panels);
     splitter->setStretchFactor(0, 1);
-    splitter->setSizes({900, 440});
+    splitter->setSizes({860, 490});
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
