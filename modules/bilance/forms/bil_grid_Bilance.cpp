@@ -1,5 +1,6 @@
 #include "bil_grid_Bilance.h"
 
+#include "bil_u_actions.h"
 #include "bil_u_filterpanel.h"
 
 #include "repository/forms/rps_ClassCreator.h"
@@ -41,19 +42,6 @@ const QStringList csHiddenColumns = {"ID", "ID_REFERENCE", "ID_MJ", "ID_REFERENC
 QString MoneyText(double value)
 {
     return QString::number(value, 'f', 2);
-}
-
-QAction* NewAction(QObject* owner, const char* name, const QString& caption,
-                   const QKeySequence& shortcut = {})
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    QString hint = caption;
-    hint.remove(u'&');
-    hint.remove(QStringLiteral("..."));
-    action->setToolTip(hint);
-    return action;
 }
 
 } // namespace
@@ -185,83 +173,83 @@ QWidget* TBilGridBilance::CreateInfoPanel()
 
 void TBilGridBilance::CreateActions()
 {
-    m_acApplyFilter = NewAction(this, "acApplyFilter", QStringLiteral("&Aplikovat filtr"), Qt::Key_F3);
+    m_acApplyFilter = BilNewAction(this, "acApplyFilter", QStringLiteral("&Aplikovat filtr"), Qt::Key_F3);
     m_acApplyFilter->setCheckable(true);
     connect(m_acApplyFilter, &QAction::triggered, this, &TBilGridBilance::ApplyFilter);
     m_actRefresh =
-        NewAction(this, "actRefresh", QStringLiteral("Obnovit data"), QKeySequence(Qt::CTRL | Qt::Key_R));
+        BilNewAction(this, "actRefresh", QStringLiteral("Obnovit data"), QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(m_actRefresh, &QAction::triggered, this, [this] {
         if (m_acApplyFilter->isChecked())
             ApplyFilter();
     });
     m_actOpenEditData =
-        NewAction(this, "actOpenEditData", QStringLiteral("Otevřít v editaci..."), Qt::Key_Return);
+        BilNewAction(this, "actOpenEditData", QStringLiteral("Otevřít v editaci..."), Qt::Key_Return);
     // Enter opens the row's records only where the rows are, not in the filter's edits.
     m_actOpenEditData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_grid->addAction(m_actOpenEditData);
     connect(m_actOpenEditData, &QAction::triggered, this, &TBilGridBilance::OpenEditData);
-    m_actOpenViewData = NewAction(this, "actOpenViewData", QStringLiteral("Otevřít v seznamu..."),
-                                  QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_actOpenViewData = BilNewAction(this, "actOpenViewData", QStringLiteral("Otevřít v seznamu..."),
+                                     QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_actOpenViewData, &QAction::triggered, this, &TBilGridBilance::OpenViewData);
     m_actOpenBilModuleData =
-        NewAction(this, "actOpenBilModuleData", QStringLiteral("Otevřít data v  bilanci modulu"),
-                  QKeySequence(Qt::CTRL | Qt::Key_B));
+        BilNewAction(this, "actOpenBilModuleData", QStringLiteral("Otevřít data v  bilanci modulu"),
+                     QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(m_actOpenBilModuleData, &QAction::triggered, this, &TBilGridBilance::OpenBilModuleData);
 
-    m_actNewFilter = NewAction(this, "actNewFilter", QStringLiteral("Nový filtr"), Qt::Key_Insert);
+    m_actNewFilter = BilNewAction(this, "actNewFilter", QStringLiteral("Nový filtr"), Qt::Key_Insert);
     m_actNewFilter->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_panels->addAction(m_actNewFilter);
     connect(m_actNewFilter, &QAction::triggered, this, &TBilGridBilance::NewFilter);
-    m_actSaveFilter =
-        NewAction(this, "actSaveFilter", QStringLiteral("Uložit filtr"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_actSaveFilter = BilNewAction(this, "actSaveFilter", QStringLiteral("Uložit filtr"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(m_actSaveFilter, &QAction::triggered, this, &TBilGridBilance::SaveCurrentFilter);
-    m_actDeleteFilter = NewAction(this, "actDeleteFilter", QStringLiteral("Smazat filtr"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    m_actDeleteFilter = BilNewAction(this, "actDeleteFilter", QStringLiteral("Smazat filtr"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Delete));
     connect(m_actDeleteFilter, &QAction::triggered, this, &TBilGridBilance::DeleteFilter);
     m_actSaveFilterToFile =
-        NewAction(this, "actSaveFilterToFile", QStringLiteral("Exportovat filtr do souboru..."));
+        BilNewAction(this, "actSaveFilterToFile", QStringLiteral("Exportovat filtr do souboru..."));
     connect(m_actSaveFilterToFile, &QAction::triggered, this, &TBilGridBilance::ExportFilter);
     m_actLoadFilterFromFile =
-        NewAction(this, "actLoadFilterFromFile", QStringLiteral("Importovat filtr ze souboru..."));
+        BilNewAction(this, "actLoadFilterFromFile", QStringLiteral("Importovat filtr ze souboru..."));
     connect(m_actLoadFilterFromFile, &QAction::triggered, this, &TBilGridBilance::ImportFilter);
     m_acSelectAllFilters =
-        NewAction(this, "acSelectAllFilters", QStringLiteral("Označ všechny položky filtru"),
-                  QKeySequence(Qt::CTRL | Qt::Key_Plus));
+        BilNewAction(this, "acSelectAllFilters", QStringLiteral("Označ všechny položky filtru"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Plus));
     connect(m_acSelectAllFilters, &QAction::triggered, this, [this] { m_filterPanel->SetAllEnabled(true); });
     m_acUnSelectAllFilters =
-        NewAction(this, "acUnSelectAllFilters", QStringLiteral("Odznač všechny položky filtru"),
-                  QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        BilNewAction(this, "acUnSelectAllFilters", QStringLiteral("Odznač všechny položky filtru"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Minus));
     connect(m_acUnSelectAllFilters, &QAction::triggered, this,
             [this] { m_filterPanel->SetAllEnabled(false); });
 
-    m_actPrintPreview = NewAction(this, "actPrintPreview", QStringLiteral("&Náhled tisku..."),
-                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    m_actPrintPreview = BilNewAction(this, "actPrintPreview", QStringLiteral("&Náhled tisku..."),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     connect(m_actPrintPreview, &QAction::triggered, this,
             [this] { m_grid->PrintPreview(windowTitle().trimmed()); });
-    m_actExportToXLS = NewAction(this, "actExportToXLS", QStringLiteral("Export do Xls..."));
+    m_actExportToXLS = BilNewAction(this, "actExportToXLS", QStringLiteral("Export do Xls..."));
     connect(m_actExportToXLS, &QAction::triggered, this, [this] {
         QString path = windowTitle().trimmed() + QStringLiteral(".xlsx");
         if (acPromptForFileName(path, QStringLiteral("Sešit Excel|*.xlsx"), QStringLiteral("xlsx"),
                                 QStringLiteral(" Uložit jako.."), {}, true))
             m_grid->ExportToXlsx(path, kis::ui::RowScope::All);
     });
-    m_actManageColumns = NewAction(this, "actManageColumns", QStringLiteral("Výběr sloupců..."),
-                                   QKeySequence(Qt::CTRL | Qt::Key_F2));
+    m_actManageColumns = BilNewAction(this, "actManageColumns", QStringLiteral("Výběr sloupců..."),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F2));
     connect(m_actManageColumns, &QAction::triggered, this, [this] { m_grid->ShowColumnChooser(); });
-    m_actGroupPanel = NewAction(this, "actGroupPanel", QStringLiteral("Panel &seskupení"));
+    m_actGroupPanel = BilNewAction(this, "actGroupPanel", QStringLiteral("Panel &seskupení"));
     m_actGroupPanel->setCheckable(true);
     m_actGroupPanel->setChecked(m_grid->GroupByBoxVisible());
     connect(m_actGroupPanel, &QAction::toggled, this, [this](bool on) { m_grid->SetGroupByBoxVisible(on); });
     m_actSumarizationSelected =
-        NewAction(this, "actSumarizationSelected", QStringLiteral("Pro označené řádky"));
+        BilNewAction(this, "actSumarizationSelected", QStringLiteral("Pro označené řádky"));
     m_actSumarizationSelected->setCheckable(true);
     connect(m_actSumarizationSelected, &QAction::toggled, this,
             [this](bool on) { m_grid->SetSummarySelectedOnly(on); });
-    m_actExpandGroups = NewAction(this, "actExpandGroups", QStringLiteral("&Rozbal skupiny"),
-                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
+    m_actExpandGroups = BilNewAction(this, "actExpandGroups", QStringLiteral("&Rozbal skupiny"),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
     connect(m_actExpandGroups, &QAction::triggered, this, [this] { m_grid->ExpandAll(); });
-    m_actContactGroups = NewAction(this, "actContactGroups", QStringLiteral("&Sbal skupiny"),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
+    m_actContactGroups = BilNewAction(this, "actContactGroups", QStringLiteral("&Sbal skupiny"),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
     connect(m_actContactGroups, &QAction::triggered, this, [this] { m_grid->CollapseAll(); });
 }
 

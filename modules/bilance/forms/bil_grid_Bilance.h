@@ -16,6 +16,7 @@ class QLabel;
 class QTabWidget;
 class TacQuery;
 class TacTransaction;
+class TrpsClassCreator;
 class TBilFilterPanel;
 namespace kis::data {
 class DataSetModel;
@@ -120,6 +121,9 @@ private:
     // The IDs of the row's records for a list: its one record, or those of a row of several.
     QString RowRecordIDs(bool forModuleBalance);
     void CreateWindow(const QString& className, const QString& editedRecords);
+    // The class creator set for a window of the class with the balance window's parameters; none
+    // when no module offers the class.
+    TrpsClassCreator* PrepareCreator(const QString& className);
 
     // Saved filters through the actions.
     void NewFilter();

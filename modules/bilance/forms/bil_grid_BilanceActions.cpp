@@ -26,16 +26,23 @@ bool TBilGridBilance::CanOpen(const QString TBilOptionsItem::*className) const
     return options && !(options->*className).isEmpty();
 }
 
-void TBilGridBilance::CreateWindow(const QString& className, const QString& editedRecords)
+TrpsClassCreator* TBilGridBilance::PrepareCreator(const QString& className)
 {
     TrpsClassCreator& creator = ClassCreator();
     if (!creator.SetClassName(className, false))
-        return;
+        return nullptr;
     creator.Parameters().Assign(&Parameters());
     creator.InternalParameters().Assign(&InternalParameters());
     creator.SetCallForm(this);
-    creator.InternalParameters().PutValue(QLatin1String(csEditedRecords), editedRecords);
-    creator.CreateClass();
+    return &creator;
+}
+
+void TBilGridBilance::CreateWindow(const QString& className, const QString& editedRecords)
+{
+    if (TrpsClassCreator* creator = PrepareCreator(className)) {
+        creator->InternalParameters().PutValue(QLatin1String(csEditedRecords), editedRecords);
+        creator->CreateClass();
+    }
 }
 
 void TBilGridBilance::OpenEditData()
@@ -70,18 +77,15 @@ void TBilGridBilance::OpenEditData()
         for (const auto& [className, id] : windows) {
             if (className.isEmpty() || id.isEmpty())
                 continue;
-            TrpsClassCreator& creator = ClassCreator();
-            if (!creator.SetClassName(className, false))
+            TrpsClassCreator* creator = PrepareCreator(className);
+            if (!creator)
                 continue;
-            creator.Parameters().Assign(&Parameters());
-            creator.InternalParameters().Assign(&InternalParameters());
-            creator.SetCallForm(this);
-            creator.InternalParameters().PutValue(QLatin1String(csCallClassName),
-                                                  QStringLiteral("TBilGridBilance"));
-            creator.InternalParameters().PutValue(QLatin1String(csEditMode), 1);
-            creator.InternalParameters().PutValue(QLatin1String(csEditedRecords), id);
-            creator.InternalParameters().PutValue(QLatin1String(csBookID), -1);
-            creator.CreateClass();
+            TVarList& internal = creator->InternalParameters();
+            internal.PutValue(QLatin1String(csCallClassName), QStringLiteral("TBilGridBilance"));
+            internal.PutValue(QLatin1String(csEditMode), 1);
+            internal.PutValue(QLatin1String(csEditedRecords), id);
+            internal.PutValue(QLatin1String(csBookID), -1);
+            creator->CreateClass();
         }
     } catch (const std::exception& error) {
         acExceptionDlg(&error, QStringLiteral("Nepodařilo se načíst seznam agend!"), this, false, false);

@@ -2,6 +2,8 @@
 // printing and exporting, and the view's options.
 #include "bil_grid_Bilance.h"
 
+#include "bil_u_actions.h"
+
 #include "appframe/ac_Dialogs.h"
 
 #include "ui/Grid.h"
@@ -10,24 +12,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-
-namespace {
-
-QAction* NewViewAction(QObject* owner, const char* name, const QString& caption,
-                       const QKeySequence& shortcut = {}, bool checkable = false)
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    action->setCheckable(checkable);
-    QString hint = caption;
-    hint.remove(u'&');
-    hint.remove(QStringLiteral("..."));
-    action->setToolTip(hint);
-    return action;
-}
-
-} // namespace
 
 void TBilGridBilance::FocusViewRow(int row)
 {
@@ -42,33 +26,33 @@ void TBilGridBilance::FocusViewRow(int row)
 void TBilGridBilance::CreateViewActions()
 {
     const auto row = [this] { return m_grid->View()->currentIndex().row(); };
-    m_viewActions.push_back(NewViewAction(this, "actFirstRecord", QStringLiteral("&První záznam"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_Home)));
+    m_viewActions.push_back(BilNewAction(this, "actFirstRecord", QStringLiteral("&První záznam"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_Home)));
     connect(m_viewActions.back(), &QAction::triggered, this, [this] { FocusViewRow(0); });
-    m_viewActions.push_back(NewViewAction(this, "actPreviousRecord", QStringLiteral("&Předchozí záznam"),
-                                          QKeySequence(Qt::ALT | Qt::Key_Left)));
+    m_viewActions.push_back(BilNewAction(this, "actPreviousRecord", QStringLiteral("&Předchozí záznam"),
+                                         QKeySequence(Qt::ALT | Qt::Key_Left)));
     connect(m_viewActions.back(), &QAction::triggered, this, [this, row] { FocusViewRow(row() - 1); });
-    m_viewActions.push_back(NewViewAction(this, "actNextRecord", QStringLiteral("&Další záznam"),
-                                          QKeySequence(Qt::ALT | Qt::Key_Right)));
+    m_viewActions.push_back(BilNewAction(this, "actNextRecord", QStringLiteral("&Další záznam"),
+                                         QKeySequence(Qt::ALT | Qt::Key_Right)));
     connect(m_viewActions.back(), &QAction::triggered, this, [this, row] { FocusViewRow(row() + 1); });
-    m_viewActions.push_back(NewViewAction(this, "actLastRecord", QStringLiteral("&Poslední záznam"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_End)));
+    m_viewActions.push_back(BilNewAction(this, "actLastRecord", QStringLiteral("&Poslední záznam"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_End)));
     connect(m_viewActions.back(), &QAction::triggered, this, [this] { FocusViewRow(INT_MAX); });
     m_viewActions.push_back(
-        NewViewAction(this, "actPrint", QStringLiteral("&Tisk..."), QKeySequence(Qt::CTRL | Qt::Key_T)));
+        BilNewAction(this, "actPrint", QStringLiteral("&Tisk..."), QKeySequence(Qt::CTRL | Qt::Key_T)));
     connect(m_viewActions.back(), &QAction::triggered, this,
             [this] { m_grid->Print(windowTitle().trimmed()); });
-    m_viewActions.push_back(NewViewAction(this, "actCopyCellValue", QStringLiteral("Kopírovat do schránky"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_C)));
+    m_viewActions.push_back(BilNewAction(this, "actCopyCellValue", QStringLiteral("Kopírovat do schránky"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_C)));
     m_viewActions.back()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_grid->addAction(m_viewActions.back());
     connect(m_viewActions.back(), &QAction::triggered, this, [this] { m_grid->CopyCellValue(); });
     m_viewActions.push_back(
-        NewViewAction(this, "actCopySelectedData", QStringLiteral("Vybrané řádky kopírovat do schránky")));
+        BilNewAction(this, "actCopySelectedData", QStringLiteral("Vybrané řádky kopírovat do schránky")));
     connect(m_viewActions.back(), &QAction::triggered, this,
             [this] { m_grid->CopyRows(kis::ui::RowScope::Selected, true); });
     m_viewActions.push_back(
-        NewViewAction(this, "actCopyAllData", QStringLiteral("Všechny řádky kopírovat do schránky")));
+        BilNewAction(this, "actCopyAllData", QStringLiteral("Všechny řádky kopírovat do schránky")));
     connect(m_viewActions.back(), &QAction::triggered, this,
             [this] { m_grid->CopyRows(kis::ui::RowScope::All, true); });
 
@@ -85,7 +69,7 @@ void TBilGridBilance::CreateViewActions()
          {Export{"actExportToTXT", "Export doTxt...", "Text|*.txt", "txt", &kis::ui::Grid::ExportToText},
           Export{"actExportToHTML", "Export do Html...", "HTML|*.html", "html", &kis::ui::Grid::ExportToHtml},
           Export{"actExportToXML", "Export do Xml...", "XML|*.xml", "xml", &kis::ui::Grid::ExportToXml}}) {
-        m_viewActions.push_back(NewViewAction(this, format.Name, QString::fromUtf8(format.Caption)));
+        m_viewActions.push_back(BilNewAction(this, format.Name, QString::fromUtf8(format.Caption)));
         m_exportActions.push_back(m_viewActions.back());
         connect(m_viewActions.back(), &QAction::triggered, this, [this, format] {
             QString path = windowTitle().trimmed() + u'.' + QLatin1String(format.Extension);
@@ -97,25 +81,25 @@ void TBilGridBilance::CreateViewActions()
         });
     }
 
-    m_viewActions.push_back(NewViewAction(this, "actSelectAll", QStringLiteral("Označit všechny"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_A)));
+    m_viewActions.push_back(BilNewAction(this, "actSelectAll", QStringLiteral("Označit všechny"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_A)));
     m_viewActions.back()->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_grid->addAction(m_viewActions.back());
     connect(m_viewActions.back(), &QAction::triggered, this, [this] { m_grid->SelectAll(); });
-    m_viewActions.push_back(NewViewAction(this, "actUnSelcect", QStringLiteral("Odznačit všechny"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    m_viewActions.push_back(BilNewAction(this, "actUnSelcect", QStringLiteral("Odznačit všechny"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_Q)));
     connect(m_viewActions.back(), &QAction::triggered, this, [this] { m_grid->ClearSelection(); });
 
-    m_viewActions.push_back(NewViewAction(this, "actFooter", QStringLiteral("Patička"), {}, true));
+    m_viewActions.push_back(BilNewAction(this, "actFooter", QStringLiteral("Patička"), {}, true));
     m_viewActions.back()->setChecked(true);
     connect(m_viewActions.back(), &QAction::toggled, this, [this](bool on) { m_grid->SetFooterVisible(on); });
     m_viewActions.push_back(
-        NewViewAction(this, "actColumnFilters", QStringLiteral("&Filtry sloupců"), {}, true));
+        BilNewAction(this, "actColumnFilters", QStringLiteral("&Filtry sloupců"), {}, true));
     m_viewActions.back()->setChecked(m_grid->ColumnFilterButtons());
     connect(m_viewActions.back(), &QAction::toggled, this,
             [this](bool on) { m_grid->SetColumnFilterButtons(on); });
     m_viewActions.push_back(
-        NewViewAction(this, "actAutoColumnWidth", QStringLiteral("Automatická šířka sloupců"), {}, true));
+        BilNewAction(this, "actAutoColumnWidth", QStringLiteral("Automatická šířka sloupců"), {}, true));
     m_viewActions.back()->setChecked(m_grid->ColumnAutoWidth());
     connect(m_viewActions.back(), &QAction::toggled, this,
             [this](bool on) { m_grid->SetColumnAutoWidth(on); });
@@ -129,7 +113,7 @@ void TBilGridBilance::CreateViewActions()
     const QString captions[] = {QStringLiteral("U žádných"), QStringLiteral("U všech"),
                                 QStringLiteral("U rozbalených")};
     for (int i = 0; i < 3; ++i) {
-        QAction* action = NewViewAction(this, modes[i].first, captions[i], {}, true);
+        QAction* action = BilNewAction(this, modes[i].first, captions[i], {}, true);
         footers->addAction(action);
         action->setChecked(m_grid->GroupFooter() == modes[i].second);
         const kis::ui::GroupFooterMode mode = modes[i].second;
