@@ -39,6 +39,13 @@ namespace {
 // The group sums and the columns the window keeps to itself.
 const QStringList csHiddenColumns = {"ID", "ID_REFERENCE", "ID_MJ", "ID_REFERENCE_PRIM"};
 
+// The view's options kept in the user's settings, by the actions that switch them.
+const std::pair<const char*, const char*> csViewSettings[] = {{"GroupBox", "actGroupPanel"},
+                                                              {"SummarySelected", "actSumarizationSelected"},
+                                                              {"Footer", "actFooter"},
+                                                              {"ColumnFiltering", "actColumnFilters"},
+                                                              {"AutoColumnWidth", "actAutoColumnWidth"}};
+
 QString MoneyText(double value)
 {
     return QString::number(value, 'f', 2);
@@ -723,13 +730,24 @@ void TBilGridBilance::LoadFormSettings()
     TacUserSettings* settings = UserSettings();
     if (!settings || !settings->Active())
         return;
-    const auto flag = [&](const char* name, QAction* action) {
+    for (const auto& [name, actionName] : csViewSettings) {
         const kis::Variant value = settings->GetValue(QLatin1String(name));
-        if (!value.IsEmptyOrNull())
+        if (QAction* action = findChild<QAction*>(QLatin1String(actionName));
+            action && !value.IsEmptyOrNull())
             action->setChecked(value.AsBool());
-    };
-    flag("GroupBox", m_actGroupPanel);
-    flag("SummarySelected", m_actSumarizationSelected);
+    }
+    // The heights of the filter tree and of the memo; the pages take the rest.
+    if (auto* splitter = m_filterPanel->findChild<QSplitter*>()) {
+        QList<int> sizes = splitter->sizes();
+        const kis::Variant tree = settings->GetValue(QStringLiteral("FilterTreeViewHeight"));
+        const kis::Variant memo = settings->GetValue(QStringLiteral("FilterMemoHeight"));
+        if (sizes.size() == 3 && !tree.IsEmptyOrNull() && !memo.IsEmptyOrNull() && tree.AsInt() > 0 &&
+            memo.AsInt() > 0) {
+            const int total = sizes[0] + sizes[1] + sizes[2];
+            sizes = {tree.AsInt(), std::max(50, total - tree.AsInt() - memo.AsInt()), memo.AsInt()};
+            splitter->setSizes(sizes);
+        }
+    }
     if (const std::optional<QByteArray> saved = settings->ReadBlobValue(QStringLiteral("SavedFilters")))
         m_savedFilters.SetText(QString::fromUtf8(*saved));
     ReloadFilters();
@@ -751,7 +769,13 @@ void TBilGridBilance::SaveFormSettings()
     if (!settings || !settings->Active())
         return;
     settings->SetValue(QStringLiteral("LastUsedFilter"), Filter());
-    settings->SetValue(QStringLiteral("GroupBox"), m_actGroupPanel->isChecked());
-    settings->SetValue(QStringLiteral("SummarySelected"), m_actSumarizationSelected->isChecked());
+    for (const auto& [name, actionName] : csViewSettings)
+        if (const QAction* action = findChild<QAction*>(QLatin1String(actionName)))
+            settings->SetValue(QLatin1String(name), action->isChecked());
+    if (const auto* splitter = m_filterPanel->findChild<QSplitter*>();
+        splitter && splitter->sizes().size() == 3) {
+        settings->SetValue(QStringLiteral("FilterTreeViewHeight"), splitter->sizes().at(0));
+        settings->SetValue(QStringLiteral("FilterMemoHeight"), splitter->sizes().at(2));
+    }
     settings->WriteBlobValue(QStringLiteral("SavedFilters"), m_savedFilters.Text().toUtf8());
 }
