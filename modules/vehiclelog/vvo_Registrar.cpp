@@ -4,6 +4,7 @@
 #include "forms/vvo_edit_Jizdy.h"
 #include "forms/vvo_edit_Vydaje.h"
 #include "forms/vvo_frm_Mapa.h"
+#include "forms/vvo_grid_Bilance.h"
 #include "forms/vvo_grid_Ciselniky.h"
 #include "forms/vvo_grid_Vydaje.h"
 
@@ -40,6 +41,7 @@ const TAgdRegistrar registrar({
     &TVvoEditPrislusnostVozidel::staticMetaObject,
     &TVvoGridRidiciVozidla::staticMetaObject,
     &TVvoEditRidiciVozidla::staticMetaObject,
+    &TVvoGridBilance::staticMetaObject,
 });
 
 } // namespace

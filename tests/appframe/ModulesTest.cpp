@@ -80,7 +80,7 @@ protected:
         kis::test::GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
         // The domain as the tests know it: the shared registers' module and the test's own; the
         // agendas the database ships besides play no part here.
-        for (const char* agenda : {"VEHICLELOG", "MACHINELOG", "TRADELINKS", "PUJCOVNA"})
+        for (const char* agenda : {"VEHICLELOG", "MACHINELOG", "TRADELINKS", "PUJCOVNA", "BILANCE"})
             admin.Execute(
                 QStringLiteral("DELETE FROM SYS$RESOURCES WHERE NAME_KEY STARTING WITH 'MODULES.%1'")
                     .arg(QLatin1String(agenda)));

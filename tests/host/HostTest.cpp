@@ -102,7 +102,8 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
                         .startsWith(QStringLiteral("Uživatel: Správce   Databáze: db")));
         EXPECT_EQ(MenuTitles(window->menuBar()),
                   (QStringList{"Soubor", "Společné registry", "Telefony", "Výkazy práce", "Evidence vozidel",
-                               "Evidence strojů", "Obchod", "Půjčovna", "Administrace", "Okna", "Nápověda"}));
+                               "Evidence strojů", "Obchod", "Půjčovna", "Bilance", "Administrace", "Okna",
+                               "Nápověda"}));
         // The telephony lists open from a menu of their own.
         if (auto* telephony = window->findChild<QMenu*>(QStringLiteral("mnutelefony"))) {
             QStringList calls;

@@ -110,7 +110,7 @@ TEST(Program, OpensModuleWindowsFromTheMainMenuOnFreshDemoDatabases)
     environment.insert(QStringLiteral("KIS_DRIVER_OUT"), pictures.path());
     const QStringList windows{QStringLiteral("TGloGridKraje"), QStringLiteral("TVvoGridKnihyJizd"),
                               QStringLiteral("TVstGridMachinelog"), QStringLiteral("TObvGridObjednavky"),
-                              QStringLiteral("TPujGridPujcovny")};
+                              QStringLiteral("TPujGridPujcovny"), QStringLiteral("TBilGridBilance")};
     environment.insert(QStringLiteral("KIS_DRIVER_OPEN"), windows.join(u','));
     QProcess program;
     program.setProcessEnvironment(environment);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+// The named filters of a user as INI text: one section per filter, one key per filter item that
+// was enabled when it was saved. Section and key names compare without regard to case; the
+// order of sections and keys is kept.
+class TBilSavedFilters
+{
+public:
+    using Keys = std::vector<std::pair<QString, QString>>;
+
+    // The store as the settings keep it: "[name]", the key lines, an empty line; CR LF ends lines.
+    QString Text() const;
+    void SetText(const QString& text);
+
+    QStringList Sections() const;
+    bool HasSection(const QString& name) const;
+    // A key already there is overwritten; other keys of the section stay.
+    void WriteValue(const QString& section, const QString& key, const QString& value);
+    void EraseSection(const QString& name);
+    // The section's lines key=value, as a filter string.
+    QString SectionText(const QString& name) const;
+
+private:
+    struct Section
+    {
+        QString Name;
+        Keys Values;
+    };
+    Section* Find(const QString& name);
+    const Section* Find(const QString& name) const;
+
+    std::vector<Section> m_sections;
+};
+
+// A filter file (".flt"): an INI file whose section is named after the file (name without folder
+// and extension). Reading it takes the keys of the filter items only and checks their values; a
+// bad value is refused naming the file's line. A file without that section gives an empty filter.
+struct TBilFilterFile
+{
+    QString Filter;    // key=value lines
+    QString ErrorText; // empty when read
+};
+TBilFilterFile ReadFilterFile(const QString& path);
+// Writes the keys into the file's section, keeping what else the file holds; the error, or none.
+std::optional<QString> WriteFilterFile(const QString& path, const TBilSavedFilters::Keys& keys);

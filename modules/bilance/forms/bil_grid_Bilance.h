@@ -1,0 +1,175 @@
+#pragma once
+
+#include "bilance/bil_u_filter.h"
+#include "bilance/bil_u_recordinfo.h"
+#include "bilance/bil_u_savedfilters.h"
+
+#include "repository/forms/rps_MenuForm.h"
+
+#include <QPointer>
+
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QTabWidget;
+class TacQuery;
+class TacTransaction;
+class TrpsClassCreator;
+class TBilFilterPanel;
+namespace kis::data {
+class DataSetModel;
+}
+namespace kis::ui {
+class Grid;
+}
+
+// " Bilance": the costs and revenues the work reports and the vehicle and machine logbooks feed
+// into the balance, by the filter built in the panel " Filtrace", with sums of cost, revenue and
+// balance per group, the facts of the focused row in the panel " Informace", and the records
+// behind a row opened in their agendas' windows.
+class TBilGridBilance : public TrpsMenuForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TBilGridBilance(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                         const TVarList* internalParameters = nullptr);
+    ~TBilGridBilance() override;
+
+    // ---- filter ----
+    TBilFilterPanel* FilterPanel() const { return m_filterPanel; }
+    QString Filter() const;
+    void SetFilter(const QString& filter);
+    // The query the enabled filters make.
+    TBilQuery GetSQL() const;
+    const std::vector<TBilOptionsItem>& ColumnsOptions() const { return m_columnsOptions; }
+    const TBilOptionsItem* OptionsItemByIDAgendy(int idAgendy) const;
+
+    // ---- saved filters ----
+    TBilSavedFilters& SavedFilters() { return m_savedFilters; }
+    const QString& FilterName() const { return m_filterName; }
+    void SetFilterName(const QString& name);
+    void SaveFilter(const QString& name);
+    void LoadFilter(const QString& name);
+    void ReloadFilters();
+    // Exports the enabled items with values into the file; imports the file's filter.
+    void SaveFilterToFile(const QString& path);
+    void LoadFilterFromFile(const QString& path);
+    QComboBox* FilterCombo() const { return m_filterCombo; }
+
+    // ---- data ----
+    kis::ui::Grid* Grid() const { return m_grid; }
+    TacQuery* Query() const { return m_query; }
+    int RecordsCount() const { return m_recordsCount; }
+    // Fields of the current row; -1 when the query is closed, empty or lacks the field.
+    int CurrentIDAgendy() const;
+    int CurrentIDReference() const;
+    bool IsMultiRecordRow() const;
+    QLabel* InfoLabel(const char* name) const;
+    QGroupBox* InfoGroup(const char* name) const;
+    QTabWidget* Panels() const { return m_panels; }
+
+    // ---- actions ----
+    QAction* acApplyFilter() const { return m_acApplyFilter; }
+    QAction* actRefresh() const { return m_actRefresh; }
+    QAction* actOpenEditData() const { return m_actOpenEditData; }
+    QAction* actOpenViewData() const { return m_actOpenViewData; }
+    QAction* actOpenBilModuleData() const { return m_actOpenBilModuleData; }
+    QAction* actNewFilter() const { return m_actNewFilter; }
+    QAction* actSaveFilter() const { return m_actSaveFilter; }
+    QAction* actDeleteFilter() const { return m_actDeleteFilter; }
+
+    QString GetFormInformation() const override;
+    // Enter in the filter tree goes to the chosen page, in the rows it opens the row's records.
+    bool CanSetNextControl(QWidget* control) const override;
+
+protected:
+    void FormThread() override;
+    void BuildMenu() override;
+    void BuildToolbars() override;
+    void LoadFormSettings() override;
+    void SaveFormSettings() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateBilOptions();
+    void CreateActions();
+    // Moving through the rows, selecting, copying, printing, exporting and the view's options.
+    void CreateViewActions();
+    void BuildViewMenus();
+    void UpdateViewActions();
+    void FocusViewRow(int row);
+    QWidget* CreateInfoPanel();
+    void ApplyFilter();
+    void CloseData();
+    void SetGridColumns();
+    void FilterSettingsChanged();
+    void SetRecordsCount(int count);
+    void UpdateStatus();
+    void UpdateActions();
+    void ClearInformations();
+    void OnFocusedRowChanged(int sourceRow);
+    void OnThreadDone(const TBilRecordFacts& facts);
+    kis::Variant CurrentValue(const QString& fieldName) const;
+
+    // Opening the records behind the focused row.
+    void OpenEditData();
+    void OpenViewData();
+    void OpenBilModuleData();
+    bool CanOpen(const QString TBilOptionsItem::*className) const;
+    // The IDs of the row's records for a list: its one record, or those of a row of several.
+    QString RowRecordIDs(bool forModuleBalance);
+    void CreateWindow(const QString& className, const QString& editedRecords);
+    // The class creator set for a window of the class with the balance window's parameters; none
+    // when no module offers the class.
+    TrpsClassCreator* PrepareCreator(const QString& className);
+
+    // Saved filters through the actions.
+    void NewFilter();
+    void SaveCurrentFilter();
+    void DeleteFilter();
+    void ExportFilter();
+    void ImportFilter();
+
+    TacTransaction* m_transaction;
+    TacQuery* m_query;
+    kis::data::DataSetModel* m_model = nullptr;
+    kis::ui::Grid* m_grid = nullptr;
+    QTabWidget* m_panels = nullptr;
+    TBilFilterPanel* m_filterPanel = nullptr;
+    QComboBox* m_filterCombo = nullptr;
+    QWidget* m_infoPanel = nullptr;
+    std::vector<QLabel*> m_statusPanels;
+    std::vector<TBilOptionsItem> m_columnsOptions;
+    QStringList m_loadedModules;
+    bool m_testModul = false;
+    TBilSavedFilters m_savedFilters;
+    QString m_filterName;
+    QPointer<TBilRecordInfo> m_recordInfo;
+    int m_recordsCount = 0;
+    bool m_creatingFilters = true;
+
+    QAction* m_acApplyFilter = nullptr;
+    QAction* m_actRefresh = nullptr;
+    QAction* m_actOpenEditData = nullptr;
+    QAction* m_actOpenViewData = nullptr;
+    QAction* m_actOpenBilModuleData = nullptr;
+    QAction* m_actNewFilter = nullptr;
+    QAction* m_actSaveFilter = nullptr;
+    QAction* m_actDeleteFilter = nullptr;
+    QAction* m_actSaveFilterToFile = nullptr;
+    QAction* m_actLoadFilterFromFile = nullptr;
+    QAction* m_acSelectAllFilters = nullptr;
+    QAction* m_acUnSelectAllFilters = nullptr;
+    QAction* m_actPrintPreview = nullptr;
+    QAction* m_actExportToXLS = nullptr;
+    QAction* m_actManageColumns = nullptr;
+    QAction* m_actGroupPanel = nullptr;
+    QAction* m_actSumarizationSelected = nullptr;
+    QAction* m_actExpandGroups = nullptr;
+    QAction* m_actContactGroups = nullptr;
+    std::vector<QAction*> m_viewActions;
+    std::vector<QAction*> m_exportActions;
+    std::vector<QAction*> m_groupFooterActions;
+};

@@ -1,0 +1,266 @@
+// The balance window on the demo company as an ordinary user works in it: NOVAK of the role USERS,
+// choosing the filter in the tree and its pages with keys.
+#include "../globalni/GloWindowsFixture.h"
+#include "Artifacts.h"
+#include "TestEnvironment.h"
+
+#include "bilance/forms/bil_grid_Bilance.h"
+#include "bilance/forms/bil_u_filterpanel.h"
+#include "machinelog/forms/vst_grid_Bilance.h"
+#include "vehiclelog/forms/vvo_grid_Bilance.h"
+
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/ac_Query.h"
+
+#include "ui/FilterProxy.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kis::Variant;
+using kis::test::SaveArtifact;
+using kis::test::WaitFor;
+
+class BilWindowTest : public kis::test::GloWindowsFixture
+{
+protected:
+    // The agendas' balance lists open by class name; the test knows them to find them.
+    const QMetaObject* agendaLists[2] = {&TVvoGridBilance::staticMetaObject,
+                                         &TVstGridBilance::staticMetaObject};
+
+    QStringList Modules() const override
+    {
+        return {QStringLiteral("globalni"), QStringLiteral("workreports"), QStringLiteral("vehiclelog"),
+                QStringLiteral("machinelog"), QStringLiteral("bilance")};
+    }
+
+    void SetUp() override
+    {
+        main = std::make_unique<QMainWindow>();
+        main->setObjectName(QStringLiteral("TfrmMain"));
+        main->setCentralWidget(new QMdiArea);
+        main->resize(1366, 768);
+        main->show();
+        GloWindowsFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        GloWindowsFixture::TearDown();
+        main.reset();
+    }
+
+    TBilGridBilance* OpenBalance()
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(QStringLiteral("TBilGridBilance"), true));
+        auto* window = qobject_cast<TBilGridBilance*>(creator.CreateClass());
+        forms << window;
+        if (window && !window->CloseForm()) {
+            window->ShowForm();
+            if (window->MDISubWindow())
+                window->MDISubWindow()->showMaximized();
+            QCoreApplication::processEvents();
+            Activate(window);
+        }
+        return window;
+    }
+
+    static void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(target, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    // The filter tree's item of the caption becomes the current one and is switched on with Space.
+    static void EnableByKeys(TBilGridBilance& window, const QString& caption)
+    {
+        QTreeWidget* tree = window.FilterPanel()->Tree();
+        tree->setFocus();
+        const QList<QTreeWidgetItem*> found = tree->findItems(caption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << caption.toStdString();
+        while (tree->currentItem() != found.first())
+            Key(tree, Qt::Key_Down);
+        Key(tree, Qt::Key_Space);
+        ASSERT_EQ(found.first()->checkState(0), Qt::Checked) << caption.toStdString();
+    }
+
+    std::unique_ptr<QMainWindow> main;
+};
+
+// The balance since the start of last month: the period typed on its page, F3 loads it; the footer's cost and
+// revenue are the sums of the rows the agendas feed for those days; moving fast over rows shows the facts of
+// the row focused last only.
+TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsFacts)
+{
+    TBilGridBilance* window = OpenBalance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm());
+    EXPECT_EQ(window->FilterPanel()->FiltersItemsCount(), 6);
+
+    const QDate first = QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day());
+    const QDate last = QDate::currentDate();
+    EnableByKeys(*window, QStringLiteral("Období"));
+    Key(window->FilterPanel()->Tree(), Qt::Key_Return);
+    QDateEdit* from = window->FilterPanel()->DateFrom();
+    ASSERT_TRUE(from->hasFocus());
+    // The period runs to today unless the user says otherwise.
+    from->selectAll();
+    QTest::keyClicks(from, first.toString(QStringLiteral("d.M.yyyy")));
+    Key(from, Qt::Key_Tab);
+    ASSERT_EQ(from->date(), first);
+    ASSERT_EQ(window->FilterPanel()->DateTo()->date(), last);
+    EXPECT_EQ(
+        window->FilterPanel()->Memo()->toPlainText(),
+        QStringLiteral("Období=  Od:%1  Do:%2").arg(first.toString("d.M.yyyy"), last.toString("d.M.yyyy")));
+    Key(window->FilterPanel()->DateTo(), Qt::Key_F3);
+    ASSERT_TRUE(window->acApplyFilter()->isChecked());
+
+    const QString rows = QStringLiteral("FROM P_BIL_BILANCE_READ(DATE '%1', DATE '%2')")
+                             .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate));
+    const int expectedRows = DemoValue("SELECT COUNT(*) " + rows).AsInt();
+    ASSERT_GT(expectedRows, 10);
+    EXPECT_EQ(window->RecordsCount(), expectedRows);
+    kis::ui::Grid* grid = window->Grid();
+    const auto footer = [&](const char* field) {
+        return grid->FooterValue(grid->ColumnOfField(QLatin1String(field))).toDouble();
+    };
+    const double cost = DemoValue("SELECT SUM(ABS(CELKOVA_CASTKA)) " + rows + " WHERE TYP = 0").AsDouble();
+    const double revenue = DemoValue("SELECT SUM(ABS(CELKOVA_CASTKA)) " + rows + " WHERE TYP = 1").AsDouble();
+    EXPECT_GT(cost, 0);
+    EXPECT_GT(revenue, 0);
+    EXPECT_NEAR(footer("NAKLAD"), cost, 0.005);
+    EXPECT_NEAR(footer("VYNOS"), revenue, 0.005);
+    EXPECT_NEAR(footer("BILANCE"), revenue - cost, 0.005);
+    EXPECT_FALSE(grid->ColumnVisible(grid->ColumnOfField(QStringLiteral("ID_REFERENCE"))));
+    EXPECT_EQ(grid->Column(grid->ColumnOfField(QStringLiteral("ID_AGENDY"))).Caption,
+              QStringLiteral("Agenda"));
+
+    // Ten rows down in a row: the panel ends with the facts of the last one, which has a unit.
+    window->Panels()->setCurrentIndex(1);
+    grid->View()->setFocus();
+    int target = -1;
+    for (int row = 0; row < window->RecordsCount() && target < 0; ++row) {
+        grid->SetFocusedSourceRow(row);
+        if (row >= 10 && window->CurrentIDReference() > 0 &&
+            DemoValue(QStringLiteral("SELECT ID_UTVARU %1 WHERE ID_REFERENCE = %2")
+                          .arg(rows)
+                          .arg(window->CurrentIDReference()))
+                    .AsInt() > 0)
+            target = row;
+    }
+    ASSERT_GE(target, 10);
+    const int reference = window->CurrentIDReference();
+    const QString unit =
+        DemoValue(QStringLiteral("SELECT KOD_UTVARU FROM P_BIL_BILANCE_INFORMATIONS_READ(%1)").arg(reference))
+            .AsString();
+    const int sameUnit =
+        DemoValue(QStringLiteral("SELECT U_BILANCED_RECORD_COUNT FROM P_BIL_BILANCE_INFORMATIONS_READ(%1)")
+                      .arg(reference))
+            .AsInt();
+    QLabel* count = window->InfoLabel("dxLayoutControl1Item7");
+    ASSERT_TRUE(
+        WaitFor([&] { return count->text() != QStringLiteral("Počet dokladů se stejným útvarem:"); }, 60000));
+    EXPECT_EQ(count->text(), QStringLiteral("Počet dokladů se stejným útvarem: %1").arg(sameUnit));
+    EXPECT_EQ(window->InfoGroup("Group1")->title(), QStringLiteral("Bilance za útvar \"%1\"").arg(unit));
+    EXPECT_EQ(window->InfoLabel("dxLayoutControl1Item4")->text(), QStringLiteral("Seskupeno: Ne"));
+    EXPECT_TRUE(SaveArtifact(*window->FormWindow(), QStringLiteral("TBilGridBilance-info.png")));
+
+    // Ctrl+B on a trip's row opens the vehicles' balance list with exactly that trip.
+    int trip = -1;
+    for (int row = 0; row < window->RecordsCount() && trip < 0; ++row) {
+        grid->SetFocusedSourceRow(row);
+        if (window->CurrentIDAgendy() == 2)
+            trip = row;
+    }
+    ASSERT_GE(trip, 0);
+    const int tripId =
+        DemoValue(QStringLiteral("SELECT ID_RECORD FROM SYS$REFERENCES WHERE ID_REFERENCE = %1")
+                      .arg(window->CurrentIDReference()))
+            .AsInt();
+    grid->View()->setFocus();
+    ASSERT_TRUE(window->actOpenBilModuleData()->isEnabled());
+    Key(grid->View(), Qt::Key_B, Qt::ControlModifier);
+    TVvoGridBilance* vehicles = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* list = qobject_cast<TVvoGridBilance*>(widget))
+            vehicles = list;
+    ASSERT_NE(vehicles, nullptr);
+    forms << vehicles;
+    EXPECT_EQ(ShownTexts(*vehicles, QStringLiteral("ID")), QStringList{QString::number(tripId)});
+    Activate(window);
+
+    // Unchecking the filter empties the grid and clears the panel.
+    Key(grid->View(), Qt::Key_F3);
+    EXPECT_EQ(window->RecordsCount(), 0);
+    EXPECT_EQ(count->text(), QStringLiteral("Počet dokladů se stejným útvarem:"));
+}
+
+// A named filter kept in the user's settings comes back when the window opens again; a filter
+// exported to a file comes back from it.
+TEST_F(BilWindowTest, SavedFiltersComeBackFromTheSettingsAndFromAFile)
+{
+    TBilGridBilance* window = OpenBalance();
+    ASSERT_NE(window, nullptr);
+    EnableByKeys(*window, QStringLiteral("Agenda"));
+    Key(window->FilterPanel()->Tree(), Qt::Key_Return);
+    QListWidget* agendas = window->FilterPanel()->AgendaList();
+    ASSERT_TRUE(agendas->hasFocus());
+    ASSERT_GE(agendas->count(), 3);
+    Key(agendas, Qt::Key_Down);
+    Key(agendas, Qt::Key_Space);
+    const QString checked = agendas->item(1)->text();
+    EXPECT_EQ(window->Filter(), QStringLiteral("Agenda=2\r\n"));
+    window->SaveFilter(QStringLiteral("Jízdy"));
+    window->ReloadFilters();
+
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("Jízdy.flt"));
+    window->SaveFilterToFile(file);
+    window->FilterPanel()->SetAllEnabled(false);
+    EXPECT_EQ(window->Filter(), QString());
+    window->LoadFilterFromFile(file);
+    EXPECT_EQ(window->Filter(), QStringLiteral("Agenda=2\r\n"));
+    EXPECT_TRUE(SaveArtifact(*window->FormWindow(), QStringLiteral("TBilGridBilance-filter.png")));
+
+    window->FormWindow()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TBilGridBilance* again = OpenBalance();
+    ASSERT_NE(again, nullptr);
+    // The last filter used comes back by itself; the named one by the combo.
+    EXPECT_EQ(again->Filter(), QStringLiteral("Agenda=2\r\n"));
+    again->FilterPanel()->SetAllEnabled(false);
+    QComboBox* combo = again->FilterCombo();
+    ASSERT_EQ(combo->findText(QStringLiteral("Jízdy")), 1);
+    combo->setFocus();
+    Key(combo, Qt::Key_Down);
+    EXPECT_EQ(again->FilterName(), QStringLiteral("Jízdy"));
+    EXPECT_EQ(again->Filter(), QStringLiteral("Agenda=2\r\n"));
+    EXPECT_EQ(again->FilterPanel()->AgendaList()->item(1)->text(), checked);
+    EXPECT_EQ(again->FilterPanel()->AgendaList()->item(1)->checkState(), Qt::Checked);
+}
+
+} // namespace
