@@ -384,8 +384,9 @@ TEST_F(AdmServer, ServerPropertiesAreReadFromTheServer)
     // The server administrator's password, with which all this was read, is in no line of the log.
     // (No file: nothing was logged; a log grown too big was moved to its backups at the start.)
     QFile log(session.centre->DefaultLogger()->FileName());
-    if (log.open(QIODevice::ReadOnly))
+    if (log.open(QIODevice::ReadOnly)) {
         EXPECT_FALSE(log.readAll().contains(server.AdminPassword().toUtf8()));
+    }
 }
 
 // A company database added through its dialog is built on the server. Removed from the list, its
