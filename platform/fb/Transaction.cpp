@@ -52,8 +52,10 @@ Transaction::~Transaction()
     if (m_handle) {
         try {
             Rollback();
-        } catch (const Error&) {
-            m_handle->release();
+        } catch (...) {
+            // A failed rollback may have let go of the handle already.
+            if (m_handle)
+                m_handle->release();
         }
     }
     // Data sets destroyed after their transaction (siblings in one window) must not reach it.
