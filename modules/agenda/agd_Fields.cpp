@@ -76,10 +76,13 @@ TAgdField Unit(const char* caption, bool required, const char* page)
 
 TAgdField UnitItem(const char* caption, bool required, const char* page)
 {
-    return Lookup(
+    // Only the items of the chosen unit (every item before a unit is chosen).
+    TAgdField field = Lookup(
         "ID_POLOZKY_UTVARU", caption,
-        "select ID, KOD || ' - ' || NAZEV AS KOD_NAZEV from P_GLO_POLOZKY_UTVARU_R(NULL, NULL, NULL)",
+        "select ID, KOD || ' - ' || NAZEV AS KOD_NAZEV from P_GLO_POLOZKY_UTVARU_R(NULL, NULL, :ID_UTVARU)",
         "KOD_NAZEV", "", "", required, page);
+    field.LookupMaster = QStringLiteral("ID_UTVARU");
+    return field;
 }
 
 TAgdField Hidden(const char* name, const kis::Variant& newValue)

@@ -2,6 +2,8 @@
 
 #include "core/Variant.h"
 
+#include "globalni/forms/glo_u_detailpage.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -45,10 +47,23 @@ struct TAgdField
     QString LookupGrid;
     QString LookupEdit;
     QStringList Choices;
+    // A lookup whose list depends on another field (its query's parameter of the same name): the
+    // list is read again when that field changes.
+    QString LookupMaster;
+    // The control is locked when the editor was opened from this editor class (which sets the
+    // field itself).
+    QString LockedByCaller;
     kis::Variant NewValue;
     Preset NewPreset = NoPreset;
     // Written by the procedures but never shown (kept as read).
     bool Hidden = false;
+};
+
+// A detail page of a master-detail editor and the master's fields a detail row's editor is given.
+struct TAgdDetail
+{
+    TGloDetailPageData Page;
+    QStringList PassedFields;
 };
 
 // A column of a register's list.
@@ -99,6 +114,10 @@ struct TAgdRegister
     QSize EditorSize{560, 300};
     // The control the editor starts in; the first one when empty.
     QString StartField;
+    // The detail pages of a master-detail editor.
+    std::vector<TAgdDetail> Details;
+    // Documents numbered in books (the editor takes the book and its numbering).
+    bool Documents = false;
 
     bool HasEditor() const { return !EditClass.isEmpty(); }
     // "execute procedure P(:ID, :F1, ...)" over the fields.

@@ -1,6 +1,7 @@
 #include "vst_Registrar.h"
 
 #include "forms/vst_Registers.h"
+#include "forms/vst_edit_Machinelog.h"
 
 #include "agenda/agd_Registrar.h"
 
@@ -11,7 +12,9 @@ const TAgdRegistrar
                &TVstGridKodyProstoju::staticMetaObject, &TVstEditKodyProstoju::staticMetaObject,
                &TVstGridSazby::staticMetaObject, &TVstEditSazby::staticMetaObject,
                &TVstGridMachinelog::staticMetaObject, &TVstEditMachinelog::staticMetaObject,
-               &TVstGridPrislusnostStroju::staticMetaObject, &TVstEditPrislusnostStroju::staticMetaObject});
+               &TVstGridPrislusnostStroju::staticMetaObject, &TVstEditPrislusnostStroju::staticMetaObject,
+               &TVstEditObsluhaStroje::staticMetaObject, &TVstEditOdpovedneOsobyStroje::staticMetaObject,
+               &TVstGridFormulare::staticMetaObject, &TVstEditFormulare::staticMetaObject});
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "forms/vvo_Registers.h"
 #include "forms/vvo_edit_Jizdy.h"
+#include "forms/vvo_edit_TerminyKontroly.h"
 #include "forms/vvo_edit_Vydaje.h"
 #include "forms/vvo_frm_Mapa.h"
 #include "forms/vvo_grid_Ciselniky.h"
@@ -40,6 +41,10 @@ const TAgdRegistrar registrar({
     &TVvoEditPrislusnostVozidel::staticMetaObject,
     &TVvoGridRidiciVozidla::staticMetaObject,
     &TVvoEditRidiciVozidla::staticMetaObject,
+    &TVvoGridFormulare::staticMetaObject,
+    &TVvoEditFormulare::staticMetaObject,
+    &TVvoGridTerminyKontroly::staticMetaObject,
+    &TVvoEditTerminyKontroly::staticMetaObject,
 });
 
 } // namespace

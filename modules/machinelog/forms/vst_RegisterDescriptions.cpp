@@ -21,6 +21,53 @@ TAgdRegister MachineRegister(const QString& caption, const QString& name, const 
 }
 
 const char* const MachinesSql = "select * from P_VST_STROJE_R(NULL)";
+const char* const WorkersSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)";
+// The machine editor sets the machine of the rows of its tabs.
+const char* const FromMachineEditor = "TVstEditStroje";
+
+Field Machine(const char* lockedBy = "")
+{
+    Field machine =
+        Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true);
+    machine.LockedByCaller = QLatin1String(lockedBy);
+    return machine;
+}
+
+kis::ui::GridColumn DetailColumn(const char* field, const char* caption, int width)
+{
+    return {QLatin1String(field), QString::fromUtf8(caption), width};
+}
+
+// A tab of the machine editor: the rows of a register that belong to the machine.
+TAgdDetail MachineTab(const char* name, const char* caption, const char* procedure, const char* select,
+                      const char* table, const char* editor, std::vector<kis::ui::GridColumn> columns)
+{
+    return {{QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select),
+             QStringLiteral("execute procedure %1_D(:ID)").arg(QLatin1String(procedure)), QLatin1String(table),
+             QStringLiteral("ID_STROJE"), QLatin1String(editor), QString(), std::move(columns)},
+            {}};
+}
+
+// A person of a machine for a time: its operators and responsible persons.
+TAgdRegister MachinePersons(const char* caption, const char* name, const char* editClass, const char* person)
+{
+    TAgdRegister persons =
+        MachineRegister(QString::fromUtf8(caption), QLatin1String(name), QLatin1String(editClass),
+                        QStringLiteral("NAZEV_STROJE"), QStringLiteral("STROJE"));
+    persons.ReadSql = QStringLiteral("select * from P_VST_%1_R(:ID, NULL)").arg(QLatin1String(name));
+    persons.Fields = {Machine(FromMachineEditor),
+                      Lookup("ID_OSOBY", person, WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby", true),
+                      Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
+    persons.StartField = QStringLiteral("ID_OSOBY");
+    persons.EditorSize = {480, 240};
+    return persons;
+}
+
+std::vector<kis::ui::GridColumn> PersonColumns(const char* caption)
+{
+    return {DetailColumn("PLNE_JMENO_TITUL_ZA", caption, 220), DetailColumn("DATUM_OD", "Od", 90),
+            DetailColumn("DATUM_DO", "Do", 90)};
+}
 const char* const DowntimeSql =
     "select ID, KOD || ' - ' || POPIS AS KOD_POPIS from P_VST_KODY_PROSTOJU_R(NULL)";
 
@@ -44,7 +91,24 @@ const TAgdRegister& Stroje()
                             CheckColumn("EVIDOVAT_CAS", "Čas práce", 80),
                             Column("POC_STAV_MOTOHODIN", "Motohodiny při pořízení", 150)};
         machines.Sorting = {QStringLiteral("NAZEV")};
-        machines.EditorSize = {520, 300};
+        machines.Details = {
+            MachineTab("tsObsluha", "O&bsluha", "P_VST_STROJE_OBSLUHA",
+                       "select * from P_VST_STROJE_OBSLUHA_R(NULL, :ID)", "VST_STROJE_OBSLUHA",
+                       "TVstEditObsluhaStroje", PersonColumns("Obsluha")),
+            MachineTab("tsOdpovedneOsoby", "&Odpovědné osoby", "P_VST_STROJE_ODP_OSOBY",
+                       "select * from P_VST_STROJE_ODP_OSOBY_R(NULL, :ID)", "VST_STROJE_ODP_OSOBY",
+                       "TVstEditOdpovedneOsobyStroje", PersonColumns("Odpovědná osoba")),
+            MachineTab("tsSazby", "&Sazby stroje", "P_VST_SAZBY", "select * from P_VST_SAZBY_R(NULL) WHERE ID_STROJE=:ID",
+                       "VST_SAZBY", "TVstEditSazby",
+                       {DetailColumn("DATUM_OD", "Platí od", 90), DetailColumn("KILOMETROVA", "Za km", 80),
+                        DetailColumn("ZA_PRACI", "Za práci", 80), DetailColumn("ZA_PROSTOJ", "Za prostoj", 80)}),
+            MachineTab("tsPrislusnost", "&Příslušnost stroje", "P_VST_PRISL_STROJU",
+                       "select * from P_VST_PRISL_STROJU_R(NULL, :ID)", "VST_PRISL_STROJU",
+                       "TVstEditPrislusnostStroju",
+                       {DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 180),
+                        DetailColumn("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
+                        DetailColumn("PRISLUSNOST_OD", "Příslušnost od", 100)})};
+        machines.EditorSize = {760, 560};
         return machines;
     }();
     return description;
@@ -79,9 +143,7 @@ const TAgdRegister& Sazby()
         for (Field* amount : {&perKm, &perHour, &perDowntime})
             amount->NewValue = 0;
         rates.Fields = {
-            from,
-            Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true),
-            perKm, perHour, perDowntime};
+            from, Machine(FromMachineEditor), perKm, perHour, perDowntime};
         rates.Columns = {Column("STROJ_KOD_NAZEV", "Stroj", 220), Column("DATUM_OD", "Platí od", 90),
                          Column("KILOMETROVA", "Za km", 80), Column("ZA_PRACI", "Za práci", 80),
                          Column("ZA_PROSTOJ", "Za prostoj", 80)};
@@ -110,7 +172,7 @@ const TAgdRegister& Machinelog()
             Hidden("ID_OBDOBI"),
             Hidden("STAV_ZAZNAMU", 0),
             Hidden("SCHVALENO", 0),
-            Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true),
+            Machine("TVstEditFormulare"),
             date,
             Number("POHONNE_HMOTY", "Po&honné hmoty:", Field::Decimal, 999999),
             Number("POC_STAV_MOTOHODIN", "Motohodiny &od:", Field::Decimal, 9999999),
@@ -131,8 +193,8 @@ const TAgdRegister& Machinelog()
                    "TVstGridKodyProstoju", "", false, work),
             Time("CAS_OD", "Čas o&d:"),
             Time("CAS_DO", "Čas d&o:"),
-            Hidden("ID_UTVARU"),
-            Hidden("ID_POLOZKY_UTVARU"),
+            Unit("Ú&tvar:"),
+            UnitItem("Položka útv&aru:"),
             Text("POPIS", "Pop&is:", 100),
             Hidden("ID_FORMULARE"),
             Lookup("ID_OBSLUHY",
@@ -172,9 +234,7 @@ const TAgdRegister& PrislusnostStroju()
         Field from = Date("PRISLUSNOST_OD", "Příslušnost &od:", true);
         from.NewPreset = Field::Today;
         membership.Fields = {
-            Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
-            Lookup("ID_STROJE", "&Stroj:", MachinesSql, "NAZEV", "TVstGridStroje", "TVstEditStroje", true),
-            from};
+            Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true), Machine(FromMachineEditor), from};
         membership.StartField = QStringLiteral("ID_STROJE");
         membership.Columns = {Column("STROJ", "Stroj", 180), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
                               Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
@@ -182,6 +242,79 @@ const TAgdRegister& PrislusnostStroju()
         membership.Sorting = {QStringLiteral("STROJ"), QStringLiteral("PRISLUSNOST_OD")};
         membership.EditorSize = {520, 260};
         return membership;
+    }();
+    return description;
+}
+
+const TAgdRegister& ObsluhaStroje()
+{
+    static const TAgdRegister description =
+        MachinePersons(" Obsluha Stroje", "STROJE_OBSLUHA", "TVstEditObsluhaStroje", "O&bsluha:");
+    return description;
+}
+
+const TAgdRegister& OdpovedneOsobyStroje()
+{
+    static const TAgdRegister description = MachinePersons(
+        " Odpovědné osoby stroje", "STROJE_ODP_OSOBY", "TVstEditOdpovedneOsobyStroje", "Odpovědná &osoba:");
+    return description;
+}
+
+const TAgdRegister& Formulare()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister forms = MachineRegister(QStringLiteral(" Formuláře výkazu stroje"), QStringLiteral("FORMULARE"),
+                                             QStringLiteral("TVstEditFormulare"), QStringLiteral("NAZEV_STROJE"),
+                                             QStringLiteral("FORMULARE_VYKAZU_STROJE"));
+        forms.EditCaption = QStringLiteral(" Formuláře výkazů stroje");
+        forms.ReadSql = QStringLiteral("SELECT * FROM P_VST_FORMULARE_R(:ID, NULL, NULL, NULL)");
+        forms.Documents = true;
+        Field date = Date("DATUM", "&Datum:", true);
+        date.NewPreset = Field::Today;
+        forms.Fields = {date,
+                        Hidden("ID_OBDOBI"),
+                        Hidden("STAV_ZAZNAMU", 0),
+                        Hidden("DATUM_PORIZENO"),
+                        Hidden("DATUM_ZARAZENO"),
+                        Hidden("DATUM_KONTROLOVANO"),
+                        Hidden("DATUM_AKTIVOVANO_B"),
+                        Hidden("DATUM_AKTIVOVANO_U"),
+                        Hidden("DATUM_AKTIVOVANO"),
+                        Hidden("DATUM_UZAVRENO"),
+                        Hidden("SCHVALENO", 0),
+                        Hidden("ID_KNIHY"),
+                        Number("CISLO_DOKLADU", "Číslo do&kladu:", Field::Integer, 99999999),
+                        Text("POZNAMKA", "&Poznámka:", 500),
+                        Machine(),
+                        Date("DATUM_OD", "Výkazy &od:"),
+                        Date("DATUM_DO", "Výkazy d&o:")};
+        forms.StartField = QStringLiteral("ID_STROJE");
+        forms.Columns = {Column("DATUM", "Datum", 90),
+                         Column("NAZEV_STROJE", "Stroj", 160),
+                         Column("DATUM_OD", "Výkazy od", 90),
+                         Column("DATUM_DO", "Výkazy do", 90),
+                         Column("CISLO_DOKLADU", "Číslo", 70, false),
+                         Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 120),
+                         Column("POZNAMKA", "Poznámka", 220)};
+        forms.Sorting = {QStringLiteral("DATUM"), QStringLiteral("CISLO_DOKLADU")};
+        forms.Details = {
+            {{QStringLiteral("tsDetail"),
+              QStringLiteral("Výkaz stroje"),
+              QStringLiteral("SELECT * FROM P_VST_VYKAZ_STROJU_R_EXT(NULL, NULL, NULL, NULL, NULL,NULL) WHERE "
+                             "ID_FORMULARE=:ID"),
+              QStringLiteral("EXECUTE PROCEDURE P_VST_VYKAZ_STROJU_D(:ID)"),
+              QStringLiteral("VST_VYKAZ_STROJU"),
+              QStringLiteral("ID_FORMULARE"),
+              QStringLiteral("TVstEditMachinelog"),
+              QString(),
+              {DetailColumn("DATUM", "Datum", 90), DetailColumn("OBSLUHA", "Obsluha", 140),
+               DetailColumn("POC_STAV_MOTOHODIN", "Motohodiny od", 95),
+               DetailColumn("KON_STAV_MOTOHODIN", "Motohodiny do", 95), DetailColumn("U_PRACE", "Práce (h)", 70),
+               DetailColumn("U_PROSTOJ", "Prostoj (h)", 75), DetailColumn("UTV_KOD_NAZEV", "Útvar", 140),
+               DetailColumn("POPIS", "Popis", 160)}},
+             {QStringLiteral("ID_STROJE"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}}};
+        forms.EditorSize = {900, 560};
+        return forms;
     }();
     return description;
 }

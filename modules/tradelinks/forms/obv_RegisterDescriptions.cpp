@@ -180,7 +180,7 @@ const TAgdRegister& Objednavky()
             Column("JMENO_UZIVATELE", "Zákazník", 120),           Column("PLNE_JMENO", "Jméno", 160),
             Column("NAZEV_ZPUSOBU_DODANI", "Způsob dodání", 130), Column("DRUH_PLATBY", "Forma úhrady", 110),
             CheckColumn("STORNOVANO", "Stornováno", 80)};
-        orders.EditorSize = {720, 380};
+        orders.EditorSize = {900, 600};
         return orders;
     }();
     return description;

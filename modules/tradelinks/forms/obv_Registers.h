@@ -61,10 +61,3 @@ public:
                                             const TVarList* internalParameters = nullptr);
 };
 
-class TObvEditObjednavky : public TAgdEditForm
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit TObvEditObjednavky(QObject* owner = nullptr, const TVarList* parameters = nullptr,
-                                            const TVarList* internalParameters = nullptr);
-};

@@ -27,10 +27,30 @@ const char* const VehiclesSql = "select * from P_VVO_VOZIDLA_READ(NULL)";
 const char* const WorkersSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)";
 const char* const PersonsSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, NULL, NULL, NULL)";
 
-Field Vehicle(bool required = true)
+Field Vehicle(bool required = true, const char* lockedBy = "")
 {
-    return Lookup("ID_VOZIDLA", "&Vozidlo:", VehiclesSql, "NAZEV", "TVvoGridVozidla", "TVvoEditVozidla",
-                  required);
+    Field vehicle = Lookup("ID_VOZIDLA", "&Vozidlo:", VehiclesSql, "NAZEV", "TVvoGridVozidla",
+                           "TVvoEditVozidla", required);
+    vehicle.LockedByCaller = QLatin1String(lockedBy);
+    return vehicle;
+}
+
+// The vehicle editor sets the vehicle of the rows of its tabs.
+const char* const FromVehicleEditor = "TVvoEditVozidla";
+
+kis::ui::GridColumn DetailColumn(const char* field, const char* caption, int width)
+{
+    return {QLatin1String(field), QString::fromUtf8(caption), width};
+}
+
+// A tab of the vehicle editor: the rows of a register that belong to the vehicle.
+TAgdDetail VehicleTab(const char* name, const char* caption, const char* select, const char* deleteSql,
+                      const char* table, const char* editor, std::vector<kis::ui::GridColumn> columns)
+{
+    return {{QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select), QLatin1String(deleteSql),
+             QLatin1String(table), QStringLiteral("ID_VOZIDLA"), QLatin1String(editor), QString(),
+             std::move(columns)},
+            {}};
 }
 
 Field WithPreset(Field field, const kis::Variant& value)
@@ -150,7 +170,37 @@ const TAgdRegister& Vozidla()
                             Column("VIN", "VIN", 140, false),
                             Column("MOTOR_TYP", "Motor", 90, false),
                             Column("DATUM_VYRAZENI", "Datum vyřazení", 100, false)};
-        vehicles.EditorSize = {900, 520};
+        vehicles.Details = {
+            VehicleTab("tsRidici", "Ři&diči", "SELECT * FROM P_VVO_VOZIDLA_RIDICI_R(NULL,:ID)",
+                       "EXECUTE PROCEDURE P_VVO_VOZIDLA_RIDICI_D(:ID)", "VVO_VOZIDLA_RIDICI",
+                       "TVvoEditRidiciVozidla",
+                       {DetailColumn("PLNE_JMENO_TITUL_ZA", "Řidič", 220), DetailColumn("DATUM_OD", "Od", 90),
+                        DetailColumn("DATUM_DO", "Do", 90)}),
+            VehicleTab("tsOdpovedneOsoby", "&Odpovědné osoby", "SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID)",
+                       "EXECUTE PROCEDURE P_VVO_VOZ_ODP_OSOBY_DELETE(:ID)", "VVO_VOZ_ODP_OSOBY",
+                       "TVVoEditOdpovedneOsobyVozidla",
+                       {DetailColumn("PLNE_JMENO_TITUL_ZA", "Osoba", 220), DetailColumn("DATUM_OD", "Od", 90),
+                        DetailColumn("DATUM_DO", "Do", 90)}),
+            VehicleTab("tsSazby", "&Sazby vozidla", "SELECT * FROM P_VVO_SAZBY_VOZIDEL_READ(NULL, :ID)",
+                       "EXECUTE PROCEDURE P_VVO_SAZBY_VOZIDEL_DELETE(:ID)", "VVO_SAZBY_VOZIDEL",
+                       "TVvoEditSazbyVozidel",
+                       {DetailColumn("DATUM_OD", "Platí od", 90), DetailColumn("HODINOVA", "Za hodinu", 80),
+                        DetailColumn("KILOMETROVA", "Za km", 80), DetailColumn("TYP_VYPOCTU", "Typ výpočtu", 160),
+                        DetailColumn("POPIS", "Popis", 160)}),
+            VehicleTab("tsPrislusnost", "&Příslušnost vozidla",
+                       "SELECT * FROM P_VVO_PRISLUSNOST_VOZIDEL_RE(NULL, :ID)",
+                       "EXECUTE PROCEDURE P_VVO_PRISLUSNOST_VOZIDEL_D(:ID)", "VVO_PRISLUSNOST_VOZIDEL",
+                       "TVvoEditPrislusnostVozidel",
+                       {DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 180),
+                        DetailColumn("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
+                        DetailColumn("PRISLUSNOST_OD", "Příslušnost od", 100)}),
+            VehicleTab("tsKarty", "Platební &karty vozidla",
+                       "SELECT * FROM P_VVO_VOZIDLA_KARTY_READ(NULL) WHERE ID_VOZIDLA = :ID",
+                       "EXECUTE PROCEDURE P_VVO_VOZIDLA_KARTY_DELETE(:ID)", "VVO_VOZIDLA_KARTY",
+                       "TVvoEditKartyVozidla",
+                       {DetailColumn("KARTA", "Karta", 160), DetailColumn("CISLO_KARTY", "Číslo karty", 150),
+                        DetailColumn("DATUM_OD", "Od", 90), DetailColumn("DATUM_DO", "Do", 90)})};
+        vehicles.EditorSize = {1000, 640};
         return vehicles;
     }();
     return description;
@@ -268,7 +318,7 @@ const TAgdRegister& KartyVozidla()
             VehicleRegister(QStringLiteral(" Platební karty vozidel"), QStringLiteral("VOZIDLA_KARTY"),
                             QStringLiteral("TVvoEditKartyVozidla"), QStringLiteral("VOZIDLO"),
                             QStringLiteral("PLATEBNI_KARTY_VOZIDEL"));
-        assigned.Fields = {Vehicle(),
+        assigned.Fields = {Vehicle(true, FromVehicleEditor),
                            Lookup("ID_KARTY", "&Karta:", "select * from P_VVO_PLATEBNI_KARTY_READ(NULL)",
                                   "NAZEV", "TVvoGridPlatebniKarty", "TVvoEditPlatebniKarty", true),
                            Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
@@ -317,7 +367,7 @@ const TAgdRegister& KnihyJizd()
             Hidden("ID_FORMULARE"),
             Hidden("ID_CESTOVNIHO_PRIKAZU"),
             Hidden("ID_DOPRAVNIHO_PROSTREDKU"),
-            Vehicle(),
+            Vehicle(true, "TVvoEditFormulare"),
             Lookup("ID_RIDICE", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
             WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
             Time("CAS_OD", "Čas o&d:"),
@@ -446,7 +496,7 @@ const TAgdRegister& SazbyVozidel()
                                              QStringLiteral("TVvoEditSazbyVozidel"),
                                              QStringLiteral("VOZIDLO"), QStringLiteral("SAZBY_VOZIDEL"));
         rates.ReadSql = QStringLiteral("select * from P_VVO_SAZBY_VOZIDEL_READ(:ID, NULL)");
-        rates.Fields = {Vehicle(),
+        rates.Fields = {Vehicle(true, FromVehicleEditor),
                         WithPreset(Date("DATUM_OD", "Platí &od:", true), Field::Today),
                         WithPreset(Number("HODINOVA", "Za &hodinu:", Field::Decimal, 999999, true), 0),
                         WithPreset(Number("KILOMETROVA", "Za &kilometr:", Field::Decimal, 999999, true), 0),
@@ -473,7 +523,7 @@ const TAgdRegister& PrislusnostVozidel()
             QStringLiteral("TVvoEditPrislusnostVozidel"), QStringLiteral("VOZIDLO"),
             QStringLiteral("VEHICLELOG.PRISLUSNOST_VOZIDEL"));
         membership.ReadSql = QStringLiteral("select * from P_VVO_PRISLUSNOST_VOZIDEL_RE(:ID, NULL)");
-        membership.Fields = {Vehicle(), Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+        membership.Fields = {Vehicle(true, FromVehicleEditor), Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
                              WithPreset(Date("PRISLUSNOST_OD", "Příslušnost &od:"), Field::Today)};
         membership.Columns = {Column("VOZIDLO", "Vozidlo", 160), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
                               Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
@@ -505,6 +555,114 @@ const TAgdRegister& RidiciVozidla()
         drivers.Sorting.clear();
         drivers.EditorSize = {480, 260};
         return drivers;
+    }();
+    return description;
+}
+
+const TAgdRegister& Formulare()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister forms = AgdRegister(
+            QStringLiteral(" Formuláře výkazu vozidla"), QStringLiteral("VVO_FORMULARE"),
+            QStringLiteral("G_VVO_FORMULARE"), QStringLiteral("P_VVO_FORMULARE"),
+            {QStringLiteral("_R"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")},
+            QStringLiteral("TVvoEditFormulare"), QStringLiteral("NAZEV_VOZIDLA"),
+            QStringLiteral("VEHICLELOG.FORMULARE_VYKAZU_VOZIDLA"));
+        forms.EditCaption = QStringLiteral(" Formuláře výkazů vozidla");
+        forms.ReadSql = QStringLiteral("SELECT * FROM P_VVO_FORMULARE_R(:ID, NULL, NULL, NULL)");
+        forms.Documents = true;
+        forms.Fields = {WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
+                        Hidden("ID_OBDOBI"),
+                        Hidden("STAV_ZAZNAMU", 0),
+                        Hidden("DATUM_PORIZENO"),
+                        Hidden("DATUM_ZARAZENO"),
+                        Hidden("DATUM_KONTROLOVANO"),
+                        Hidden("DATUM_AKTIVOVANO_B"),
+                        Hidden("DATUM_AKTIVOVANO_U"),
+                        Hidden("DATUM_AKTIVOVANO"),
+                        Hidden("DATUM_UZAVRENO"),
+                        Hidden("SCHVALENO", 0),
+                        Hidden("ID_KNIHY"),
+                        Number("CISLO_DOKLADU", "Číslo do&kladu:", Field::Integer, 99999999),
+                        Text("POZNAMKA", "&Poznámka:", 500),
+                        Vehicle(),
+                        Date("DATUM_OD", "Jízdy &od:"),
+                        Date("DATUM_DO", "Jízdy d&o:")};
+        forms.StartField = QStringLiteral("ID_VOZIDLA");
+        forms.Columns = {Column("DATUM", "Datum", 90),
+                         Column("NAZEV_VOZIDLA", "Vozidlo", 160),
+                         Column("DATUM_OD", "Jízdy od", 90),
+                         Column("DATUM_DO", "Jízdy do", 90),
+                         Column("CISLO_DOKLADU", "Číslo", 70, false),
+                         Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 120),
+                         Column("POZNAMKA", "Poznámka", 220)};
+        forms.Sorting = {QStringLiteral("DATUM"), QStringLiteral("NAZEV_VOZIDLA")};
+        const auto timeColumn = [](const char* field, const char* caption) {
+            kis::ui::GridColumn column = DetailColumn(field, caption, 60);
+            column.DisplayFormat = QStringLiteral("h:mm");
+            return column;
+        };
+        forms.Details = {
+            {{QStringLiteral("tsDetail"),
+              QStringLiteral("Výkaz vozidla"),
+              QStringLiteral("SELECT * FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL,NULL) WHERE ID_FORMULARE=:ID"),
+              QStringLiteral("EXECUTE PROCEDURE P_VVO_CESTY_DELETE(:ID)"),
+              QStringLiteral("VVO_CESTY"),
+              QStringLiteral("ID_FORMULARE"),
+              QStringLiteral("TVvoEditJizdy"),
+              QString(),
+              {DetailColumn("DATUM", "Datum", 90), timeColumn("CAS_OD", "Čas od"), timeColumn("CAS_DO", "Čas do"),
+               DetailColumn("RIDIC", "Řidič", 140), DetailColumn("ODKUD", "Odkud", 120),
+               DetailColumn("KAM", "Kam", 120), DetailColumn("VZDALENOST", "Vzdálenost", 75),
+               DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 140), DetailColumn("POPIS", "Popis", 160)}},
+             {QStringLiteral("ID_VOZIDLA"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}}};
+        forms.EditorSize = {900, 560};
+        return forms;
+    }();
+    return description;
+}
+
+const TAgdRegister& TerminyKontroly()
+{
+    static const TAgdRegister description = [] {
+        TAgdRegister deadlines = AgdRegister(
+            QStringLiteral("Termíny kontroly"), QStringLiteral("VVO_TERMINY_KONTROLY"),
+            QStringLiteral("G_VVO_TERMINY_KONTROLY"), QStringLiteral("P_VVO_TERMINY_KONTROLY"),
+            {QStringLiteral("_READ"), QStringLiteral("_INSERT"), QStringLiteral("_UPDATE"), QStringLiteral("_DELETE")},
+            QStringLiteral("TVvoEditTerminyKontroly"), QStringLiteral("POPIS"),
+            QStringLiteral("VEHICLELOG.TERMINY_KONTROLY"));
+        const char* repeat = "&Opakování";
+        const auto zero = [](Field field) { return WithPreset(std::move(field), 0); };
+        Field kind = zero(Number("TYP_OPAKOVANI", "&Typ opakování:", Field::Choice, 2, false, repeat));
+        kind.Choices = {QStringLiteral("neopakovat (pouze 1x)"), QStringLiteral("od výchozího stavu"),
+                        QStringLiteral("od poslední kontroly")};
+        deadlines.Fields = {
+            Text("POPIS", "&Popis:", 100),
+            Hidden("ID_POSLEDNI_ZPRAVY_DATUM"),
+            Hidden("ID_POSLEDNI_ZPRAVY_TACHAK"),
+            Lookup("ID_VOZIDLA", "&Vozidlo:", VehiclesSql, "NAZEV", "TVvoGridVozidla", "TVvoEditVozidla"),
+            Lookup("ID_OSOBY", "Os&oba:", PersonsSql, "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby"),
+            Date("DATUM_TERMINU", "&Datum termínu:"),
+            Number("PRI_STAVU_TACHOMETRU", "Při stavu &tachometru:", Field::Integer, 9999999),
+            zero(Number("UPOZORNIT_PRED_DNI", "Upozornit před (d&ny):", Field::Integer, 999)),
+            zero(Number("UPOZORNIT_PRED_KM", "Upozornit před (&km):", Field::Integer, 999999)),
+            zero(Number("OPAKOVAT_ROK", "Opakovat po &rocích:", Field::Integer, 99, false, repeat)),
+            zero(Number("OPAKOVAT_MESIC", "Opakovat po &měsících:", Field::Integer, 11, false, repeat)),
+            zero(Number("OPAKOVAT_DEN", "Opakovat po d&nech:", Field::Integer, 30, false, repeat)),
+            zero(Number("OPAKOVAT_KM", "Opakovat po k&m:", Field::Integer, 999999, false, repeat)),
+            kind};
+        deadlines.Columns = {Column("POPIS", "Popis", 180),
+                             Column("VOZIDLO", "Vozidlo", 180),
+                             Column("OSOBA", "Osoba", 160),
+                             Column("DATUM_TERMINU", "Datum termínu", 100),
+                             Column("PRI_STAVU_TACHOMETRU", "Při stavu tachometru", 120),
+                             Column("UPOZORNIT_PRED_DNI", "Upozornit (dny)", 90, false),
+                             Column("UPOZORNIT_PRED_KM", "Upozornit (km)", 90, false),
+                             Column("OPAKOVAT_PO_POPIS", "Opakovat po", 140)};
+        deadlines.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("OSOBA"), QStringLiteral("DATUM_TERMINU"),
+                             QStringLiteral("PRI_STAVU_TACHOMETRU")};
+        deadlines.EditorSize = {560, 360};
+        return deadlines;
     }();
     return description;
 }

@@ -7,6 +7,14 @@
 #include "tradelinks/obv_Registrar.h"
 #include "vehiclelog/vvo_Registrar.h"
 
+#include "repository/controls/rps_Properties.h"
+#include "repository/editors/rps_EditForm.h"
+#include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "repository/controls/rps_SystemBarCombos.h"
+#include "repository/lists/rps_DocGridForm.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -35,6 +43,31 @@ TrpsEditForm* AgdWindowsFixture::OpenAgendaEditor(const QString& className, cons
                                                   int mode, const kis::Variant& records)
 {
     return OpenEditor(className, mode, records, listClassName);
+}
+
+TrpsEditForm* AgdWindowsFixture::OpenDocumentEditor(const QString& className, TrpsGridForm& list)
+{
+    // The book the user chooses on the list's tool bar: the only one, else the first.
+    TrpsBooksBarComboBox* books = static_cast<TrpsDocGridForm&>(list).BooksComboBox();
+    EXPECT_NE(books, nullptr);
+    if (!books)
+        return nullptr;
+    if (books->GetID() <= 0)
+        books->SetItemIndex(1);
+    EXPECT_GT(books->GetID(), 0) << list.GridProperties()->TableName.toStdString();
+    TrpsClassCreator creator;
+    EXPECT_TRUE(creator.SetClassName(className, true)) << className.toStdString();
+    creator.InternalParameters().PutValue(QLatin1String(csEditMode), int(emNew));
+    creator.InternalParameters().PutValue(QLatin1String(csCallClassName),
+                                          QString::fromLatin1(list.metaObject()->className()));
+    creator.InternalParameters().PutValue(QLatin1String(csBookID), books->GetID());
+    auto* editor = qobject_cast<TrpsEditForm*>(creator.CreateClass());
+    forms << editor;
+    if (editor && !editor->CloseForm()) {
+        editor->ShowForm();
+        QCoreApplication::processEvents();
+    }
+    return editor;
 }
 
 void AgdWindowsFixture::Picture(QWidget& window, const QString& name, QSize size)

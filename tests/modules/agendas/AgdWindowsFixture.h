@@ -14,6 +14,8 @@ protected:
     // An editor as the list of its register opens it.
     TrpsEditForm* OpenAgendaEditor(const QString& className, const QString& listClassName, int mode,
                                    const kis::Variant& records = {});
+    // A new document of a list of documents in books, in the first book of the list's table.
+    TrpsEditForm* OpenDocumentEditor(const QString& className, TrpsGridForm& list);
     // The window laid out at the size a user at 1366 x 768 gives it, its picture kept.
     static void Picture(QWidget& window, const QString& name, QSize size = {1100, 620});
 };

@@ -40,6 +40,9 @@ TEST_F(AgdWindowsTest, EveryListOpensOnTheDemoData)
         {"TVvoGridSazbyVozidel", "Sazby vozidel", "TVvoEditSazbyVozidel"},
         {"TVvoGridPrislusnostVozidel", " Příslušnost vozidel", "TVvoEditPrislusnostVozidel"},
         {"TVvoGridRidiciVozidla", "Řidiči vozidel", "TVvoEditRidiciVozidla"},
+        {"TVvoGridFormulare", " Formuláře výkazu vozidla", "TVvoEditFormulare"},
+        {"TVvoGridTerminyKontroly", "Termíny kontroly", "TVvoEditTerminyKontroly"},
+        {"TVstGridFormulare", " Formuláře výkazu stroje", "TVstEditFormulare"},
         {"TVstGridMachinelog", " Výkaz stroje", "TVstEditMachinelog"},
         {"TVstGridPrislusnostStroju", " Příslušnost strojů", "TVstEditPrislusnostStroju"},
         {"TVstGridStroje", " Stroje", "TVstEditStroje"},
@@ -65,7 +68,9 @@ TEST_F(AgdWindowsTest, EveryListOpensOnTheDemoData)
         if (!window.Editor)
             continue;
         TrpsEditForm* editor =
-            OpenAgendaEditor(QLatin1String(window.Editor), QLatin1String(window.List), emNew);
+            list->inherits("TrpsDocGridForm")
+                ? OpenDocumentEditor(QLatin1String(window.Editor), *list)
+                : OpenAgendaEditor(QLatin1String(window.Editor), QLatin1String(window.List), emNew);
         ASSERT_NE(editor, nullptr);
         ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
         EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
