@@ -67,6 +67,8 @@ TAgdMDEditForm::TAgdMDEditForm(const TAgdRegister& description, QObject* owner, 
     for (const TAgdDetail& detail : description.Details) {
         auto& page = m_details.emplace_back(std::make_unique<TGloDetailPage>(
             m_details.empty() ? GloSetUpMainDetail(*this, detail.Page) : GloAddDetailPage(*this, detail.Page)));
+        // A detail's few rows need no grouping: the space goes to the rows.
+        page->Grid->SetGroupByBoxVisible(false);
         if (detail.PassedFields.isEmpty())
             continue;
         page->Properties->OnGetOpenParameters = [this, fields = detail.PassedFields](TVarList& parameters) {

@@ -61,6 +61,11 @@ void TAgdEditorPages::Build()
     properties.AllowRelations = false;
     properties.InfoPanelVisible = false;
     BuildPages();
+    std::vector<std::pair<QString, QString>> required;
+    for (const TAgdField& field : description.Fields)
+        if (field.Required)
+            required.emplace_back(field.Name, QString(field.Caption).remove(u'&').remove(u':'));
+    GloSetRequiredFields(m_form, std::move(required));
     if (!m_lookupMasters.isEmpty()) {
         // The record's fields are made anew each time it is read.
         m_form.qMain()->AfterOpen = [this, before = m_form.qMain()->AfterOpen](kis::data::DataSet& dataSet) {
@@ -69,11 +74,6 @@ void TAgdEditorPages::Build()
             WatchLookupMasters(dataSet);
         };
     }
-    std::vector<std::pair<QString, QString>> required;
-    for (const TAgdField& field : description.Fields)
-        if (field.Required)
-            required.emplace_back(field.Name, QString(field.Caption).remove(u'&').remove(u':'));
-    GloSetRequiredFields(m_form, std::move(required));
     m_form.resize(description.EditorSize);
 }
 

@@ -43,7 +43,8 @@ kis::ui::GridColumn DetailColumn(const char* field, const char* caption, int wid
     return {QLatin1String(field), QString::fromUtf8(caption), width};
 }
 
-// A tab of the vehicle editor: the rows of a register that belong to the vehicle.
+// A tab of the vehicle editor: the rows of a register that belong to the vehicle (none before the new
+// vehicle is saved: the procedures read every row for a null vehicle).
 TAgdDetail VehicleTab(const char* name, const char* caption, const char* select, const char* deleteSql,
                       const char* table, const char* editor, std::vector<kis::ui::GridColumn> columns)
 {
@@ -171,24 +172,24 @@ const TAgdRegister& Vozidla()
                             Column("MOTOR_TYP", "Motor", 90, false),
                             Column("DATUM_VYRAZENI", "Datum vyřazení", 100, false)};
         vehicles.Details = {
-            VehicleTab("tsRidici", "Ři&diči", "SELECT * FROM P_VVO_VOZIDLA_RIDICI_R(NULL,:ID)",
+            VehicleTab("tsRidici", "Ři&diči", "SELECT * FROM P_VVO_VOZIDLA_RIDICI_R(NULL,:ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_VOZIDLA_RIDICI_D(:ID)", "VVO_VOZIDLA_RIDICI",
                        "TVvoEditRidiciVozidla",
                        {DetailColumn("PLNE_JMENO_TITUL_ZA", "Řidič", 220), DetailColumn("DATUM_OD", "Od", 90),
                         DetailColumn("DATUM_DO", "Do", 90)}),
-            VehicleTab("tsOdpovedneOsoby", "&Odpovědné osoby", "SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID)",
+            VehicleTab("tsOdpovedneOsoby", "&Odpovědné osoby", "SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_VOZ_ODP_OSOBY_DELETE(:ID)", "VVO_VOZ_ODP_OSOBY",
                        "TVVoEditOdpovedneOsobyVozidla",
                        {DetailColumn("PLNE_JMENO_TITUL_ZA", "Osoba", 220), DetailColumn("DATUM_OD", "Od", 90),
                         DetailColumn("DATUM_DO", "Do", 90)}),
-            VehicleTab("tsSazby", "&Sazby vozidla", "SELECT * FROM P_VVO_SAZBY_VOZIDEL_READ(NULL, :ID)",
+            VehicleTab("tsSazby", "&Sazby vozidla", "SELECT * FROM P_VVO_SAZBY_VOZIDEL_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_SAZBY_VOZIDEL_DELETE(:ID)", "VVO_SAZBY_VOZIDEL",
                        "TVvoEditSazbyVozidel",
                        {DetailColumn("DATUM_OD", "Platí od", 90), DetailColumn("HODINOVA", "Za hodinu", 80),
                         DetailColumn("KILOMETROVA", "Za km", 80), DetailColumn("TYP_VYPOCTU", "Typ výpočtu", 160),
                         DetailColumn("POPIS", "Popis", 160)}),
             VehicleTab("tsPrislusnost", "&Příslušnost vozidla",
-                       "SELECT * FROM P_VVO_PRISLUSNOST_VOZIDEL_RE(NULL, :ID)",
+                       "SELECT * FROM P_VVO_PRISLUSNOST_VOZIDEL_RE(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_PRISLUSNOST_VOZIDEL_D(:ID)", "VVO_PRISLUSNOST_VOZIDEL",
                        "TVvoEditPrislusnostVozidel",
                        {DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 180),

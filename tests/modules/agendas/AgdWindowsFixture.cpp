@@ -45,7 +45,8 @@ TrpsEditForm* AgdWindowsFixture::OpenAgendaEditor(const QString& className, cons
     return OpenEditor(className, mode, records, listClassName);
 }
 
-TrpsEditForm* AgdWindowsFixture::OpenDocumentEditor(const QString& className, TrpsGridForm& list)
+TrpsEditForm* AgdWindowsFixture::OpenDocumentEditor(const QString& className, TrpsGridForm& list, int mode,
+                                                    const kis::Variant& records)
 {
     // The book the user chooses on the list's tool bar: the only one, else the first.
     TrpsBooksBarComboBox* books = static_cast<TrpsDocGridForm&>(list).BooksComboBox();
@@ -57,10 +58,14 @@ TrpsEditForm* AgdWindowsFixture::OpenDocumentEditor(const QString& className, Tr
     EXPECT_GT(books->GetID(), 0) << list.GridProperties()->TableName.toStdString();
     TrpsClassCreator creator;
     EXPECT_TRUE(creator.SetClassName(className, true)) << className.toStdString();
-    creator.InternalParameters().PutValue(QLatin1String(csEditMode), int(emNew));
+    creator.InternalParameters().PutValue(QLatin1String(csEditMode), mode);
+    if (!records.IsEmpty())
+        creator.InternalParameters().PutValue(QLatin1String(csEditedRecords), records);
     creator.InternalParameters().PutValue(QLatin1String(csCallClassName),
                                           QString::fromLatin1(list.metaObject()->className()));
     creator.InternalParameters().PutValue(QLatin1String(csBookID), books->GetID());
+    if (list.PeriodID() > 0)
+        creator.InternalParameters().PutValue(QLatin1String(csPeriodID), list.PeriodID());
     auto* editor = qobject_cast<TrpsEditForm*>(creator.CreateClass());
     forms << editor;
     if (editor && !editor->CloseForm()) {

@@ -14,8 +14,10 @@ protected:
     // An editor as the list of its register opens it.
     TrpsEditForm* OpenAgendaEditor(const QString& className, const QString& listClassName, int mode,
                                    const kis::Variant& records = {});
-    // A new document of a list of documents in books, in the first book of the list's table.
-    TrpsEditForm* OpenDocumentEditor(const QString& className, TrpsGridForm& list);
+    // A document of a list of documents in books as the list opens it: a new one in the list's
+    // book (the first one when the list shows every book), or the records given.
+    TrpsEditForm* OpenDocumentEditor(const QString& className, TrpsGridForm& list, int mode = 0,
+                                     const kis::Variant& records = {});
     // The window laid out at the size a user at 1366 x 768 gives it, its picture kept.
     static void Picture(QWidget& window, const QString& name, QSize size = {1100, 620});
 };
