@@ -38,7 +38,8 @@ void OpenOnStart(TrpsEditForm& form, TAgdEditorPages& pages,
 
 TAgdEditForm::TAgdEditForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
                            const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters), m_description(description), m_pages(*this, description)
+    : TrpsEditForm(owner, parameters, internalParameters), m_description(description),
+      m_pages(*this, description)
 {
     m_pages.Build();
     OnAfterInit = [this](QObject*) { AfterInit(); };
@@ -65,8 +66,9 @@ TAgdMDEditForm::TAgdMDEditForm(const TAgdRegister& description, QObject* owner, 
 {
     m_pages.Build();
     for (const TAgdDetail& detail : description.Details) {
-        auto& page = m_details.emplace_back(std::make_unique<TGloDetailPage>(
-            m_details.empty() ? GloSetUpMainDetail(*this, detail.Page) : GloAddDetailPage(*this, detail.Page)));
+        auto& page = m_details.emplace_back(
+            std::make_unique<TGloDetailPage>(m_details.empty() ? GloSetUpMainDetail(*this, detail.Page)
+                                                               : GloAddDetailPage(*this, detail.Page)));
         // A detail's few rows need no grouping: the space goes to the rows.
         page->Grid->SetGroupByBoxVisible(false);
         if (detail.PassedFields.isEmpty())

@@ -42,6 +42,8 @@ void TAgdEditorPages::Build()
 {
     const TAgdRegister& description = m_description;
     m_form.setWindowTitle(description.EditCaption);
+    if (description.HelpContext > 0)
+        m_form.SetHelpContext(description.HelpContext);
     if (!description.SecurityTag.isEmpty())
         m_form.SecurityTags().SecurityTags().Add().SecurityTag = description.SecurityTag;
     m_form.qMain()->SetSQL(description.ReadSql);
@@ -234,8 +236,8 @@ void TAgdEditorPages::OpenDependentLookup(TGloLookupList& list, const TAgdField&
     list.Open();
     // A choice that does not belong to the newly chosen master is dropped.
     kis::data::Field* chosen = record.Active() ? record.FindField(field.Name) : nullptr;
-    const bool editing = record.State() == kis::data::DataSetState::Edit ||
-                         record.State() == kis::data::DataSetState::Insert;
+    const bool editing =
+        record.State() == kis::data::DataSetState::Edit || record.State() == kis::data::DataSetState::Insert;
     if (masterChanged && editing && chosen && !chosen->Value().IsEmptyOrNull() &&
         !list.Query()->Locate(QStringLiteral("ID"), chosen->Value()))
         chosen->SetValue(kis::Variant::Null());
@@ -272,7 +274,8 @@ void TAgdEditorPages::PresetNewRecord(kis::data::DataSet& dataSet) const
         else if (!field.NewValue.IsEmpty())
             target->SetValue(field.NewValue);
         // What the list chose in its filter.
-        if (m_form.Parameters().Exists(field.Name) && !m_form.Parameters().GetValue(field.Name).IsEmptyOrNull())
+        if (m_form.Parameters().Exists(field.Name) &&
+            !m_form.Parameters().GetValue(field.Name).IsEmptyOrNull())
             target->SetValue(m_form.Parameters().GetValue(field.Name));
     }
 }

@@ -34,6 +34,8 @@ bool AgdClearUnsetParameters(TrpsGridForm& form)
 void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description)
 {
     form.setWindowTitle(description.ListCaption);
+    if (description.HelpContext > 0)
+        form.SetHelpContext(description.HelpContext);
     if (!description.SecurityTag.isEmpty())
         form.SecurityTags().SecurityTags().Add().SecurityTag = description.SecurityTag;
     form.spSeznam()->SetStoredProcName(description.ListProcedure);

@@ -116,6 +116,8 @@ struct TAgdRegister
     QString StartField;
     // The detail pages of a master-detail editor.
     std::vector<TAgdDetail> Details;
+    // The window's page in the help.
+    int HelpContext = 0;
     // Documents numbered in books (the editor takes the book and its numbering).
     bool Documents = false;
 
@@ -130,3 +132,6 @@ struct TAgdRegister
 TAgdRegister AgdRegister(const QString& caption, const QString& table, const QString& generator,
                          const QString& procedures, const QStringList& suffixes, const QString& editClass,
                          const QString& identification, const QString& tag);
+
+// The description with the help page of its windows.
+TAgdRegister AgdWithHelp(int helpContext, TAgdRegister description);

@@ -14,9 +14,9 @@ class TrpsEditForm;
 // person of the chosen vehicle or machine; otherwise the user himself, and the choice is locked.
 struct TAgdOwnPersonRule
 {
-    QString Module;        // "vehiclelog"
-    QString PersonField;   // "ID_RIDICE"
-    QString SubjectField;  // "ID_VOZIDLA"
+    QString Module;       // "vehiclelog"
+    QString PersonField;  // "ID_RIDICE"
+    QString SubjectField; // "ID_VOZIDLA"
     // Rows when the person (:ID_OSOBY) is responsible for the subject (named as SubjectField).
     QString ResponsibleSql;
 };

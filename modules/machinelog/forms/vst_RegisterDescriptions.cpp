@@ -43,8 +43,9 @@ TAgdDetail MachineTab(const char* name, const char* caption, const char* procedu
                       const char* table, const char* editor, std::vector<kis::ui::GridColumn> columns)
 {
     return {{QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select),
-             QStringLiteral("execute procedure %1_D(:ID)").arg(QLatin1String(procedure)), QLatin1String(table),
-             QStringLiteral("ID_STROJE"), QLatin1String(editor), QString(), std::move(columns)},
+             QStringLiteral("execute procedure %1_D(:ID)").arg(QLatin1String(procedure)),
+             QLatin1String(table), QStringLiteral("ID_STROJE"), QLatin1String(editor), QString(),
+             std::move(columns)},
             {}};
 }
 
@@ -55,9 +56,10 @@ TAgdRegister MachinePersons(const char* caption, const char* name, const char* e
         MachineRegister(QString::fromUtf8(caption), QLatin1String(name), QLatin1String(editClass),
                         QStringLiteral("NAZEV_STROJE"), QStringLiteral("STROJE"));
     persons.ReadSql = QStringLiteral("select * from P_VST_%1_R(:ID, NULL)").arg(QLatin1String(name));
-    persons.Fields = {Machine(FromMachineEditor),
-                      Lookup("ID_OSOBY", person, WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby", true),
-                      Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
+    persons.Fields = {
+        Machine(FromMachineEditor),
+        Lookup("ID_OSOBY", person, WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby", true),
+        Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
     persons.StartField = QStringLiteral("ID_OSOBY");
     persons.EditorSize = {480, 240};
     return persons;
@@ -75,7 +77,7 @@ const char* const DowntimeSql =
 
 const TAgdRegister& Stroje()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12110, [] {
         TAgdRegister machines = MachineRegister(QStringLiteral(" Stroje"), QStringLiteral("STROJE"),
                                                 QStringLiteral("TVstEditStroje"), QStringLiteral("NAZEV"),
                                                 QStringLiteral("STROJE"));
@@ -93,30 +95,32 @@ const TAgdRegister& Stroje()
         machines.Sorting = {QStringLiteral("NAZEV")};
         machines.Details = {
             MachineTab("tsObsluha", "O&bsluha", "P_VST_STROJE_OBSLUHA",
-                       "select * from P_VST_STROJE_OBSLUHA_R(NULL, :ID) WHERE ID_STROJE = :ID", "VST_STROJE_OBSLUHA",
-                       "TVstEditObsluhaStroje", PersonColumns("Obsluha")),
+                       "select * from P_VST_STROJE_OBSLUHA_R(NULL, :ID) WHERE ID_STROJE = :ID",
+                       "VST_STROJE_OBSLUHA", "TVstEditObsluhaStroje", PersonColumns("Obsluha")),
             MachineTab("tsOdpovedneOsoby", "&Odpovědné osoby", "P_VST_STROJE_ODP_OSOBY",
-                       "select * from P_VST_STROJE_ODP_OSOBY_R(NULL, :ID) WHERE ID_STROJE = :ID", "VST_STROJE_ODP_OSOBY",
-                       "TVstEditOdpovedneOsobyStroje", PersonColumns("Odpovědná osoba")),
-            MachineTab("tsSazby", "&Sazby stroje", "P_VST_SAZBY", "select * from P_VST_SAZBY_R(NULL) WHERE ID_STROJE=:ID",
-                       "VST_SAZBY", "TVstEditSazby",
+                       "select * from P_VST_STROJE_ODP_OSOBY_R(NULL, :ID) WHERE ID_STROJE = :ID",
+                       "VST_STROJE_ODP_OSOBY", "TVstEditOdpovedneOsobyStroje",
+                       PersonColumns("Odpovědná osoba")),
+            MachineTab("tsSazby", "&Sazby stroje", "P_VST_SAZBY",
+                       "select * from P_VST_SAZBY_R(NULL) WHERE ID_STROJE=:ID", "VST_SAZBY", "TVstEditSazby",
                        {DetailColumn("DATUM_OD", "Platí od", 90), DetailColumn("KILOMETROVA", "Za km", 80),
-                        DetailColumn("ZA_PRACI", "Za práci", 80), DetailColumn("ZA_PROSTOJ", "Za prostoj", 80)}),
+                        DetailColumn("ZA_PRACI", "Za práci", 80),
+                        DetailColumn("ZA_PROSTOJ", "Za prostoj", 80)}),
             MachineTab("tsPrislusnost", "&Příslušnost stroje", "P_VST_PRISL_STROJU",
-                       "select * from P_VST_PRISL_STROJU_R(NULL, :ID) WHERE ID_STROJE = :ID", "VST_PRISL_STROJU",
-                       "TVstEditPrislusnostStroju",
+                       "select * from P_VST_PRISL_STROJU_R(NULL, :ID) WHERE ID_STROJE = :ID",
+                       "VST_PRISL_STROJU", "TVstEditPrislusnostStroju",
                        {DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 180),
                         DetailColumn("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
                         DetailColumn("PRISLUSNOST_OD", "Příslušnost od", 100)})};
         machines.EditorSize = {760, 560};
         return machines;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& KodyProstoju()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12120, [] {
         TAgdRegister codes = MachineRegister(
             QStringLiteral(" Kódy prostojů"), QStringLiteral("KODY_PROSTOJU"),
             QStringLiteral("TVstEditKodyProstoju"), QStringLiteral("KOD"), QStringLiteral("KODY_PROSTOJU"));
@@ -125,13 +129,13 @@ const TAgdRegister& KodyProstoju()
         codes.Sorting = {QStringLiteral("KOD")};
         codes.EditorSize = {480, 220};
         return codes;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Sazby()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12130, [] {
         TAgdRegister rates = MachineRegister(
             QStringLiteral(" Sazby strojů"), QStringLiteral("SAZBY"), QStringLiteral("TVstEditSazby"),
             QStringLiteral("STROJ_KOD_NAZEV"), QStringLiteral("SAZBY_STROJU"));
@@ -142,8 +146,7 @@ const TAgdRegister& Sazby()
         Field perDowntime = Number("ZA_PROSTOJ", "Za hodinu p&rostoje:", Field::Decimal, 999999, true);
         for (Field* amount : {&perKm, &perHour, &perDowntime})
             amount->NewValue = 0;
-        rates.Fields = {
-            from, Machine(FromMachineEditor), perKm, perHour, perDowntime};
+        rates.Fields = {from, Machine(FromMachineEditor), perKm, perHour, perDowntime};
         rates.Columns = {Column("STROJ_KOD_NAZEV", "Stroj", 220), Column("DATUM_OD", "Platí od", 90),
                          Column("KILOMETROVA", "Za km", 80), Column("ZA_PRACI", "Za práci", 80),
                          Column("ZA_PROSTOJ", "Za prostoj", 80)};
@@ -151,13 +154,13 @@ const TAgdRegister& Sazby()
         rates.StartField = QStringLiteral("ID_STROJE");
         rates.EditorSize = {520, 280};
         return rates;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Machinelog()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12100, [] {
         TAgdRegister entries =
             MachineRegister(QStringLiteral(" Výkaz stroje"), QStringLiteral("VYKAZ_STROJU"),
                             QStringLiteral("TVstEditMachinelog"), QStringLiteral("STROJ_KOD_NAZEV"),
@@ -218,13 +221,13 @@ const TAgdRegister& Machinelog()
                             QStringLiteral("Stroj: "), QStringLiteral("fbcStroj")}};
         entries.EditorSize = {760, 420};
         return entries;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& PrislusnostStroju()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12140, [] {
         TAgdRegister membership =
             MachineRegister(QStringLiteral(" Příslušnost strojů"), QStringLiteral("PRISL_STROJU"),
                             QStringLiteral("TVstEditPrislusnostStroju"), QStringLiteral("STROJ"),
@@ -233,8 +236,8 @@ const TAgdRegister& PrislusnostStroju()
         membership.ReadSql = QStringLiteral("select * from P_VST_PRISL_STROJU_R(:ID, NULL)");
         Field from = Date("PRISLUSNOST_OD", "Příslušnost &od:", true);
         from.NewPreset = Field::Today;
-        membership.Fields = {
-            Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true), Machine(FromMachineEditor), from};
+        membership.Fields = {Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+                             Machine(FromMachineEditor), from};
         membership.StartField = QStringLiteral("ID_STROJE");
         membership.Columns = {Column("STROJ", "Stroj", 180), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
                               Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
@@ -242,30 +245,32 @@ const TAgdRegister& PrislusnostStroju()
         membership.Sorting = {QStringLiteral("STROJ"), QStringLiteral("PRISLUSNOST_OD")};
         membership.EditorSize = {520, 260};
         return membership;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& ObsluhaStroje()
 {
-    static const TAgdRegister description =
-        MachinePersons(" Obsluha Stroje", "STROJE_OBSLUHA", "TVstEditObsluhaStroje", "O&bsluha:");
+    static const TAgdRegister description = AgdWithHelp(
+        12111, MachinePersons(" Obsluha Stroje", "STROJE_OBSLUHA", "TVstEditObsluhaStroje", "O&bsluha:"));
     return description;
 }
 
 const TAgdRegister& OdpovedneOsobyStroje()
 {
-    static const TAgdRegister description = MachinePersons(
-        " Odpovědné osoby stroje", "STROJE_ODP_OSOBY", "TVstEditOdpovedneOsobyStroje", "Odpovědná &osoba:");
+    static const TAgdRegister description =
+        AgdWithHelp(12112, MachinePersons(" Odpovědné osoby stroje", "STROJE_ODP_OSOBY",
+                                          "TVstEditOdpovedneOsobyStroje", "Odpovědná &osoba:"));
     return description;
 }
 
 const TAgdRegister& Formulare()
 {
-    static const TAgdRegister description = [] {
-        TAgdRegister forms = MachineRegister(QStringLiteral(" Formuláře výkazu stroje"), QStringLiteral("FORMULARE"),
-                                             QStringLiteral("TVstEditFormulare"), QStringLiteral("NAZEV_STROJE"),
-                                             QStringLiteral("FORMULARE_VYKAZU_STROJE"));
+    static const TAgdRegister description = AgdWithHelp(12105, [] {
+        TAgdRegister forms =
+            MachineRegister(QStringLiteral(" Formuláře výkazu stroje"), QStringLiteral("FORMULARE"),
+                            QStringLiteral("TVstEditFormulare"), QStringLiteral("NAZEV_STROJE"),
+                            QStringLiteral("FORMULARE_VYKAZU_STROJE"));
         forms.EditCaption = QStringLiteral(" Formuláře výkazů stroje");
         forms.ReadSql = QStringLiteral("SELECT * FROM P_VST_FORMULARE_R(:ID, NULL, NULL, NULL)");
         forms.Documents = true;
@@ -300,8 +305,9 @@ const TAgdRegister& Formulare()
         forms.Details = {
             {{QStringLiteral("tsDetail"),
               QStringLiteral("Výkaz stroje"),
-              QStringLiteral("SELECT * FROM P_VST_VYKAZ_STROJU_R_EXT(NULL, NULL, NULL, NULL, NULL,NULL) WHERE "
-                             "ID_FORMULARE=:ID"),
+              QStringLiteral(
+                  "SELECT * FROM P_VST_VYKAZ_STROJU_R_EXT(NULL, NULL, NULL, NULL, NULL,NULL) WHERE "
+                  "ID_FORMULARE=:ID"),
               QStringLiteral("EXECUTE PROCEDURE P_VST_VYKAZ_STROJU_D(:ID)"),
               QStringLiteral("VST_VYKAZ_STROJU"),
               QStringLiteral("ID_FORMULARE"),
@@ -309,13 +315,13 @@ const TAgdRegister& Formulare()
               QString(),
               {DetailColumn("DATUM", "Datum", 90), DetailColumn("OBSLUHA", "Obsluha", 140),
                DetailColumn("POC_STAV_MOTOHODIN", "Motohodiny od", 95),
-               DetailColumn("KON_STAV_MOTOHODIN", "Motohodiny do", 95), DetailColumn("U_PRACE", "Práce (h)", 70),
-               DetailColumn("U_PROSTOJ", "Prostoj (h)", 75), DetailColumn("UTV_KOD_NAZEV", "Útvar", 140),
-               DetailColumn("POPIS", "Popis", 160)}},
+               DetailColumn("KON_STAV_MOTOHODIN", "Motohodiny do", 95),
+               DetailColumn("U_PRACE", "Práce (h)", 70), DetailColumn("U_PROSTOJ", "Prostoj (h)", 75),
+               DetailColumn("UTV_KOD_NAZEV", "Útvar", 140), DetailColumn("POPIS", "Popis", 160)}},
              {QStringLiteral("ID_STROJE"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}}};
         forms.EditorSize = {900, 560};
         return forms;
-    }();
+    }());
     return description;
 }
 

@@ -14,7 +14,8 @@
 
 TVstEditMachinelog::TVstEditMachinelog(QObject* owner, const TVarList* parameters,
                                        const TVarList* internalParameters)
-    : TAgdEditForm(VstRegisters::Machinelog(), owner, parameters, internalParameters), m_contractPrice(nullptr)
+    : TAgdEditForm(VstRegisters::Machinelog(), owner, parameters, internalParameters),
+      m_contractPrice(nullptr)
 {
     // The contract price beside the unit price, in the row below it.
     QWidget* price = Control(QStringLiteral("SC_JEDNOTKOVA_CENA"));
@@ -55,7 +56,8 @@ void TVstEditMachinelog::AfterInit()
 void TVstEditMachinelog::OperatorRule()
 {
     AgdApplyOwnPersonRule(*this, *Control(QStringLiteral("ID_OBSLUHY")),
-                          {QStringLiteral("machinelog"), QStringLiteral("ID_OBSLUHY"), QStringLiteral("ID_STROJE"),
+                          {QStringLiteral("machinelog"), QStringLiteral("ID_OBSLUHY"),
+                           QStringLiteral("ID_STROJE"),
                            QStringLiteral("SELECT * FROM P_VST_STROJE_ODP_OSOBY_R(NULL, :ID_STROJE) WHERE "
                                           "ID_OSOBY=:ID_OSOBY")});
 }

@@ -34,4 +34,3 @@ TObvGridObjednavky::TObvGridObjednavky(QObject* owner, const TVarList* parameter
                                        const TVarList* internalParameters)
     : TAgdGridForm(ObvRegisters::Objednavky(), owner, parameters, internalParameters)
 {}
-

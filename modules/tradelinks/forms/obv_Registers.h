@@ -60,4 +60,3 @@ public:
     Q_INVOKABLE explicit TObvGridObjednavky(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                             const TVarList* internalParameters = nullptr);
 };
-

@@ -75,8 +75,9 @@ QWidget* TObvEditObjednavky::GoodsPanel()
     m_goodsLookup = new TrpsDBGridLookup(panel);
     m_goodsLookup->setObjectName(QStringLiteral("lcZbozi"));
     m_goodsLookup->setProperty("dataField", QStringLiteral("ID_ZBOZI"));
-    m_goodsList->Attach(*m_goodsLookup, QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("Zboží"),
-                        QStringLiteral("TObvGridZbozi"), QStringLiteral("TObvEditZbozi"));
+    m_goodsList->Attach(*m_goodsLookup, QStringLiteral("ID"), QStringLiteral("NAZEV"),
+                        QStringLiteral("Zboží"), QStringLiteral("TObvGridZbozi"),
+                        QStringLiteral("TObvEditZbozi"));
     layout->addRow(QStringLiteral("Z&boží:"), m_goodsLookup);
     layout->addRow(QStringLiteral("Jméno &počítače:"), TextEdit("JMENO_POCITACE", 65, panel));
     layout->addRow(QStringLiteral("Poz&námka:"), TextEdit("POZNAMKA", 100, panel));

@@ -70,7 +70,7 @@ Field WithPreset(Field field, Field::Preset preset)
 
 const TAgdRegister& Vozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12020, [] {
         TAgdRegister vehicles = VehicleRegister(QStringLiteral("Vozidla"), QStringLiteral("VOZIDLA"),
                                                 QStringLiteral("TVvoEditVozidla"), QStringLiteral("SPZ"),
                                                 QStringLiteral("VOZIDLA"));
@@ -172,21 +172,25 @@ const TAgdRegister& Vozidla()
                             Column("MOTOR_TYP", "Motor", 90, false),
                             Column("DATUM_VYRAZENI", "Datum vyřazení", 100, false)};
         vehicles.Details = {
-            VehicleTab("tsRidici", "Ři&diči", "SELECT * FROM P_VVO_VOZIDLA_RIDICI_R(NULL,:ID) WHERE ID_VOZIDLA = :ID",
+            VehicleTab("tsRidici", "Ři&diči",
+                       "SELECT * FROM P_VVO_VOZIDLA_RIDICI_R(NULL,:ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_VOZIDLA_RIDICI_D(:ID)", "VVO_VOZIDLA_RIDICI",
                        "TVvoEditRidiciVozidla",
                        {DetailColumn("PLNE_JMENO_TITUL_ZA", "Řidič", 220), DetailColumn("DATUM_OD", "Od", 90),
                         DetailColumn("DATUM_DO", "Do", 90)}),
-            VehicleTab("tsOdpovedneOsoby", "&Odpovědné osoby", "SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
+            VehicleTab("tsOdpovedneOsoby", "&Odpovědné osoby",
+                       "SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_VOZ_ODP_OSOBY_DELETE(:ID)", "VVO_VOZ_ODP_OSOBY",
                        "TVVoEditOdpovedneOsobyVozidla",
                        {DetailColumn("PLNE_JMENO_TITUL_ZA", "Osoba", 220), DetailColumn("DATUM_OD", "Od", 90),
                         DetailColumn("DATUM_DO", "Do", 90)}),
-            VehicleTab("tsSazby", "&Sazby vozidla", "SELECT * FROM P_VVO_SAZBY_VOZIDEL_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
+            VehicleTab("tsSazby", "&Sazby vozidla",
+                       "SELECT * FROM P_VVO_SAZBY_VOZIDEL_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_SAZBY_VOZIDEL_DELETE(:ID)", "VVO_SAZBY_VOZIDEL",
                        "TVvoEditSazbyVozidel",
                        {DetailColumn("DATUM_OD", "Platí od", 90), DetailColumn("HODINOVA", "Za hodinu", 80),
-                        DetailColumn("KILOMETROVA", "Za km", 80), DetailColumn("TYP_VYPOCTU", "Typ výpočtu", 160),
+                        DetailColumn("KILOMETROVA", "Za km", 80),
+                        DetailColumn("TYP_VYPOCTU", "Typ výpočtu", 160),
                         DetailColumn("POPIS", "Popis", 160)}),
             VehicleTab("tsPrislusnost", "&Příslušnost vozidla",
                        "SELECT * FROM P_VVO_PRISLUSNOST_VOZIDEL_RE(NULL, :ID) WHERE ID_VOZIDLA = :ID",
@@ -203,13 +207,13 @@ const TAgdRegister& Vozidla()
                         DetailColumn("DATUM_OD", "Od", 90), DetailColumn("DATUM_DO", "Do", 90)})};
         vehicles.EditorSize = {1000, 640};
         return vehicles;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Phm()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12030, [] {
         TAgdRegister fuels =
             VehicleRegister(QStringLiteral("Pohonné hmoty"), QStringLiteral("PHM"),
                             QStringLiteral("TVvoEditPhm"), QStringLiteral("NAZEV"), QStringLiteral("PHM"));
@@ -218,13 +222,13 @@ const TAgdRegister& Phm()
         fuels.Sorting = {QStringLiteral("NAZEV")};
         fuels.EditorSize = {420, 200};
         return fuels;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Ridici()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12031, [] {
         TAgdRegister drivers = VehicleRegister(QStringLiteral("Řidiči"), QStringLiteral("RIDICI"),
                                                QStringLiteral("TVvoEditRidici"), QStringLiteral("OSOBA"),
                                                QStringLiteral("RIDICI"));
@@ -236,13 +240,13 @@ const TAgdRegister& Ridici()
         drivers.Sorting = {QStringLiteral("OSOBA")};
         drivers.EditorSize = {480, 240};
         return drivers;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& DruhyVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12032, [] {
         TAgdRegister kinds =
             VehicleRegister(QStringLiteral("Druhy vozidel"), QStringLiteral("DRUHY_VOZIDLA"), QString(),
                             QStringLiteral("NAZEV"), QStringLiteral("DRUHY_VOZIDEL"));
@@ -250,13 +254,13 @@ const TAgdRegister& DruhyVozidel()
         kinds.Columns = {Column("KOD", "Kód", 60), Column("NAZEV", "Druh", 220)};
         kinds.Sorting = {QStringLiteral("KOD")};
         return kinds;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& AktivityVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12033, [] {
         TAgdRegister activities =
             VehicleRegister(QStringLiteral("Aktivity vozidel"), QStringLiteral("AKTIVITY_VOZIDEL"),
                             QStringLiteral("TVvoEditAktivityVozidel"), QStringLiteral("NAZEV"),
@@ -267,13 +271,13 @@ const TAgdRegister& AktivityVozidel()
         activities.Sorting = {QStringLiteral("NAZEV")};
         activities.EditorSize = {480, 260};
         return activities;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& PlatebniKarty()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12034, [] {
         TAgdRegister cards =
             VehicleRegister(QStringLiteral("Platební karty"), QStringLiteral("PLATEBNI_KARTY"),
                             QStringLiteral("TVvoEditPlatebniKarty"), QStringLiteral("NAZEV"),
@@ -292,13 +296,13 @@ const TAgdRegister& PlatebniKarty()
         cards.Sorting = {QStringLiteral("NAZEV")};
         cards.EditorSize = {520, 360};
         return cards;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& DruhyDuvoduJizd()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12035, [] {
         TAgdRegister reasons =
             VehicleRegister(QStringLiteral(" Důvody jízd"), QStringLiteral("DRUHY_DUVODU_JIZD"),
                             QStringLiteral("TVvoEditDruhyDuvoduJizd"), QStringLiteral("NAZEV"),
@@ -308,13 +312,13 @@ const TAgdRegister& DruhyDuvoduJizd()
         reasons.Sorting = {QStringLiteral("NAZEV")};
         reasons.EditorSize = {480, 260};
         return reasons;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& KartyVozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12029, [] {
         TAgdRegister assigned =
             VehicleRegister(QStringLiteral(" Platební karty vozidel"), QStringLiteral("VOZIDLA_KARTY"),
                             QStringLiteral("TVvoEditKartyVozidla"), QStringLiteral("VOZIDLO"),
@@ -329,13 +333,13 @@ const TAgdRegister& KartyVozidla()
         assigned.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("KARTA"), QStringLiteral("DATUM_OD")};
         assigned.EditorSize = {480, 260};
         return assigned;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& OdpovedneOsobyVozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12026, [] {
         TAgdRegister responsible =
             VehicleRegister(QStringLiteral("Odpovědné osoby vozidel"), QStringLiteral("VOZ_ODP_OSOBY"),
                             QStringLiteral("TVVoEditOdpovedneOsobyVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
@@ -350,13 +354,13 @@ const TAgdRegister& OdpovedneOsobyVozidla()
                                Column("DATUM_DO", "Do", 90)};
         responsible.EditorSize = {480, 260};
         return responsible;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& KnihyJizd()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12000, [] {
         TAgdRegister trips = VehicleRegister(QStringLiteral("Výkaz vozidla"), QStringLiteral("CESTY"),
                                              QStringLiteral("TVvoEditJizdy"), QStringLiteral("VOZIDLO"),
                                              QStringLiteral("VEHICLELOG"));
@@ -423,13 +427,13 @@ const TAgdRegister& KnihyJizd()
                           QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
         trips.EditorSize = {760, 400};
         return trips;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Vydaje()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12010, [] {
         TAgdRegister expenses = VehicleRegister(QStringLiteral(" Výdaje za vozidlo"),
                                                 QStringLiteral("VYDAJE"), QStringLiteral("TVvoEditVydaje"),
                                                 QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("VYDAJE"));
@@ -486,13 +490,13 @@ const TAgdRegister& Vydaje()
                              QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
         expenses.EditorSize = {560, 420};
         return expenses;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& SazbyVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12027, [] {
         TAgdRegister rates = VehicleRegister(QStringLiteral("Sazby vozidel"), QStringLiteral("SAZBY_VOZIDEL"),
                                              QStringLiteral("TVvoEditSazbyVozidel"),
                                              QStringLiteral("VOZIDLO"), QStringLiteral("SAZBY_VOZIDEL"));
@@ -510,13 +514,13 @@ const TAgdRegister& SazbyVozidel()
         rates.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("DATUM_OD")};
         rates.EditorSize = {520, 300};
         return rates;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& PrislusnostVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12028, [] {
         TAgdRegister membership = AgdRegister(
             QStringLiteral(" Příslušnost vozidel"), QStringLiteral("VVO_PRISLUSNOST_VOZIDEL"),
             QStringLiteral("G_VVO_PRISLUSNOST_VOZIDEL"), QStringLiteral("P_VVO_PRISLUSNOST_VOZIDEL"),
@@ -524,7 +528,8 @@ const TAgdRegister& PrislusnostVozidel()
             QStringLiteral("TVvoEditPrislusnostVozidel"), QStringLiteral("VOZIDLO"),
             QStringLiteral("VEHICLELOG.PRISLUSNOST_VOZIDEL"));
         membership.ReadSql = QStringLiteral("select * from P_VVO_PRISLUSNOST_VOZIDEL_RE(:ID, NULL)");
-        membership.Fields = {Vehicle(true, FromVehicleEditor), Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+        membership.Fields = {Vehicle(true, FromVehicleEditor), Unit("Ú&tvar:", true),
+                             UnitItem("&Položka útvaru:", true),
                              WithPreset(Date("PRISLUSNOST_OD", "Příslušnost &od:"), Field::Today)};
         membership.Columns = {Column("VOZIDLO", "Vozidlo", 160), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
                               Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
@@ -532,13 +537,13 @@ const TAgdRegister& PrislusnostVozidel()
         membership.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("PRISLUSNOST_OD")};
         membership.EditorSize = {520, 260};
         return membership;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& RidiciVozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12025, [] {
         TAgdRegister drivers = AgdRegister(
             QStringLiteral("Řidiči vozidel"), QStringLiteral("VVO_VOZIDLA_RIDICI"),
             QStringLiteral("G_VVO_VOZIDLA_RIDICI"), QStringLiteral("P_VVO_VOZIDLA_RIDICI"),
@@ -556,13 +561,13 @@ const TAgdRegister& RidiciVozidla()
         drivers.Sorting.clear();
         drivers.EditorSize = {480, 260};
         return drivers;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Formulare()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12005, [] {
         TAgdRegister forms = AgdRegister(
             QStringLiteral(" Formuláře výkazu vozidla"), QStringLiteral("VVO_FORMULARE"),
             QStringLiteral("G_VVO_FORMULARE"), QStringLiteral("P_VVO_FORMULARE"),
@@ -606,32 +611,35 @@ const TAgdRegister& Formulare()
         forms.Details = {
             {{QStringLiteral("tsDetail"),
               QStringLiteral("Výkaz vozidla"),
-              QStringLiteral("SELECT * FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL,NULL) WHERE ID_FORMULARE=:ID"),
+              QStringLiteral(
+                  "SELECT * FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL,NULL) WHERE ID_FORMULARE=:ID"),
               QStringLiteral("EXECUTE PROCEDURE P_VVO_CESTY_DELETE(:ID)"),
               QStringLiteral("VVO_CESTY"),
               QStringLiteral("ID_FORMULARE"),
               QStringLiteral("TVvoEditJizdy"),
               QString(),
-              {DetailColumn("DATUM", "Datum", 90), timeColumn("CAS_OD", "Čas od"), timeColumn("CAS_DO", "Čas do"),
-               DetailColumn("RIDIC", "Řidič", 140), DetailColumn("ODKUD", "Odkud", 120),
-               DetailColumn("KAM", "Kam", 120), DetailColumn("VZDALENOST", "Vzdálenost", 75),
-               DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 140), DetailColumn("POPIS", "Popis", 160)}},
+              {DetailColumn("DATUM", "Datum", 90), timeColumn("CAS_OD", "Čas od"),
+               timeColumn("CAS_DO", "Čas do"), DetailColumn("RIDIC", "Řidič", 140),
+               DetailColumn("ODKUD", "Odkud", 120), DetailColumn("KAM", "Kam", 120),
+               DetailColumn("VZDALENOST", "Vzdálenost", 75), DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 140),
+               DetailColumn("POPIS", "Popis", 160)}},
              {QStringLiteral("ID_VOZIDLA"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}}};
         forms.EditorSize = {900, 560};
         return forms;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& TerminyKontroly()
 {
-    static const TAgdRegister description = [] {
-        TAgdRegister deadlines = AgdRegister(
-            QStringLiteral("Termíny kontroly"), QStringLiteral("VVO_TERMINY_KONTROLY"),
-            QStringLiteral("G_VVO_TERMINY_KONTROLY"), QStringLiteral("P_VVO_TERMINY_KONTROLY"),
-            {QStringLiteral("_READ"), QStringLiteral("_INSERT"), QStringLiteral("_UPDATE"), QStringLiteral("_DELETE")},
-            QStringLiteral("TVvoEditTerminyKontroly"), QStringLiteral("POPIS"),
-            QStringLiteral("VEHICLELOG.TERMINY_KONTROLY"));
+    static const TAgdRegister description = AgdWithHelp(12040, [] {
+        TAgdRegister deadlines =
+            AgdRegister(QStringLiteral("Termíny kontroly"), QStringLiteral("VVO_TERMINY_KONTROLY"),
+                        QStringLiteral("G_VVO_TERMINY_KONTROLY"), QStringLiteral("P_VVO_TERMINY_KONTROLY"),
+                        {QStringLiteral("_READ"), QStringLiteral("_INSERT"), QStringLiteral("_UPDATE"),
+                         QStringLiteral("_DELETE")},
+                        QStringLiteral("TVvoEditTerminyKontroly"), QStringLiteral("POPIS"),
+                        QStringLiteral("VEHICLELOG.TERMINY_KONTROLY"));
         const char* repeat = "&Opakování";
         const auto zero = [](Field field) { return WithPreset(std::move(field), 0); };
         Field kind = zero(Number("TYP_OPAKOVANI", "&Typ opakování:", Field::Choice, 2, false, repeat));
@@ -660,11 +668,11 @@ const TAgdRegister& TerminyKontroly()
                              Column("UPOZORNIT_PRED_DNI", "Upozornit (dny)", 90, false),
                              Column("UPOZORNIT_PRED_KM", "Upozornit (km)", 90, false),
                              Column("OPAKOVAT_PO_POPIS", "Opakovat po", 140)};
-        deadlines.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("OSOBA"), QStringLiteral("DATUM_TERMINU"),
-                             QStringLiteral("PRI_STAVU_TACHOMETRU")};
+        deadlines.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("OSOBA"),
+                             QStringLiteral("DATUM_TERMINU"), QStringLiteral("PRI_STAVU_TACHOMETRU")};
         deadlines.EditorSize = {560, 360};
         return deadlines;
-    }();
+    }());
     return description;
 }
 

@@ -75,7 +75,8 @@ bool TVvoEditJizdy::Editing() const
 void TVvoEditJizdy::DriverRule()
 {
     AgdApplyOwnPersonRule(*this, *Control(QStringLiteral("ID_RIDICE")),
-                          {QStringLiteral("vehiclelog"), QStringLiteral("ID_RIDICE"), QStringLiteral("ID_VOZIDLA"),
+                          {QStringLiteral("vehiclelog"), QStringLiteral("ID_RIDICE"),
+                           QStringLiteral("ID_VOZIDLA"),
                            QStringLiteral("SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID_VOZIDLA) WHERE "
                                           "ID_OSOBY=:ID_OSOBY")});
 }

@@ -9,7 +9,8 @@ class TVvoEditTerminyKontroly : public TAgdEditForm
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit TVvoEditTerminyKontroly(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+    Q_INVOKABLE explicit TVvoEditTerminyKontroly(QObject* owner = nullptr,
+                                                 const TVarList* parameters = nullptr,
                                                  const TVarList* internalParameters = nullptr);
 
 protected:

@@ -21,7 +21,10 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 
+#include "TestEnvironment.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,9 +60,9 @@ int Int(const Variant& value)
 TEST_F(AgdDetailsTest, VehicleReportFormGathersTripsAndIsNumberedInItsBook)
 {
     const Variant demoForm = DemoValue("SELECT ID FROM VVO_FORMULARE WHERE CISLO_DOKLADU = 1");
-    const int gathered = DemoValue("SELECT COUNT(*) FROM VVO_CESTY WHERE ID_FORMULARE = " +
-                                   QString::number(demoForm.AsInt()))
-                             .AsInt();
+    const int gathered =
+        DemoValue("SELECT COUNT(*) FROM VVO_CESTY WHERE ID_FORMULARE = " + QString::number(demoForm.AsInt()))
+            .AsInt();
     ASSERT_GT(gathered, 0);
     TrpsGridForm* list = OpenList(QStringLiteral("TVvoGridFormulare"));
     ASSERT_NE(list, nullptr);
@@ -75,21 +78,25 @@ TEST_F(AgdDetailsTest, VehicleReportFormGathersTripsAndIsNumberedInItsBook)
     TrpsEditForm* created = OpenDocumentEditor(QStringLiteral("TVvoEditFormulare"), *list);
     ASSERT_NE(created, nullptr);
     ASSERT_FALSE(created->CloseForm()) << Errors().toStdString();
-    created->qMain()->FieldByName("ID_VOZIDLA").SetValue(
-        DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '2T7 1180'"));
+    created->qMain()
+        ->FieldByName("ID_VOZIDLA")
+        .SetValue(DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '2T7 1180'"));
     Retype(Item<QLineEdit>(created, "edPOZNAMKA"), QStringLiteral("Dodávka"));
     ASSERT_TRUE(created->MainDataPost()) << Errors().toStdString();
-    const QString number = DemoValue("SELECT PLNE_CISLO_DOKLADU FROM VVO_FORMULARE WHERE POZNAMKA = 'Dodávka'").AsString();
+    const QString number =
+        DemoValue("SELECT PLNE_CISLO_DOKLADU FROM VVO_FORMULARE WHERE POZNAMKA = 'Dodávka'").AsString();
     EXPECT_TRUE(number.startsWith(QLatin1String("VVO"))) << number.toStdString();
 
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("EXECUTE PROCEDURE P_VVO_FORMULARE_D(%1)").arg(demoForm.AsInt()));
-    EXPECT_EQ(DemoValue("SELECT COUNT(*) FROM VVO_CESTY WHERE ID_FORMULARE IS NULL AND ID_VOZIDLA = (SELECT ID FROM "
-                        "VVO_VOZIDLA WHERE SPZ = '3M2 4521')")
-                  .AsInt(),
-              DemoValue("SELECT COUNT(*) FROM VVO_CESTY WHERE ID_VOZIDLA = (SELECT ID FROM VVO_VOZIDLA WHERE SPZ = "
-                        "'3M2 4521')")
-                  .AsInt());
+    EXPECT_EQ(
+        DemoValue(
+            "SELECT COUNT(*) FROM VVO_CESTY WHERE ID_FORMULARE IS NULL AND ID_VOZIDLA = (SELECT ID FROM "
+            "VVO_VOZIDLA WHERE SPZ = '3M2 4521')")
+            .AsInt(),
+        DemoValue("SELECT COUNT(*) FROM VVO_CESTY WHERE ID_VOZIDLA = (SELECT ID FROM VVO_VOZIDLA WHERE SPZ = "
+                  "'3M2 4521')")
+            .AsInt());
 }
 
 // A trip or a machine's work opened from its report form keeps the form's vehicle or machine; the
@@ -147,7 +154,8 @@ TEST_F(AgdDetailsTest, VehicleTabsListTheVehiclesRows)
         vehicle->pcDetail()->setCurrentIndex(tab.Tab);
         QCoreApplication::processEvents();
         vehicle->Detail(tab.Tab).Query->FetchAll();
-        EXPECT_EQ(vehicle->Detail(tab.Tab).Query->RecordCount(), DemoValue(QLatin1String(tab.Count) + key).AsInt());
+        EXPECT_EQ(vehicle->Detail(tab.Tab).Query->RecordCount(),
+                  DemoValue(QLatin1String(tab.Count) + key).AsInt());
     }
     Picture(*vehicle, QStringLiteral("agenda-vehicle-tabs.png"), QSize(1100, 640));
     vehicle->close();
@@ -155,9 +163,10 @@ TEST_F(AgdDetailsTest, VehicleTabsListTheVehiclesRows)
     auto* fresh = qobject_cast<TAgdMDEditForm*>(
         OpenEditor(QStringLiteral("TVvoEditVozidla"), emNew, {}, QStringLiteral("TVvoGridVozidla")));
     ASSERT_NE(fresh, nullptr);
-    for (int tab = 0; tab < fresh->pcDetail()->count(); ++tab)
+    for (int tab = 0; tab < fresh->pcDetail()->count(); ++tab) {
         if (fresh->Detail(tab).Query->Active())
             EXPECT_EQ(fresh->Detail(tab).Query->RecordCount(), 0) << tab;
+    }
 }
 
 // An inspection deadline belongs to a vehicle or to a person; a person's deadline has no odometer,
@@ -196,7 +205,8 @@ TEST_F(AgdDetailsTest, DeadlineBelongsToAVehicleOrAPerson)
         EXPECT_TRUE(enabled(field)) << field;
     Retype(Item<QLineEdit>(deadline, "edPOPIS"), QStringLiteral("Kontrola brzd"));
     ASSERT_TRUE(deadline->MainDataPost()) << Errors().toStdString();
-    EXPECT_EQ(DemoValue("SELECT TYP_OPAKOVANI FROM VVO_TERMINY_KONTROLY WHERE POPIS = 'Kontrola brzd'").AsInt(), 2);
+    EXPECT_EQ(
+        DemoValue("SELECT TYP_OPAKOVANI FROM VVO_TERMINY_KONTROLY WHERE POPIS = 'Kontrola brzd'").AsInt(), 2);
 }
 
 // The contract price of a machine's work is the unit price times the units; the machine's
@@ -221,8 +231,10 @@ TEST_F(AgdDetailsTest, MachineWorkFollowsItsMachine)
     } machines[] = {{"BAG-01", true, true}, {"NAK-02", true, false}, {"SVA-03", false, false}};
     for (const auto& machine : machines) {
         SCOPED_TRACE(machine.Machine);
-        work->qMain()->FieldByName("ID_STROJE").SetValue(
-            DemoValue(QStringLiteral("SELECT ID FROM VST_STROJE WHERE KOD = '%1'").arg(QLatin1String(machine.Machine))));
+        work->qMain()
+            ->FieldByName("ID_STROJE")
+            .SetValue(DemoValue(QStringLiteral("SELECT ID FROM VST_STROJE WHERE KOD = '%1'")
+                                    .arg(QLatin1String(machine.Machine))));
         EXPECT_EQ(work->qMain()->FieldByName("POC_STAV_MOTOHODIN").Required(), machine.MotorHours);
         EXPECT_EQ(work->qMain()->FieldByName("KON_STAV_MOTOHODIN").Required(), machine.MotorHours);
         EXPECT_EQ(work->qMain()->FieldByName("CAS_OD").Required(), machine.Times);
@@ -240,17 +252,18 @@ TEST_F(AgdDetailsTest, UnitItemIsChosenAmongTheUnitsItems)
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
     const Variant item = DemoValue("SELECT FIRST 1 ID FROM GLO_POLOZKY_UTVARU ORDER BY ID");
-    const Variant unit = DemoValue("SELECT ID_GLO_UTVARY FROM GLO_POLOZKY_UTVARU WHERE ID = " +
-                                   QString::number(item.AsInt()));
+    const Variant unit =
+        DemoValue("SELECT ID_GLO_UTVARY FROM GLO_POLOZKY_UTVARU WHERE ID = " + QString::number(item.AsInt()));
     const Variant otherUnit = DemoValue("SELECT FIRST 1 ID FROM GLO_UTVARY WHERE ID <> " +
                                         QString::number(unit.AsInt()) + " ORDER BY ID");
     kis::data::DataSet& record = *editor->qMain();
     record.FieldByName("ID_UTVARU").SetValue(unit);
     TacQuery& items = *editor->Pages().LookupList(QStringLiteral("ID_POLOZKY_UTVARU"))->Query();
     items.FetchAll();
-    EXPECT_EQ(items.RecordCount(), DemoValue("SELECT COUNT(*) FROM GLO_POLOZKY_UTVARU WHERE ID_GLO_UTVARY = " +
-                                             QString::number(unit.AsInt()))
-                                       .AsInt());
+    EXPECT_EQ(items.RecordCount(),
+              DemoValue("SELECT COUNT(*) FROM GLO_POLOZKY_UTVARU WHERE ID_GLO_UTVARY = " +
+                        QString::number(unit.AsInt()))
+                  .AsInt());
     record.FieldByName("ID_POLOZKY_UTVARU").SetValue(item);
     record.FieldByName("ID_UTVARU").SetValue(otherUnit);
     EXPECT_EQ(Int(record.FieldByName("ID_POLOZKY_UTVARU").Value()), -1);
@@ -260,8 +273,8 @@ TEST_F(AgdDetailsTest, UnitItemIsChosenAmongTheUnitsItems)
 TEST_F(AgdDetailsTest, OrderGoodsAreSavedWithTheOrder)
 {
     const Variant order = DemoValue("SELECT ID FROM OBV_OBJEDNAVKY WHERE CISLO_DOKLADU = 1");
-    auto* editor = qobject_cast<TObvEditObjednavky*>(
-        OpenEditor(QStringLiteral("TObvEditObjednavky"), emOpen, order, QStringLiteral("TObvGridObjednavky")));
+    auto* editor = qobject_cast<TObvEditObjednavky*>(OpenEditor(QStringLiteral("TObvEditObjednavky"), emOpen,
+                                                                order, QStringLiteral("TObvGridObjednavky")));
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
     TacQuery& goods = *editor->Goods().Query;
@@ -279,8 +292,39 @@ TEST_F(AgdDetailsTest, OrderGoodsAreSavedWithTheOrder)
                         QString::number(order.AsInt()))
                   .AsInt(),
               2);
-    EXPECT_EQ(DemoValue("SELECT JMENO_POCITACE FROM OBV_OBJEDNAVKY_ZBOZI Z JOIN OBV_ZBOZI G ON G.ID = Z.ID_ZBOZI "
-                        "WHERE G.KOD = 'SKOL-1'")
-                  .AsString(),
-              "NB-PRAHA");
+    EXPECT_EQ(
+        DemoValue("SELECT JMENO_POCITACE FROM OBV_OBJEDNAVKY_ZBOZI Z JOIN OBV_ZBOZI G ON G.ID = Z.ID_ZBOZI "
+                  "WHERE G.KOD = 'SKOL-1'")
+            .AsString(),
+        "NB-PRAHA");
+}
+
+// After an editor opened from a list saves a new record and closes, the list offers its actions on
+// the new row as before.
+TEST_F(AgdDetailsTest, ListActionsFollowTheSavedRecord)
+{
+    TrpsGridForm* list = OpenList(QStringLiteral("TVvoGridPhm"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->actEditRecord->isEnabled());
+    list->actNewRecord->trigger();
+    TrpsEditForm* editor = nullptr;
+    ASSERT_TRUE(kis::test::WaitFor([&editor] {
+        for (QWidget* window : QApplication::allWidgets())
+            if ((editor = qobject_cast<TrpsEditForm*>(window)) && editor->isVisible())
+                return true;
+        return false;
+    }));
+    Retype(Item<QLineEdit>(editor, "edNAZEV"), QStringLiteral("Vodík"));
+    ASSERT_TRUE(editor->MainDataPost()) << Errors().toStdString();
+    editor->close();
+    ASSERT_TRUE(kis::test::WaitFor([list] { return Focus(*list, "NAZEV", QStringLiteral("Vodík")); }));
+    EXPECT_TRUE(kis::test::WaitFor(
+        [list] {
+            QCoreApplication::processEvents();
+            return list->actEditRecord->isEnabled() && list->actDeleteRecord->isEnabled() &&
+                   list->actOpenRecord->isEnabled();
+        },
+        3000))
+        << list->actEditRecord->isEnabled() << list->actDeleteRecord->isEnabled()
+        << list->actOpenRecord->isEnabled() << list->actNewRecord->isEnabled();
 }
