@@ -164,8 +164,8 @@ TEST_F(AgdDetailsTest, VehicleTabsListTheVehiclesRows)
         OpenEditor(QStringLiteral("TVvoEditVozidla"), emNew, {}, QStringLiteral("TVvoGridVozidla")));
     ASSERT_NE(fresh, nullptr);
     for (int tab = 0; tab < fresh->pcDetail()->count(); ++tab) {
-        if (fresh->Detail(tab).Query->Active())
-            EXPECT_EQ(fresh->Detail(tab).Query->RecordCount(), 0) << tab;
+        const TacQuery& rows = *fresh->Detail(tab).Query;
+        EXPECT_EQ(rows.Active() ? rows.RecordCount() : 0, 0) << tab;
     }
 }
 
