@@ -11,6 +11,8 @@
 #include "data/Field.h"
 #include "fb/Statement.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QWidget>
 
 bool AgdEditing(const TrpsEditForm& form)
@@ -73,10 +75,19 @@ void AgdRequireByFlags(TrpsEditForm& form, const QString& subjectField, const QS
         }
     }
     for (std::size_t i = 0; i < requirements.size(); ++i)
-        for (const auto& [name, caption] : requirements[i].Fields)
+        for (const auto& [name, caption] : requirements[i].Fields) {
             if (kis::data::Field* field = record.FindField(name)) {
                 field->SetRequired(on[i]);
                 field->SetDisplayLabel(caption);
             }
+            // A control no longer required gets the normal edit colour back.
+            if (!on[i])
+                for (QWidget* control : form.findChildren<QWidget*>())
+                    if (control->property("dataField").toString() == name) {
+                        QPalette palette = control->palette();
+                        palette.setColor(QPalette::Base, QApplication::palette(control).color(QPalette::Base));
+                        control->setPalette(palette);
+                    }
+        }
     form.ColourRequiredControls();
 }

@@ -238,6 +238,10 @@ TEST_F(AgdDetailsTest, MachineWorkFollowsItsMachine)
         EXPECT_EQ(work->qMain()->FieldByName("POC_STAV_MOTOHODIN").Required(), machine.MotorHours);
         EXPECT_EQ(work->qMain()->FieldByName("KON_STAV_MOTOHODIN").Required(), machine.MotorHours);
         EXPECT_EQ(work->qMain()->FieldByName("CAS_OD").Required(), machine.Times);
+        // A control no longer required shows the normal edit colour.
+        auto* end = Item<QWidget>(work, "edKON_STAV_MOTOHODIN");
+        EXPECT_EQ(end->palette().color(QPalette::Base) == QApplication::palette(end).color(QPalette::Base),
+                  !machine.MotorHours);
     }
     Picture(*work, QStringLiteral("agenda-machine-work.png"), work->size());
 }
