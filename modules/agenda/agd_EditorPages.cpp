@@ -56,6 +56,18 @@ void TAgdEditorPages::Build()
     properties.TableName = description.Table;
     properties.GeneratorName = description.Generator;
     properties.IdentificationField = description.IdentificationField;
+    if (description.IdentificationPair.size() == 2)
+        properties.OnGetIdentificationField = [this](QString& identification) {
+            const kis::data::DataSet& record = *m_form.qMain();
+            const kis::data::Field* first =
+                record.Active() ? record.FindField(m_description.IdentificationPair[0]) : nullptr;
+            const kis::data::Field* second =
+                record.Active() ? record.FindField(m_description.IdentificationPair[1]) : nullptr;
+            const QString head = first ? first->AsString() : QString();
+            const QString tail = second ? second->AsString() : QString();
+            identification =
+                head.isEmpty() || tail.isEmpty() ? head : QStringLiteral("%1 - %2").arg(head, tail);
+        };
     properties.AllowBooks = description.Documents;
     properties.AllowConfiguration = false;
     properties.AllowDocuments = false;

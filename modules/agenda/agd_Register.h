@@ -107,6 +107,9 @@ struct TAgdRegister
     QString DeleteProcedure;
     QString EditClass;
     QString IdentificationField;
+    // Identifies the record as "first - second" (the first alone without the second, nothing
+    // without the first) instead of by IdentificationField.
+    QStringList IdentificationPair;
     std::vector<TAgdField> Fields;
     std::vector<TAgdColumn> Columns;
     QStringList Sorting;

@@ -61,6 +61,7 @@ TAgdRegister MachinePersons(const char* caption, const char* name, const char* e
         Lookup("ID_OSOBY", person, WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby", true),
         Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
     persons.StartField = QStringLiteral("ID_OSOBY");
+    persons.IdentificationPair = {QStringLiteral("NAZEV_STROJE"), QStringLiteral("PLNE_JMENO_TITUL_ZA")};
     persons.EditorSize = {480, 240};
     return persons;
 }
@@ -272,6 +273,7 @@ const TAgdRegister& Formulare()
                             QStringLiteral("TVstEditFormulare"), QStringLiteral("NAZEV_STROJE"),
                             QStringLiteral("FORMULARE_VYKAZU_STROJE"));
         forms.EditCaption = QStringLiteral(" Formuláře výkazů stroje");
+        forms.IdentificationPair = {QStringLiteral("NAZEV_STROJE"), QStringLiteral("PLNE_CISLO_DOKLADU")};
         forms.ReadSql = QStringLiteral("SELECT * FROM P_VST_FORMULARE_R(:ID, NULL, NULL, NULL)");
         forms.Documents = true;
         Field date = Date("DATUM", "&Datum:", true);

@@ -345,6 +345,8 @@ const TAgdRegister& OdpovedneOsobyVozidla()
                             QStringLiteral("TVVoEditOdpovedneOsobyVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
                             QStringLiteral("ODPOVEDNE_OSOBY_VOZIDEL"));
         responsible.EditCaption = QStringLiteral("Odpovědná osoba vozidla");
+        responsible.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"),
+                                          QStringLiteral("PLNE_JMENO_TITUL_ZA")};
         responsible.ReadSql = QStringLiteral("select * from P_VVO_VOZ_ODP_OSOBY_READ(:ID, NULL)");
         responsible.Fields = {
             Vehicle(), Lookup("ID_OSOBY", "&Osoba:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
@@ -551,6 +553,7 @@ const TAgdRegister& RidiciVozidla()
             QStringLiteral("TVvoEditRidiciVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
             QStringLiteral("VEHICLELOG.RIDICI_VOZIDEL"));
         drivers.EditCaption = QStringLiteral("Řidič vozidla");
+        drivers.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("PLNE_JMENO_TITUL_ZA")};
         drivers.ReadSql = QStringLiteral("select * from P_VVO_VOZIDLA_RIDICI_R(:ID, NULL)");
         drivers.Fields = {Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:"), Vehicle(false),
                           Lookup("ID_OSOBY", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true)};
@@ -575,6 +578,7 @@ const TAgdRegister& Formulare()
             QStringLiteral("TVvoEditFormulare"), QStringLiteral("NAZEV_VOZIDLA"),
             QStringLiteral("VEHICLELOG.FORMULARE_VYKAZU_VOZIDLA"));
         forms.EditCaption = QStringLiteral(" Formuláře výkazů vozidla");
+        forms.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("PLNE_CISLO_DOKLADU")};
         forms.ReadSql = QStringLiteral("SELECT * FROM P_VVO_FORMULARE_R(:ID, NULL, NULL, NULL)");
         forms.Documents = true;
         forms.Fields = {WithPreset(Date("DATUM", "&Datum:", true), Field::Today),

@@ -70,6 +70,9 @@ TEST_F(AgdDetailsTest, VehicleReportFormGathersTripsAndIsNumberedInItsBook)
     auto* form = qobject_cast<TAgdMDEditForm*>(opened);
     ASSERT_NE(form, nullptr);
     ASSERT_FALSE(form->CloseForm()) << Errors().toStdString();
+    // The form names its vehicle and its full number.
+    EXPECT_TRUE(form->windowTitle().contains(QStringLiteral("[Octavia Combi - VVO")))
+        << form->windowTitle().toStdString();
     form->Detail(0).Query->FetchAll();
     EXPECT_EQ(form->Detail(0).Query->RecordCount(), gathered);
     Picture(*form, QStringLiteral("agenda-vehicle-form-trips.png"), form->size());
