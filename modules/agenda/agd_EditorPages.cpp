@@ -203,6 +203,14 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
         control = combo;
         break;
     }
+    case TAgdField::State: {
+        auto* combo = new QComboBox(parent);
+        combo->setMaximumWidth(200);
+        m_form.EditProperties()->AllowStates = true;
+        m_form.EditProperties()->SetStateComboBox(combo);
+        control = combo;
+        break;
+    }
     case TAgdField::Lookup: {
         auto* lookup = new TrpsDBGridLookup(parent);
         auto* list = new TGloLookupList(m_form, field.LookupSql);

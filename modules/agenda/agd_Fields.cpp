@@ -85,6 +85,13 @@ TAgdField UnitItem(const char* caption, bool required, const char* page)
     return field;
 }
 
+TAgdField State(const char* caption)
+{
+    TAgdField field = Make("STAV_ZAZNAMU", caption, TAgdField::State, false, "");
+    field.NewValue = 0;
+    return field;
+}
+
 TAgdField Hidden(const char* name, const kis::Variant& newValue)
 {
     TAgdField field = Make(name, name, TAgdField::Text, false, "");

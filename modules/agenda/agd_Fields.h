@@ -18,6 +18,8 @@ TAgdField Lookup(const char* name, const char* caption, const char* sql, const c
 // An organisational unit and an item of units, chosen by code and name.
 TAgdField Unit(const char* caption, bool required = false, const char* page = "");
 TAgdField UnitItem(const char* caption, bool required = false, const char* page = "");
+// The record state of a document ("STAV_ZAZNAMU").
+TAgdField State(const char* caption);
 // Carried through by the procedures, never shown.
 TAgdField Hidden(const char* name, const kis::Variant& newValue = {});
 

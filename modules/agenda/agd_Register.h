@@ -23,7 +23,8 @@ struct TAgdField
         Time,
         Check,
         Lookup, // a key chosen from a list (LookupSql, shown column LookupShown)
-        Choice  // a small number chosen by its text: item i stands for i
+        Choice, // a small number chosen by its text: item i stands for i
+        State   // the record state of a document, offered as its table's states allow
     };
     // The value a new record starts with, besides a constant in NewValue.
     enum Preset

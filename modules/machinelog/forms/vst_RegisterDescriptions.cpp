@@ -280,7 +280,7 @@ const TAgdRegister& Formulare()
         date.NewPreset = Field::Today;
         forms.Fields = {date,
                         Hidden("ID_OBDOBI"),
-                        Hidden("STAV_ZAZNAMU", 0),
+                        State("Stav zá&znamu:"),
                         Hidden("DATUM_PORIZENO"),
                         Hidden("DATUM_ZARAZENO"),
                         Hidden("DATUM_KONTROLOVANO"),

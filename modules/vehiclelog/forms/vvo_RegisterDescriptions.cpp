@@ -404,7 +404,7 @@ const TAgdRegister& KnihyJizd()
             Hidden("SCHVALENO", 0)};
         TAgdColumn start = Column("CAS_OD", "Čas od", 60);
         TAgdColumn end = Column("CAS_DO", "Čas do", 60);
-        start.Format = end.Format = QStringLiteral("h:mm");
+        start.Format = end.Format = QStringLiteral("hh:nn");
         trips.Columns = {Column("DATUM", "Datum", 90),
                          start,
                          end,
@@ -583,7 +583,7 @@ const TAgdRegister& Formulare()
         forms.Documents = true;
         forms.Fields = {WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
                         Hidden("ID_OBDOBI"),
-                        Hidden("STAV_ZAZNAMU", 0),
+                        State("Stav zá&znamu:"),
                         Hidden("DATUM_PORIZENO"),
                         Hidden("DATUM_ZARAZENO"),
                         Hidden("DATUM_KONTROLOVANO"),
@@ -609,7 +609,7 @@ const TAgdRegister& Formulare()
         forms.Sorting = {QStringLiteral("DATUM"), QStringLiteral("NAZEV_VOZIDLA")};
         const auto timeColumn = [](const char* field, const char* caption) {
             kis::ui::GridColumn column = DetailColumn(field, caption, 60);
-            column.DisplayFormat = QStringLiteral("h:mm");
+            column.DisplayFormat = QStringLiteral("hh:nn");
             return column;
         };
         forms.Details = {
