@@ -303,6 +303,7 @@ const TAgdRegister& Formulare()
                          Column("CISLO_DOKLADU", "Číslo", 70, false),
                          Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 120),
                          Column("POZNAMKA", "Poznámka", 220)};
+        forms.Columns.front().Format = QStringLiteral("dd.mm.yyyy");
         forms.Sorting = {QStringLiteral("DATUM"), QStringLiteral("CISLO_DOKLADU")};
         forms.Details = {
             {{QStringLiteral("tsDetail"),

@@ -606,6 +606,7 @@ const TAgdRegister& Formulare()
                          Column("CISLO_DOKLADU", "Číslo", 70, false),
                          Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 120),
                          Column("POZNAMKA", "Poznámka", 220)};
+        forms.Columns.front().Format = QStringLiteral("dd.mm.yyyy");
         forms.Sorting = {QStringLiteral("DATUM"), QStringLiteral("NAZEV_VOZIDLA")};
         const auto timeColumn = [](const char* field, const char* caption) {
             kis::ui::GridColumn column = DetailColumn(field, caption, 60);
