@@ -1,6 +1,7 @@
 #include "vst_RegisterDescriptions.h"
 
 #include "agenda/agd_Fields.h"
+#include "agenda/agd_ReportForms.h"
 
 namespace VstRegisters {
 
@@ -268,61 +269,27 @@ const TAgdRegister& OdpovedneOsobyStroje()
 const TAgdRegister& Formulare()
 {
     static const TAgdRegister description = AgdWithHelp(12105, [] {
-        TAgdRegister forms =
-            MachineRegister(QStringLiteral(" Formuláře výkazu stroje"), QStringLiteral("FORMULARE"),
-                            QStringLiteral("TVstEditFormulare"), QStringLiteral("NAZEV_STROJE"),
-                            QStringLiteral("FORMULARE_VYKAZU_STROJE"));
-        forms.EditCaption = QStringLiteral(" Formuláře výkazů stroje");
-        forms.IdentificationPair = {QStringLiteral("NAZEV_STROJE"), QStringLiteral("PLNE_CISLO_DOKLADU")};
-        forms.ReadSql = QStringLiteral("SELECT * FROM P_VST_FORMULARE_R(:ID, NULL, NULL, NULL)");
-        forms.Documents = true;
-        Field date = Date("DATUM", "&Datum:", true);
-        date.NewPreset = Field::Today;
-        forms.Fields = {date,
-                        Hidden("ID_OBDOBI"),
-                        State("Stav zá&znamu:"),
-                        Hidden("DATUM_PORIZENO"),
-                        Hidden("DATUM_ZARAZENO"),
-                        Hidden("DATUM_KONTROLOVANO"),
-                        Hidden("DATUM_AKTIVOVANO_B"),
-                        Hidden("DATUM_AKTIVOVANO_U"),
-                        Hidden("DATUM_AKTIVOVANO"),
-                        Hidden("DATUM_UZAVRENO"),
-                        Hidden("SCHVALENO", 0),
-                        Hidden("ID_KNIHY"),
-                        Number("CISLO_DOKLADU", "Číslo do&kladu:", Field::Integer, 99999999),
-                        Text("POZNAMKA", "&Poznámka:", 500),
-                        Machine(),
-                        Date("DATUM_OD", "Výkazy &od:"),
-                        Date("DATUM_DO", "Výkazy d&o:")};
-        forms.StartField = QStringLiteral("ID_STROJE");
-        forms.Columns = {Column("DATUM", "Datum", 90),
-                         Column("NAZEV_STROJE", "Stroj", 160),
-                         Column("DATUM_OD", "Výkazy od", 90),
-                         Column("DATUM_DO", "Výkazy do", 90),
-                         Column("CISLO_DOKLADU", "Číslo", 70, false),
-                         Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 120),
-                         Column("POZNAMKA", "Poznámka", 220)};
-        forms.Columns.front().Format = QStringLiteral("dd.mm.yyyy");
+        TAgdRegister forms = AgdReportFormRegister(
+            {QStringLiteral(" Formuláře výkazu stroje"),
+             QStringLiteral(" Formuláře výkazů stroje"),
+             QStringLiteral("VST"),
+             QStringLiteral("TVstEditFormulare"),
+             QStringLiteral("MACHINELOG.FORMULARE_VYKAZU_STROJE"),
+             Machine(),
+             QStringLiteral("NAZEV_STROJE"),
+             "Stroj",
+             "Výkazy",
+             QStringLiteral("Výkaz stroje"),
+             QStringLiteral("SELECT * FROM P_VST_VYKAZ_STROJU_R_EXT(NULL, NULL, NULL, NULL, NULL,NULL)"),
+             QStringLiteral("VST_VYKAZ_STROJU"),
+             QStringLiteral("EXECUTE PROCEDURE P_VST_VYKAZ_STROJU_D(:ID)"),
+             QStringLiteral("TVstEditMachinelog"),
+             {DetailColumn("DATUM", "Datum", 90), DetailColumn("OBSLUHA", "Obsluha", 140),
+              DetailColumn("POC_STAV_MOTOHODIN", "Motohodiny od", 95),
+              DetailColumn("KON_STAV_MOTOHODIN", "Motohodiny do", 95),
+              DetailColumn("U_PRACE", "Práce (h)", 70), DetailColumn("U_PROSTOJ", "Prostoj (h)", 75),
+              DetailColumn("UTV_KOD_NAZEV", "Útvar", 140), DetailColumn("POPIS", "Popis", 160)}});
         forms.Sorting = {QStringLiteral("DATUM"), QStringLiteral("CISLO_DOKLADU")};
-        forms.Details = {
-            {{QStringLiteral("tsDetail"),
-              QStringLiteral("Výkaz stroje"),
-              QStringLiteral(
-                  "SELECT * FROM P_VST_VYKAZ_STROJU_R_EXT(NULL, NULL, NULL, NULL, NULL,NULL) WHERE "
-                  "ID_FORMULARE=:ID"),
-              QStringLiteral("EXECUTE PROCEDURE P_VST_VYKAZ_STROJU_D(:ID)"),
-              QStringLiteral("VST_VYKAZ_STROJU"),
-              QStringLiteral("ID_FORMULARE"),
-              QStringLiteral("TVstEditMachinelog"),
-              QString(),
-              {DetailColumn("DATUM", "Datum", 90), DetailColumn("OBSLUHA", "Obsluha", 140),
-               DetailColumn("POC_STAV_MOTOHODIN", "Motohodiny od", 95),
-               DetailColumn("KON_STAV_MOTOHODIN", "Motohodiny do", 95),
-               DetailColumn("U_PRACE", "Práce (h)", 70), DetailColumn("U_PROSTOJ", "Prostoj (h)", 75),
-               DetailColumn("UTV_KOD_NAZEV", "Útvar", 140), DetailColumn("POPIS", "Popis", 160)}},
-             {QStringLiteral("ID_STROJE"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}}};
-        forms.EditorSize = {900, 560};
         return forms;
     }());
     return description;

@@ -1,6 +1,7 @@
 #include "vvo_RegisterDescriptions.h"
 
 #include "agenda/agd_Fields.h"
+#include "agenda/agd_ReportForms.h"
 
 namespace VvoRegisters {
 
@@ -571,66 +572,28 @@ const TAgdRegister& RidiciVozidla()
 const TAgdRegister& Formulare()
 {
     static const TAgdRegister description = AgdWithHelp(12005, [] {
-        TAgdRegister forms = AgdRegister(
-            QStringLiteral(" Formuláře výkazu vozidla"), QStringLiteral("VVO_FORMULARE"),
-            QStringLiteral("G_VVO_FORMULARE"), QStringLiteral("P_VVO_FORMULARE"),
-            {QStringLiteral("_R"), QStringLiteral("_I"), QStringLiteral("_U"), QStringLiteral("_D")},
-            QStringLiteral("TVvoEditFormulare"), QStringLiteral("NAZEV_VOZIDLA"),
-            QStringLiteral("VEHICLELOG.FORMULARE_VYKAZU_VOZIDLA"));
-        forms.EditCaption = QStringLiteral(" Formuláře výkazů vozidla");
-        forms.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("PLNE_CISLO_DOKLADU")};
-        forms.ReadSql = QStringLiteral("SELECT * FROM P_VVO_FORMULARE_R(:ID, NULL, NULL, NULL)");
-        forms.Documents = true;
-        forms.Fields = {WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
-                        Hidden("ID_OBDOBI"),
-                        State("Stav zá&znamu:"),
-                        Hidden("DATUM_PORIZENO"),
-                        Hidden("DATUM_ZARAZENO"),
-                        Hidden("DATUM_KONTROLOVANO"),
-                        Hidden("DATUM_AKTIVOVANO_B"),
-                        Hidden("DATUM_AKTIVOVANO_U"),
-                        Hidden("DATUM_AKTIVOVANO"),
-                        Hidden("DATUM_UZAVRENO"),
-                        Hidden("SCHVALENO", 0),
-                        Hidden("ID_KNIHY"),
-                        Number("CISLO_DOKLADU", "Číslo do&kladu:", Field::Integer, 99999999),
-                        Text("POZNAMKA", "&Poznámka:", 500),
-                        Vehicle(),
-                        Date("DATUM_OD", "Jízdy &od:"),
-                        Date("DATUM_DO", "Jízdy d&o:")};
-        forms.StartField = QStringLiteral("ID_VOZIDLA");
-        forms.Columns = {Column("DATUM", "Datum", 90),
-                         Column("NAZEV_VOZIDLA", "Vozidlo", 160),
-                         Column("DATUM_OD", "Jízdy od", 90),
-                         Column("DATUM_DO", "Jízdy do", 90),
-                         Column("CISLO_DOKLADU", "Číslo", 70, false),
-                         Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 120),
-                         Column("POZNAMKA", "Poznámka", 220)};
-        forms.Columns.front().Format = QStringLiteral("dd.mm.yyyy");
-        forms.Sorting = {QStringLiteral("DATUM"), QStringLiteral("NAZEV_VOZIDLA")};
-        const auto timeColumn = [](const char* field, const char* caption) {
-            kis::ui::GridColumn column = DetailColumn(field, caption, 60);
-            column.DisplayFormat = QStringLiteral("hh:nn");
-            return column;
-        };
-        forms.Details = {
-            {{QStringLiteral("tsDetail"),
-              QStringLiteral("Výkaz vozidla"),
-              QStringLiteral(
-                  "SELECT * FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL,NULL) WHERE ID_FORMULARE=:ID"),
-              QStringLiteral("EXECUTE PROCEDURE P_VVO_CESTY_DELETE(:ID)"),
-              QStringLiteral("VVO_CESTY"),
-              QStringLiteral("ID_FORMULARE"),
-              QStringLiteral("TVvoEditJizdy"),
-              QString(),
-              {DetailColumn("DATUM", "Datum", 90), timeColumn("CAS_OD", "Čas od"),
-               timeColumn("CAS_DO", "Čas do"), DetailColumn("RIDIC", "Řidič", 140),
-               DetailColumn("ODKUD", "Odkud", 120), DetailColumn("KAM", "Kam", 120),
-               DetailColumn("VZDALENOST", "Vzdálenost", 75), DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 140),
-               DetailColumn("POPIS", "Popis", 160)}},
-             {QStringLiteral("ID_VOZIDLA"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}}};
-        forms.EditorSize = {900, 560};
-        return forms;
+        kis::ui::GridColumn start = DetailColumn("CAS_OD", "Čas od", 60);
+        kis::ui::GridColumn end = DetailColumn("CAS_DO", "Čas do", 60);
+        start.DisplayFormat = end.DisplayFormat = QStringLiteral("hh:nn");
+        return AgdReportFormRegister(
+            {QStringLiteral(" Formuláře výkazu vozidla"),
+             QStringLiteral(" Formuláře výkazů vozidla"),
+             QStringLiteral("VVO"),
+             QStringLiteral("TVvoEditFormulare"),
+             QStringLiteral("VEHICLELOG.FORMULARE_VYKAZU_VOZIDLA"),
+             Vehicle(),
+             QStringLiteral("NAZEV_VOZIDLA"),
+             "Vozidlo",
+             "Jízdy",
+             QStringLiteral("Výkaz vozidla"),
+             QStringLiteral("SELECT * FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL,NULL)"),
+             QStringLiteral("VVO_CESTY"),
+             QStringLiteral("EXECUTE PROCEDURE P_VVO_CESTY_DELETE(:ID)"),
+             QStringLiteral("TVvoEditJizdy"),
+             {DetailColumn("DATUM", "Datum", 90), start, end, DetailColumn("RIDIC", "Řidič", 140),
+              DetailColumn("ODKUD", "Odkud", 120), DetailColumn("KAM", "Kam", 120),
+              DetailColumn("VZDALENOST", "Vzdálenost", 75), DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 140),
+              DetailColumn("POPIS", "Popis", 160)}});
     }());
     return description;
 }
