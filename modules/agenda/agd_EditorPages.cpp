@@ -8,6 +8,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/editors/rps_EditForm.h"
 
+#include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_Query.h"
 
@@ -216,6 +217,21 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
         auto* list = new TGloLookupList(m_form, field.LookupSql);
         list->Attach(*lookup, QStringLiteral("ID"), field.LookupShown,
                      QString(field.Caption).remove(u'&').remove(u':'), field.LookupGrid, field.LookupEdit);
+        if (field.WorkerOnly) {
+            TrpsGridLookupProperties& properties = *lookup->Properties();
+            properties.SetReturnValues(QStringLiteral("ID;PRACOVNIK"));
+            properties.OnSetParameters = [](TVarList& internal, TVarList&, TrpsGridLookupFormType) {
+                internal.PutValue(QStringLiteral("PersonType"), 1);
+            };
+            properties.OnReturnValues = [this](TVarList& returned) {
+                const kis::Variant worker = returned.Exists(QStringLiteral("PRACOVNIK"))
+                                                ? returned.GetValue(QStringLiteral("PRACOVNIK"))
+                                                : kis::Variant();
+                if (worker.IsEmptyOrNull() || worker.AsInt() != 1)
+                    acShowMessage(m_form.GetMessage(
+                        QStringLiteral("messages.modules.globalni.errors.selected_person_is_not_worker")));
+            };
+        }
         m_lookups.push_back(list);
         m_lookupsByField.insert(field.Name, list);
         if (!field.LookupMaster.isEmpty())

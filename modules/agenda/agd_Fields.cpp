@@ -67,6 +67,15 @@ TAgdField Lookup(const char* name, const char* caption, const char* sql, const c
     return field;
 }
 
+TAgdField Worker(const char* name, const char* caption, bool required, const char* page)
+{
+    TAgdField field =
+        Lookup(name, caption, "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)",
+               "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby", required, page);
+    field.WorkerOnly = true;
+    return field;
+}
+
 TAgdField Unit(const char* caption, bool required, const char* page)
 {
     return Lookup("ID_UTVARU", caption,

@@ -54,6 +54,9 @@ struct TAgdField
     // The control is locked when the editor was opened from this editor class (which sets the
     // field itself).
     QString LockedByCaller;
+    // A worker chosen among the persons: the person list opens on the workers, and a person who is
+    // none is told when the list gives him back.
+    bool WorkerOnly = false;
     kis::Variant NewValue;
     Preset NewPreset = NoPreset;
     // Written by the procedures but never shown (kept as read).

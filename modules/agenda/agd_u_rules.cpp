@@ -85,7 +85,8 @@ void AgdRequireByFlags(TrpsEditForm& form, const QString& subjectField, const QS
                 for (QWidget* control : form.findChildren<QWidget*>())
                     if (control->property("dataField").toString() == name) {
                         QPalette palette = control->palette();
-                        palette.setColor(QPalette::Base, QApplication::palette(control).color(QPalette::Base));
+                        palette.setColor(QPalette::Base,
+                                         QApplication::palette(control).color(QPalette::Base));
                         control->setPalette(palette);
                     }
         }

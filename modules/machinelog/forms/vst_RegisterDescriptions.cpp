@@ -22,7 +22,6 @@ TAgdRegister MachineRegister(const QString& caption, const QString& name, const 
 }
 
 const char* const MachinesSql = "select * from P_VST_STROJE_R(NULL)";
-const char* const WorkersSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)";
 // The machine editor sets the machine of the rows of its tabs.
 const char* const FromMachineEditor = "TVstEditStroje";
 
@@ -57,10 +56,8 @@ TAgdRegister MachinePersons(const char* caption, const char* name, const char* e
         MachineRegister(QString::fromUtf8(caption), QLatin1String(name), QLatin1String(editClass),
                         QStringLiteral("NAZEV_STROJE"), QStringLiteral("STROJE"));
     persons.ReadSql = QStringLiteral("select * from P_VST_%1_R(:ID, NULL)").arg(QLatin1String(name));
-    persons.Fields = {
-        Machine(FromMachineEditor),
-        Lookup("ID_OSOBY", person, WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby", true),
-        Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
+    persons.Fields = {Machine(FromMachineEditor), Worker("ID_OSOBY", person, true),
+                      Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
     persons.StartField = QStringLiteral("ID_OSOBY");
     persons.IdentificationPair = {QStringLiteral("NAZEV_STROJE"), QStringLiteral("PLNE_JMENO_TITUL_ZA")};
     persons.EditorSize = {480, 240};
@@ -202,9 +199,7 @@ const TAgdRegister& Machinelog()
             UnitItem("Položka útv&aru:"),
             Text("POPIS", "Pop&is:", 100),
             Hidden("ID_FORMULARE"),
-            Lookup("ID_OBSLUHY",
-                   "O&bsluha:", "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)",
-                   "PLNE_JMENO", "TGloGridOsoby", "", true)};
+            Worker("ID_OBSLUHY", "O&bsluha:", true)};
         entries.Columns = {Column("DATUM", "Datum", 85),
                            Column("CAS_OD", "Čas od", 60),
                            Column("CAS_DO", "Čas do", 60),

@@ -25,7 +25,6 @@ TAgdRegister VehicleRegister(const QString& caption, const QString& name, const 
 }
 
 const char* const VehiclesSql = "select * from P_VVO_VOZIDLA_READ(NULL)";
-const char* const WorkersSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)";
 const char* const PersonsSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, NULL, NULL, NULL)";
 
 Field Vehicle(bool required = true, const char* lockedBy = "")
@@ -94,7 +93,7 @@ const TAgdRegister& Vozidla()
         vehicles.Fields = {
             Text("SPZ", "&SPZ:", 25, true, vehicle),
             Text("NAZEV", "&Název:", 100, true, vehicle),
-            Lookup("ID_RIDICE", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", false, vehicle),
+            Worker("ID_RIDICE", "Ř&idič:", false, vehicle),
             dec("SPOTREBA_TECH", "Spotřeba technická:", 999999, weight),
             dec("SPOTREBA_SKUT", "Spotřeba skutečná:", 999999, weight),
             Text("TOVARNI_ZNACKA", "&Tovární značka:", 50, false, vehicle),
@@ -349,9 +348,8 @@ const TAgdRegister& OdpovedneOsobyVozidla()
         responsible.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"),
                                           QStringLiteral("PLNE_JMENO_TITUL_ZA")};
         responsible.ReadSql = QStringLiteral("select * from P_VVO_VOZ_ODP_OSOBY_READ(:ID, NULL)");
-        responsible.Fields = {
-            Vehicle(), Lookup("ID_OSOBY", "&Osoba:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
-            Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
+        responsible.Fields = {Vehicle(), Worker("ID_OSOBY", "&Osoba:", true), Date("DATUM_OD", "Platí &od:"),
+                              Date("DATUM_DO", "Platí &do:")};
         responsible.Columns = {Column("NAZEV_VOZIDLA", "Vozidlo", 160),
                                Column("PLNE_JMENO_TITUL_ZA", "Osoba", 200), Column("DATUM_OD", "Od", 90),
                                Column("DATUM_DO", "Do", 90)};
@@ -376,7 +374,7 @@ const TAgdRegister& KnihyJizd()
             Hidden("ID_CESTOVNIHO_PRIKAZU"),
             Hidden("ID_DOPRAVNIHO_PROSTREDKU"),
             Vehicle(true, "TVvoEditFormulare"),
-            Lookup("ID_RIDICE", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
+            Worker("ID_RIDICE", "Ř&idič:", true),
             WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
             Time("CAS_OD", "Čas o&d:"),
             Time("CAS_DO", "Čas d&o:"),
@@ -557,7 +555,7 @@ const TAgdRegister& RidiciVozidla()
         drivers.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("PLNE_JMENO_TITUL_ZA")};
         drivers.ReadSql = QStringLiteral("select * from P_VVO_VOZIDLA_RIDICI_R(:ID, NULL)");
         drivers.Fields = {Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:"), Vehicle(false),
-                          Lookup("ID_OSOBY", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true)};
+                          Worker("ID_OSOBY", "Ř&idič:", true)};
         drivers.StartField = QStringLiteral("ID_VOZIDLA");
         drivers.Columns = {Column("NAZEV_VOZIDLA", "Vozidlo", 160),
                            Column("PLNE_JMENO_TITUL_ZA", "Řidič", 200), Column("DATUM_OD", "Od", 90),

@@ -13,6 +13,7 @@
 
 #include "agenda/agd_EditForm.h"
 
+#include "repository/controls/rps_GridLookup.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
@@ -334,4 +335,32 @@ TEST_F(AgdDetailsTest, ListActionsFollowTheSavedRecord)
         3000))
         << list->actEditRecord->isEnabled() << list->actDeleteRecord->isEnabled()
         << list->actOpenRecord->isEnabled() << list->actNewRecord->isEnabled();
+}
+
+// A person given back by the person list who is no worker of the company is told to the user; a
+// worker is taken silently.
+TEST_F(AgdDetailsTest, PersonChosenFromTheListMustBeAWorker)
+{
+    TrpsEditForm* editor =
+        OpenEditor(QStringLiteral("TVstEditObsluhaStroje"), emNew, {}, QStringLiteral("TVstEditStroje"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
+    auto* person = Item<TrpsDBGridLookup>(editor, "edID_OSOBY");
+    TrpsGridLookupProperties& properties = *person->Properties();
+    EXPECT_EQ(properties.ReturnValues(), "ID;PRACOVNIK");
+    for (const int worker : {0, 1}) {
+        SCOPED_TRACE(worker);
+        QString told;
+        if (worker == 0)
+            kis::test::WhenModal([&told](QWidget* box) {
+                for (const QLabel* label : box->findChildren<QLabel*>())
+                    told += label->text();
+                box->close();
+            });
+        TVarList returned;
+        returned.PutValue(QStringLiteral("ID"), 1);
+        returned.PutValue(QStringLiteral("PRACOVNIK"), worker);
+        properties.OnReturnValues(returned);
+        EXPECT_EQ(told.contains(QStringLiteral("není pracovníkem")), worker == 0) << told.toStdString();
+    }
 }
