@@ -286,10 +286,9 @@ void TAgdEditorPages::WatchLookupMasters(kis::data::DataSet& dataSet)
         if (!master)
             continue;
         TGloLookupList* list = it.key();
-        const TAgdField* field = &it.value();
-        master->OnChange = [this, list, field](kis::data::Field&) {
+        master->OnChange = [this, list, field = it.value()](kis::data::Field&) {
             try {
-                OpenDependentLookup(*list, *field, true);
+                OpenDependentLookup(*list, field, true);
             } catch (const std::exception& error) {
                 acShowDatabaseException(error, QString(), &m_form);
             }
