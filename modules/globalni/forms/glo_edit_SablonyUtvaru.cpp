@@ -3,7 +3,7 @@
 #include "ui_glo_edit_SablonyUtvaru.h"
 
 #include "glo_UnitRegisters.h"
-#include "glo_u_detailpage.h"
+#include "glo_u_detail.h"
 #include "glo_u_lookuplist.h"
 
 #include "data/DataSetModel.h"
@@ -20,20 +20,21 @@ TGloEditSablonyUtvaru::TGloEditSablonyUtvaru(QObject* owner, const TVarList* par
     m_ui->setupUi(tsMain());
     GloSetUpUnitRegisterEditor(*this, GloUnitRegisters::Sablony(), m_ui->edKod);
     resize(640, 480);
-    m_items = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
-        *this, {QStringLiteral("tsPolozkySablony"),
-                QStringLiteral("Položky šablony útvaru"),
-                QStringLiteral("SELECT * FROM P_GLO_POLOZKY_SABLON_UTVARU_R(:ID)"),
-                QStringLiteral("EXECUTE PROCEDURE P_GLO_POLOZKY_SABLON_UTVARU_D(:ID)"),
-                QStringLiteral("GLO_POLOZKY_SABLON_UTVARU"),
-                QStringLiteral("ID_GLO_SABLONY_UTVARU"),
-                QStringLiteral("TGloEditPolozkySablonyUtvaru"),
-                QStringLiteral("NAZEV"),
-                {{QStringLiteral("KOD"), QStringLiteral("Kód"), 60},
-                 {QStringLiteral("NAZEV"), QStringLiteral("Název"), 180},
-                 {QStringLiteral("POPIS"), QStringLiteral("Popis"), 180},
-                 {QStringLiteral("ID_TYPU_NAKLADU"), QStringLiteral("Typ nákladu"), 120},
-                 {QStringLiteral("ID_DRUHU_POLOZKY"), QStringLiteral("Druh položky"), 120}}}));
+    m_items =
+        GloAddDetail(*this,
+                     GloSeparatelyEditedDetail(
+                         QStringLiteral("Detail"), QStringLiteral("Položky šablony útvaru"),
+                         QStringLiteral("SELECT * FROM P_GLO_POLOZKY_SABLON_UTVARU_R(:ID)"),
+                         QStringLiteral("EXECUTE PROCEDURE P_GLO_POLOZKY_SABLON_UTVARU_D(:ID)"),
+                         QStringLiteral("GLO_POLOZKY_SABLON_UTVARU"), QStringLiteral("ID_GLO_SABLONY_UTVARU"),
+                         QStringLiteral("TGloEditPolozkySablonyUtvaru"),
+                         {{QStringLiteral("KOD"), QStringLiteral("Kód"), 60},
+                          {QStringLiteral("NAZEV"), QStringLiteral("Název"), 180},
+                          {QStringLiteral("POPIS"), QStringLiteral("Popis"), 180},
+                          {QStringLiteral("ID_TYPU_NAKLADU"), QStringLiteral("Typ nákladu"), 120},
+                          {QStringLiteral("ID_DRUHU_POLOZKY"), QStringLiteral("Druh položky"), 120}},
+                         {QStringLiteral("NAZEV")}),
+                     nullptr);
     OnAfterInit = [this](QObject*) { OpenLookups(); };
 }
 
@@ -41,15 +42,14 @@ TGloEditSablonyUtvaru::~TGloEditSablonyUtvaru() = default;
 
 kis::ui::Grid* TGloEditSablonyUtvaru::PolozkyGrid() const
 {
-    return m_items->Grid;
+    return m_items.Grid;
 }
 
 void TGloEditSablonyUtvaru::OpenLookups()
 {
     if (!GloOpenLookupLists(*this, {m_costTypes, m_kinds}))
         return;
-    GloShowLookupColumn(*m_items->Grid, QStringLiteral("ID_TYPU_NAKLADU"), *m_costTypes,
+    GloShowLookupColumn(*m_items.Grid, QStringLiteral("ID_TYPU_NAKLADU"), *m_costTypes,
                         QStringLiteral("POPIS"));
-    GloShowLookupColumn(*m_items->Grid, QStringLiteral("ID_DRUHU_POLOZKY"), *m_kinds,
-                        QStringLiteral("NAZEV"));
+    GloShowLookupColumn(*m_items.Grid, QStringLiteral("ID_DRUHU_POLOZKY"), *m_kinds, QStringLiteral("NAZEV"));
 }

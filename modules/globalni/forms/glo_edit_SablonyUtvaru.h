@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glo_u_detail.h"
+
 #include "repository/editors/rps_MDEditForm.h"
 
 #include <memory>
@@ -9,7 +11,6 @@ class TGloEditSablonyUtvaru;
 }
 
 class TGloLookupList;
-struct TGloDetailPage;
 
 namespace kis::ui {
 class Grid;
@@ -31,7 +32,7 @@ private:
     void OpenLookups();
 
     std::unique_ptr<Ui::TGloEditSablonyUtvaru> m_ui;
-    std::unique_ptr<TGloDetailPage> m_items;
+    TGloDetailParts m_items;
     TGloLookupList* m_costTypes;
     TGloLookupList* m_kinds;
 };

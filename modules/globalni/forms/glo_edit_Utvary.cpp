@@ -5,7 +5,7 @@
 
 #include "glo_CodeList.h"
 #include "glo_UnitRegisters.h"
-#include "glo_u_detailpage.h"
+#include "glo_u_detail.h"
 #include "glo_u_lookuplist.h"
 
 #include "repository/controls/rps_Properties.h"
@@ -29,21 +29,18 @@ kis::ui::GridColumn DateColumn(const char* field, const QString& caption)
 }
 
 // Heads and responsible persons: dated persons of the unit.
-TGloDetailPageData PersonsPage(const char* pageName, const QString& caption, const char* procedures,
-                               const char* deleteProcedure, const char* table, const char* editor,
-                               const QString& personCaption)
+TGloDetail PersonsDetail(const char* name, const QString& caption, const char* procedures,
+                         const char* deleteProcedure, const char* table, const char* editor,
+                         const QString& personCaption)
 {
-    return {QLatin1String(pageName),
-            caption,
-            QStringLiteral("SELECT * FROM %1(:ID)").arg(QLatin1String(procedures)),
-            QStringLiteral("execute procedure %1(:ID)").arg(QLatin1String(deleteProcedure)),
-            QLatin1String(table),
-            QStringLiteral("ID_GLO_UTVARY"),
-            QLatin1String(editor),
-            QStringLiteral("DATUM_OD"),
-            {DateColumn("DATUM_OD", QStringLiteral("Datum od")),
-             DateColumn("DATUM_DO", QStringLiteral("Datum do")),
-             {QStringLiteral("PLNE_JMENO_TITUL_ZA"), personCaption, 250}}};
+    return GloSeparatelyEditedDetail(
+        QLatin1String(name), caption, QStringLiteral("SELECT * FROM %1(:ID)").arg(QLatin1String(procedures)),
+        QStringLiteral("execute procedure %1(:ID)").arg(QLatin1String(deleteProcedure)), QLatin1String(table),
+        QStringLiteral("ID_GLO_UTVARY"), QLatin1String(editor),
+        {DateColumn("DATUM_OD", QStringLiteral("Datum od")),
+         DateColumn("DATUM_DO", QStringLiteral("Datum do")),
+         {QStringLiteral("PLNE_JMENO_TITUL_ZA"), personCaption, 250}},
+        {QStringLiteral("DATUM_OD")});
 }
 
 } // namespace
@@ -70,7 +67,7 @@ TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const
          QStringLiteral("G_GLO_UTVARY"),
          QStringLiteral("NAZEV")},
         m_ui->edKod);
-    resize(680, 620);
+    resize(680, 680);
     qMain()->SetSQL(QStringLiteral("select * from P_GLO_UTVARY_R(:AID, :ASTAV_ZAZNAMU)"));
     usMain()->RefreshSQL = QStringLiteral("select * from P_GLO_UTVARY_R(:ID, NULL)");
     TrpsEditProperties& properties = *EditProperties();
@@ -93,44 +90,36 @@ TGloEditUtvary::TGloEditUtvary(QObject* owner, const TVarList* parameters, const
     m_costTypes->Attach(*m_ui->lcTypNakladu, QStringLiteral("ID"), QStringLiteral("POPIS"),
                         QStringLiteral("Typ nákladu"));
 
-    TGloDetailPageData heads =
-        PersonsPage("tsVedouciUtvaru", QStringLiteral("&Vedoucí útvaru"), "P_GLO_VEDOUCI_UTVARU_DET_R",
-                    "P_GLO_VEDOUCI_UTVARU_D", "GLO_VEDOUCI_UTVARU", "TGloEditVedouciUtvaru",
-                    QStringLiteral("Vedoucí útvaru"));
-    heads.SeparateEditing = false;
-    m_heads = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(*this, heads));
     SetUpHeads();
-    m_items = std::make_unique<TGloDetailPage>(
-        GloAddDetailPage(*this,
-                         {QStringLiteral("tsPolozkyUtvaru"),
-                          QStringLiteral("&Položky útvaru"),
-                          QStringLiteral("SELECT * FROM P_GLO_POLOZKY_UTVARU_DET_R(:ID)"),
-                          QStringLiteral("execute procedure P_GLO_POLOZKY_UTVARU_D(:ID)"),
-                          QStringLiteral("GLO_POLOZKY_UTVARU"),
-                          QStringLiteral("ID_GLO_UTVARY"),
-                          QStringLiteral("TGloEditPolozkyUtvaru"),
-                          {},
-                          {{QStringLiteral("KOD"), QStringLiteral("Kód"), 80},
-                           {QStringLiteral("NAZEV"), QStringLiteral("Název"), 200},
-                           DateColumn("DATUM_UKONCENI", QStringLiteral("Datum ukončení")),
-                           {QStringLiteral("POPIS"), QStringLiteral("Popis"), 200}}},
-                         0));
-    m_responsible = std::make_unique<TGloDetailPage>(
-        GloAddDetailPage(*this, PersonsPage("tsOdpovedneOsoby", QStringLiteral("O&dpovědné osoby"),
-                                            "P_GLO_ODPOVEDNE_OSOBY_DET_R", "P_GLO_ODPOVEDNE_OSOBY_UTVARU_D",
-                                            "GLO_ODPOVEDNE_OSOBY_UTVARU", "TGloEditOdpovedneOsobyUtvaru",
-                                            QStringLiteral("Odpovědná osoba"))));
-    m_groups = std::make_unique<TGloDetailPage>(GloAddDetailPage(
-        *this, {QStringLiteral("tsSkupiny"),
-                QStringLiteral("S&kupiny"),
-                QStringLiteral("SELECT * FROM P_GLO_UTVARY_SKUPINY_R(NULL) WHERE ID_GLO_UTVARY=:ID"),
-                QStringLiteral("execute procedure P_GLO_UTVARY_SKUPINY_D(:ID)"),
-                QStringLiteral("GLO_UTVARY_SKUPINY"),
-                QStringLiteral("ID_GLO_UTVARY"),
-                QStringLiteral("TGloEditUtvarySkupiny"),
-                QStringLiteral("NAZEV_SKUPINY"),
-                {{QStringLiteral("KOD_SKUPINY"), QStringLiteral("Kód"), 70},
-                 {QStringLiteral("NAZEV_SKUPINY"), QStringLiteral("Název"), 250}}}));
+    TGloDetail items = GloSeparatelyEditedDetail(
+        QStringLiteral("PolozkyUtvaru"), QStringLiteral("&Položky útvaru"),
+        QStringLiteral("SELECT * FROM P_GLO_POLOZKY_UTVARU_DET_R(:ID)"),
+        QStringLiteral("execute procedure P_GLO_POLOZKY_UTVARU_D(:ID)"), QStringLiteral("GLO_POLOZKY_UTVARU"),
+        QStringLiteral("ID_GLO_UTVARY"), QStringLiteral("TGloEditPolozkyUtvaru"),
+        {{QStringLiteral("KOD"), QStringLiteral("Kód"), 80},
+         {QStringLiteral("NAZEV"), QStringLiteral("Název"), 200},
+         DateColumn("DATUM_UKONCENI", QStringLiteral("Datum ukončení")),
+         {QStringLiteral("POPIS"), QStringLiteral("Popis"), 200}});
+    items.Position = 0;
+    m_items = GloAddDetail(*this, items, nullptr);
+    m_responsible = GloAddDetail(
+        *this,
+        PersonsDetail("OdpovedneOsoby", QStringLiteral("O&dpovědné osoby"), "P_GLO_ODPOVEDNE_OSOBY_DET_R",
+                      "P_GLO_ODPOVEDNE_OSOBY_UTVARU_D", "GLO_ODPOVEDNE_OSOBY_UTVARU",
+                      "TGloEditOdpovedneOsobyUtvaru", QStringLiteral("Odpovědná osoba")),
+        nullptr);
+    m_groups =
+        GloAddDetail(*this,
+                     GloSeparatelyEditedDetail(
+                         QStringLiteral("Skupiny"), QStringLiteral("S&kupiny"),
+                         QStringLiteral("SELECT * FROM P_GLO_UTVARY_SKUPINY_R(NULL) WHERE ID_GLO_UTVARY=:ID"),
+                         QStringLiteral("execute procedure P_GLO_UTVARY_SKUPINY_D(:ID)"),
+                         QStringLiteral("GLO_UTVARY_SKUPINY"), QStringLiteral("ID_GLO_UTVARY"),
+                         QStringLiteral("TGloEditUtvarySkupiny"),
+                         {{QStringLiteral("KOD_SKUPINY"), QStringLiteral("Kód"), 70},
+                          {QStringLiteral("NAZEV_SKUPINY"), QStringLiteral("Název"), 250}},
+                         {QStringLiteral("NAZEV_SKUPINY")}),
+                     nullptr);
     pcDetail()->setCurrentIndex(0);
     OnAfterInit = [this](QObject*) { OpenLookups(); };
 }
@@ -140,25 +129,26 @@ TGloEditUtvary::~TGloEditUtvary() = default;
 void TGloEditUtvary::SetUpHeads()
 {
     // The heads are written in place below their list and saved with the unit.
-    auto* panel = new QWidget(m_heads->Page);
+    auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("pnlVedouci"));
     m_headsUi->setupUi(panel);
-    m_heads->Page->layout()->addWidget(panel);
-    const QString values = QStringLiteral("(:ID, :ID_GLO_UTVARY, :ID_GLO_OSOBY, :DATUM_OD, :DATUM_DO)");
-    m_heads->Update->InsertSQL = QStringLiteral("execute procedure P_GLO_VEDOUCI_UTVARU_I") + values;
-    m_heads->Update->ModifySQL = QStringLiteral("execute procedure P_GLO_VEDOUCI_UTVARU_U") + values;
-    m_heads->Query->SetGeneratorField(QStringLiteral("ID"), QStringLiteral("G_GLO_VEDOUCI_UTVARU"));
-    m_heads->Properties->SetStartControl(m_headsUi->deVedouciOd);
-    m_heads->Properties->AfterDataOpen = [](kis::data::DataSet& dataSet) {
-        if (kis::data::Field* person = dataSet.FindField(QStringLiteral("ID_GLO_OSOBY"))) {
-            person->SetRequired(true);
-            person->SetDisplayLabel(QStringLiteral("Vedoucí útvaru"));
-        }
-    };
+    TGloDetail heads = PersonsDetail(
+        "Detail", QStringLiteral("&Vedoucí útvaru"), "P_GLO_VEDOUCI_UTVARU_DET_R", "P_GLO_VEDOUCI_UTVARU_D",
+        "GLO_VEDOUCI_UTVARU", "TGloEditVedouciUtvaru", QStringLiteral("Vedoucí útvaru"));
+    const QStringList fields{QStringLiteral("ID_GLO_UTVARY"), QStringLiteral("ID_GLO_OSOBY"),
+                             QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")};
+    heads.InsertSQL = GloProcedureCall(QStringLiteral("P_GLO_VEDOUCI_UTVARU_I"), fields);
+    heads.ModifySQL = GloProcedureCall(QStringLiteral("P_GLO_VEDOUCI_UTVARU_U"), fields);
+    heads.GeneratorName = QStringLiteral("G_GLO_VEDOUCI_UTVARU");
+    heads.Required = {{QStringLiteral("ID_GLO_OSOBY"), QStringLiteral("Vedoucí útvaru")}};
+    heads.SeparateEditing = false;
+    heads.EditPanelBelow = true;
+    m_heads = GloAddDetail(*this, heads, panel);
+    m_heads.Properties->SetStartControl(m_headsUi->deVedouciOd);
     // The row is read again for the head's name the list shows.
-    m_heads->Properties->AfterDataPost = [this](kis::data::DataSet&) {
+    m_heads.Properties->AfterDataPost = [this](kis::data::DataSet&) {
         Later([this] {
-            if (CurrentDetail() == m_heads->Properties)
+            if (CurrentDetail() == m_heads.Properties)
                 DetailDataRefresh();
         });
     };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glo_u_detail.h"
+
 #include "repository/editors/rps_MDEditForm.h"
 
 #include <memory>
@@ -10,7 +12,6 @@ class TGloEditUtvaryVedouci;
 } // namespace Ui
 
 class TGloLookupList;
-struct TGloDetailPage;
 
 // An organisational unit: its code, name, dates and state, and below them its items, heads,
 // responsible persons and groups. The heads are written in place and saved with the unit; the
@@ -24,10 +25,10 @@ public:
     ~TGloEditUtvary() override;
 
     Ui::TGloEditUtvary& Form() const { return *m_ui; }
-    const TGloDetailPage& Polozky() const { return *m_items; }
-    const TGloDetailPage& Vedouci() const { return *m_heads; }
-    const TGloDetailPage& OdpovedneOsoby() const { return *m_responsible; }
-    const TGloDetailPage& Skupiny() const { return *m_groups; }
+    const TGloDetailParts& Polozky() const { return m_items; }
+    const TGloDetailParts& Vedouci() const { return m_heads; }
+    const TGloDetailParts& OdpovedneOsoby() const { return m_responsible; }
+    const TGloDetailParts& Skupiny() const { return m_groups; }
 
 protected:
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
@@ -37,10 +38,10 @@ private:
     void OpenLookups();
 
     std::unique_ptr<Ui::TGloEditUtvary> m_ui;
-    std::unique_ptr<TGloDetailPage> m_items;
-    std::unique_ptr<TGloDetailPage> m_heads;
-    std::unique_ptr<TGloDetailPage> m_responsible;
-    std::unique_ptr<TGloDetailPage> m_groups;
+    TGloDetailParts m_items;
+    TGloDetailParts m_heads;
+    TGloDetailParts m_responsible;
+    TGloDetailParts m_groups;
     TGloLookupList* m_unitTypes;
     TGloLookupList* m_costTypes;
     TGloLookupList* m_persons;

@@ -15,7 +15,7 @@
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QTabWidget>
 
 namespace {
@@ -30,7 +30,7 @@ struct DetailComponents
 };
 
 // The base's first detail, or a new one with its own query, statements, source and page.
-DetailComponents Components(TrpsMDEditForm& form, const QString& name)
+DetailComponents Components(TrpsMDEditForm& form, const QString& name, int position)
 {
     if (name == QLatin1String("Detail"))
         return {form.qDetail(), form.usDetail(), form.dsDetail(), form.dpDetail(), form.tsDetail()};
@@ -50,7 +50,7 @@ DetailComponents Components(TrpsMDEditForm& form, const QString& name)
     properties->SetDataSource(model);
     auto* page = new QWidget(form.pcDetail());
     page->setObjectName(QStringLiteral("ts") + name);
-    form.pcDetail()->addTab(page, name);
+    form.pcDetail()->insertTab(position, page, name);
     properties->SetTabSheet(page);
     form.Binder().AddDataSource(model->objectName(), query);
     return {query, statements, model, properties, page};
@@ -60,7 +60,7 @@ DetailComponents Components(TrpsMDEditForm& form, const QString& name)
 
 TGloDetailParts GloAddDetail(TrpsMDEditForm& form, const TGloDetail& detail, QWidget* editPanel)
 {
-    const DetailComponents parts = Components(form, detail.Name);
+    const DetailComponents parts = Components(form, detail.Name, detail.Position);
     form.pcDetail()->setTabText(form.pcDetail()->indexOf(parts.Page), detail.Caption);
 
     parts.Query->SetSQL(detail.SelectSQL);
@@ -76,7 +76,7 @@ TGloDetailParts GloAddDetail(TrpsMDEditForm& form, const TGloDetail& detail, QWi
     properties.ForeignKeyFieldName = detail.ForeignKeyFieldName;
     properties.EditClassName = detail.EditClassName;
     properties.SetReadOnly(false);
-    properties.SetSeparateEditing(false);
+    properties.SetSeparateEditing(detail.SeparateEditing);
     for (const QString& field : detail.Sorting)
         properties.Sorting().Add().FieldName = field;
     properties.AfterDataOpen = [required = detail.Required](kis::data::DataSet& dataSet) {
@@ -100,8 +100,13 @@ TGloDetailParts GloAddDetail(TrpsMDEditForm& form, const TGloDetail& detail, QWi
     properties.SetGridUnificator(unificator);
     // A detail's few rows need no grouping: the space goes to the rows.
     grid->SetGroupByBoxVisible(false);
+    if (detail.SeparateEditing) {
+        grid->SetMultiSelect(true);
+        properties.SetStartControl(grid);
+    }
 
-    auto* layout = new QHBoxLayout(parts.Page);
+    auto* layout =
+        new QBoxLayout(detail.EditPanelBelow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, parts.Page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(grid, 1);
     if (editPanel) {
@@ -112,7 +117,26 @@ TGloDetailParts GloAddDetail(TrpsMDEditForm& form, const TGloDetail& detail, QWi
                 control->setProperty("dataSource", source);
         layout->addWidget(editPanel);
     }
-    return {parts.Query, parts.Model, parts.Properties, parts.Page, grid};
+    return {parts.Query, parts.Model, parts.Properties, parts.Page, grid, parts.Statements};
+}
+
+TGloDetail GloSeparatelyEditedDetail(const QString& name, const QString& caption, const QString& selectSQL,
+                                     const QString& deleteSQL, const QString& tableName,
+                                     const QString& foreignKeyFieldName, const QString& editClassName,
+                                     std::vector<kis::ui::GridColumn> columns, const QStringList& sorting)
+{
+    TGloDetail detail;
+    detail.Name = name;
+    detail.Caption = caption;
+    detail.SelectSQL = selectSQL;
+    detail.DeleteSQL = deleteSQL;
+    detail.TableName = tableName;
+    detail.ForeignKeyFieldName = foreignKeyFieldName;
+    detail.EditClassName = editClassName;
+    detail.Columns = std::move(columns);
+    detail.Sorting = sorting;
+    detail.SeparateEditing = true;
+    return detail;
 }
 
 QString GloProcedureCall(const QString& procedure, const QStringList& fields)

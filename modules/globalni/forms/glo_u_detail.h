@@ -9,6 +9,7 @@
 
 class QWidget;
 class TacQuery;
+class TacUpdateSQL;
 class TrpsDetailProperties;
 class TrpsMDEditForm;
 
@@ -43,6 +44,13 @@ struct TGloDetail
     QStringList CheckBoxColumns;
     // Fields a row cannot be saved without, with the captions the empty-field message names.
     std::vector<std::pair<QString, QString>> Required;
+    // Rows open each in the detail editor instead of being edited in place; several rows can be
+    // selected for deleting at once.
+    bool SeparateEditing = false;
+    // Where the page stands among the editor's detail pages (-1: after the existing ones).
+    int Position = -1;
+    // The edit panel stands below the rows instead of beside them (a narrow editor).
+    bool EditPanelBelow = false;
 };
 
 // The components of a detail as the editor holds them.
@@ -53,7 +61,16 @@ struct TGloDetailParts
     TrpsDetailProperties* Properties = nullptr;
     QWidget* Page = nullptr;
     kis::ui::Grid* Grid = nullptr;
+    TacUpdateSQL* Statements = nullptr;
 };
+
+// A detail whose rows open each in the detail editor: read over the master, deleted by the
+// statement given, sorted by the fields given.
+TGloDetail GloSeparatelyEditedDetail(const QString& name, const QString& caption, const QString& selectSQL,
+                                     const QString& deleteSQL, const QString& tableName,
+                                     const QString& foreignKeyFieldName, const QString& editClassName,
+                                     std::vector<kis::ui::GridColumn> columns,
+                                     const QStringList& sorting = {});
 
 // Sets the detail up on its page: its grid, and beside it the panel whose controls edit the current
 // row in place (they are bound to the detail's rows here). Rows are new, changed and deleted in

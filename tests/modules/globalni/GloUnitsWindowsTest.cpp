@@ -11,7 +11,7 @@
 #include "globalni/forms/glo_edit_Utvary.h"
 #include "globalni/forms/glo_grid_PolozkyUtvaru.h"
 #include "globalni/forms/glo_grid_Utvary.h"
-#include "globalni/forms/glo_u_detailpage.h"
+#include "globalni/forms/glo_u_detail.h"
 
 #include "repository/editors/rps_MDEditForm.h"
 #include "repository/lists/rps_GridForm.h"
@@ -404,7 +404,7 @@ TEST_F(GloUnitsTest, NewUnitIsSavedAndGetsAnItemFromItsPage)
     EXPECT_EQ(DemoID(QStringLiteral("SELECT ID_TYPU_NAKLADU FROM GLO_UTVARY WHERE ID = %1").arg(unit)), 2);
     ASSERT_TRUE(kis::test::WaitFor([&] { return Units().GetUnitByID(unit) != nullptr; }));
 
-    const TGloDetailPage& page = editor->Polozky();
+    const TGloDetailParts& page = editor->Polozky();
     editor->pcDetail()->setCurrentWidget(page.Page);
     page.Grid->setFocus();
     editor->TestDataType(page.Grid);
@@ -594,7 +594,7 @@ TEST_F(GloUnitsTest, HeadIsStoredWhenSavedAsARow)
     auto* editor =
         qobject_cast<TGloEditUtvary*>(OpenEditor(QStringLiteral("TGloEditUtvary"), emOpen, Variant(unit)));
     ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
-    const TGloDetailPage& page = editor->Vedouci();
+    const TGloDetailParts& page = editor->Vedouci();
     EXPECT_EQ(page.Query->RecordCount(), before);
 
     const auto addHead = [&](const QDate& from) {
