@@ -1,6 +1,6 @@
 #include "agd_EditForm.h"
 
-#include "globalni/forms/glo_u_detailpage.h"
+#include "globalni/forms/glo_u_detail.h"
 
 #include "repository/controls/rps_Properties.h"
 
@@ -66,14 +66,15 @@ TAgdMDEditForm::TAgdMDEditForm(const TAgdRegister& description, QObject* owner, 
 {
     m_pages.Build();
     for (const TAgdDetail& detail : description.Details) {
-        auto& page = m_details.emplace_back(
-            std::make_unique<TGloDetailPage>(m_details.empty() ? GloSetUpMainDetail(*this, detail.Page)
-                                                               : GloAddDetailPage(*this, detail.Page)));
-        // A detail's few rows need no grouping: the space goes to the rows.
-        page->Grid->SetGroupByBoxVisible(false);
+        // The first detail takes the editor's own detail page.
+        TGloDetail page = detail.Page;
+        if (m_details.empty())
+            page.Name = QStringLiteral("Detail");
+        const TGloDetailParts& parts =
+            *m_details.emplace_back(std::make_unique<TGloDetailParts>(GloAddDetail(*this, page, nullptr)));
         if (detail.PassedFields.isEmpty())
             continue;
-        page->Properties->OnGetOpenParameters = [this, fields = detail.PassedFields](TVarList& parameters) {
+        parts.Properties->OnGetOpenParameters = [this, fields = detail.PassedFields](TVarList& parameters) {
             for (const QString& name : fields)
                 if (const kis::data::Field* field = qMain()->FindField(name))
                     parameters.PutValue(name, field->Value());

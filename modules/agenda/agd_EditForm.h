@@ -7,7 +7,7 @@
 
 #include <memory>
 
-struct TGloDetailPage;
+struct TGloDetailParts;
 
 // The editor of one record of an agenda register, its pages built from the register's fields.
 class TAgdEditForm : public TrpsEditForm
@@ -50,7 +50,7 @@ public:
     QWidget* Page(const QString& name) const { return m_pages.Page(name); }
     TAgdEditorPages& Pages() { return m_pages; }
     // The detail pages in the register's order.
-    const TGloDetailPage& Detail(int index) const { return *m_details.at(std::size_t(index)); }
+    const TGloDetailParts& Detail(int index) const { return *m_details.at(std::size_t(index)); }
 
 protected:
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
@@ -59,5 +59,5 @@ protected:
 private:
     const TAgdRegister& m_description;
     TAgdEditorPages m_pages;
-    std::vector<std::unique_ptr<TGloDetailPage>> m_details;
+    std::vector<std::unique_ptr<TGloDetailParts>> m_details;
 };

@@ -2,7 +2,7 @@
 
 #include "core/Variant.h"
 
-#include "globalni/forms/glo_u_detailpage.h"
+#include "globalni/forms/glo_u_detail.h"
 
 #include <QSize>
 #include <QString>
@@ -66,7 +66,7 @@ struct TAgdField
 // A detail page of a master-detail editor and the master's fields a detail row's editor is given.
 struct TAgdDetail
 {
-    TGloDetailPageData Page;
+    TGloDetail Page;
     QStringList PassedFields;
 };
 

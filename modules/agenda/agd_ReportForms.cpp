@@ -47,9 +47,10 @@ TAgdRegister AgdReportFormRegister(const TAgdReportForm& form)
                      Column("POZNAMKA", "Poznámka", 220)};
     forms.Sorting = {QStringLiteral("DATUM"), form.SubjectName};
     forms.Details = {
-        {{QStringLiteral("tsDetail"), form.EntriesCaption,
-          form.EntriesRead + QStringLiteral(" WHERE ID_FORMULARE=:ID"), form.EntriesDelete, form.EntriesTable,
-          QStringLiteral("ID_FORMULARE"), form.EntriesEditor, QString(), form.EntriesColumns},
+        {GloSeparatelyEditedDetail(QStringLiteral("Detail"), form.EntriesCaption,
+                                   form.EntriesRead + QStringLiteral(" WHERE ID_FORMULARE=:ID"),
+                                   form.EntriesDelete, form.EntriesTable, QStringLiteral("ID_FORMULARE"),
+                                   form.EntriesEditor, form.EntriesColumns),
          {form.Subject.Name, QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}}};
     forms.EditorSize = {900, 560};
     return forms;

@@ -42,10 +42,10 @@ kis::ui::GridColumn DetailColumn(const char* field, const char* caption, int wid
 TAgdDetail MachineTab(const char* name, const char* caption, const char* procedure, const char* select,
                       const char* table, const char* editor, std::vector<kis::ui::GridColumn> columns)
 {
-    return {{QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select),
-             QStringLiteral("execute procedure %1_D(:ID)").arg(QLatin1String(procedure)),
-             QLatin1String(table), QStringLiteral("ID_STROJE"), QLatin1String(editor), QString(),
-             std::move(columns)},
+    return {GloSeparatelyEditedDetail(
+                QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select),
+                QStringLiteral("execute procedure %1_D(:ID)").arg(QLatin1String(procedure)),
+                QLatin1String(table), QStringLiteral("ID_STROJE"), QLatin1String(editor), std::move(columns)),
             {}};
 }
 
@@ -93,19 +93,19 @@ const TAgdRegister& Stroje()
                             Column("POC_STAV_MOTOHODIN", "Motohodiny při pořízení", 150)};
         machines.Sorting = {QStringLiteral("NAZEV")};
         machines.Details = {
-            MachineTab("tsObsluha", "O&bsluha", "P_VST_STROJE_OBSLUHA",
+            MachineTab("Obsluha", "O&bsluha", "P_VST_STROJE_OBSLUHA",
                        "select * from P_VST_STROJE_OBSLUHA_R(NULL, :ID) WHERE ID_STROJE = :ID",
                        "VST_STROJE_OBSLUHA", "TVstEditObsluhaStroje", PersonColumns("Obsluha")),
-            MachineTab("tsOdpovedneOsoby", "&Odpovědné osoby", "P_VST_STROJE_ODP_OSOBY",
+            MachineTab("OdpovedneOsoby", "&Odpovědné osoby", "P_VST_STROJE_ODP_OSOBY",
                        "select * from P_VST_STROJE_ODP_OSOBY_R(NULL, :ID) WHERE ID_STROJE = :ID",
                        "VST_STROJE_ODP_OSOBY", "TVstEditOdpovedneOsobyStroje",
                        PersonColumns("Odpovědná osoba")),
-            MachineTab("tsSazby", "&Sazby stroje", "P_VST_SAZBY",
+            MachineTab("Sazby", "&Sazby stroje", "P_VST_SAZBY",
                        "select * from P_VST_SAZBY_R(NULL) WHERE ID_STROJE=:ID", "VST_SAZBY", "TVstEditSazby",
                        {DetailColumn("DATUM_OD", "Platí od", 90), DetailColumn("KILOMETROVA", "Za km", 80),
                         DetailColumn("ZA_PRACI", "Za práci", 80),
                         DetailColumn("ZA_PROSTOJ", "Za prostoj", 80)}),
-            MachineTab("tsPrislusnost", "&Příslušnost stroje", "P_VST_PRISL_STROJU",
+            MachineTab("Prislusnost", "&Příslušnost stroje", "P_VST_PRISL_STROJU",
                        "select * from P_VST_PRISL_STROJU_R(NULL, :ID) WHERE ID_STROJE = :ID",
                        "VST_PRISL_STROJU", "TVstEditPrislusnostStroju",
                        {DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 180),

@@ -48,9 +48,10 @@ kis::ui::GridColumn DetailColumn(const char* field, const char* caption, int wid
 TAgdDetail VehicleTab(const char* name, const char* caption, const char* select, const char* deleteSql,
                       const char* table, const char* editor, std::vector<kis::ui::GridColumn> columns)
 {
-    return {{QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select), QLatin1String(deleteSql),
-             QLatin1String(table), QStringLiteral("ID_VOZIDLA"), QLatin1String(editor), QString(),
-             std::move(columns)},
+    return {GloSeparatelyEditedDetail(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select),
+                                      QLatin1String(deleteSql), QLatin1String(table),
+                                      QStringLiteral("ID_VOZIDLA"), QLatin1String(editor),
+                                      std::move(columns)),
             {}};
 }
 
@@ -172,19 +173,19 @@ const TAgdRegister& Vozidla()
                             Column("MOTOR_TYP", "Motor", 90, false),
                             Column("DATUM_VYRAZENI", "Datum vyřazení", 100, false)};
         vehicles.Details = {
-            VehicleTab("tsRidici", "Ři&diči",
+            VehicleTab("Ridici", "Ři&diči",
                        "SELECT * FROM P_VVO_VOZIDLA_RIDICI_R(NULL,:ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_VOZIDLA_RIDICI_D(:ID)", "VVO_VOZIDLA_RIDICI",
                        "TVvoEditRidiciVozidla",
                        {DetailColumn("PLNE_JMENO_TITUL_ZA", "Řidič", 220), DetailColumn("DATUM_OD", "Od", 90),
                         DetailColumn("DATUM_DO", "Do", 90)}),
-            VehicleTab("tsOdpovedneOsoby", "&Odpovědné osoby",
+            VehicleTab("OdpovedneOsoby", "&Odpovědné osoby",
                        "SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_VOZ_ODP_OSOBY_DELETE(:ID)", "VVO_VOZ_ODP_OSOBY",
                        "TVVoEditOdpovedneOsobyVozidla",
                        {DetailColumn("PLNE_JMENO_TITUL_ZA", "Osoba", 220), DetailColumn("DATUM_OD", "Od", 90),
                         DetailColumn("DATUM_DO", "Do", 90)}),
-            VehicleTab("tsSazby", "&Sazby vozidla",
+            VehicleTab("Sazby", "&Sazby vozidla",
                        "SELECT * FROM P_VVO_SAZBY_VOZIDEL_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_SAZBY_VOZIDEL_DELETE(:ID)", "VVO_SAZBY_VOZIDEL",
                        "TVvoEditSazbyVozidel",
@@ -192,14 +193,14 @@ const TAgdRegister& Vozidla()
                         DetailColumn("KILOMETROVA", "Za km", 80),
                         DetailColumn("TYP_VYPOCTU", "Typ výpočtu", 160),
                         DetailColumn("POPIS", "Popis", 160)}),
-            VehicleTab("tsPrislusnost", "&Příslušnost vozidla",
+            VehicleTab("Prislusnost", "&Příslušnost vozidla",
                        "SELECT * FROM P_VVO_PRISLUSNOST_VOZIDEL_RE(NULL, :ID) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_PRISLUSNOST_VOZIDEL_D(:ID)", "VVO_PRISLUSNOST_VOZIDEL",
                        "TVvoEditPrislusnostVozidel",
                        {DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 180),
                         DetailColumn("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
                         DetailColumn("PRISLUSNOST_OD", "Příslušnost od", 100)}),
-            VehicleTab("tsKarty", "Platební &karty vozidla",
+            VehicleTab("Karty", "Platební &karty vozidla",
                        "SELECT * FROM P_VVO_VOZIDLA_KARTY_READ(NULL) WHERE ID_VOZIDLA = :ID",
                        "EXECUTE PROCEDURE P_VVO_VOZIDLA_KARTY_DELETE(:ID)", "VVO_VOZIDLA_KARTY",
                        "TVvoEditKartyVozidla",

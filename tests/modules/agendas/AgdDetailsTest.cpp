@@ -6,7 +6,6 @@
 #include "tradelinks/forms/obv_edit_Objednavky.h"
 
 #include "globalni/forms/glo_u_detail.h"
-#include "globalni/forms/glo_u_detailpage.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
 #include "ui/Grid.h"
