@@ -35,18 +35,11 @@ using kis::Variant;
 using kis::test::AgdWindowsFixture;
 using kis::test::Item;
 using kis::test::Retype;
+using kis::test::TypeNumber;
 
 namespace {
 
 using AgdDetailsTest = AgdWindowsFixture;
-
-void TypeNumber(QAbstractSpinBox* edit, const QString& text)
-{
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
 
 int Int(const Variant& value)
 {

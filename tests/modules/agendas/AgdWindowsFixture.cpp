@@ -15,12 +15,22 @@
 #include "repository/controls/rps_SystemBarCombos.h"
 #include "repository/lists/rps_DocGridForm.h"
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 namespace kis::test {
+
+void TypeNumber(QAbstractSpinBox* edit, const QString& text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
 
 void AgdWindowsFixture::SetUp()
 {

@@ -2,7 +2,12 @@
 
 #include "../globalni/GloWindowsFixture.h"
 
+class QAbstractSpinBox;
+
 namespace kis::test {
+
+// Types a number into a spin box as a user does: the old text selected, the new one typed.
+void TypeNumber(QAbstractSpinBox* edit, const QString& text);
 
 // The demo company with the vehicle, machine, trade and rental modules beside the shared registers,
 // and the demo map beside the program; the windows opened as the main menu and the lists open them.
