@@ -1,18 +1,15 @@
 #pragma once
 
-#include "agd_Register.h"
+#include "agd_EditorPages.h"
 
 #include "repository/editors/rps_EditForm.h"
+#include "repository/editors/rps_MDEditForm.h"
 
-#include <QHash>
-#include <QPointer>
+#include <memory>
 
-class TGloLookupList;
+struct TGloDetailParts;
 
-// The editor of one record of an agenda register: a page of labelled controls for each page its
-// fields name (the field captions on the left, two columns where a page holds many fields), the
-// lookups opened when the editor starts, and the presets of a new record (the list's insert
-// parameters among them).
+// The editor of one record of an agenda register, its pages built from the register's fields.
 class TAgdEditForm : public TrpsEditForm
 {
     Q_OBJECT
@@ -23,9 +20,10 @@ public:
 
     const TAgdRegister& Description() const { return m_description; }
     // The control of a field; none for a hidden field.
-    QWidget* Control(const QString& fieldName) const { return m_controls.value(fieldName); }
+    QWidget* Control(const QString& fieldName) const { return m_pages.Control(fieldName); }
     // The page of the fields named by it ("" the first one).
-    QWidget* Page(const QString& name) const { return m_pages.value(name); }
+    QWidget* Page(const QString& name) const { return m_pages.Page(name); }
+    TAgdEditorPages& Pages() { return m_pages; }
 
 protected:
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
@@ -33,11 +31,33 @@ protected:
     virtual void AfterInit();
 
 private:
-    void BuildPages();
-    QWidget* CreateControl(const TAgdField& field, QWidget* parent);
-
     const TAgdRegister& m_description;
-    QHash<QString, QPointer<QWidget>> m_controls;
-    QHash<QString, QWidget*> m_pages;
-    std::vector<TGloLookupList*> m_lookups;
+    TAgdEditorPages m_pages;
+};
+
+// The editor of a register's record with the register's detail pages below its fields: each
+// detail's rows are listed over the record and edited each in the detail's own editor.
+class TAgdMDEditForm : public TrpsMDEditForm
+{
+    Q_OBJECT
+public:
+    TAgdMDEditForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
+                   const TVarList* internalParameters);
+    ~TAgdMDEditForm() override;
+
+    const TAgdRegister& Description() const { return m_description; }
+    QWidget* Control(const QString& fieldName) const { return m_pages.Control(fieldName); }
+    QWidget* Page(const QString& name) const { return m_pages.Page(name); }
+    TAgdEditorPages& Pages() { return m_pages; }
+    // The detail pages in the register's order.
+    const TGloDetailParts& Detail(int index) const { return *m_details.at(std::size_t(index)); }
+
+protected:
+    void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
+    virtual void AfterInit();
+
+private:
+    const TAgdRegister& m_description;
+    TAgdEditorPages m_pages;
+    std::vector<std::unique_ptr<TGloDetailParts>> m_details;
 };

@@ -67,6 +67,15 @@ TAgdField Lookup(const char* name, const char* caption, const char* sql, const c
     return field;
 }
 
+TAgdField Worker(const char* name, const char* caption, bool required, const char* page)
+{
+    TAgdField field =
+        Lookup(name, caption, "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)",
+               "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby", required, page);
+    field.WorkerOnly = true;
+    return field;
+}
+
 TAgdField Unit(const char* caption, bool required, const char* page)
 {
     return Lookup("ID_UTVARU", caption,
@@ -76,10 +85,20 @@ TAgdField Unit(const char* caption, bool required, const char* page)
 
 TAgdField UnitItem(const char* caption, bool required, const char* page)
 {
-    return Lookup(
+    // Only the items of the chosen unit (every item before a unit is chosen).
+    TAgdField field = Lookup(
         "ID_POLOZKY_UTVARU", caption,
-        "select ID, KOD || ' - ' || NAZEV AS KOD_NAZEV from P_GLO_POLOZKY_UTVARU_R(NULL, NULL, NULL)",
+        "select ID, KOD || ' - ' || NAZEV AS KOD_NAZEV from P_GLO_POLOZKY_UTVARU_R(NULL, NULL, :ID_UTVARU)",
         "KOD_NAZEV", "", "", required, page);
+    field.LookupMaster = QStringLiteral("ID_UTVARU");
+    return field;
+}
+
+TAgdField State(const char* caption)
+{
+    TAgdField field = Make("STAV_ZAZNAMU", caption, TAgdField::State, false, "");
+    field.NewValue = 0;
+    return field;
 }
 
 TAgdField Hidden(const char* name, const kis::Variant& newValue)

@@ -15,9 +15,13 @@ TAgdField Time(const char* name, const char* caption, const char* page = "");
 TAgdField Check(const char* name, const char* caption, const char* page = "");
 TAgdField Lookup(const char* name, const char* caption, const char* sql, const char* shown, const char* grid,
                  const char* edit, bool required = false, const char* page = "");
+// A worker of the company, chosen by name.
+TAgdField Worker(const char* name, const char* caption, bool required = false, const char* page = "");
 // An organisational unit and an item of units, chosen by code and name.
 TAgdField Unit(const char* caption, bool required = false, const char* page = "");
 TAgdField UnitItem(const char* caption, bool required = false, const char* page = "");
+// The record state of a document ("STAV_ZAZNAMU").
+TAgdField State(const char* caption);
 // Carried through by the procedures, never shown.
 TAgdField Hidden(const char* name, const kis::Variant& newValue = {});
 

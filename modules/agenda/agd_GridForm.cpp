@@ -17,14 +17,28 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 
-TAgdGridForm::TAgdGridForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
-                           const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters), m_description(description)
+bool AgdClearUnsetParameters(TrpsGridForm& form)
 {
-    setWindowTitle(description.ListCaption);
+    if (form.GetCurrentDataSet() != form.spSeznam())
+        return false;
+    // The procedure's parameters the window does not set restrict nothing (looking one up prepares
+    // them).
+    form.FindCurrentDatasetParam(QStringLiteral("AID"));
+    kis::data::ParamList& parameters = form.spSeznam()->Params();
+    for (int i = 0; i < parameters.Count(); ++i)
+        if (parameters[i].Value().IsEmpty())
+            parameters[i].SetValue(kis::Variant::Null());
+    return true;
+}
+
+void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description)
+{
+    form.setWindowTitle(description.ListCaption);
+    if (description.HelpContext > 0)
+        form.SetHelpContext(description.HelpContext);
     if (!description.SecurityTag.isEmpty())
-        SecurityTags().SecurityTags().Add().SecurityTag = description.SecurityTag;
-    spSeznam()->SetStoredProcName(description.ListProcedure);
+        form.SecurityTags().SecurityTags().Add().SecurityTag = description.SecurityTag;
+    form.spSeznam()->SetStoredProcName(description.ListProcedure);
     std::vector<kis::ui::GridColumn> columns;
     for (const TAgdColumn& column : description.Columns) {
         kis::ui::GridColumn& shown = columns.emplace_back(column.Field, column.Caption, column.Width);
@@ -32,18 +46,42 @@ TAgdGridForm::TAgdGridForm(const TAgdRegister& description, QObject* owner, cons
         shown.CheckBox = column.CheckBox;
         shown.DisplayFormat = column.Format;
     }
-    Grid()->SetColumns(std::move(columns));
-    TrpsGridProperties& properties = *GridProperties();
+    form.Grid()->SetColumns(std::move(columns));
+    TrpsGridProperties& properties = *form.GridProperties();
     properties.TableName = description.Table;
     properties.DeleteProcedure = description.DeleteProcedure;
     properties.EditClassName = description.EditClass;
     for (const QString& field : description.Sorting)
         properties.Sorting().Add().FieldName = field;
-    properties.OnGetInsertParameters = [this](TVarList& insertParameters) {
+}
+
+TAgdGridForm::TAgdGridForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
+                           const TVarList* internalParameters)
+    : TrpsGridForm(owner, parameters, internalParameters), m_description(description)
+{
+    AgdSetUpList(*this, description);
+    GridProperties()->OnGetInsertParameters = [this](TVarList& insertParameters) {
         for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i)
             if (m_filterCombos[i] && m_filterCombos[i]->currentIndex() > 0)
                 insertParameters.PutValue(m_description.Filters[i].InsertParameter, FilterKey(int(i)));
     };
+}
+
+TAgdDocGridForm::TAgdDocGridForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
+                                 const TVarList* internalParameters)
+    : TrpsDocGridForm(owner, parameters, internalParameters), m_description(description)
+{
+    AgdSetUpList(*this, description);
+    TrpsGridProperties& properties = *GridProperties();
+    properties.SetAllowPeriods(true);
+    properties.AllowRecordInfo = true;
+    properties.AllowStates = true;
+}
+
+void TAgdDocGridForm::FilterDataset()
+{
+    TrpsDocGridForm::FilterDataset();
+    AgdClearUnsetParameters(*this);
 }
 
 QComboBox* TAgdGridForm::FilterCombo(const QString& name) const
@@ -111,14 +149,8 @@ kis::Variant TAgdGridForm::FilterKey(int index) const
 void TAgdGridForm::FilterDataset()
 {
     TrpsGridForm::FilterDataset();
-    if (GetCurrentDataSet() != spSeznam())
+    if (!AgdClearUnsetParameters(*this))
         return;
-    // The procedure's parameters no filter sets restrict nothing (looking one up prepares them).
-    FindCurrentDatasetParam(QStringLiteral("AID"));
-    kis::data::ParamList& parameters = spSeznam()->Params();
-    for (int i = 0; i < parameters.Count(); ++i)
-        if (parameters[i].Value().IsEmpty())
-            parameters[i].SetValue(kis::Variant::Null());
     for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i) {
         if (m_filterCombos[i])
             FillFilter(*m_filterCombos[i], m_description.Filters[i]);

@@ -2,6 +2,7 @@
 
 #include "agd_Register.h"
 
+#include "repository/lists/rps_DocGridForm.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include <QPointer>
@@ -31,4 +32,28 @@ private:
 
     const TAgdRegister& m_description;
     std::vector<QPointer<QComboBox>> m_filterCombos;
+};
+
+// Sets a list up from a register's description: caption, tag, procedure, columns, table, delete
+// procedure, editor and sorting.
+void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description);
+// Sets the list procedure's parameters nothing set to null; false when the list reads another data
+// set.
+bool AgdClearUnsetParameters(TrpsGridForm& form);
+
+// The list of a register's documents numbered in books, with periods and record states.
+class TAgdDocGridForm : public TrpsDocGridForm
+{
+    Q_OBJECT
+public:
+    TAgdDocGridForm(const TAgdRegister& description, QObject* owner, const TVarList* parameters,
+                    const TVarList* internalParameters);
+
+    const TAgdRegister& Description() const { return m_description; }
+
+protected:
+    void FilterDataset() override;
+
+private:
+    const TAgdRegister& m_description;
 };

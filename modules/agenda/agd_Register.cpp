@@ -28,3 +28,9 @@ TAgdRegister AgdRegister(const QString& caption, const QString& table, const QSt
     description.Sorting = {identification};
     return description;
 }
+
+TAgdRegister AgdWithHelp(int helpContext, TAgdRegister description)
+{
+    description.HelpContext = helpContext;
+    return description;
+}

@@ -2,6 +2,8 @@
 
 #include "core/Variant.h"
 
+#include "globalni/forms/glo_u_detail.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -21,7 +23,8 @@ struct TAgdField
         Time,
         Check,
         Lookup, // a key chosen from a list (LookupSql, shown column LookupShown)
-        Choice  // a small number chosen by its text: item i stands for i
+        Choice, // a small number chosen by its text: item i stands for i
+        State   // the record state of a document, offered as its table's states allow
     };
     // The value a new record starts with, besides a constant in NewValue.
     enum Preset
@@ -45,10 +48,26 @@ struct TAgdField
     QString LookupGrid;
     QString LookupEdit;
     QStringList Choices;
+    // A lookup whose list depends on another field (its query's parameter of the same name): the
+    // list is read again when that field changes.
+    QString LookupMaster;
+    // The control is locked when the editor was opened from this editor class (which sets the
+    // field itself).
+    QString LockedByCaller;
+    // A worker chosen among the persons: the person list opens on the workers, and a person who is
+    // none is told when the list gives him back.
+    bool WorkerOnly = false;
     kis::Variant NewValue;
     Preset NewPreset = NoPreset;
     // Written by the procedures but never shown (kept as read).
     bool Hidden = false;
+};
+
+// A detail page of a master-detail editor and the master's fields a detail row's editor is given.
+struct TAgdDetail
+{
+    TGloDetail Page;
+    QStringList PassedFields;
 };
 
 // A column of a register's list.
@@ -92,6 +111,9 @@ struct TAgdRegister
     QString DeleteProcedure;
     QString EditClass;
     QString IdentificationField;
+    // Identifies the record as "first - second" (the first alone without the second, nothing
+    // without the first) instead of by IdentificationField.
+    QStringList IdentificationPair;
     std::vector<TAgdField> Fields;
     std::vector<TAgdColumn> Columns;
     QStringList Sorting;
@@ -99,6 +121,12 @@ struct TAgdRegister
     QSize EditorSize{560, 300};
     // The control the editor starts in; the first one when empty.
     QString StartField;
+    // The detail pages of a master-detail editor.
+    std::vector<TAgdDetail> Details;
+    // The window's page in the help.
+    int HelpContext = 0;
+    // Documents numbered in books (the editor takes the book and its numbering).
+    bool Documents = false;
 
     bool HasEditor() const { return !EditClass.isEmpty(); }
     // "execute procedure P(:ID, :F1, ...)" over the fields.
@@ -111,3 +139,6 @@ struct TAgdRegister
 TAgdRegister AgdRegister(const QString& caption, const QString& table, const QString& generator,
                          const QString& procedures, const QStringList& suffixes, const QString& editClass,
                          const QString& identification, const QString& tag);
+
+// The description with the help page of its windows.
+TAgdRegister AgdWithHelp(int helpContext, TAgdRegister description);

@@ -1,6 +1,7 @@
 #include "vst_Registrar.h"
 
 #include "forms/vst_Registers.h"
+#include "forms/vst_edit_Machinelog.h"
 #include "forms/vst_grid_Bilance.h"
 
 #include "agenda/agd_Registrar.h"
@@ -13,7 +14,10 @@ const TAgdRegistrar
                &TVstGridSazby::staticMetaObject, &TVstEditSazby::staticMetaObject,
                &TVstGridMachinelog::staticMetaObject, &TVstEditMachinelog::staticMetaObject,
                &TVstGridPrislusnostStroju::staticMetaObject, &TVstEditPrislusnostStroju::staticMetaObject,
-               &TVstGridBilance::staticMetaObject});
+               &TVstGridBilance::staticMetaObject,
+
+               &TVstEditObsluhaStroje::staticMetaObject, &TVstEditOdpovedneOsobyStroje::staticMetaObject,
+               &TVstGridFormulare::staticMetaObject, &TVstEditFormulare::staticMetaObject});
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "obv_Registrar.h"
 
 #include "forms/obv_Registers.h"
+#include "forms/obv_edit_Objednavky.h"
 #include "forms/obv_edit_Uzivatele.h"
 
 #include "agenda/agd_Registrar.h"

@@ -2,6 +2,7 @@
 
 #include "forms/vvo_Registers.h"
 #include "forms/vvo_edit_Jizdy.h"
+#include "forms/vvo_edit_TerminyKontroly.h"
 #include "forms/vvo_edit_Vydaje.h"
 #include "forms/vvo_frm_Mapa.h"
 #include "forms/vvo_grid_Bilance.h"
@@ -42,6 +43,10 @@ const TAgdRegistrar registrar({
     &TVvoGridRidiciVozidla::staticMetaObject,
     &TVvoEditRidiciVozidla::staticMetaObject,
     &TVvoGridBilance::staticMetaObject,
+    &TVvoGridFormulare::staticMetaObject,
+    &TVvoEditFormulare::staticMetaObject,
+    &TVvoGridTerminyKontroly::staticMetaObject,
+    &TVvoEditTerminyKontroly::staticMetaObject,
 });
 
 } // namespace

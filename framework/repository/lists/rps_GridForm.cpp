@@ -628,7 +628,9 @@ bool TrpsGridForm::GetGrouped() const
 
 bool TrpsGridForm::GetWorkWithGrid() const
 {
-    const QWidget* focus = ActiveControl();
+    // The window's own last control while another window (a closed editor's) had the focus: the
+    // list's actions do not die with the editor that took the focus away.
+    const QWidget* focus = LastActiveControl();
     return focus && (focus == GridTV() || m_grid->isAncestorOf(focus));
 }
 

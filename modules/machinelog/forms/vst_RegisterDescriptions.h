@@ -8,4 +8,7 @@ const TAgdRegister& KodyProstoju();
 const TAgdRegister& Sazby();
 const TAgdRegister& Machinelog();
 const TAgdRegister& PrislusnostStroju();
+const TAgdRegister& ObsluhaStroje();
+const TAgdRegister& OdpovedneOsobyStroje();
+const TAgdRegister& Formulare();
 } // namespace VstRegisters

@@ -2,13 +2,33 @@
 
 #include "vst_RegisterDescriptions.h"
 
+#include "agenda/agd_u_rules.h"
+
+#include "appframe/ac_Query.h"
+
+#include "data/DataSet.h"
+#include "data/Field.h"
+
 TVstGridStroje::TVstGridStroje(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TAgdGridForm(VstRegisters::Stroje(), owner, parameters, internalParameters)
 {}
 
 TVstEditStroje::TVstEditStroje(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
-    : TAgdEditForm(VstRegisters::Stroje(), owner, parameters, internalParameters)
-{}
+    : TAgdMDEditForm(VstRegisters::Stroje(), owner, parameters, internalParameters)
+{
+    // The fields are made anew each time the record is read.
+    qMain()->AfterOpen = [this, before = qMain()->AfterOpen](kis::data::DataSet& dataSet) {
+        if (before)
+            before(dataSet);
+        kis::data::Field* continuity = dataSet.FindField(QStringLiteral("KONTROLA_NAVAZNOSTI"));
+        if (!continuity)
+            return;
+        continuity->OnChange = [this](kis::data::Field& field) {
+            if (AgdEditing(*this) && !field.Value().IsEmptyOrNull() && field.Value().AsInt() == 1)
+                qMain()->FieldByName(QStringLiteral("EVIDOVAT_MOTOHODINY")).SetValue(1);
+        };
+    };
+}
 
 TVstGridKodyProstoju::TVstGridKodyProstoju(QObject* owner, const TVarList* parameters,
                                            const TVarList* internalParameters)
@@ -33,11 +53,6 @@ TVstGridMachinelog::TVstGridMachinelog(QObject* owner, const TVarList* parameter
     : TAgdGridForm(VstRegisters::Machinelog(), owner, parameters, internalParameters)
 {}
 
-TVstEditMachinelog::TVstEditMachinelog(QObject* owner, const TVarList* parameters,
-                                       const TVarList* internalParameters)
-    : TAgdEditForm(VstRegisters::Machinelog(), owner, parameters, internalParameters)
-{}
-
 TVstGridPrislusnostStroju::TVstGridPrislusnostStroju(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
     : TAgdGridForm(VstRegisters::PrislusnostStroju(), owner, parameters, internalParameters)
@@ -46,4 +61,24 @@ TVstGridPrislusnostStroju::TVstGridPrislusnostStroju(QObject* owner, const TVarL
 TVstEditPrislusnostStroju::TVstEditPrislusnostStroju(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
     : TAgdEditForm(VstRegisters::PrislusnostStroju(), owner, parameters, internalParameters)
+{}
+
+TVstEditObsluhaStroje::TVstEditObsluhaStroje(QObject* owner, const TVarList* parameters,
+                                             const TVarList* internalParameters)
+    : TAgdEditForm(VstRegisters::ObsluhaStroje(), owner, parameters, internalParameters)
+{}
+
+TVstEditOdpovedneOsobyStroje::TVstEditOdpovedneOsobyStroje(QObject* owner, const TVarList* parameters,
+                                                           const TVarList* internalParameters)
+    : TAgdEditForm(VstRegisters::OdpovedneOsobyStroje(), owner, parameters, internalParameters)
+{}
+
+TVstGridFormulare::TVstGridFormulare(QObject* owner, const TVarList* parameters,
+                                     const TVarList* internalParameters)
+    : TAgdDocGridForm(VstRegisters::Formulare(), owner, parameters, internalParameters)
+{}
+
+TVstEditFormulare::TVstEditFormulare(QObject* owner, const TVarList* parameters,
+                                     const TVarList* internalParameters)
+    : TAgdMDEditForm(VstRegisters::Formulare(), owner, parameters, internalParameters)
 {}

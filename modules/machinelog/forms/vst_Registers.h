@@ -13,7 +13,9 @@ public:
                                         const TVarList* internalParameters = nullptr);
 };
 
-class TVstEditStroje : public TAgdEditForm
+// A machine with its operators, responsible persons, rates and membership. Checking the continuity
+// of motor hours needs them recorded.
+class TVstEditStroje : public TAgdMDEditForm
 {
     Q_OBJECT
 public:
@@ -61,14 +63,6 @@ public:
                                             const TVarList* internalParameters = nullptr);
 };
 
-class TVstEditMachinelog : public TAgdEditForm
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit TVstEditMachinelog(QObject* owner = nullptr, const TVarList* parameters = nullptr,
-                                            const TVarList* internalParameters = nullptr);
-};
-
 class TVstGridPrislusnostStroju : public TAgdGridForm
 {
     Q_OBJECT
@@ -85,4 +79,38 @@ public:
     Q_INVOKABLE explicit TVstEditPrislusnostStroju(QObject* owner = nullptr,
                                                    const TVarList* parameters = nullptr,
                                                    const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditObsluhaStroje : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditObsluhaStroje(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                               const TVarList* internalParameters = nullptr);
+};
+
+class TVstEditOdpovedneOsobyStroje : public TAgdEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditOdpovedneOsobyStroje(QObject* owner = nullptr,
+                                                      const TVarList* parameters = nullptr,
+                                                      const TVarList* internalParameters = nullptr);
+};
+
+class TVstGridFormulare : public TAgdDocGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstGridFormulare(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                           const TVarList* internalParameters = nullptr);
+};
+
+// A machine report form: the entries of one machine for a date range, numbered in a book.
+class TVstEditFormulare : public TAgdMDEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVstEditFormulare(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                           const TVarList* internalParameters = nullptr);
 };

@@ -29,7 +29,7 @@ TAgdRegister NameRegister(const QString& listCaption, const QString& table, cons
 
 const TAgdRegister& Pujcovny()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12300, [] {
         TAgdRegister outlets =
             NameRegister(QStringLiteral(" Půjčovny"), QStringLiteral("PUJ_PUJCOVNY"),
                          QStringLiteral("P_PUJ_PUJCOVNY"), QStringLiteral("TPujEditPujcovny"));
@@ -41,27 +41,28 @@ const TAgdRegister& Pujcovny()
         outlets.Fields.push_back(founded);
         outlets.Columns.push_back(AgdFields::Column("DATUM_ZALOZENI", "Datum založení", 120));
         return outlets;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& SkupinyPredmetu()
 {
-    static const TAgdRegister description =
+    static const TAgdRegister description = AgdWithHelp(
+        12310,
         NameRegister(QStringLiteral(" Skupiny předmětů"), QStringLiteral("PUJ_SKUPINY_PREDMETU"),
-                     QStringLiteral("PUJ_SKUPINY_PREDMETU"), QStringLiteral("TPujEditSkupinyPredmetu"));
+                     QStringLiteral("PUJ_SKUPINY_PREDMETU"), QStringLiteral("TPujEditSkupinyPredmetu")));
     return description;
 }
 
 const TAgdRegister& DruhyPrijmu()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12320, [] {
         TAgdRegister kinds =
             NameRegister(QStringLiteral("  Druhy příjmů do půjčoven"), QStringLiteral("PUJ_DRUHY_PRIJMU"),
                          QStringLiteral("PUJ_DRUHY_PRIJMU"), QStringLiteral("TPujEditDruhyPrijmuDoPujcoven"));
         kinds.EditCaption = QStringLiteral(" Druhy příjmů do půjčoven");
         return kinds;
-    }();
+    }());
     return description;
 }
 

@@ -30,7 +30,7 @@ TAgdColumn WithFormat(TAgdColumn column, const char* format)
 
 const TAgdRegister& Zbozi()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12210, [] {
         TAgdRegister goods = TradeRegister(QStringLiteral(" Zboží"), QStringLiteral("ZBOZI"),
                                            QStringLiteral("TObvEditZbozi"), QStringLiteral("NAZEV"));
         Field picture = Text("OBRAZEK", "O&brázek:", 500);
@@ -55,13 +55,13 @@ const TAgdRegister& Zbozi()
                          Column("POCET_UZIVATELU", "Počet uživatelů", 100)};
         goods.EditorSize = {560, 400};
         return goods;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& ZpusobyDodani()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12230, [] {
         TAgdRegister methods =
             TradeRegister(QStringLiteral(" Způsoby dodání"), QStringLiteral("ZPUSOBY_DODANI"),
                           QStringLiteral("TObvEditZpusobyDodani"), QStringLiteral("NAZEV"));
@@ -72,26 +72,26 @@ const TAgdRegister& ZpusobyDodani()
                            Column("ZDARMA_NAD_CASTKU", "Zdarma nad částku", 130)};
         methods.EditorSize = {480, 240};
         return methods;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& FormyUhrady()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12240, [] {
         TAgdRegister forms = TradeRegister(QStringLiteral(" Formy úhrady"), QStringLiteral("FORMY_UHRADY"),
                                            QString(), QStringLiteral("DRUH_PLATBY"));
         forms.Columns = {Column("DRUH_PLATBY", "Druh platby", 160),   Column("PREDCISLI", "Předčíslí", 70),
                          Column("CISLO_UCTU", "Číslo účtu", 100),     Column("KOD_BANKY", "Kód banky", 70),
                          Column("KONST_SYMBOL", "Konst. symbol", 90), Column("POPIS", "Popis", 250)};
         return forms;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Uzivatele()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12220, [] {
         TAgdRegister customers =
             TradeRegister(QStringLiteral(" Uživatelé"), QStringLiteral("UZIVATELE"),
                           QStringLiteral("TObvEditUzivatele"), QStringLiteral("JMENO_UZIVATELE"));
@@ -131,13 +131,13 @@ const TAgdRegister& Uzivatele()
                 field.Page = QStringLiteral("&Uživatel");
         customers.EditorSize = {760, 420};
         return customers;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Objednavky()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12200, [] {
         TAgdRegister orders =
             TradeRegister(QStringLiteral(" Objednávky"), QStringLiteral("OBJEDNAVKY"),
                           QStringLiteral("TObvEditObjednavky"), QStringLiteral("PLNE_CISLO_DOKLADU"));
@@ -180,9 +180,9 @@ const TAgdRegister& Objednavky()
             Column("JMENO_UZIVATELE", "Zákazník", 120),           Column("PLNE_JMENO", "Jméno", 160),
             Column("NAZEV_ZPUSOBU_DODANI", "Způsob dodání", 130), Column("DRUH_PLATBY", "Forma úhrady", 110),
             CheckColumn("STORNOVANO", "Stornováno", 80)};
-        orders.EditorSize = {720, 380};
+        orders.EditorSize = {900, 600};
         return orders;
-    }();
+    }());
     return description;
 }
 

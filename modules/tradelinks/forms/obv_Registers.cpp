@@ -34,8 +34,3 @@ TObvGridObjednavky::TObvGridObjednavky(QObject* owner, const TVarList* parameter
                                        const TVarList* internalParameters)
     : TAgdGridForm(ObvRegisters::Objednavky(), owner, parameters, internalParameters)
 {}
-
-TObvEditObjednavky::TObvEditObjednavky(QObject* owner, const TVarList* parameters,
-                                       const TVarList* internalParameters)
-    : TAgdEditForm(ObvRegisters::Objednavky(), owner, parameters, internalParameters)
-{}

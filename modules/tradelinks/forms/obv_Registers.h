@@ -60,11 +60,3 @@ public:
     Q_INVOKABLE explicit TObvGridObjednavky(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                             const TVarList* internalParameters = nullptr);
 };
-
-class TObvEditObjednavky : public TAgdEditForm
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit TObvEditObjednavky(QObject* owner = nullptr, const TVarList* parameters = nullptr,
-                                            const TVarList* internalParameters = nullptr);
-};

@@ -1,6 +1,7 @@
 #include "vvo_RegisterDescriptions.h"
 
 #include "agenda/agd_Fields.h"
+#include "agenda/agd_ReportForms.h"
 
 namespace VvoRegisters {
 
@@ -24,13 +25,34 @@ TAgdRegister VehicleRegister(const QString& caption, const QString& name, const 
 }
 
 const char* const VehiclesSql = "select * from P_VVO_VOZIDLA_READ(NULL)";
-const char* const WorkersSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, 1, NULL, NULL)";
 const char* const PersonsSql = "select ID, PLNE_JMENO from P_GLO_OSOBY_READ(NULL, NULL, NULL, NULL, NULL)";
 
-Field Vehicle(bool required = true)
+Field Vehicle(bool required = true, const char* lockedBy = "")
 {
-    return Lookup("ID_VOZIDLA", "&Vozidlo:", VehiclesSql, "NAZEV", "TVvoGridVozidla", "TVvoEditVozidla",
-                  required);
+    Field vehicle = Lookup("ID_VOZIDLA", "&Vozidlo:", VehiclesSql, "NAZEV", "TVvoGridVozidla",
+                           "TVvoEditVozidla", required);
+    vehicle.LockedByCaller = QLatin1String(lockedBy);
+    return vehicle;
+}
+
+// The vehicle editor sets the vehicle of the rows of its tabs.
+const char* const FromVehicleEditor = "TVvoEditVozidla";
+
+kis::ui::GridColumn DetailColumn(const char* field, const char* caption, int width)
+{
+    return {QLatin1String(field), QString::fromUtf8(caption), width};
+}
+
+// A tab of the vehicle editor: the rows of a register that belong to the vehicle (none before the new
+// vehicle is saved: the procedures read every row for a null vehicle).
+TAgdDetail VehicleTab(const char* name, const char* caption, const char* select, const char* deleteSql,
+                      const char* table, const char* editor, std::vector<kis::ui::GridColumn> columns)
+{
+    return {GloSeparatelyEditedDetail(QLatin1String(name), QString::fromUtf8(caption), QLatin1String(select),
+                                      QLatin1String(deleteSql), QLatin1String(table),
+                                      QStringLiteral("ID_VOZIDLA"), QLatin1String(editor),
+                                      std::move(columns)),
+            {}};
 }
 
 Field WithPreset(Field field, const kis::Variant& value)
@@ -49,7 +71,7 @@ Field WithPreset(Field field, Field::Preset preset)
 
 const TAgdRegister& Vozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12020, [] {
         TAgdRegister vehicles = VehicleRegister(QStringLiteral("Vozidla"), QStringLiteral("VOZIDLA"),
                                                 QStringLiteral("TVvoEditVozidla"), QStringLiteral("SPZ"),
                                                 QStringLiteral("VOZIDLA"));
@@ -72,7 +94,7 @@ const TAgdRegister& Vozidla()
         vehicles.Fields = {
             Text("SPZ", "&SPZ:", 25, true, vehicle),
             Text("NAZEV", "&Název:", 100, true, vehicle),
-            Lookup("ID_RIDICE", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", false, vehicle),
+            Worker("ID_RIDICE", "Ř&idič:", false, vehicle),
             dec("SPOTREBA_TECH", "Spotřeba technická:", 999999, weight),
             dec("SPOTREBA_SKUT", "Spotřeba skutečná:", 999999, weight),
             Text("TOVARNI_ZNACKA", "&Tovární značka:", 50, false, vehicle),
@@ -150,15 +172,49 @@ const TAgdRegister& Vozidla()
                             Column("VIN", "VIN", 140, false),
                             Column("MOTOR_TYP", "Motor", 90, false),
                             Column("DATUM_VYRAZENI", "Datum vyřazení", 100, false)};
-        vehicles.EditorSize = {900, 520};
+        vehicles.Details = {
+            VehicleTab("Ridici", "Ři&diči",
+                       "SELECT * FROM P_VVO_VOZIDLA_RIDICI_R(NULL,:ID) WHERE ID_VOZIDLA = :ID",
+                       "EXECUTE PROCEDURE P_VVO_VOZIDLA_RIDICI_D(:ID)", "VVO_VOZIDLA_RIDICI",
+                       "TVvoEditRidiciVozidla",
+                       {DetailColumn("PLNE_JMENO_TITUL_ZA", "Řidič", 220), DetailColumn("DATUM_OD", "Od", 90),
+                        DetailColumn("DATUM_DO", "Do", 90)}),
+            VehicleTab("OdpovedneOsoby", "&Odpovědné osoby",
+                       "SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
+                       "EXECUTE PROCEDURE P_VVO_VOZ_ODP_OSOBY_DELETE(:ID)", "VVO_VOZ_ODP_OSOBY",
+                       "TVVoEditOdpovedneOsobyVozidla",
+                       {DetailColumn("PLNE_JMENO_TITUL_ZA", "Osoba", 220), DetailColumn("DATUM_OD", "Od", 90),
+                        DetailColumn("DATUM_DO", "Do", 90)}),
+            VehicleTab("Sazby", "&Sazby vozidla",
+                       "SELECT * FROM P_VVO_SAZBY_VOZIDEL_READ(NULL, :ID) WHERE ID_VOZIDLA = :ID",
+                       "EXECUTE PROCEDURE P_VVO_SAZBY_VOZIDEL_DELETE(:ID)", "VVO_SAZBY_VOZIDEL",
+                       "TVvoEditSazbyVozidel",
+                       {DetailColumn("DATUM_OD", "Platí od", 90), DetailColumn("HODINOVA", "Za hodinu", 80),
+                        DetailColumn("KILOMETROVA", "Za km", 80),
+                        DetailColumn("TYP_VYPOCTU", "Typ výpočtu", 160),
+                        DetailColumn("POPIS", "Popis", 160)}),
+            VehicleTab("Prislusnost", "&Příslušnost vozidla",
+                       "SELECT * FROM P_VVO_PRISLUSNOST_VOZIDEL_RE(NULL, :ID) WHERE ID_VOZIDLA = :ID",
+                       "EXECUTE PROCEDURE P_VVO_PRISLUSNOST_VOZIDEL_D(:ID)", "VVO_PRISLUSNOST_VOZIDEL",
+                       "TVvoEditPrislusnostVozidel",
+                       {DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 180),
+                        DetailColumn("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
+                        DetailColumn("PRISLUSNOST_OD", "Příslušnost od", 100)}),
+            VehicleTab("Karty", "Platební &karty vozidla",
+                       "SELECT * FROM P_VVO_VOZIDLA_KARTY_READ(NULL) WHERE ID_VOZIDLA = :ID",
+                       "EXECUTE PROCEDURE P_VVO_VOZIDLA_KARTY_DELETE(:ID)", "VVO_VOZIDLA_KARTY",
+                       "TVvoEditKartyVozidla",
+                       {DetailColumn("KARTA", "Karta", 160), DetailColumn("CISLO_KARTY", "Číslo karty", 150),
+                        DetailColumn("DATUM_OD", "Od", 90), DetailColumn("DATUM_DO", "Do", 90)})};
+        vehicles.EditorSize = {1000, 640};
         return vehicles;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Phm()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12030, [] {
         TAgdRegister fuels =
             VehicleRegister(QStringLiteral("Pohonné hmoty"), QStringLiteral("PHM"),
                             QStringLiteral("TVvoEditPhm"), QStringLiteral("NAZEV"), QStringLiteral("PHM"));
@@ -167,13 +223,13 @@ const TAgdRegister& Phm()
         fuels.Sorting = {QStringLiteral("NAZEV")};
         fuels.EditorSize = {420, 200};
         return fuels;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Ridici()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12031, [] {
         TAgdRegister drivers = VehicleRegister(QStringLiteral("Řidiči"), QStringLiteral("RIDICI"),
                                                QStringLiteral("TVvoEditRidici"), QStringLiteral("OSOBA"),
                                                QStringLiteral("RIDICI"));
@@ -185,13 +241,13 @@ const TAgdRegister& Ridici()
         drivers.Sorting = {QStringLiteral("OSOBA")};
         drivers.EditorSize = {480, 240};
         return drivers;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& DruhyVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12032, [] {
         TAgdRegister kinds =
             VehicleRegister(QStringLiteral("Druhy vozidel"), QStringLiteral("DRUHY_VOZIDLA"), QString(),
                             QStringLiteral("NAZEV"), QStringLiteral("DRUHY_VOZIDEL"));
@@ -199,13 +255,13 @@ const TAgdRegister& DruhyVozidel()
         kinds.Columns = {Column("KOD", "Kód", 60), Column("NAZEV", "Druh", 220)};
         kinds.Sorting = {QStringLiteral("KOD")};
         return kinds;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& AktivityVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12033, [] {
         TAgdRegister activities =
             VehicleRegister(QStringLiteral("Aktivity vozidel"), QStringLiteral("AKTIVITY_VOZIDEL"),
                             QStringLiteral("TVvoEditAktivityVozidel"), QStringLiteral("NAZEV"),
@@ -216,13 +272,13 @@ const TAgdRegister& AktivityVozidel()
         activities.Sorting = {QStringLiteral("NAZEV")};
         activities.EditorSize = {480, 260};
         return activities;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& PlatebniKarty()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12034, [] {
         TAgdRegister cards =
             VehicleRegister(QStringLiteral("Platební karty"), QStringLiteral("PLATEBNI_KARTY"),
                             QStringLiteral("TVvoEditPlatebniKarty"), QStringLiteral("NAZEV"),
@@ -241,13 +297,13 @@ const TAgdRegister& PlatebniKarty()
         cards.Sorting = {QStringLiteral("NAZEV")};
         cards.EditorSize = {520, 360};
         return cards;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& DruhyDuvoduJizd()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12035, [] {
         TAgdRegister reasons =
             VehicleRegister(QStringLiteral(" Důvody jízd"), QStringLiteral("DRUHY_DUVODU_JIZD"),
                             QStringLiteral("TVvoEditDruhyDuvoduJizd"), QStringLiteral("NAZEV"),
@@ -257,18 +313,18 @@ const TAgdRegister& DruhyDuvoduJizd()
         reasons.Sorting = {QStringLiteral("NAZEV")};
         reasons.EditorSize = {480, 260};
         return reasons;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& KartyVozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12029, [] {
         TAgdRegister assigned =
             VehicleRegister(QStringLiteral(" Platební karty vozidel"), QStringLiteral("VOZIDLA_KARTY"),
                             QStringLiteral("TVvoEditKartyVozidla"), QStringLiteral("VOZIDLO"),
                             QStringLiteral("PLATEBNI_KARTY_VOZIDEL"));
-        assigned.Fields = {Vehicle(),
+        assigned.Fields = {Vehicle(true, FromVehicleEditor),
                            Lookup("ID_KARTY", "&Karta:", "select * from P_VVO_PLATEBNI_KARTY_READ(NULL)",
                                   "NAZEV", "TVvoGridPlatebniKarty", "TVvoEditPlatebniKarty", true),
                            Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
@@ -278,34 +334,35 @@ const TAgdRegister& KartyVozidla()
         assigned.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("KARTA"), QStringLiteral("DATUM_OD")};
         assigned.EditorSize = {480, 260};
         return assigned;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& OdpovedneOsobyVozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12026, [] {
         TAgdRegister responsible =
             VehicleRegister(QStringLiteral("Odpovědné osoby vozidel"), QStringLiteral("VOZ_ODP_OSOBY"),
                             QStringLiteral("TVVoEditOdpovedneOsobyVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
                             QStringLiteral("ODPOVEDNE_OSOBY_VOZIDEL"));
         responsible.EditCaption = QStringLiteral("Odpovědná osoba vozidla");
+        responsible.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"),
+                                          QStringLiteral("PLNE_JMENO_TITUL_ZA")};
         responsible.ReadSql = QStringLiteral("select * from P_VVO_VOZ_ODP_OSOBY_READ(:ID, NULL)");
-        responsible.Fields = {
-            Vehicle(), Lookup("ID_OSOBY", "&Osoba:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
-            Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:")};
+        responsible.Fields = {Vehicle(), Worker("ID_OSOBY", "&Osoba:", true), Date("DATUM_OD", "Platí &od:"),
+                              Date("DATUM_DO", "Platí &do:")};
         responsible.Columns = {Column("NAZEV_VOZIDLA", "Vozidlo", 160),
                                Column("PLNE_JMENO_TITUL_ZA", "Osoba", 200), Column("DATUM_OD", "Od", 90),
                                Column("DATUM_DO", "Do", 90)};
         responsible.EditorSize = {480, 260};
         return responsible;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& KnihyJizd()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12000, [] {
         TAgdRegister trips = VehicleRegister(QStringLiteral("Výkaz vozidla"), QStringLiteral("CESTY"),
                                              QStringLiteral("TVvoEditJizdy"), QStringLiteral("VOZIDLO"),
                                              QStringLiteral("VEHICLELOG"));
@@ -317,8 +374,8 @@ const TAgdRegister& KnihyJizd()
             Hidden("ID_FORMULARE"),
             Hidden("ID_CESTOVNIHO_PRIKAZU"),
             Hidden("ID_DOPRAVNIHO_PROSTREDKU"),
-            Vehicle(),
-            Lookup("ID_RIDICE", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true),
+            Vehicle(true, "TVvoEditFormulare"),
+            Worker("ID_RIDICE", "Ř&idič:", true),
             WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
             Time("CAS_OD", "Čas o&d:"),
             Time("CAS_DO", "Čas d&o:"),
@@ -347,7 +404,7 @@ const TAgdRegister& KnihyJizd()
             Hidden("SCHVALENO", 0)};
         TAgdColumn start = Column("CAS_OD", "Čas od", 60);
         TAgdColumn end = Column("CAS_DO", "Čas do", 60);
-        start.Format = end.Format = QStringLiteral("h:mm");
+        start.Format = end.Format = QStringLiteral("hh:nn");
         trips.Columns = {Column("DATUM", "Datum", 90),
                          start,
                          end,
@@ -372,13 +429,13 @@ const TAgdRegister& KnihyJizd()
                           QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
         trips.EditorSize = {760, 400};
         return trips;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& Vydaje()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12010, [] {
         TAgdRegister expenses = VehicleRegister(QStringLiteral(" Výdaje za vozidlo"),
                                                 QStringLiteral("VYDAJE"), QStringLiteral("TVvoEditVydaje"),
                                                 QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("VYDAJE"));
@@ -435,18 +492,18 @@ const TAgdRegister& Vydaje()
                              QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
         expenses.EditorSize = {560, 420};
         return expenses;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& SazbyVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12027, [] {
         TAgdRegister rates = VehicleRegister(QStringLiteral("Sazby vozidel"), QStringLiteral("SAZBY_VOZIDEL"),
                                              QStringLiteral("TVvoEditSazbyVozidel"),
                                              QStringLiteral("VOZIDLO"), QStringLiteral("SAZBY_VOZIDEL"));
         rates.ReadSql = QStringLiteral("select * from P_VVO_SAZBY_VOZIDEL_READ(:ID, NULL)");
-        rates.Fields = {Vehicle(),
+        rates.Fields = {Vehicle(true, FromVehicleEditor),
                         WithPreset(Date("DATUM_OD", "Platí &od:", true), Field::Today),
                         WithPreset(Number("HODINOVA", "Za &hodinu:", Field::Decimal, 999999, true), 0),
                         WithPreset(Number("KILOMETROVA", "Za &kilometr:", Field::Decimal, 999999, true), 0),
@@ -459,13 +516,13 @@ const TAgdRegister& SazbyVozidel()
         rates.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("DATUM_OD")};
         rates.EditorSize = {520, 300};
         return rates;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& PrislusnostVozidel()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12028, [] {
         TAgdRegister membership = AgdRegister(
             QStringLiteral(" Příslušnost vozidel"), QStringLiteral("VVO_PRISLUSNOST_VOZIDEL"),
             QStringLiteral("G_VVO_PRISLUSNOST_VOZIDEL"), QStringLiteral("P_VVO_PRISLUSNOST_VOZIDEL"),
@@ -473,7 +530,8 @@ const TAgdRegister& PrislusnostVozidel()
             QStringLiteral("TVvoEditPrislusnostVozidel"), QStringLiteral("VOZIDLO"),
             QStringLiteral("VEHICLELOG.PRISLUSNOST_VOZIDEL"));
         membership.ReadSql = QStringLiteral("select * from P_VVO_PRISLUSNOST_VOZIDEL_RE(:ID, NULL)");
-        membership.Fields = {Vehicle(), Unit("Ú&tvar:", true), UnitItem("&Položka útvaru:", true),
+        membership.Fields = {Vehicle(true, FromVehicleEditor), Unit("Ú&tvar:", true),
+                             UnitItem("&Položka útvaru:", true),
                              WithPreset(Date("PRISLUSNOST_OD", "Příslušnost &od:"), Field::Today)};
         membership.Columns = {Column("VOZIDLO", "Vozidlo", 160), Column("UTVAR_KOD_NAZEV", "Útvar", 180),
                               Column("POLOZKA_KOD_NAZEV", "Položka útvaru", 180),
@@ -481,13 +539,13 @@ const TAgdRegister& PrislusnostVozidel()
         membership.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("PRISLUSNOST_OD")};
         membership.EditorSize = {520, 260};
         return membership;
-    }();
+    }());
     return description;
 }
 
 const TAgdRegister& RidiciVozidla()
 {
-    static const TAgdRegister description = [] {
+    static const TAgdRegister description = AgdWithHelp(12025, [] {
         TAgdRegister drivers = AgdRegister(
             QStringLiteral("Řidiči vozidel"), QStringLiteral("VVO_VOZIDLA_RIDICI"),
             QStringLiteral("G_VVO_VOZIDLA_RIDICI"), QStringLiteral("P_VVO_VOZIDLA_RIDICI"),
@@ -495,9 +553,10 @@ const TAgdRegister& RidiciVozidla()
             QStringLiteral("TVvoEditRidiciVozidla"), QStringLiteral("NAZEV_VOZIDLA"),
             QStringLiteral("VEHICLELOG.RIDICI_VOZIDEL"));
         drivers.EditCaption = QStringLiteral("Řidič vozidla");
+        drivers.IdentificationPair = {QStringLiteral("NAZEV_VOZIDLA"), QStringLiteral("PLNE_JMENO_TITUL_ZA")};
         drivers.ReadSql = QStringLiteral("select * from P_VVO_VOZIDLA_RIDICI_R(:ID, NULL)");
         drivers.Fields = {Date("DATUM_OD", "Platí &od:"), Date("DATUM_DO", "Platí &do:"), Vehicle(false),
-                          Lookup("ID_OSOBY", "Ř&idič:", WorkersSql, "PLNE_JMENO", "TGloGridOsoby", "", true)};
+                          Worker("ID_OSOBY", "Ř&idič:", true)};
         drivers.StartField = QStringLiteral("ID_VOZIDLA");
         drivers.Columns = {Column("NAZEV_VOZIDLA", "Vozidlo", 160),
                            Column("PLNE_JMENO_TITUL_ZA", "Řidič", 200), Column("DATUM_OD", "Od", 90),
@@ -505,7 +564,82 @@ const TAgdRegister& RidiciVozidla()
         drivers.Sorting.clear();
         drivers.EditorSize = {480, 260};
         return drivers;
-    }();
+    }());
+    return description;
+}
+
+const TAgdRegister& Formulare()
+{
+    static const TAgdRegister description = AgdWithHelp(12005, [] {
+        kis::ui::GridColumn start = DetailColumn("CAS_OD", "Čas od", 60);
+        kis::ui::GridColumn end = DetailColumn("CAS_DO", "Čas do", 60);
+        start.DisplayFormat = end.DisplayFormat = QStringLiteral("hh:nn");
+        return AgdReportFormRegister(
+            {QStringLiteral(" Formuláře výkazu vozidla"),
+             QStringLiteral(" Formuláře výkazů vozidla"),
+             QStringLiteral("VVO"),
+             QStringLiteral("TVvoEditFormulare"),
+             QStringLiteral("VEHICLELOG.FORMULARE_VYKAZU_VOZIDLA"),
+             Vehicle(),
+             QStringLiteral("NAZEV_VOZIDLA"),
+             "Vozidlo",
+             "Jízdy",
+             QStringLiteral("Výkaz vozidla"),
+             QStringLiteral("SELECT * FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL,NULL)"),
+             QStringLiteral("VVO_CESTY"),
+             QStringLiteral("EXECUTE PROCEDURE P_VVO_CESTY_DELETE(:ID)"),
+             QStringLiteral("TVvoEditJizdy"),
+             {DetailColumn("DATUM", "Datum", 90), start, end, DetailColumn("RIDIC", "Řidič", 140),
+              DetailColumn("ODKUD", "Odkud", 120), DetailColumn("KAM", "Kam", 120),
+              DetailColumn("VZDALENOST", "Vzdálenost", 75), DetailColumn("UTVAR_KOD_NAZEV", "Útvar", 140),
+              DetailColumn("POPIS", "Popis", 160)}});
+    }());
+    return description;
+}
+
+const TAgdRegister& TerminyKontroly()
+{
+    static const TAgdRegister description = AgdWithHelp(12040, [] {
+        TAgdRegister deadlines =
+            AgdRegister(QStringLiteral("Termíny kontroly"), QStringLiteral("VVO_TERMINY_KONTROLY"),
+                        QStringLiteral("G_VVO_TERMINY_KONTROLY"), QStringLiteral("P_VVO_TERMINY_KONTROLY"),
+                        {QStringLiteral("_READ"), QStringLiteral("_INSERT"), QStringLiteral("_UPDATE"),
+                         QStringLiteral("_DELETE")},
+                        QStringLiteral("TVvoEditTerminyKontroly"), QStringLiteral("POPIS"),
+                        QStringLiteral("VEHICLELOG.TERMINY_KONTROLY"));
+        const char* repeat = "&Opakování";
+        const auto zero = [](Field field) { return WithPreset(std::move(field), 0); };
+        Field kind = zero(Number("TYP_OPAKOVANI", "&Typ opakování:", Field::Choice, 2, false, repeat));
+        kind.Choices = {QStringLiteral("neopakovat (pouze 1x)"), QStringLiteral("od výchozího stavu"),
+                        QStringLiteral("od poslední kontroly")};
+        deadlines.Fields = {
+            Text("POPIS", "&Popis:", 100),
+            Hidden("ID_POSLEDNI_ZPRAVY_DATUM"),
+            Hidden("ID_POSLEDNI_ZPRAVY_TACHAK"),
+            Lookup("ID_VOZIDLA", "&Vozidlo:", VehiclesSql, "NAZEV", "TVvoGridVozidla", "TVvoEditVozidla"),
+            Lookup("ID_OSOBY", "Os&oba:", PersonsSql, "PLNE_JMENO", "TGloGridOsoby", "TGloEditOsoby"),
+            Date("DATUM_TERMINU", "&Datum termínu:"),
+            Number("PRI_STAVU_TACHOMETRU", "Při stavu &tachometru:", Field::Integer, 9999999),
+            zero(Number("UPOZORNIT_PRED_DNI", "Upozornit před (d&ny):", Field::Integer, 999)),
+            zero(Number("UPOZORNIT_PRED_KM", "Upozornit před (&km):", Field::Integer, 999999)),
+            zero(Number("OPAKOVAT_ROK", "Opakovat po &rocích:", Field::Integer, 99, false, repeat)),
+            zero(Number("OPAKOVAT_MESIC", "Opakovat po &měsících:", Field::Integer, 11, false, repeat)),
+            zero(Number("OPAKOVAT_DEN", "Opakovat po d&nech:", Field::Integer, 30, false, repeat)),
+            zero(Number("OPAKOVAT_KM", "Opakovat po k&m:", Field::Integer, 999999, false, repeat)),
+            kind};
+        deadlines.Columns = {Column("POPIS", "Popis", 180),
+                             Column("VOZIDLO", "Vozidlo", 180),
+                             Column("OSOBA", "Osoba", 160),
+                             Column("DATUM_TERMINU", "Datum termínu", 100),
+                             Column("PRI_STAVU_TACHOMETRU", "Při stavu tachometru", 120),
+                             Column("UPOZORNIT_PRED_DNI", "Upozornit (dny)", 90, false),
+                             Column("UPOZORNIT_PRED_KM", "Upozornit (km)", 90, false),
+                             Column("OPAKOVAT_PO_POPIS", "Opakovat po", 140)};
+        deadlines.Sorting = {QStringLiteral("VOZIDLO"), QStringLiteral("OSOBA"),
+                             QStringLiteral("DATUM_TERMINU"), QStringLiteral("PRI_STAVU_TACHOMETRU")};
+        deadlines.EditorSize = {560, 360};
+        return deadlines;
+    }());
     return description;
 }
 

@@ -17,4 +17,6 @@ const TAgdRegister& Vydaje();
 const TAgdRegister& SazbyVozidel();
 const TAgdRegister& PrislusnostVozidel();
 const TAgdRegister& RidiciVozidla();
+const TAgdRegister& Formulare();
+const TAgdRegister& TerminyKontroly();
 } // namespace VvoRegisters

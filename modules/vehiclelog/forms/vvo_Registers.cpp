@@ -9,7 +9,7 @@ TVvoGridVozidla::TVvoGridVozidla(QObject* owner, const TVarList* parameters,
 
 TVvoEditVozidla::TVvoEditVozidla(QObject* owner, const TVarList* parameters,
                                  const TVarList* internalParameters)
-    : TAgdEditForm(VvoRegisters::Vozidla(), owner, parameters, internalParameters)
+    : TAgdMDEditForm(VvoRegisters::Vozidla(), owner, parameters, internalParameters)
 {}
 
 TVvoGridPhm::TVvoGridPhm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
@@ -106,4 +106,19 @@ TVvoGridRidiciVozidla::TVvoGridRidiciVozidla(QObject* owner, const TVarList* par
 TVvoEditRidiciVozidla::TVvoEditRidiciVozidla(QObject* owner, const TVarList* parameters,
                                              const TVarList* internalParameters)
     : TAgdEditForm(VvoRegisters::RidiciVozidla(), owner, parameters, internalParameters)
+{}
+
+TVvoGridFormulare::TVvoGridFormulare(QObject* owner, const TVarList* parameters,
+                                     const TVarList* internalParameters)
+    : TAgdDocGridForm(VvoRegisters::Formulare(), owner, parameters, internalParameters)
+{}
+
+TVvoEditFormulare::TVvoEditFormulare(QObject* owner, const TVarList* parameters,
+                                     const TVarList* internalParameters)
+    : TAgdMDEditForm(VvoRegisters::Formulare(), owner, parameters, internalParameters)
+{}
+
+TVvoGridTerminyKontroly::TVvoGridTerminyKontroly(QObject* owner, const TVarList* parameters,
+                                                 const TVarList* internalParameters)
+    : TAgdGridForm(VvoRegisters::TerminyKontroly(), owner, parameters, internalParameters)
 {}

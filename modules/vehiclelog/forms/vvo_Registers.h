@@ -13,7 +13,7 @@ public:
                                          const TVarList* internalParameters = nullptr);
 };
 
-class TVvoEditVozidla : public TAgdEditForm
+class TVvoEditVozidla : public TAgdMDEditForm
 {
     Q_OBJECT
 public:
@@ -186,4 +186,30 @@ class TVvoEditRidiciVozidla : public TAgdEditForm
 public:
     Q_INVOKABLE explicit TVvoEditRidiciVozidla(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                                const TVarList* internalParameters = nullptr);
+};
+
+class TVvoGridFormulare : public TAgdDocGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoGridFormulare(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                           const TVarList* internalParameters = nullptr);
+};
+
+// A logbook form: the trips of one vehicle for a date range, numbered in a book.
+class TVvoEditFormulare : public TAgdMDEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoEditFormulare(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                           const TVarList* internalParameters = nullptr);
+};
+
+class TVvoGridTerminyKontroly : public TAgdGridForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TVvoGridTerminyKontroly(QObject* owner = nullptr,
+                                                 const TVarList* parameters = nullptr,
+                                                 const TVarList* internalParameters = nullptr);
 };

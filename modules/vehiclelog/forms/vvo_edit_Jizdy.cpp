@@ -2,9 +2,9 @@
 
 #include "vvo_RegisterDescriptions.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "agenda/agd_u_rules.h"
+
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_Query.h"
 
 #include "data/DataSet.h"
@@ -69,69 +69,26 @@ void TVvoEditJizdy::AfterInit()
 
 bool TVvoEditJizdy::Editing() const
 {
-    const DataSetState state = qMain()->State();
-    return state == DataSetState::Edit || state == DataSetState::Insert;
+    return AgdEditing(*this);
 }
 
 void TVvoEditJizdy::DriverRule()
 {
-    QWidget* driver = Control(QStringLiteral("ID_RIDICE"));
-    driver->setEnabled(true);
-    // Whoever may act for other people books any worker's trip.
-    const TacModuleCentre* module =
-        AppCentre ? AppCentre->GetModuleByName(QStringLiteral("vehiclelog")) : nullptr;
-    if (!AppCentre || (module && (quint64(module->Rights()) & (quint64(1) << 32))))
-        return;
-    kis::data::Field& chosen = qMain()->FieldByName(QStringLiteral("ID_RIDICE"));
-    const kis::Variant vehicle = qMain()->FieldByName(QStringLiteral("ID_VOZIDLA")).Value();
-    if (vehicle.IsEmptyOrNull()) {
-        if (Editing())
-            chosen.SetValue(kis::Variant::Null());
-        return;
-    }
-    const int person = AppCentre->UserPersonID();
-    try {
-        kis::fb::Statement responsible(*qMain()->Database(), *qMain()->Transaction());
-        responsible.Prepare(QStringLiteral("SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID_VOZIDLA) WHERE "
-                                           "ID_OSOBY=:ID_OSOBY"));
-        responsible.SetParam(QStringLiteral("ID_VOZIDLA"), vehicle);
-        responsible.SetParam(QStringLiteral("ID_OSOBY"), person);
-        responsible.Execute();
-        if (responsible.Fetch())
-            return;
-    } catch (const std::exception& error) {
-        acShowDatabaseException(error, QString(), this);
-        return;
-    }
-    // An ordinary user logs his own trips.
-    if (Editing())
-        chosen.SetValue(person);
-    driver->setEnabled(false);
+    AgdApplyOwnPersonRule(*this, *Control(QStringLiteral("ID_RIDICE")),
+                          {QStringLiteral("vehiclelog"), QStringLiteral("ID_RIDICE"),
+                           QStringLiteral("ID_VOZIDLA"),
+                           QStringLiteral("SELECT * FROM P_VVO_VOZ_ODP_OSOBY_READ(NULL, :ID_VOZIDLA) WHERE "
+                                          "ID_OSOBY=:ID_OSOBY")});
 }
 
 void TVvoEditJizdy::TimesRule()
 {
     // A vehicle that records the time of its trips needs both times.
-    bool recordsTime = false;
-    const kis::Variant vehicle = qMain()->FieldByName(QStringLiteral("ID_VOZIDLA")).Value();
-    if (!vehicle.IsEmptyOrNull()) {
-        try {
-            kis::fb::Statement flags(*qMain()->Database(), *qMain()->Transaction());
-            flags.Prepare(QStringLiteral("SELECT EVIDOVAT_CAS FROM P_VVO_VOZIDLA_READ(:ID)"));
-            flags.SetParam(QStringLiteral("ID"), vehicle);
-            flags.Execute();
-            recordsTime = flags.Fetch() && !flags.Value(0).IsNull() && flags.Value(0).AsInt() == 1;
-        } catch (const std::exception& error) {
-            acShowDatabaseException(error, QString(), this);
-        }
-    }
-    for (const char* name : {"CAS_OD", "CAS_DO"})
-        if (kis::data::Field* time = qMain()->FindField(QLatin1String(name))) {
-            time->SetRequired(recordsTime);
-            time->SetDisplayLabel(QLatin1String(name) == QLatin1String("CAS_OD") ? QStringLiteral("Čas od")
-                                                                                 : QStringLiteral("Čas do"));
-        }
-    ColourRequiredControls();
+    AgdRequireByFlags(*this, QStringLiteral("ID_VOZIDLA"),
+                      QStringLiteral("SELECT EVIDOVAT_CAS FROM P_VVO_VOZIDLA_READ(:ID)"),
+                      {{QStringLiteral("EVIDOVAT_CAS"),
+                        {{QStringLiteral("CAS_OD"), QStringLiteral("Čas od")},
+                         {QStringLiteral("CAS_DO"), QStringLiteral("Čas do")}}}});
 }
 
 void TVvoEditJizdy::VehicleChanged()

@@ -43,6 +43,7 @@ TVvoFrmMapa::TVvoFrmMapa(QObject* owner, const TVarList* parameters, const TVarL
       m_actZoomOut(new QAction(QStringLiteral("Oddálit"), this)),
       m_actFind(new QAction(QStringLiteral("Hledat ..."), this))
 {
+    SetHelpContext(12050);
     setWindowTitle(QStringLiteral(" Mapa"));
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("VEHICLELOG.MAPA");
     const std::pair<QAction*, const char*> actions[] = {

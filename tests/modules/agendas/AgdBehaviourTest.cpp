@@ -33,20 +33,12 @@ using kis::Variant;
 using kis::test::AgdWindowsFixture;
 using kis::test::Item;
 using kis::test::Retype;
+using kis::test::TypeNumber;
 using kis::test::WhenModal;
 
 namespace {
 
 using AgdBehaviourTest = AgdWindowsFixture;
-
-// Types a number into a spin box as a user does: the old text selected, the new one typed.
-void TypeNumber(QAbstractSpinBox* edit, const QString& text)
-{
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
 
 } // namespace
 

@@ -4,9 +4,20 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
+#include "TestEnvironment.h"
+
+#include "machinelog/vst_Registrar.h"
+#include "pujcovna/puj_Registrar.h"
+#include "tradelinks/obv_Registrar.h"
+#include "vehiclelog/vvo_Registrar.h"
+
 #include "appframe/ac_Query.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <memory>
 
 using kis::test::AgdWindowsFixture;
 
@@ -40,6 +51,9 @@ TEST_F(AgdWindowsTest, EveryListOpensOnTheDemoData)
         {"TVvoGridSazbyVozidel", "Sazby vozidel", "TVvoEditSazbyVozidel"},
         {"TVvoGridPrislusnostVozidel", " Příslušnost vozidel", "TVvoEditPrislusnostVozidel"},
         {"TVvoGridRidiciVozidla", "Řidiči vozidel", "TVvoEditRidiciVozidla"},
+        {"TVvoGridFormulare", " Formuláře výkazu vozidla", "TVvoEditFormulare"},
+        {"TVvoGridTerminyKontroly", "Termíny kontroly", "TVvoEditTerminyKontroly"},
+        {"TVstGridFormulare", " Formuláře výkazu stroje", "TVstEditFormulare"},
         {"TVstGridMachinelog", " Výkaz stroje", "TVstEditMachinelog"},
         {"TVstGridPrislusnostStroju", " Příslušnost strojů", "TVstEditPrislusnostStroju"},
         {"TVstGridStroje", " Stroje", "TVstEditStroje"},
@@ -65,11 +79,38 @@ TEST_F(AgdWindowsTest, EveryListOpensOnTheDemoData)
         if (!window.Editor)
             continue;
         TrpsEditForm* editor =
-            OpenAgendaEditor(QLatin1String(window.Editor), QLatin1String(window.List), emNew);
+            list->inherits("TrpsDocGridForm")
+                ? OpenDocumentEditor(QLatin1String(window.Editor), *list)
+                : OpenAgendaEditor(QLatin1String(window.Editor), QLatin1String(window.List), emNew);
         ASSERT_NE(editor, nullptr);
         ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
         EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
         EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
         Picture(*editor, QStringLiteral("agenda-%1.png").arg(QLatin1String(window.Editor)), editor->size());
     }
+}
+
+// Every window of the four agendas names a help page that the build puts beside the program, with
+// its title, reachable from the contents.
+TEST_F(AgdWindowsTest, EveryWindowHasItsHelpPage)
+{
+    const QDir help(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("help")));
+    const auto text = [&help](const QString& name) {
+        QFile file(help.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString contents = text(QStringLiteral("index.html"));
+    for (const QList<const QMetaObject*>* classes :
+         {&VvoRegisteredClasses(), &VstRegisteredClasses(), &ObvRegisteredClasses(), &PujRegisteredClasses()})
+        for (const QMetaObject* metaObject : *classes) {
+            SCOPED_TRACE(metaObject->className());
+            const std::unique_ptr<QObject> object(metaObject->newInstance(
+                Q_ARG(QObject*, nullptr), Q_ARG(const TVarList*, nullptr), Q_ARG(const TVarList*, nullptr)));
+            const auto* form = qobject_cast<const TrpsForm*>(object.get());
+            ASSERT_NE(form, nullptr);
+            const QString page = QStringLiteral("%1.html").arg(form->HelpContext());
+            EXPECT_GT(form->HelpContext(), 0);
+            EXPECT_TRUE(text(page).contains(QStringLiteral("<title>Nápověda – "))) << page.toStdString();
+            EXPECT_TRUE(contents.contains(QStringLiteral("href=\"%1\"").arg(page))) << page.toStdString();
+        }
 }

@@ -1,0 +1,92 @@
+#include "vst_edit_Machinelog.h"
+
+#include "vst_RegisterDescriptions.h"
+
+#include "agenda/agd_u_rules.h"
+
+#include "appframe/ac_Query.h"
+
+#include "data/DataSet.h"
+#include "data/Field.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+TVstEditMachinelog::TVstEditMachinelog(QObject* owner, const TVarList* parameters,
+                                       const TVarList* internalParameters)
+    : TAgdEditForm(VstRegisters::Machinelog(), owner, parameters, internalParameters),
+      m_contractPrice(nullptr)
+{
+    // The contract price beside the unit price, in the row below it.
+    QWidget* price = Control(QStringLiteral("SC_JEDNOTKOVA_CENA"));
+    auto* layout = static_cast<QGridLayout*>(price->parentWidget()->layout());
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    layout->getItemPosition(layout->indexOf(price), &row, &column, &rowSpan, &columnSpan);
+    auto* caption = new QLabel(QStringLiteral("Cena:"), price->parentWidget());
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_contractPrice = new QLabel(price->parentWidget());
+    m_contractPrice->setObjectName(QStringLiteral("lblCena"));
+    caption->setBuddy(price);
+    layout->addWidget(caption, layout->rowCount(), column - 1);
+    layout->addWidget(m_contractPrice, layout->rowCount() - 1, column);
+    // The fields are made anew each time the record is read.
+    qMain()->AfterOpen = [this, before = qMain()->AfterOpen](kis::data::DataSet& dataSet) {
+        if (before)
+            before(dataSet);
+        if (kis::data::Field* machine = dataSet.FindField(QStringLiteral("ID_STROJE")))
+            machine->OnChange = [this](kis::data::Field&) { MachineChanged(); };
+        for (const char* name : {"SC_POCET", "SC_JEDNOTKOVA_CENA"})
+            if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
+                field->OnChange = [this](kis::data::Field&) { ShowContractPrice(); };
+    };
+}
+
+void TVstEditMachinelog::AfterInit()
+{
+    TAgdEditForm::AfterInit();
+    if (!qMain()->Active())
+        return;
+    if (qMain()->State() == kis::data::DataSetState::Insert)
+        OperatorRule();
+    RecordingRule();
+    qMain()->AfterScroll = [this](kis::data::DataSet&) { ShowContractPrice(); };
+    ShowContractPrice();
+}
+
+void TVstEditMachinelog::OperatorRule()
+{
+    AgdApplyOwnPersonRule(*this, *Control(QStringLiteral("ID_OBSLUHY")),
+                          {QStringLiteral("machinelog"), QStringLiteral("ID_OBSLUHY"),
+                           QStringLiteral("ID_STROJE"),
+                           QStringLiteral("SELECT * FROM P_VST_STROJE_ODP_OSOBY_R(NULL, :ID_STROJE) WHERE "
+                                          "ID_OSOBY=:ID_OSOBY")});
+}
+
+void TVstEditMachinelog::MachineChanged()
+{
+    OperatorRule();
+    RecordingRule();
+}
+
+void TVstEditMachinelog::RecordingRule()
+{
+    AgdRequireByFlags(*this, QStringLiteral("ID_STROJE"),
+                      QStringLiteral("SELECT EVIDOVAT_MOTOHODINY, EVIDOVAT_CAS FROM P_VST_STROJE_R(:ID)"),
+                      {{QStringLiteral("EVIDOVAT_MOTOHODINY"),
+                        {{QStringLiteral("POC_STAV_MOTOHODIN"), QStringLiteral("Motohodiny od")},
+                         {QStringLiteral("KON_STAV_MOTOHODIN"), QStringLiteral("Motohodiny do")}}},
+                       {QStringLiteral("EVIDOVAT_CAS"),
+                        {{QStringLiteral("CAS_OD"), QStringLiteral("Čas od")},
+                         {QStringLiteral("CAS_DO"), QStringLiteral("Čas do")}}}});
+}
+
+void TVstEditMachinelog::ShowContractPrice()
+{
+    const kis::data::Field* units = qMain()->FindField(QStringLiteral("SC_POCET"));
+    const kis::data::Field* price = qMain()->FindField(QStringLiteral("SC_JEDNOTKOVA_CENA"));
+    if (!units || !price || units->Value().IsEmptyOrNull() || price->Value().IsEmptyOrNull()) {
+        m_contractPrice->clear();
+        return;
+    }
+    m_contractPrice->setText(QString::number(units->Value().AsDouble() * price->Value().AsDouble()));
+}
