@@ -6,7 +6,12 @@
 #include "forms/tel_grid_Provozovatele.h"
 #include "forms/tel_grid_Ustredny.h"
 // Calls.
+#include "forms/tel_ImportHovoru.h"
+#include "forms/tel_ImportZUstredny.h"
+#include "forms/tel_InformaceImportuHovoru.h"
 #include "forms/tel_PrepocitavaniHovoru.h"
+#include "forms/tel_dlg_ZadaniTelefonnihoCisla.h"
+#include "forms/tel_edit_DatoveVyuctovani.h"
 #include "forms/tel_grid_DatoveVyuctovani.h"
 #include "forms/tel_grid_HovoryZUstredny.h"
 #include "forms/tel_grid_PrehledHovoru.h"
@@ -40,6 +45,11 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridHovoryZUstredny::staticMetaObject,
         &TTelGridPrehledHovoru::staticMetaObject,
         &TTelGridVolanoZCisel::staticMetaObject,
+        &TTelImportHovoru::staticMetaObject,
+        &TTelImportZUstredny::staticMetaObject,
+        &TTelInformaceImportuHovoru::staticMetaObject,
+        &TTelDlgZadaniTelefonnihoCisla::staticMetaObject,
+        &TTelEditDatoveVyuctovani::staticMetaObject,
         // Billing rules.
         &TTelGridSablonyVyuctovani::staticMetaObject,
         &TTelGridOmezeniOstHovoru::staticMetaObject,
