@@ -1,6 +1,7 @@
 #include "tel_Registrar.h"
 
 // PBX register.
+#include "forms/tel_edit_PobockyKSubjektum.h"
 #include "forms/tel_edit_Provozovatele.h"
 #include "forms/tel_grid_PobockyKSubjektum.h"
 #include "forms/tel_grid_Provozovatele.h"
@@ -17,6 +18,7 @@
 #include "forms/tel_grid_PrehledHovoru.h"
 #include "forms/tel_grid_VolanoZCisel.h"
 // Billing rules.
+#include "forms/tel_edit_OmezeniOstHovoru.h"
 #include "forms/tel_grid_CasoveIntervaly.h"
 #include "forms/tel_grid_OmezeniOstHovoru.h"
 #include "forms/tel_grid_ParametryVyuctovaniHovoru.h"
@@ -35,6 +37,7 @@ QList<const QMetaObject*> ModuleClasses()
 {
     return {
         // PBX register.
+        &TTelEditPobockyKSubjektum::staticMetaObject,
         &TTelEditProvozovatele::staticMetaObject,
         &TTelGridPobockyKSubjektum::staticMetaObject,
         &TTelGridProvozovatele::staticMetaObject,
@@ -53,6 +56,7 @@ QList<const QMetaObject*> ModuleClasses()
         // Billing rules.
         &TTelGridSablonyVyuctovani::staticMetaObject,
         &TTelGridOmezeniOstHovoru::staticMetaObject,
+        &TTelEditOmezeniOstHovoru::staticMetaObject,
         &TTelGridCasoveIntervaly::staticMetaObject,
         &TTelGridUzemniPredvolby::staticMetaObject,
         &TTelGridTypyUhrad::staticMetaObject,

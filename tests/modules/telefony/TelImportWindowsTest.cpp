@@ -25,12 +25,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -385,4 +387,56 @@ TEST_F(TelImportWindowsTest, TheStatementEditorImportsIntoItsStatementAndDeletes
     EXPECT_NE(operators->DisplayText(), stored);
     EXPECT_EQ(editor->qDetail()->RecordCount(), 0);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+namespace {
+
+using TelRegisterEditorsTest = TelImportWindowsTest;
+
+} // namespace
+
+// A new limit typed into its editor is stored; an existing branch of a subject is locked, changed and
+// saved by an ordinary user, the branches offered being those of the chosen PBX.
+TEST_F(TelRegisterEditorsTest, TheLimitAndTheBranchOfASubjectAreSavedFromTheirEditors)
+{
+    auto* limit = OpenEditor(QStringLiteral("TTelEditOmezeniOstHovoru"), emNew, {},
+                             QStringLiteral("TTelGridOmezeniOstHovoru"));
+    ASSERT_TRUE(limit && !limit->CloseForm()) << Errors().toStdString();
+    forms << limit;
+    Activate(limit);
+    Item<QLineEdit>(limit, "edPopis")->setFocus();
+    Type(Item<QLineEdit>(limit, "edPopis"), QStringLiteral("Služební cesty"));
+    kis::test::Retype(Item<QDoubleSpinBox>(limit, "seMaxCena")->findChild<QLineEdit*>(),
+                      QStringLiteral("250,50"));
+    kis::test::Retype(Item<QSpinBox>(limit, "meMaxPocet")->findChild<QLineEdit*>(), QStringLiteral("12"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*limit, QStringLiteral("TTelEditOmezeniOstHovoru.png")));
+    limit->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_OMEZENI_OST_HOVORU WHERE POPIS = 'Služební cesty' "
+                               "AND MAX_POCET_HOVORU = 12 AND MAX_CENA = 250.5")),
+        1);
+
+    const int assignment = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY_POBOCKY_SUB"));
+    auto* branch = OpenEditor(QStringLiteral("TTelEditPobockyKSubjektum"), emOpen, assignment,
+                              QStringLiteral("TTelGridPobockyKSubjektum"));
+    ASSERT_TRUE(branch && !branch->CloseForm()) << Errors().toStdString();
+    forms << branch;
+    Activate(branch);
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(branch, "lcUstredna")->DisplayText(),
+              QStringLiteral("Ústředna Praha"));
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(branch, "lcPobocka")->ListRowCount(),
+              DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_USTREDNY_POBOCKY")));
+    auto* until = Item<kis::ui::DateEdit>(branch, "deDatumDo");
+    until->setFocus();
+    Type(until, QStringLiteral("31.12.2030"));
+    until->Commit();
+    EXPECT_TRUE(kis::test::SaveArtifact(*branch, QStringLiteral("TTelEditPobockyKSubjektum.png")));
+    branch->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(
+            QStringLiteral("SELECT DATUM_DO FROM TEL_USTREDNY_POBOCKY_SUB WHERE ID = %1").arg(assignment))
+            .AsDate(),
+        QDate(2030, 12, 31));
 }

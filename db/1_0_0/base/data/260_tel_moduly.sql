@@ -113,6 +113,12 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelEditDatoveVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELEDITDATOVEVYUCTOVANI', 3, 'Hovory od operátorů',
             '<form><securityTags><securitytag name="TELEFONY.HOVORY_OD_OPERATORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditOmezeniOstHovoru', 'MODULES.TELEFONY.TELEFONY.TTELEDITOMEZENIOSTHOVORU', 3, 'Limity hovorů',
+            '<form><securityTags><securitytag name="TELEFONY.LIMITY_HOVORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditPobockyKSubjektum', 'MODULES.TELEFONY.TELEFONY.TTELEDITPOBOCKYKSUBJEKTUM', 3, 'Pobočky k subjektům',
+            '<form><securityTags><securitytag name="TELEFONY.POBOCKY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.
