@@ -19,6 +19,8 @@
 #include "forms/tel_grid_VolanoZCisel.h"
 // Billing rules.
 #include "forms/tel_edit_OmezeniOstHovoru.h"
+#include "forms/tel_edit_SablonyVyuctovani.h"
+#include "forms/tel_edit_UzemniPredvolby.h"
 #include "forms/tel_grid_CasoveIntervaly.h"
 #include "forms/tel_grid_OmezeniOstHovoru.h"
 #include "forms/tel_grid_ParametryVyuctovaniHovoru.h"
@@ -55,10 +57,12 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelEditDatoveVyuctovani::staticMetaObject,
         // Billing rules.
         &TTelGridSablonyVyuctovani::staticMetaObject,
+        &TTelEditSablonyVyuctovani::staticMetaObject,
         &TTelGridOmezeniOstHovoru::staticMetaObject,
         &TTelEditOmezeniOstHovoru::staticMetaObject,
         &TTelGridCasoveIntervaly::staticMetaObject,
         &TTelGridUzemniPredvolby::staticMetaObject,
+        &TTelEditUzemniPredvolby::staticMetaObject,
         &TTelGridTypyUhrad::staticMetaObject,
         &TTelGridParametryVyuctovaniHovoru::staticMetaObject,
         // Payers and payments.

@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -395,8 +396,8 @@ using TelRegisterEditorsTest = TelImportWindowsTest;
 
 } // namespace
 
-// A new limit typed into its editor is stored; an existing branch of a subject is locked, changed and
-// saved by an ordinary user, the branches offered being those of the chosen PBX.
+// A new limit and a new area code typed into their editors are stored; an existing branch of a subject
+// is locked, changed and saved by an ordinary user, the branches offered being those of the chosen PBX.
 TEST_F(TelRegisterEditorsTest, TheLimitAndTheBranchOfASubjectAreSavedFromTheirEditors)
 {
     auto* limit = OpenEditor(QStringLiteral("TTelEditOmezeniOstHovoru"), emNew, {},
@@ -416,6 +417,28 @@ TEST_F(TelRegisterEditorsTest, TheLimitAndTheBranchOfASubjectAreSavedFromTheirEd
         DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_OMEZENI_OST_HOVORU WHERE POPIS = 'Služební cesty' "
                                "AND MAX_POCET_HOVORU = 12 AND MAX_CENA = 250.5")),
         1);
+
+    auto* areaCode = OpenEditor(QStringLiteral("TTelEditUzemniPredvolby"), emNew, {},
+                                QStringLiteral("TTelGridUzemniPredvolby"));
+    ASSERT_TRUE(areaCode && !areaCode->CloseForm()) << Errors().toStdString();
+    forms << areaCode;
+    Activate(areaCode);
+    Choose(areaCode, "lcZeme", QStringLiteral("Č"));
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(areaCode, "lcPredvolbaZeme")->DisplayText(), QStringLiteral("+420"));
+    Item<QLineEdit>(areaCode, "mePredvolba")->setFocus();
+    Type(Item<QLineEdit>(areaCode, "mePredvolba"), QStringLiteral("57x7"));
+    Item<QLineEdit>(areaCode, "edOblast")->setFocus();
+    Type(Item<QLineEdit>(areaCode, "edOblast"), QStringLiteral("Zlín"));
+    kis::test::Retype(Item<QSpinBox>(areaCode, "seDelkaKodu")->findChild<QLineEdit*>(), QStringLiteral("3"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*areaCode, QStringLiteral("TTelEditUzemniPredvolby.png")));
+    areaCode->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    // The area code holds digits only.
+    EXPECT_EQ(DemoInt(QStringLiteral(
+                  "SELECT COUNT(*) FROM TEL_UZEMNI_PREDVOLBY P JOIN GLO_ZEME Z ON Z.ID = "
+                  "P.ID_ZEME WHERE Z.ZKRATKA = 'CZ' AND P.PREDVOLBA = '577' AND P.OBLAST = 'Zlín' "
+                  "AND P.DELKA_KODU_OBLASTI = 3")),
+              1);
 
     const int assignment = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY_POBOCKY_SUB"));
     auto* branch = OpenEditor(QStringLiteral("TTelEditPobockyKSubjektum"), emOpen, assignment,
@@ -439,4 +462,41 @@ TEST_F(TelRegisterEditorsTest, TheLimitAndTheBranchOfASubjectAreSavedFromTheirEd
             QStringLiteral("SELECT DATUM_DO FROM TEL_USTREDNY_POBOCKY_SUB WHERE ID = %1").arg(assignment))
             .AsDate(),
         QDate(2030, 12, 31));
+}
+
+// A template opens with its intervals and limit; clearing a box disables and clears what it allowed,
+// and the saved template keeps the other choices.
+TEST_F(TelRegisterEditorsTest, ATemplateClearsTheChoicesItsBoxesNoLongerAllow)
+{
+    const int sablona =
+        DemoInt(QStringLiteral("SELECT ID FROM TEL_VYUCTOVANI_SABLONY WHERE NAZEV = 'Zaměstnanec'"));
+    auto* editor = OpenEditor(QStringLiteral("TTelEditSablonyVyuctovani"), emOpen, sablona,
+                              QStringLiteral("TTelGridSablonyVyuctovani"));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    forms << editor;
+    Activate(editor);
+    auto* firemni = Item<kis::ui::LookupCombo>(editor, "lcIntervalFiremnich");
+    auto* limit = Item<kis::ui::LookupCombo>(editor, "lcLimit");
+    auto* ostatni = Item<kis::ui::LookupCombo>(editor, "lcIntervalOstatnich");
+    EXPECT_EQ(firemni->DisplayText(), QStringLiteral("Pracovní doba"));
+    EXPECT_EQ(limit->DisplayText(), QStringLiteral("5 hovorů do 100 Kč"));
+    EXPECT_TRUE(firemni->isEnabled() && limit->isEnabled() && ostatni->isEnabled());
+    EXPECT_TRUE(kis::test::SaveArtifact(*editor, QStringLiteral("TTelEditSablonyVyuctovani.png")));
+
+    auto* box = Item<QCheckBox>(editor, "chbUhradaOstatnich");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(limit->isEnabled());
+    EXPECT_FALSE(ostatni->isEnabled());
+    EXPECT_TRUE(limit->EditValue().isNull());
+    EXPECT_TRUE(ostatni->EditValue().isNull());
+    EXPECT_EQ(firemni->DisplayText(), QStringLiteral("Pracovní doba"));
+    editor->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_VYUCTOVANI_SABLONY WHERE ID = %1 AND "
+                                     "UHRADA_OSTATNICH_HOVORU = 0 AND ID_LIMITU IS NULL AND "
+                                     "ID_CAS_INTERVALU_OSTATNICH IS NULL AND UHRADA_FIREMNICH_HOVORU = 1 AND "
+                                     "ID_CAS_INTERVALU_FIREMNICH IS NOT NULL")
+                          .arg(sablona)),
+              1);
 }

@@ -119,6 +119,12 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelEditPobockyKSubjektum', 'MODULES.TELEFONY.TELEFONY.TTELEDITPOBOCKYKSUBJEKTUM', 3, 'Pobočky k subjektům',
             '<form><securityTags><securitytag name="TELEFONY.POBOCKY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditUzemniPredvolby', 'MODULES.TELEFONY.TELEFONY.TTELEDITUZEMNIPREDVOLBY', 3, 'Územní předvolby',
+            '<form><securityTags><securitytag name="TELEFONY.UZEMNI_PREDVOLBY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditSablonyVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELEDITSABLONYVYUCTOVANI', 3, 'Šablony vyúčtování hovorného',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_VYUCTOVANI"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.
