@@ -18,6 +18,7 @@
 #include "forms/tel_grid_PrehledHovoru.h"
 #include "forms/tel_grid_VolanoZCisel.h"
 // Billing rules.
+#include "forms/tel_edit_CasoveIntervaly.h"
 #include "forms/tel_edit_OmezeniOstHovoru.h"
 #include "forms/tel_edit_SablonyVyuctovani.h"
 #include "forms/tel_edit_UzemniPredvolby.h"
@@ -61,6 +62,8 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridOmezeniOstHovoru::staticMetaObject,
         &TTelEditOmezeniOstHovoru::staticMetaObject,
         &TTelGridCasoveIntervaly::staticMetaObject,
+        &TTelEditCasoveIntervaly::staticMetaObject,
+        &TTelEditCasovyInterval::staticMetaObject,
         &TTelGridUzemniPredvolby::staticMetaObject,
         &TTelEditUzemniPredvolby::staticMetaObject,
         &TTelGridTypyUhrad::staticMetaObject,

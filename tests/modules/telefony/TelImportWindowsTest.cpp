@@ -7,6 +7,7 @@
 #include "telefony/forms/tel_dlg_ZadaniTelefonnihoCisla.h"
 #include "telefony/forms/tel_edit_DatoveVyuctovani.h"
 
+#include "repository/editors/rps_MDEditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -499,4 +501,51 @@ TEST_F(TelRegisterEditorsTest, ATemplateClearsTheChoicesItsBoxesNoLongerAllow)
                                      "ID_CAS_INTERVALU_FIREMNICH IS NOT NULL")
                           .arg(sablona)),
               1);
+}
+
+// A time interval lists its days Monday first and Sunday last; a day opened in its own editor shows
+// its name, is changed and saved.
+TEST_F(TelRegisterEditorsTest, ATimeIntervalListsItsDaysAsTheWeekGoes)
+{
+    const int interval =
+        DemoInt(QStringLiteral("SELECT ID FROM TEL_CASOVE_INTERVALY WHERE NAZEV = 'Pracovní doba'"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO TEL_CASOVE_INTERVALY_POLOZKY (ID_CASOVEHO_INTERVALU, DEN_V_TYDNU, CAS_OD, "
+                "CAS_DO) VALUES (%1, 0, TIME '08:00:00', TIME '12:00:00')")
+                .arg(interval));
+    auto* editor =
+        qobject_cast<TrpsMDEditForm*>(OpenEditor(QStringLiteral("TTelEditCasoveIntervaly"), emOpen, interval,
+                                                 QStringLiteral("TTelGridCasoveIntervaly")));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    forms << editor;
+    editor->resize(900, 560);
+    QCoreApplication::processEvents();
+    const int dayField = editor->qDetail()->FieldByName(QStringLiteral("DEN_V_TYDNU")).FieldNo();
+    QList<int> days;
+    for (int row = 0; row < editor->qDetail()->RecordCount(); ++row)
+        days << editor->qDetail()->ValueAt(row, dayField).AsInt();
+    EXPECT_EQ(days, (QList<int>{1, 2, 3, 4, 5, 0}));
+    EXPECT_TRUE(kis::test::SaveArtifact(*editor, QStringLiteral("TTelEditCasoveIntervaly.png")));
+
+    const int friday = DemoInt(QStringLiteral("SELECT ID FROM TEL_CASOVE_INTERVALY_POLOZKY WHERE "
+                                              "ID_CASOVEHO_INTERVALU = %1 AND DEN_V_TYDNU = 5")
+                                   .arg(interval));
+    auto* item = OpenEditor(QStringLiteral("TTelEditCasovyInterval"), emOpen, friday,
+                            QStringLiteral("TTelEditCasoveIntervaly"));
+    ASSERT_TRUE(item && !item->CloseForm()) << Errors().toStdString();
+    forms << item;
+    Activate(item);
+    auto* day = Item<QComboBox>(item, "cbDen");
+    EXPECT_EQ(day->currentText(), QLocale::system().dayName(5));
+    day->setFocus();
+    QTest::keyClick(day, Qt::Key_Down);
+    EXPECT_EQ(day->currentText(), QLocale::system().dayName(6));
+    EXPECT_TRUE(kis::test::SaveArtifact(*item, QStringLiteral("TTelEditCasovyInterval.png")));
+    item->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoInt(
+            QStringLiteral("SELECT DEN_V_TYDNU FROM TEL_CASOVE_INTERVALY_POLOZKY WHERE ID = %1").arg(friday)),
+        6);
 }

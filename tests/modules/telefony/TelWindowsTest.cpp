@@ -381,8 +381,9 @@ TEST_F(TelWindowsTest, TheWindowsHaveTheirHelpPages)
 // A call changed since the last recalculation stands out in the overview; the others do not.
 TEST_F(TelWindowsTest, TheOverviewHighlightsChangedCalls)
 {
-    const int changed = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_HOVORY WHERE VOLANO_Z_CISLA LIKE '%%1'")
-                                    .arg(QLatin1String(ProchazkaNumber)));
+    const int changed =
+        DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_HOVORY WHERE VOLANO_Z_CISLA LIKE '%%1'")
+                    .arg(QLatin1String(ProchazkaNumber)));
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("UPDATE TEL_HOVORY SET ZMENA = IIF(ID = %1, 1, 0)").arg(changed));
     DialogAnswers answers;

@@ -125,6 +125,12 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelEditSablonyVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELEDITSABLONYVYUCTOVANI', 3, 'Šablony vyúčtování hovorného',
             '<form><securityTags><securitytag name="TELEFONY.SABLONY_VYUCTOVANI"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditCasoveIntervaly', 'MODULES.TELEFONY.TELEFONY.TTELEDITCASOVEINTERVALY', 3, 'Časové intervaly',
+            '<form><securityTags><securitytag name="TELEFONY.CASOVE_INTERVALY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditCasovyInterval', 'MODULES.TELEFONY.TELEFONY.TTELEDITCASOVYINTERVAL', 3, 'Časový interval',
+            '<form><securityTags><securitytag name="TELEFONY.CASOVE_INTERVALY"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.
