@@ -3,6 +3,7 @@
 #include "ui_tel_edit_DatoveVyuctovani.h"
 
 #include "tel_u_list.h"
+#include "tel_u_lookups.h"
 
 #include "globalni/forms/glo_CodeList.h"
 #include "globalni/forms/glo_UnitRegisters.h"
@@ -70,10 +71,7 @@ TTelEditDatoveVyuctovani::TTelEditDatoveVyuctovani(QObject* owner, const TVarLis
                                  {Operator, QStringLiteral("Operátor")},
                                  {QStringLiteral("DATUM"), QStringLiteral("Datum")}});
     kis::ui::LookupCombo& operators = *m_ui->lcbxOperator;
-    operators.SetListSource(m_operators->Model());
-    operators.SetKeyFieldNames(QStringLiteral("ID"));
-    operators.SetListFieldName(QStringLiteral("OPERATOR_NAME"));
-    operators.SetListColumns({{QStringLiteral("OPERATOR_NAME"), QString(), 80, 200, true}});
+    TelShowLookupList(operators, m_operators->Model(), QStringLiteral("OPERATOR_NAME"));
 
     m_calls = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
         *this, {QStringLiteral("tsHovory"),

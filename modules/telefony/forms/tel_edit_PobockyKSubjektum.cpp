@@ -2,6 +2,8 @@
 
 #include "ui_tel_edit_PobockyKSubjektum.h"
 
+#include "tel_u_lookups.h"
+
 #include "globalni/forms/glo_CodeList.h"
 #include "globalni/forms/glo_UnitRegisters.h"
 #include "globalni/forms/glo_u_lookuplist.h"
@@ -10,20 +12,6 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include <QAbstractItemModel>
-#include <QKeySequence>
-
-namespace {
-
-void ShowList(kis::ui::LookupCombo& lookup, const TGloLookupList& list, const QString& field)
-{
-    lookup.SetListSource(list.Model());
-    lookup.SetKeyFieldNames(QStringLiteral("ID"));
-    lookup.SetListFieldName(field);
-    lookup.SetListColumns({{field, QString(), 80, 200, true}});
-    lookup.SetClearKey(QKeySequence(Qt::Key_Delete));
-}
-
-} // namespace
 
 TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
@@ -59,9 +47,9 @@ TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarL
     GloSetRequiredFields(*this, {{QStringLiteral("ID_USTREDNY"), QStringLiteral("Ústředna")},
                                  {QStringLiteral("ID_POBOCKY"), QStringLiteral("Pobočka")},
                                  {QStringLiteral("ID_SUBJEKTU"), QStringLiteral("Subjekt")}});
-    ShowList(*m_ui->lcUstredna, *m_pbxs, QStringLiteral("NAZEV"));
-    ShowList(*m_ui->lcPobocka, *m_branches, QStringLiteral("POBOCKA"));
-    ShowList(*m_ui->lcSubjekt, *m_subjects, QStringLiteral("SUBJEKT"));
+    TelShowLookupList(*m_ui->lcUstredna, m_pbxs->Model(), QStringLiteral("NAZEV"));
+    TelShowLookupList(*m_ui->lcPobocka, m_branches->Model(), QStringLiteral("POBOCKA"));
+    TelShowLookupList(*m_ui->lcSubjekt, m_subjects->Model(), QStringLiteral("SUBJEKT"));
     connect(m_ui->lcUstredna, &kis::ui::LookupCombo::EditValueChanged, this, [this] { FilterBranches(); });
     resize(580, 270);
     OnAfterInit = [this](QObject*) {

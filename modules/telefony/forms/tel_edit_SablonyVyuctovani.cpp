@@ -2,6 +2,8 @@
 
 #include "ui_tel_edit_SablonyVyuctovani.h"
 
+#include "tel_u_lookups.h"
+
 #include "globalni/forms/glo_CodeList.h"
 #include "globalni/forms/glo_UnitRegisters.h"
 #include "globalni/forms/glo_u_lookuplist.h"
@@ -15,18 +17,8 @@
 #include "data/Field.h"
 
 #include <QAbstractItemModel>
-#include <QKeySequence>
 
 namespace {
-
-void ShowList(kis::ui::LookupCombo& lookup, const TGloLookupList& list, const QString& field)
-{
-    lookup.SetListSource(list.Model());
-    lookup.SetKeyFieldNames(QStringLiteral("ID"));
-    lookup.SetListFieldName(field);
-    lookup.SetListColumns({{field, QString(), 80, 200, true}});
-    lookup.SetClearKey(QKeySequence(Qt::Key_Delete));
-}
 
 void Clear(kis::ui::LookupCombo& lookup)
 {
@@ -64,9 +56,9 @@ TTelEditSablonyVyuctovani::TTelEditSablonyVyuctovani(QObject* owner, const TVarL
     properties.AllowConfiguration = false;
     properties.SetStartControl(m_ui->edNazev);
     GloSetRequiredFields(*this, {{QStringLiteral("NAZEV"), QStringLiteral("Název")}});
-    ShowList(*m_ui->lcIntervalFiremnich, *m_intervals, QStringLiteral("NAZEV"));
-    ShowList(*m_ui->lcIntervalOstatnich, *m_intervals, QStringLiteral("NAZEV"));
-    ShowList(*m_ui->lcLimit, *m_limits, QStringLiteral("POPIS"));
+    TelShowLookupList(*m_ui->lcIntervalFiremnich, m_intervals->Model(), QStringLiteral("NAZEV"));
+    TelShowLookupList(*m_ui->lcIntervalOstatnich, m_intervals->Model(), QStringLiteral("NAZEV"));
+    TelShowLookupList(*m_ui->lcLimit, m_limits->Model(), QStringLiteral("POPIS"));
     // A shown record sets the boxes too; only the user's click clears the choices.
     connect(m_ui->chbUhradaFiremnich, &QCheckBox::toggled, this, [this] { FiremniChanged(false); });
     connect(m_ui->chbUhradaOstatnich, &QCheckBox::toggled, this, [this] { OstatniChanged(false); });

@@ -1,5 +1,7 @@
 #include "tel_u_importdialog.h"
 
+#include "tel_u_lookups.h"
+
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/ac_AppCentre.h"
@@ -49,10 +51,7 @@ TTelImportDialog::~TTelImportDialog() = default;
 void TTelImportDialog::AttachList(kis::ui::LookupCombo& lookup, const QString& sql, const QString& shownField)
 {
     m_list->SetSQL(sql);
-    lookup.SetListSource(new kis::data::DataSetModel(m_list, this));
-    lookup.SetKeyFieldNames(QStringLiteral("ID"));
-    lookup.SetListFieldName(shownField);
-    lookup.SetListColumns({{shownField, QString(), 80, 200, true}});
+    TelShowLookupList(lookup, new kis::data::DataSetModel(m_list, this), shownField);
     connect(&lookup, &kis::ui::LookupCombo::EditValueChanged, this, [this] { UpdateImportAction(); });
 }
 
