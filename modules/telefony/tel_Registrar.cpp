@@ -20,6 +20,7 @@
 // Billing rules.
 #include "forms/tel_edit_CasoveIntervaly.h"
 #include "forms/tel_edit_OmezeniOstHovoru.h"
+#include "forms/tel_edit_ParametryVyuctovaniHovoru.h"
 #include "forms/tel_edit_SablonyVyuctovani.h"
 #include "forms/tel_edit_UzemniPredvolby.h"
 #include "forms/tel_grid_CasoveIntervaly.h"
@@ -68,6 +69,9 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelEditUzemniPredvolby::staticMetaObject,
         &TTelGridTypyUhrad::staticMetaObject,
         &TTelGridParametryVyuctovaniHovoru::staticMetaObject,
+        &TTelEditParametryVyuctovaniHovoru::staticMetaObject,
+        &TTelEditSablonakVolajicimu::staticMetaObject,
+        &TTelEditVyjimkaKSubjektu::staticMetaObject,
         // Payers and payments.
         &TTelGridPlatby::staticMetaObject,
         &TTelGridPlatci::staticMetaObject,

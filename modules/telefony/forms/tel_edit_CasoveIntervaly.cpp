@@ -1,5 +1,6 @@
 #include "tel_edit_CasoveIntervaly.h"
 
+#include "tel_u_formfields.h"
 #include "tel_u_list.h"
 #include "tel_u_weekdays.h"
 
@@ -25,30 +26,9 @@ namespace {
 
 const QString SecurityTag = QStringLiteral("TELEFONY.CASOVE_INTERVALY");
 
-QFormLayout* NewFormLayout(QWidget* page)
-{
-    auto* layout = new QFormLayout(page);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    return layout;
-}
-
-template <typename T>
-T* AddField(QFormLayout& layout, const QString& label, const char* name, const char* field)
-{
-    auto* control = new T(layout.parentWidget());
-    control->setObjectName(QLatin1String(name));
-    control->setProperty("dataField", QLatin1String(field));
-    auto* caption = new QLabel(label, layout.parentWidget());
-    caption->setBuddy(control);
-    layout.addRow(caption, control);
-    return control;
-}
-
 QTimeEdit* AddTime(QFormLayout& layout, const QString& label, const char* name, const char* field)
 {
-    auto* time = AddField<QTimeEdit>(layout, label, name, field);
+    auto* time = TelAddField<QTimeEdit>(layout, label, name, field);
     time->setDisplayFormat(QStringLiteral("hh:mm:ss"));
     time->setMaximumWidth(120);
     return time;
@@ -64,8 +44,8 @@ TTelEditCasoveIntervaly::TTelEditCasoveIntervaly(QObject* owner, const TVarList*
     SetHelpContext(9030);
     SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
     pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("Obecné"));
-    QFormLayout* layout = NewFormLayout(tsMain());
-    m_nazev = AddField<QLineEdit>(*layout, QStringLiteral("&Název:"), "edNazev", "NAZEV");
+    QFormLayout* layout = TelNewFormLayout(tsMain());
+    m_nazev = TelAddField<QLineEdit>(*layout, QStringLiteral("&Název:"), "edNazev", "NAZEV");
     m_nazev->setMaxLength(100);
     GloSetProcedureStatements(*this, QStringLiteral("P_TEL_CASOVE_INTERVALY_READ"),
                               QStringLiteral("P_TEL_CASOVE_INTERVALY_INSERT"),
@@ -112,8 +92,8 @@ TTelEditCasovyInterval::TTelEditCasovyInterval(QObject* owner, const TVarList* p
     SetFormCaption(QStringLiteral(" Časový interval"));
     SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
     pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("Obecné"));
-    QFormLayout* layout = NewFormLayout(tsMain());
-    m_den = AddField<QComboBox>(*layout, QStringLiteral("Den v &týdnu:"), "cbDen", "DEN_V_TYDNU");
+    QFormLayout* layout = TelNewFormLayout(tsMain());
+    m_den = TelAddField<QComboBox>(*layout, QStringLiteral("Den v &týdnu:"), "cbDen", "DEN_V_TYDNU");
     for (const int day : {1, 2, 3, 4, 5, 6, 0})
         m_den->addItem(TelWeekDayName(day), day);
     m_od = AddTime(*layout, QStringLiteral("Čas &od:"), "teOd", "CAS_OD");

@@ -549,3 +549,41 @@ TEST_F(TelRegisterEditorsTest, ATimeIntervalListsItsDaysAsTheWeekGoes)
             QStringLiteral("SELECT DEN_V_TYDNU FROM TEL_CASOVE_INTERVALY_POLOZKY WHERE ID = %1").arg(friday)),
         6);
 }
+
+// A subject's billing parameters show his templates and exceptions; a template assignment changed in
+// its own editor is saved.
+TEST_F(TelRegisterEditorsTest, ASubjectsTemplateAssignmentIsChangedInItsEditor)
+{
+    const int param = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_PARAM_VYUCT_HOVORU"));
+    auto* editor =
+        qobject_cast<TrpsMDEditForm*>(OpenEditor(QStringLiteral("TTelEditParametryVyuctovaniHovoru"), emOpen,
+                                                 param, QStringLiteral("TTelGridParametryVyuctovaniHovoru")));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    forms << editor;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Item<kis::ui::LookupCombo>(editor, "lcSubjekt")->DisplayText().isEmpty());
+    EXPECT_EQ(
+        editor->qDetail()->RecordCount(),
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_SABLONY_SUBJEKTY WHERE ID_PARAM_VYUCT_HOVORU = %1")
+                    .arg(param)));
+    EXPECT_TRUE(kis::test::SaveArtifact(*editor, QStringLiteral("TTelEditParametryVyuctovaniHovoru.png")));
+
+    const int assignment =
+        DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_SABLONY_SUBJEKTY WHERE ID_PARAM_VYUCT_HOVORU = %1")
+                    .arg(param));
+    auto* item = OpenEditor(QStringLiteral("TTelEditSablonakVolajicimu"), emOpen, assignment,
+                            QStringLiteral("TTelEditParametryVyuctovaniHovoru"));
+    ASSERT_TRUE(item && !item->CloseForm()) << Errors().toStdString();
+    forms << item;
+    Activate(item);
+    Choose(item, "lcSablona", QStringLiteral("Ved"));
+    kis::test::Retype(Item<QDoubleSpinBox>(item, "seBonus")->findChild<QLineEdit*>(), QStringLiteral("75"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*item, QStringLiteral("TTelEditSablonakVolajicimu.png")));
+    item->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_SABLONY_SUBJEKTY S JOIN TEL_VYUCTOVANI_SABLONY T ON "
+                               "T.ID = S.ID_SABLONY WHERE S.ID = %1 AND T.NAZEV = 'Vedení' AND S.BONUS = 75")
+                    .arg(assignment)),
+        1);
+}

@@ -131,6 +131,15 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelEditCasovyInterval', 'MODULES.TELEFONY.TELEFONY.TTELEDITCASOVYINTERVAL', 3, 'Časový interval',
             '<form><securityTags><securitytag name="TELEFONY.CASOVE_INTERVALY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditParametryVyuctovaniHovoru', 'MODULES.TELEFONY.TELEFONY.TTELEDITPARAMETRYVYUCTOVANIHOVORU', 3, 'Šablony vyúčtování k subjektům',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditSablonakVolajicimu', 'MODULES.TELEFONY.TELEFONY.TTELEDITSABLONAKVOLAJICIMU', 3, 'Přiřazení šablony k subjektu',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditVyjimkaKSubjektu', 'MODULES.TELEFONY.TELEFONY.TTELEDITVYJIMKAKSUBJEKTU', 3, 'Výjimka u subjektu',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.
