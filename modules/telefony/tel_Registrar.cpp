@@ -1,17 +1,28 @@
 #include "tel_Registrar.h"
 
 // PBX register.
+#include "forms/tel_edit_PobockyKSubjektum.h"
 #include "forms/tel_edit_Provozovatele.h"
 #include "forms/tel_grid_PobockyKSubjektum.h"
 #include "forms/tel_grid_Provozovatele.h"
 #include "forms/tel_grid_Ustredny.h"
 // Calls.
+#include "forms/tel_ImportHovoru.h"
+#include "forms/tel_ImportZUstredny.h"
+#include "forms/tel_InformaceImportuHovoru.h"
 #include "forms/tel_PrepocitavaniHovoru.h"
+#include "forms/tel_dlg_ZadaniTelefonnihoCisla.h"
+#include "forms/tel_edit_DatoveVyuctovani.h"
 #include "forms/tel_grid_DatoveVyuctovani.h"
 #include "forms/tel_grid_HovoryZUstredny.h"
 #include "forms/tel_grid_PrehledHovoru.h"
 #include "forms/tel_grid_VolanoZCisel.h"
 // Billing rules.
+#include "forms/tel_edit_CasoveIntervaly.h"
+#include "forms/tel_edit_OmezeniOstHovoru.h"
+#include "forms/tel_edit_ParametryVyuctovaniHovoru.h"
+#include "forms/tel_edit_SablonyVyuctovani.h"
+#include "forms/tel_edit_UzemniPredvolby.h"
 #include "forms/tel_grid_CasoveIntervaly.h"
 #include "forms/tel_grid_OmezeniOstHovoru.h"
 #include "forms/tel_grid_ParametryVyuctovaniHovoru.h"
@@ -30,6 +41,7 @@ QList<const QMetaObject*> ModuleClasses()
 {
     return {
         // PBX register.
+        &TTelEditPobockyKSubjektum::staticMetaObject,
         &TTelEditProvozovatele::staticMetaObject,
         &TTelGridPobockyKSubjektum::staticMetaObject,
         &TTelGridProvozovatele::staticMetaObject,
@@ -40,13 +52,26 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridHovoryZUstredny::staticMetaObject,
         &TTelGridPrehledHovoru::staticMetaObject,
         &TTelGridVolanoZCisel::staticMetaObject,
+        &TTelImportHovoru::staticMetaObject,
+        &TTelImportZUstredny::staticMetaObject,
+        &TTelInformaceImportuHovoru::staticMetaObject,
+        &TTelDlgZadaniTelefonnihoCisla::staticMetaObject,
+        &TTelEditDatoveVyuctovani::staticMetaObject,
         // Billing rules.
         &TTelGridSablonyVyuctovani::staticMetaObject,
+        &TTelEditSablonyVyuctovani::staticMetaObject,
         &TTelGridOmezeniOstHovoru::staticMetaObject,
+        &TTelEditOmezeniOstHovoru::staticMetaObject,
         &TTelGridCasoveIntervaly::staticMetaObject,
+        &TTelEditCasoveIntervaly::staticMetaObject,
+        &TTelEditCasovyInterval::staticMetaObject,
         &TTelGridUzemniPredvolby::staticMetaObject,
+        &TTelEditUzemniPredvolby::staticMetaObject,
         &TTelGridTypyUhrad::staticMetaObject,
         &TTelGridParametryVyuctovaniHovoru::staticMetaObject,
+        &TTelEditParametryVyuctovaniHovoru::staticMetaObject,
+        &TTelEditSablonakVolajicimu::staticMetaObject,
+        &TTelEditVyjimkaKSubjektu::staticMetaObject,
         // Payers and payments.
         &TTelGridPlatby::staticMetaObject,
         &TTelGridPlatci::staticMetaObject,

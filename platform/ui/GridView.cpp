@@ -56,11 +56,31 @@ GroupingProxy* GridView::Groups() const
     return qobject_cast<GroupingProxy*>(model());
 }
 
+void GridView::SetRowEmphasis(RowEmphasis emphasis, const QColor& background, const QColor& text,
+                              const QColor& selectedText)
+{
+    m_emphasis = std::move(emphasis);
+    m_emphasisBackground = background;
+    m_emphasisText = text;
+    m_emphasisSelectedText = selectedText;
+    viewport()->update();
+}
+
 void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto kind = RowKind(index.data(RowKindRole).toInt());
     if (kind == RowKind::Data) {
-        QTreeView::drawRow(painter, option, index);
+        if (!m_emphasis || !m_emphasis(index)) {
+            QTreeView::drawRow(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem emphasised = option;
+        emphasised.palette.setColor(QPalette::Base, m_emphasisBackground);
+        emphasised.palette.setColor(QPalette::AlternateBase, m_emphasisBackground);
+        emphasised.palette.setColor(QPalette::Text, m_emphasisText);
+        emphasised.palette.setColor(QPalette::HighlightedText, m_emphasisSelectedText);
+        painter->fillRect(option.rect, m_emphasisBackground);
+        QTreeView::drawRow(painter, emphasised, index);
         return;
     }
     const QColor shade = palette().color(QPalette::AlternateBase).darker(kind == RowKind::Group ? 104 : 100);

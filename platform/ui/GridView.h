@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QTreeView>
+
+#include <functional>
 
 namespace kis::ui {
 
@@ -21,6 +24,12 @@ public:
     void SetFooterWidget(QWidget* footer);
     // Lays out rows and footer again after the footer was shown or hidden.
     void UpdateFooter() { updateGeometries(); }
+
+    // Data rows the predicate names are painted on their own background with their own text colour
+    // (a selected one keeps the selection's background and takes the text colour given for it).
+    using RowEmphasis = std::function<bool(const QModelIndex& index)>;
+    void SetRowEmphasis(RowEmphasis emphasis, const QColor& background, const QColor& text,
+                        const QColor& selectedText);
 
     bool IncrementalSearch() const { return m_incrementalSearch; }
     void SetIncrementalSearch(bool on);
@@ -44,6 +53,10 @@ private:
     QModelIndex Find(const QString& text) const;
     void Show(const QModelIndex& index);
 
+    RowEmphasis m_emphasis;
+    QColor m_emphasisBackground;
+    QColor m_emphasisText;
+    QColor m_emphasisSelectedText;
     QWidget* m_footer = nullptr;
     QString m_noData;
     bool m_incrementalSearch = false;

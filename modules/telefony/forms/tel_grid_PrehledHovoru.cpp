@@ -23,6 +23,7 @@
 #include "data/Params.h"
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 #include "ui/LookupCombo.h"
 
 #include <QCheckBox>
@@ -126,10 +127,24 @@ TTelGridPrehledHovoru::TTelGridPrehledHovoru(QObject* owner, const TVarList* par
     CreateFilterPanel();
     CreateLookups();
     CreateActions();
+    HighlightChangedCalls();
     resize(1240, 600);
 }
 
 TTelGridPrehledHovoru::~TTelGridPrehledHovoru() = default;
+
+void TTelGridPrehledHovoru::HighlightChangedCalls()
+{
+    // A call changed since the last recalculation stands out until the next one.
+    kis::ui::Grid* grid = Grid();
+    GridTV()->SetRowEmphasis(
+        [grid](const QModelIndex& index) {
+            const int row = grid->SourceRowOf(index);
+            const int changed = grid->ColumnOfField(QStringLiteral("ZMENA"));
+            return row >= 0 && changed >= 0 && grid->CellValue(row, changed).toInt() == 1;
+        },
+        QColor(0xFF, 0xF0, 0xC0), QColor(0x60, 0x30, 0x00), QColor(0xFF, 0xE0, 0x80));
+}
 
 void TTelGridPrehledHovoru::CreateFilterPanel()
 {

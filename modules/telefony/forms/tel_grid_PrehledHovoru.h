@@ -72,6 +72,7 @@ private:
     void CreateFilterPanel();
     void CreateLookups();
     void CreateActions();
+    void HighlightChangedCalls();
     void ApplyOpenParameters();
     void DecideAdminMode();
     void RestrictToUser();

@@ -12,10 +12,6 @@ void TelDbTest::SetUp()
     // The administration grants Novák the import from exchanges' databases (the tag the telephony
     // module declares): only the import reads their passwords.
     const QString tag = QStringLiteral("modules.telefony.telefony.IMPORT_Z_USTREDNY");
-    Sysdba().Execute(
-        "INSERT INTO SYS$RESOURCES (NAME, \"TYPE\", DESCRIPTION, RIGHTS) VALUES (:N, 9, 'Import z "
-        "ústředny', -1)",
-        {{"N", tag}});
     Sysdba().Execute("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
                      "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME = :N",
                      {{"N", tag}});

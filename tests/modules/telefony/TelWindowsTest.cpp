@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -340,8 +341,9 @@ TEST_F(TelAdministratorWindowsTest, ARecalculationInItsWindowReplacesAPaymentTyp
 }
 
 // The module's windows have their help pages, reachable from the contents; F1 in the call overview
-// shows its page in the program's help window. The contexts 9420, 9430 and 9440 are the pages of the
-// organisational units too: the PBX calls, the PBXs and the branches of subjects show those.
+// shows its page in the program's help window. The contexts 9410, 9420, 9430 and 9440 are the pages
+// of the organisational units too: the PBX import, the PBX calls, the PBXs and the branches of
+// subjects show those.
 TEST_F(TelWindowsTest, TheWindowsHaveTheirHelpPages)
 {
     const QDir help(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("help")));
@@ -357,7 +359,7 @@ TEST_F(TelWindowsTest, TheWindowsHaveTheirHelpPages)
         const auto* form = qobject_cast<const TrpsForm*>(object.get());
         ASSERT_NE(form, nullptr);
         const int context = form->HelpContext();
-        if (context == 0 || context == 9420 || context == 9430 || context == 9440)
+        if (context == 0 || context == 9410 || context == 9420 || context == 9430 || context == 9440)
             continue;
         const QString page = QStringLiteral("%1.html").arg(context);
         EXPECT_TRUE(text(page).contains(QStringLiteral("<title>Nápověda – "))) << page.toStdString();
@@ -374,6 +376,47 @@ TEST_F(TelWindowsTest, TheWindowsHaveTheirHelpPages)
     EXPECT_EQ(centre->HelpWindow()->Source().fileName(), QStringLiteral("9150.html"));
     EXPECT_TRUE(kis::test::SaveArtifact(*centre->HelpWindow(), QStringLiteral("Help_9150.png")));
     centre->HelpWindow()->close();
+}
+
+// A call changed since the last recalculation stands out in the overview; the others do not.
+TEST_F(TelWindowsTest, TheOverviewHighlightsChangedCalls)
+{
+    const int changed =
+        DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_HOVORY WHERE VOLANO_Z_CISLA LIKE '%%1'")
+                    .arg(QLatin1String(ProchazkaNumber)));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("UPDATE TEL_HOVORY SET ZMENA = IIF(ID = %1, 1, 0)").arg(changed));
+    DialogAnswers answers;
+    TTelGridPrehledHovoru* overview = OpenOverview();
+    ASSERT_TRUE(overview);
+    // A changed call is why the list offers a recalculation.
+    EXPECT_EQ(answers.texts,
+              QStringList{Message("messages.modules.telefony.warnings.changes_detect_please_run_calcul")});
+    overview->resize(1366 - 40, 768 - 160);
+    kis::ui::Grid* grid = overview->Grid();
+    kis::ui::GridView* view = overview->GridTV();
+    view->clearSelection();
+    view->setCurrentIndex({});
+    QCoreApplication::processEvents();
+    const int flag = grid->ColumnOfField(QStringLiteral("ZMENA"));
+    ASSERT_GE(flag, 0);
+    const QImage picture = view->viewport()->grab().toImage();
+    int highlighted = 0;
+    int plain = 0;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QModelIndex index = view->model()->index(row, 0);
+        const QRect rect = view->visualRect(index);
+        if (!rect.isValid() || rect.bottom() >= picture.height())
+            continue;
+        const int source = grid->SourceRowOf(index);
+        const bool isChanged = source >= 0 && grid->CellValue(source, flag).toInt() == 1;
+        const QColor background = picture.pixelColor(rect.left() + 2, rect.center().y());
+        (background == QColor(0xFF, 0xF0, 0xC0) ? highlighted : plain) += 1;
+        EXPECT_EQ(background == QColor(0xFF, 0xF0, 0xC0), isChanged) << row;
+    }
+    EXPECT_EQ(highlighted, 1);
+    EXPECT_GT(plain, 0);
+    EXPECT_TRUE(kis::test::SaveArtifact(*overview, QStringLiteral("TTelGridPrehledHovoru_changed.png")));
 }
 
 } // namespace

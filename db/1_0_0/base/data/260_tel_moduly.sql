@@ -92,6 +92,54 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelGridParametryVyuctovaniHovoru', 'MODULES.TELEFONY.TELEFONY.TTELGRIDPARAMETRYVYUCTOVANIHOVORU', 3, 'Šablony vyúčtování k subjektům',
             '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+
+-- The imports of calls and the windows they open.
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.IMPORT_OD_OPERATORA', 'MODULES.TELEFONY.TELEFONY.IMPORT_OD_OPERATORA', 9, 'Načtení hovorů od operátora', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.IMPORT_Z_USTREDNY', 'MODULES.TELEFONY.TELEFONY.IMPORT_Z_USTREDNY', 9, 'Načtení hovorů z ústředny', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelImportHovoru', 'MODULES.TELEFONY.TELEFONY.TTELIMPORTHOVORU', 3, 'Načtení hovorů od operátora',
+            '<form menu="1"><securityTags><securitytag name="TELEFONY.IMPORT_OD_OPERATORA"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelImportZUstredny', 'MODULES.TELEFONY.TELEFONY.TTELIMPORTZUSTREDNY', 3, 'Načtení hovorů z ústředny',
+            '<form menu="1"><securityTags><securitytag name="TELEFONY.IMPORT_Z_USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelInformaceImportuHovoru', 'MODULES.TELEFONY.TELEFONY.TTELINFORMACEIMPORTUHOVORU', 3, 'Informace o importu hovorů',
+            '<form><securityTags><securitytag name="TELEFONY.IMPORT_OD_OPERATORA"/><securitytag name="TELEFONY.IMPORT_Z_USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelDlgZadaniTelefonnihoCisla', 'MODULES.TELEFONY.TELEFONY.TTELDLGZADANITELEFONNIHOCISLA', 3, 'Zadání telefonního čísla',
+            '<form><securityTags><securitytag name="TELEFONY.IMPORT_OD_OPERATORA"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditDatoveVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELEDITDATOVEVYUCTOVANI', 3, 'Hovory od operátorů',
+            '<form><securityTags><securitytag name="TELEFONY.HOVORY_OD_OPERATORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditOmezeniOstHovoru', 'MODULES.TELEFONY.TELEFONY.TTELEDITOMEZENIOSTHOVORU', 3, 'Limity hovorů',
+            '<form><securityTags><securitytag name="TELEFONY.LIMITY_HOVORU"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditPobockyKSubjektum', 'MODULES.TELEFONY.TELEFONY.TTELEDITPOBOCKYKSUBJEKTUM', 3, 'Pobočky k subjektům',
+            '<form><securityTags><securitytag name="TELEFONY.POBOCKY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditUzemniPredvolby', 'MODULES.TELEFONY.TELEFONY.TTELEDITUZEMNIPREDVOLBY', 3, 'Územní předvolby',
+            '<form><securityTags><securitytag name="TELEFONY.UZEMNI_PREDVOLBY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditSablonyVyuctovani', 'MODULES.TELEFONY.TELEFONY.TTELEDITSABLONYVYUCTOVANI', 3, 'Šablony vyúčtování hovorného',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_VYUCTOVANI"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditCasoveIntervaly', 'MODULES.TELEFONY.TELEFONY.TTELEDITCASOVEINTERVALY', 3, 'Časové intervaly',
+            '<form><securityTags><securitytag name="TELEFONY.CASOVE_INTERVALY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditCasovyInterval', 'MODULES.TELEFONY.TELEFONY.TTELEDITCASOVYINTERVAL', 3, 'Časový interval',
+            '<form><securityTags><securitytag name="TELEFONY.CASOVE_INTERVALY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditParametryVyuctovaniHovoru', 'MODULES.TELEFONY.TELEFONY.TTELEDITPARAMETRYVYUCTOVANIHOVORU', 3, 'Šablony vyúčtování k subjektům',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditSablonakVolajicimu', 'MODULES.TELEFONY.TELEFONY.TTELEDITSABLONAKVOLAJICIMU', 3, 'Přiřazení šablony k subjektu',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditVyjimkaKSubjektu', 'MODULES.TELEFONY.TELEFONY.TTELEDITVYJIMKAKSUBJEKTU', 3, 'Výjimka u subjektu',
+            '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.

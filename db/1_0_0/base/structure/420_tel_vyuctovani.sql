@@ -160,3 +160,5 @@ GRANT EXECUTE ON PROCEDURE P_TEL_DATOVE_VYUCTOVANI_UPDATE TO ROLE USERS;
 -- The statement dialogs preset the next number from the greatest one (P_SYS$FIND_MAX_INT_VALUE runs
 -- with the caller's rights).
 GRANT SELECT ON TEL_DATOVE_VYUCTOVANI TO ROLE USERS;
+-- The statement editor locks its record through P_SYS$RECORDS_LOCK.
+GRANT SELECT, UPDATE ON TEL_DATOVE_VYUCTOVANI TO PROCEDURE P_SYS$RECORDS_LOCK;

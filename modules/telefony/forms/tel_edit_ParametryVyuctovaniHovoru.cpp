@@ -1,0 +1,195 @@
+#include "tel_edit_ParametryVyuctovaniHovoru.h"
+
+#include "tel_u_formfields.h"
+#include "tel_u_list.h"
+#include "tel_u_lookups.h"
+
+#include "globalni/forms/glo_CodeList.h"
+#include "globalni/forms/glo_UnitRegisters.h"
+#include "globalni/forms/glo_u_detail.h"
+#include "globalni/forms/glo_u_detailpage.h"
+#include "globalni/forms/glo_u_lookuplist.h"
+
+#include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_SecurityTags.h"
+
+#include "appframe/ac_Query.h"
+
+#include "data/DataSetModel.h"
+#include "ui/DateEdit.h"
+#include "ui/LookupCombo.h"
+
+#include <QAbstractItemModel>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+const QString SecurityTag = QStringLiteral("TELEFONY.SABLONY_K_SUBJEKTUM");
+constexpr double MaxAmount = 999999999;
+
+void SetUpEditor(TrpsEditForm& form, const QString& caption)
+{
+    form.SetFormCaption(caption);
+    form.SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
+    form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
+}
+
+void SetProperties(TrpsEditForm& form, const QString& table, const QString& generator,
+                   const QString& identification, QWidget* start)
+{
+    TrpsEditProperties& properties = *form.EditProperties();
+    properties.TableName = table;
+    properties.GeneratorName = generator;
+    properties.IdentificationField = identification;
+    properties.AllowBooks = false;
+    properties.AllowConfiguration = false;
+    properties.AllowRelations = false;
+    properties.SetStartControl(start);
+}
+
+QDoubleSpinBox* AddAmount(QFormLayout& layout, const QString& label, const char* name, const char* field)
+{
+    auto* amount = TelAddField<QDoubleSpinBox>(layout, label, name, field);
+    amount->setDecimals(2);
+    amount->setMaximum(MaxAmount);
+    amount->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    amount->setMaximumWidth(140);
+    return amount;
+}
+
+void AddPeriod(QFormLayout& layout)
+{
+    TelAddField<kis::ui::DateEdit>(layout, QStringLiteral("Datum &od:"), "deDatumOd", "DATUM_OD")
+        ->setMaximumWidth(120);
+    TelAddField<kis::ui::DateEdit>(layout, QStringLiteral("Datum &do:"), "deDatumDo", "DATUM_DO")
+        ->setMaximumWidth(120);
+}
+
+} // namespace
+
+TTelEditParametryVyuctovaniHovoru::TTelEditParametryVyuctovaniHovoru(QObject* owner,
+                                                                     const TVarList* parameters,
+                                                                     const TVarList* internalParameters)
+    : TrpsMDEditForm(owner, parameters, internalParameters),
+      m_subjects(
+          new TGloLookupList(*this, QStringLiteral("select * from P_GLO_SUBJEKTY_FIREMNI_READ(null, null)")))
+{
+    SetUpEditor(*this, QStringLiteral(" Šablony vyúčtování k subjektům"));
+    SetHelpContext(9110);
+    QFormLayout* layout = TelNewFormLayout(tsMain());
+    m_subjekt =
+        TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("&Subjekt:"), "lcSubjekt", "ID_SUBJEKTA");
+    TelShowLookupList(*m_subjekt, m_subjects->Model(), QStringLiteral("SUBJEKT"));
+    GloSetProcedureStatements(
+        *this, QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_READ"),
+        QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_INSERT"), QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_UPDATE"),
+        QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_DELETE"), {QStringLiteral("ID_SUBJEKTA")});
+    qMain()->SetSQL(QStringLiteral(
+        "select ID, ID_REFERENCE, ID_SUBJEKTA, SUBJEKT from P_TEL_PARAM_VYUCT_HOVORU_READ(:ID)"));
+    SetProperties(*this, QStringLiteral("TEL_PARAM_VYUCT_HOVORU"),
+                  QStringLiteral("G_TEL_PARAM_VYUCT_HOVORU_ID"), QStringLiteral("SUBJEKT"), m_subjekt);
+    GloSetRequiredFields(*this, {{QStringLiteral("ID_SUBJEKTA"), QStringLiteral("Subjekt")}});
+
+    m_templates = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
+        *this,
+        {QStringLiteral("tsSablony"),
+         QStringLiteral("&Šablony"),
+         QStringLiteral("select * from P_TEL_SABLONY_SUBJEKTY_READ(NULL) WHERE ID_PARAM_VYUCT_HOVORU = :ID"),
+         QStringLiteral("execute procedure P_TEL_SABLONY_SUBJEKTY_DELETE(:ID)"),
+         QStringLiteral("TEL_SABLONY_SUBJEKTY"),
+         QStringLiteral("ID_PARAM_VYUCT_HOVORU"),
+         QStringLiteral("TTelEditSablonakVolajicimu"),
+         QStringLiteral("DATUM_OD"),
+         {TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
+                    QStringLiteral("dd.mm.yyyy")),
+          TelColumn(QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 90, true,
+                    QStringLiteral("dd.mm.yyyy")),
+          TelColumn(QStringLiteral("SABLONA"), QStringLiteral("Šablona"), 200),
+          TelColumn(QStringLiteral("LIMIT"), QStringLiteral("Limit"), 90, true, QStringLiteral("0.00")),
+          TelColumn(QStringLiteral("BONUS"), QStringLiteral("Bonus"), 90, true, QStringLiteral("0.00"))},
+         true}));
+    m_exceptions = std::make_unique<TGloDetailPage>(GloAddDetailPage(
+        *this,
+        {QStringLiteral("tsVyjimky"),
+         QStringLiteral("&Výjimky"),
+         QStringLiteral("select * from P_TEL_VYJIMKY_SUBJEKTY_READ(NULL) WHERE ID_PARAM_VYUCT_HOVORU = :ID"),
+         QStringLiteral("execute procedure P_TEL_VYJIMKY_SUBJEKTY_DELETE(:ID)"),
+         QStringLiteral("TEL_VYJIMKY_SUBJEKTY"),
+         QStringLiteral("ID_PARAM_VYUCT_HOVORU"),
+         QStringLiteral("TTelEditVyjimkaKSubjektu"),
+         QStringLiteral("DATUM_OD"),
+         {TelColumn(QStringLiteral("PREDVOLBA_TELEFON"), QStringLiteral("Telefonní číslo"), 130),
+          TelColumn(QStringLiteral("TYP_UHRADY"), QStringLiteral("Typ úhrady"), 150),
+          TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
+                    QStringLiteral("dd.mm.yyyy")),
+          TelColumn(QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 90, true,
+                    QStringLiteral("dd.mm.yyyy")),
+          TelColumn(QStringLiteral("POPIS"), QStringLiteral("Popis"), 200)},
+         true}));
+    // The list shows the template valid now: a saved or deleted assignment changes it.
+    GloRefreshCallerOnDetailChange(*this, *m_templates->Properties);
+    resize(1120, 600);
+    OnAfterInit = [this](QObject*) { GloOpenLookupLists(*this, {m_subjects}); };
+}
+
+TTelEditParametryVyuctovaniHovoru::~TTelEditParametryVyuctovaniHovoru() = default;
+
+TTelEditSablonakVolajicimu::TTelEditSablonakVolajicimu(QObject* owner, const TVarList* parameters,
+                                                       const TVarList* internalParameters)
+    : TrpsEditForm(owner, parameters, internalParameters),
+      m_templates(
+          new TGloLookupList(*this, QStringLiteral("select * from P_TEL_VYUCTOVANI_SABLONY_READ(null)")))
+{
+    SetUpEditor(*this, QStringLiteral(" Přiřazení šablony k subjektu"));
+    QFormLayout* layout = TelNewFormLayout(tsMain());
+    AddPeriod(*layout);
+    auto* sablona =
+        TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("Ša&blona:"), "lcSablona", "ID_SABLONY");
+    TelShowLookupList(*sablona, m_templates->Model(), QStringLiteral("NAZEV"));
+    AddAmount(*layout, QStringLiteral("&Limit:"), "seLimit", "LIMIT");
+    AddAmount(*layout, QStringLiteral("Bo&nus:"), "seBonus", "BONUS");
+    GloSetProcedureStatements(
+        *this, QStringLiteral("P_TEL_SABLONY_SUBJEKTY_READ"), QStringLiteral("P_TEL_SABLONY_SUBJEKTY_INSERT"),
+        QStringLiteral("P_TEL_SABLONY_SUBJEKTY_UPDATE"), QStringLiteral("P_TEL_SABLONY_SUBJEKTY_DELETE"),
+        {QStringLiteral("ID_PARAM_VYUCT_HOVORU"), QStringLiteral("ID_SABLONY"), QStringLiteral("DATUM_OD"),
+         QStringLiteral("DATUM_DO"), QStringLiteral("LIMIT"), QStringLiteral("BONUS")});
+    SetProperties(*this, QStringLiteral("TEL_SABLONY_SUBJEKTY"), QStringLiteral("G_TEL_SABLONY_SUBJEKTY_ID"),
+                  QStringLiteral("SABLONA"), sablona);
+    GloSetRequiredFields(*this, {{QStringLiteral("ID_SABLONY"), QStringLiteral("Šablona")}});
+    resize(660, 280);
+    OnAfterInit = [this](QObject*) { GloOpenLookupLists(*this, {m_templates}); };
+}
+
+TTelEditVyjimkaKSubjektu::TTelEditVyjimkaKSubjektu(QObject* owner, const TVarList* parameters,
+                                                   const TVarList* internalParameters)
+    : TrpsEditForm(owner, parameters, internalParameters),
+      m_numbers(new TGloLookupList(*this, QStringLiteral("select * from P_GLO_TELEFONY_FIREMNI_READ(null)"))),
+      m_paymentTypes(new TGloLookupList(
+          *this, QStringLiteral("select ID, ID_REFERENCE, NAZEV, POPIS from TEL_TYPY_UHRAD")))
+{
+    SetUpEditor(*this, QStringLiteral(" Vyjímka u subjektu"));
+    QFormLayout* layout = TelNewFormLayout(tsMain());
+    auto* number = TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("&Telefonní číslo:"),
+                                                     "lcTelefon", "ID_TELEFONU");
+    TelShowLookupList(*number, m_numbers->Model(), QStringLiteral("PREDVOLBA_TELEFON"));
+    number->SetKeyFieldNames(QStringLiteral("ID_TELEFONU"));
+    auto* type = TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("Typ ú&hrady:"), "lcTypUhrady",
+                                                   "ID_TYPU_UHRADY");
+    TelShowLookupList(*type, m_paymentTypes->Model(), QStringLiteral("NAZEV"));
+    AddPeriod(*layout);
+    TelAddField<QLineEdit>(*layout, QStringLiteral("&Popis:"), "edPopis", "POPIS")->setMaxLength(100);
+    GloSetProcedureStatements(
+        *this, QStringLiteral("P_TEL_VYJIMKY_SUBJEKTY_READ"), QStringLiteral("P_TEL_VYJIMKY_SUBJEKTY_INSERT"),
+        QStringLiteral("P_TEL_VYJIMKY_SUBJEKTY_UPDATE"), QStringLiteral("P_TEL_VYJIMKY_SUBJEKTY_DELETE"),
+        {QStringLiteral("ID_PARAM_VYUCT_HOVORU"), QStringLiteral("ID_TELEFONU"),
+         QStringLiteral("ID_TYPU_UHRADY"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO"),
+         QStringLiteral("POPIS")});
+    SetProperties(*this, QStringLiteral("TEL_VYJIMKY_SUBJEKTY"), QStringLiteral("G_TEL_VYJIMKY_SUBJEKTY_ID"),
+                  QStringLiteral("PREDVOLBA_TELEFON"), number);
+    GloSetRequiredFields(*this, {{QStringLiteral("ID_TELEFONU"), QStringLiteral("Telefonní číslo")},
+                                 {QStringLiteral("ID_TYPU_UHRADY"), QStringLiteral("Typ úhrady")}});
+    resize(660, 300);
+    OnAfterInit = [this](QObject*) { GloOpenLookupLists(*this, {m_numbers, m_paymentTypes}); };
+}

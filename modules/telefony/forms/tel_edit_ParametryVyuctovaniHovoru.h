@@ -1,0 +1,64 @@
+#pragma once
+
+#include "repository/editors/rps_EditForm.h"
+#include "repository/editors/rps_MDEditForm.h"
+
+#include <memory>
+
+class QDoubleSpinBox;
+class QLineEdit;
+class TGloLookupList;
+struct TGloDetailPage;
+
+namespace kis::ui {
+class DateEdit;
+class LookupCombo;
+} // namespace kis::ui
+
+// The billing parameters of a subject: the templates assigned to him from day to day and the
+// numbers excepted from them. A changed assignment tells the list to read its rows again, so that
+// it shows the template valid now.
+class TTelEditParametryVyuctovaniHovoru : public TrpsMDEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelEditParametryVyuctovaniHovoru(QObject* owner = nullptr,
+                                                           const TVarList* parameters = nullptr,
+                                                           const TVarList* internalParameters = nullptr);
+    ~TTelEditParametryVyuctovaniHovoru() override;
+
+    kis::ui::LookupCombo* lcSubjekt() const { return m_subjekt; }
+
+private:
+    kis::ui::LookupCombo* m_subjekt;
+    TGloLookupList* m_subjects;
+    std::unique_ptr<TGloDetailPage> m_templates;
+    std::unique_ptr<TGloDetailPage> m_exceptions;
+};
+
+// A template assigned to a subject from one day to another, with a limit and a bonus.
+class TTelEditSablonakVolajicimu : public TrpsEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelEditSablonakVolajicimu(QObject* owner = nullptr,
+                                                    const TVarList* parameters = nullptr,
+                                                    const TVarList* internalParameters = nullptr);
+
+private:
+    TGloLookupList* m_templates;
+};
+
+// A number of the subject paid otherwise than his templates say, from one day to another.
+class TTelEditVyjimkaKSubjektu : public TrpsEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelEditVyjimkaKSubjektu(QObject* owner = nullptr,
+                                                  const TVarList* parameters = nullptr,
+                                                  const TVarList* internalParameters = nullptr);
+
+private:
+    TGloLookupList* m_numbers;
+    TGloLookupList* m_paymentTypes;
+};

@@ -1,0 +1,15 @@
+#include "tel_u_lookups.h"
+
+#include "ui/LookupCombo.h"
+
+#include <QAbstractItemModel>
+#include <QKeySequence>
+
+void TelShowLookupList(kis::ui::LookupCombo& lookup, QAbstractItemModel* list, const QString& shownField)
+{
+    lookup.SetListSource(list);
+    lookup.SetKeyFieldNames(QStringLiteral("ID"));
+    lookup.SetListFieldName(shownField);
+    lookup.SetListColumns({{shownField, QString(), 80, 200, true}});
+    lookup.SetClearKey(QKeySequence(Qt::Key_Delete));
+}

@@ -1,0 +1,589 @@
+// The import windows of calls and the imported statement's editor, as a user works in them.
+#include "TelWindowsFixture.h"
+
+#include "telefony/forms/tel_ImportHovoru.h"
+#include "telefony/forms/tel_ImportZUstredny.h"
+#include "telefony/forms/tel_InformaceImportuHovoru.h"
+#include "telefony/forms/tel_dlg_ZadaniTelefonnihoCisla.h"
+#include "telefony/forms/tel_edit_DatoveVyuctovani.h"
+
+#include "repository/editors/rps_MDEditForm.h"
+#include "repository/forms/rps_ClassCreator.h"
+
+#include "appframe/ac_AppCentre.h"
+#include "appframe/ac_Query.h"
+
+#include "Artifacts.h"
+#include "TestEnvironment.h"
+
+#include "data/DataSet.h"
+#include "ui/DateEdit.h"
+#include "ui/Grid.h"
+#include "ui/LookupCombo.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using kis::test::DialogAnswers;
+using kis::test::Item;
+using kis::test::TelWindowsFixture;
+using kis::test::WaitFor;
+
+namespace {
+
+// The mobile operator's statements name the calling number; the fixed network's do not.
+const char MobileFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<operator name="Vyúčtování" extension="*.csv"><format><parser class="TTelTXTReader"><columns>
+  <date columnID="0" format="d.m.yyyy"/><time columnID="1"/><sourceNumber columnID="2"/><destNumber columnID="3"/>
+  <price columnID="4"/><callType columnID="5"><ctText text="SMS"/></callType><length columnID="6"/>
+</columns><options><skipLine number="0"/><separator>;</separator></options></parser></format></operator>)";
+const char FixedFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<operator name="Vyúčtování linky" extension="*.csv"><format><parser class="TTelTXTReader"><columns>
+  <date columnID="0" format="d.m.yyyy"/><time columnID="1"/><destNumber columnID="2"/>
+  <price columnID="3"/><callType columnID="4"><ctText text="SMS"/></callType><length columnID="5"/>
+</columns><options><skipLine number="0"/><separator>;</separator></options></parser></format></operator>)";
+const char PbxFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<pbx name="Výstup ústředny" extension="*.txt"><parser class="TTelTXTReader"><columns>
+  <dateTime columnID="0" format="dd.mm.yyyy;hh:nn:ss"/><internalBranch columnID="1"/><externalLine columnID="2"/>
+  <destNumber columnID="3" removeLeadString="^P"/><length columnID="4" format="hh:nn:ss"/>
+</columns><options><separator>;</separator></options></parser></pbx>)";
+
+// Two messages to one number in one second are two calls.
+const QByteArray MobileStatement = "Datum;Čas;Z čísla;Na číslo;Cena;Typ;Délka\n"
+                                   "2.3.2026;08:15:00;603 111 222;777 000 001;2,50;Hovor;90\n"
+                                   "2.3.2026;09:00:00;603 111 222;777 000 002;0,90;SMS;1\n"
+                                   "2.3.2026;09:00:00;603 111 222;777 000 002;0,90;SMS;1\n"
+                                   "3.3.2026;10:30:00;603 111 222;00421 905 123 456;12,00;Hovor;600\n";
+const QByteArray FixedStatement = "Datum;Čas;Na číslo;Cena;Typ;Délka\n"
+                                  "4.3.2026;08:15:00;777 000 001;2,50;Hovor;90\n"
+                                  "4.3.2026;11:00:00;777 000 003;1,50;Hovor;30\n";
+const QByteArray PbxOutput = "04.03.2026 08:00:10;101;01;0777000001;00:01:30\n"
+                             "04.03.2026 08:05:00;102;01;0603111222;00:02:00\n";
+
+class TelImportWindowsTest : public TelWindowsFixture
+{
+protected:
+    void SetUp() override
+    {
+        TelWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString demo = QStringLiteral("Demo.fdb");
+        Execute(demo, QStringLiteral("UPDATE TEL_OPERATORI SET CONFIG_FILE = '%1' WHERE OPERATOR_NAME = "
+                                     "'Mobilní operátor'")
+                          .arg(QString::fromUtf8(MobileFormat)));
+        Execute(demo, QStringLiteral(
+                          "UPDATE TEL_OPERATORI SET CONFIG_FILE = '%1' WHERE OPERATOR_NAME = 'Pevná síť'")
+                          .arg(QString::fromUtf8(FixedFormat)));
+        Execute(demo, QStringLiteral("UPDATE TEL_TYPY_USTREDEN SET NASTAVENI = '%1'")
+                          .arg(QString::fromUtf8(PbxFormat)));
+    }
+
+    template <typename T> T* Open(const char* className)
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(QLatin1String(className), true)) << className;
+        auto* form = qobject_cast<T*>(creator.CreateClass());
+        forms << form;
+        EXPECT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+        if (form) {
+            form->ShowForm();
+            Activate(form);
+        }
+        QCoreApplication::processEvents();
+        return form;
+    }
+
+    QString File(const QString& name, const QByteArray& content)
+    {
+        const QString path = QDir(files.path()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // The information windows open now, newest last.
+    static QList<TTelInformaceImportuHovoru*> Informations()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QList<TTelInformaceImportuHovoru*> found;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* info = qobject_cast<TTelInformaceImportuHovoru*>(widget))
+                found << info;
+        return found;
+    }
+
+    int Statements() { return DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_DATOVE_VYUCTOVANI")); }
+    int CallsOf(int statement)
+    {
+        return DemoInt(
+            QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY WHERE ID_VYUCTOVANI = %1").arg(statement));
+    }
+
+    // The window has closed and is gone.
+    template <typename T> static bool Closed(const QPointer<T>& window)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull();
+    }
+
+    // Keys of the letters, Czech ones too, as the keyboard sends them.
+    static void Type(QWidget* target, const QString& text)
+    {
+        for (const QChar letter : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(target, &press);
+        }
+    }
+
+    // Chooses the list's row whose shown text starts with the letters, as typed into the closed list.
+    static void Choose(QWidget* form, const char* lookup, const QString& letters)
+    {
+        QComboBox* combo = Item<kis::ui::LookupCombo>(form, lookup)->Combo();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F4);
+        ASSERT_TRUE(combo->view()->isVisible()) << lookup;
+        // A user pauses between two choices: the letters start a new search.
+        combo->view()->keyboardSearch(QString());
+        Type(combo->view(), letters);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        // The closed list gives the keyboard back to its window.
+        Activate(form);
+        combo->setFocus();
+    }
+
+    QTemporaryDir files;
+};
+
+// Answers the number dialog when it comes: types the number and confirms, or cancels for an empty one.
+class NumberDialogAnswer
+{
+public:
+    explicit NumberDialogAnswer(QString number) : m_number(std::move(number))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<TTelDlgZadaniTelefonnihoCisla*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_answered)
+                return;
+            m_answered = dialog;
+            ++shown;
+            offered = dialog->lcbxCislo()->count();
+            kis::test::SaveArtifact(*dialog, QStringLiteral("TTelDlgZadaniTelefonnihoCisla.png"));
+            if (m_number.isEmpty()) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+                return;
+            }
+            QTest::keyClicks(dialog->lcbxCislo()->lineEdit(), m_number);
+            QTest::mouseClick(dialog->Button1(), Qt::LeftButton);
+        });
+        m_timer.start(5);
+    }
+
+    int shown = 0;
+    int offered = 0;
+
+private:
+    QString m_number;
+    QPointer<QWidget> m_answered;
+    QTimer m_timer;
+};
+
+} // namespace
+
+// The statement import window offers the next number and today, imports the chosen file as a new
+// statement of the chosen operator (identical rows as calls of their own), tells the totals in the
+// information window and closes. The same statement again is refused; a cancelled file choice
+// leaves the window open.
+TEST_F(TelImportWindowsTest, AStatementIsImportedFromItsWindow)
+{
+    const int statements = Statements();
+    const int nextNumber = DemoInt(QStringLiteral("SELECT MAX(CISLO) FROM TEL_DATOVE_VYUCTOVANI")) + 1;
+    QPointer<TTelImportHovoru> dialog = Open<TTelImportHovoru>("TTelImportHovoru");
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(Item<QLineEdit>(dialog, "meCislo")->text(), QString::number(nextNumber));
+    EXPECT_EQ(Item<kis::ui::DateEdit>(dialog, "deDatum")->date(), QDate::currentDate());
+    EXPECT_FALSE(dialog->actImportHovoru()->isEnabled());
+    EXPECT_FALSE(dialog->Button1()->isEnabled());
+
+    Choose(dialog, "lcbxOperator", QStringLiteral("Mob"));
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(dialog, "lcbxOperator")->DisplayText(),
+              QStringLiteral("Mobilní operátor"));
+    EXPECT_TRUE(dialog->actImportHovoru()->isEnabled());
+    Item<QPlainTextEdit>(dialog, "memPopis")->setFocus();
+    Type(Item<QPlainTextEdit>(dialog, "memPopis"), QStringLiteral("Březen"));
+    dialog->resize(440, 260);
+    EXPECT_TRUE(kis::test::SaveArtifact(*dialog, QStringLiteral("TTelImportHovoru.png")));
+
+    // Cancelling the file choice imports nothing and keeps the window.
+    QString offeredFilter;
+    dialog->ChooseFile = [&](const QString&, const QString& filter) {
+        offeredFilter = filter;
+        return QString();
+    };
+    Press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(offeredFilter.startsWith(QStringLiteral("Vyúčtování (*.csv);;")))
+        << offeredFilter.toStdString();
+    EXPECT_FALSE(dialog->CloseForm());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Statements(), statements);
+
+    const QString statement = File(QStringLiteral("brezen.csv"), MobileStatement);
+    dialog->ChooseFile = [&](const QString&, const QString&) { return statement; };
+    QTest::mouseClick(dialog->Button1(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !Informations().isEmpty(); }));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    TTelInformaceImportuHovoru* info = Informations().last();
+    EXPECT_EQ(info->windowTitle(), QStringLiteral("Informace o importu hovorů"));
+    const QString report = info->memInfoText()->toPlainText();
+    EXPECT_TRUE(report.contains(QStringLiteral("Hovorů celkem: 4"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Bylo naimportovano: 4 hovorů"))) << report.toStdString();
+    EXPECT_TRUE(kis::test::SaveArtifact(*info, QStringLiteral("TTelInformaceImportuHovoru.png")));
+    EXPECT_TRUE(WaitFor([&] { return Closed(dialog); }));
+    EXPECT_EQ(Statements(), statements + 1);
+    const int imported = DemoInt(QStringLiteral("SELECT ID FROM TEL_DATOVE_VYUCTOVANI WHERE CISLO = %1 AND "
+                                                "POPIS = 'Březen'")
+                                     .arg(nextNumber));
+    EXPECT_EQ(CallsOf(imported), 4);
+    QTest::mouseClick(info->btnZavrit(), Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([] { return Informations().isEmpty(); }));
+
+    // The same statement again: the warning, no statement, the window stays.
+    auto* again = Open<TTelImportHovoru>("TTelImportHovoru");
+    ASSERT_TRUE(again);
+    Choose(again, "lcbxOperator", QStringLiteral("Mob"));
+    again->ChooseFile = [&](const QString&, const QString&) { return statement; };
+    DialogAnswers answers;
+    QTest::mouseClick(again->Button1(), Qt::LeftButton);
+    EXPECT_EQ(answers.texts, QStringList{centre->GetMessage(
+                                 QStringLiteral("messages.modules.telefony.errors.import_already_exists"))});
+    EXPECT_TRUE(Informations().isEmpty());
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(Statements(), statements + 1);
+}
+
+// A statement that does not name the calling number asks for it: the company's numbers are offered,
+// a typed one goes to every call; cancelling the question stores nothing.
+TEST_F(TelImportWindowsTest, AStatementWithoutTheCallingNumberAsksForIt)
+{
+    const int statements = Statements();
+    const QString statement = File(QStringLiteral("linka.csv"), FixedStatement);
+    const auto importWith = [&](const QString& number) {
+        auto* dialog = Open<TTelImportHovoru>("TTelImportHovoru");
+        EXPECT_TRUE(dialog);
+        Choose(dialog, "lcbxOperator", QStringLiteral("Pev"));
+        dialog->ChooseFile = [&](const QString&, const QString&) { return statement; };
+        NumberDialogAnswer answer(number);
+        Press(Qt::Key_I, Qt::ControlModifier);
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_GT(answer.offered, 0);
+    };
+    importWith(QString());
+    EXPECT_EQ(Statements(), statements);
+    EXPECT_TRUE(Informations().isEmpty());
+
+    importWith(QStringLiteral("222100100"));
+    ASSERT_TRUE(WaitFor([&] { return !Informations().isEmpty(); }));
+    EXPECT_EQ(Statements(), statements + 1);
+    const int imported = DemoInt(QStringLiteral("SELECT MAX(ID) FROM TEL_DATOVE_VYUCTOVANI"));
+    EXPECT_EQ(CallsOf(imported), 2);
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY WHERE ID_VYUCTOVANI = %1 AND "
+                                     "VOLANO_Z_CISLA LIKE '%222100100'")
+                          .arg(imported)),
+              2);
+}
+
+// The PBX import window imports the chosen PBX's output file and closes; a cancelled file choice
+// closes it too, importing nothing.
+TEST_F(TelImportWindowsTest, APbxOutputIsImportedFromItsWindow)
+{
+    const QString calls = QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY WHERE ID_USTREDNY IS NOT NULL");
+    const int before = DemoInt(calls);
+    QPointer<TTelImportZUstredny> cancelled = Open<TTelImportZUstredny>("TTelImportZUstredny");
+    ASSERT_TRUE(cancelled);
+    EXPECT_FALSE(cancelled->actImportHovoru()->isEnabled());
+    Choose(cancelled, "lcbxUstredny", QStringLiteral("Ú"));
+    ASSERT_TRUE(cancelled->actImportHovoru()->isEnabled());
+    EXPECT_TRUE(kis::test::SaveArtifact(*cancelled, QStringLiteral("TTelImportZUstredny.png")));
+    cancelled->ChooseFile = [](const QString&, const QString&) { return QString(); };
+    Press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return Closed(cancelled); }));
+    EXPECT_EQ(DemoInt(calls), before);
+
+    auto* dialog = Open<TTelImportZUstredny>("TTelImportZUstredny");
+    ASSERT_TRUE(dialog);
+    Choose(dialog, "lcbxUstredny", QStringLiteral("Ú"));
+    const QString output = File(QStringLiteral("ustredna.txt"), PbxOutput);
+    dialog->ChooseFile = [&](const QString&, const QString&) { return output; };
+    QTest::mouseClick(dialog->Button1(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !Informations().isEmpty(); })) << Errors().toStdString();
+    const QString report = Informations().last()->memInfoText()->toPlainText();
+    EXPECT_TRUE(report.contains(QStringLiteral("Bylo naimportovano: 2 hovorů"))) << report.toStdString();
+    EXPECT_EQ(DemoInt(calls), before + 2);
+}
+
+// The statement's editor shows its calls; another operator for a statement with calls asks first:
+// refused, the operator returns; agreed, the calls are deleted. A statement file imported from the
+// editor adds its calls to this statement.
+TEST_F(TelImportWindowsTest, TheStatementEditorImportsIntoItsStatementAndDeletesCallsOfAnotherOperator)
+{
+    const int statement =
+        DemoInt(QStringLiteral("SELECT FIRST 1 V.ID FROM TEL_DATOVE_VYUCTOVANI V WHERE EXISTS (SELECT 1 FROM "
+                               "TEL_HOVORY H WHERE H.ID_VYUCTOVANI = V.ID) ORDER BY V.ID"));
+    const int calls = CallsOf(statement);
+    ASSERT_GT(calls, 0);
+    auto* editor = qobject_cast<TTelEditDatoveVyuctovani*>(
+        OpenEditor(QStringLiteral("TTelEditDatoveVyuctovani"), emOpen, statement));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    forms << editor;
+    editor->resize(1366 - 40, 768 - 160);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->qDetail()->RecordCount(), calls);
+    EXPECT_TRUE(kis::test::SaveArtifact(*editor, QStringLiteral("TTelEditDatoveVyuctovani.png")));
+    ASSERT_TRUE(editor->actTelHovoryImport()->isEnabled());
+
+    // Calls of another statement file go into this one.
+    const int statements = Statements();
+    const QString file = File(QStringLiteral("dalsi.csv"), MobileStatement);
+    editor->ChooseFile = [&](const QString&, const QString&) { return file; };
+    ClickToolButton(editor, editor->actTelHovoryImport());
+    ASSERT_TRUE(WaitFor([&] { return !Informations().isEmpty(); })) << Errors().toStdString();
+    EXPECT_EQ(Statements(), statements);
+    EXPECT_EQ(CallsOf(statement), calls + 4);
+    EXPECT_EQ(editor->qDetail()->RecordCount(), calls + 4);
+
+    auto* operators = Item<kis::ui::LookupCombo>(editor, "lcbxOperator");
+    const QString stored = operators->DisplayText();
+    const QString other =
+        stored == QStringLiteral("Pevná síť") ? QStringLiteral("Mob") : QStringLiteral("Pev");
+    const QString question =
+        centre->GetMessage(QStringLiteral("messages.modules.telefony.confirmations.tel_delete_all"));
+    {
+        DialogAnswers refuse([](const QString&) { return QStringLiteral("Cancel"); });
+        Choose(editor, "lcbxOperator", other);
+        EXPECT_EQ(refuse.texts, QStringList{question});
+    }
+    EXPECT_EQ(operators->DisplayText(), stored);
+    EXPECT_EQ(CallsOf(statement), calls + 4);
+    {
+        DialogAnswers agree([](const QString&) { return QStringLiteral("OK"); });
+        Choose(editor, "lcbxOperator", other);
+        EXPECT_EQ(agree.texts, QStringList{question});
+    }
+    EXPECT_NE(operators->DisplayText(), stored);
+    EXPECT_EQ(editor->qDetail()->RecordCount(), 0);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+namespace {
+
+using TelRegisterEditorsTest = TelImportWindowsTest;
+
+} // namespace
+
+// A new limit and a new area code typed into their editors are stored; an existing branch of a subject
+// is locked, changed and saved by an ordinary user, the branches offered being those of the chosen PBX.
+TEST_F(TelRegisterEditorsTest, TheLimitAndTheBranchOfASubjectAreSavedFromTheirEditors)
+{
+    auto* limit = OpenEditor(QStringLiteral("TTelEditOmezeniOstHovoru"), emNew, {},
+                             QStringLiteral("TTelGridOmezeniOstHovoru"));
+    ASSERT_TRUE(limit && !limit->CloseForm()) << Errors().toStdString();
+    forms << limit;
+    Activate(limit);
+    Item<QLineEdit>(limit, "edPopis")->setFocus();
+    Type(Item<QLineEdit>(limit, "edPopis"), QStringLiteral("Služební cesty"));
+    kis::test::Retype(Item<QDoubleSpinBox>(limit, "seMaxCena")->findChild<QLineEdit*>(),
+                      QStringLiteral("250,50"));
+    kis::test::Retype(Item<QSpinBox>(limit, "meMaxPocet")->findChild<QLineEdit*>(), QStringLiteral("12"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*limit, QStringLiteral("TTelEditOmezeniOstHovoru.png")));
+    limit->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_OMEZENI_OST_HOVORU WHERE POPIS = 'Služební cesty' "
+                               "AND MAX_POCET_HOVORU = 12 AND MAX_CENA = 250.5")),
+        1);
+
+    auto* areaCode = OpenEditor(QStringLiteral("TTelEditUzemniPredvolby"), emNew, {},
+                                QStringLiteral("TTelGridUzemniPredvolby"));
+    ASSERT_TRUE(areaCode && !areaCode->CloseForm()) << Errors().toStdString();
+    forms << areaCode;
+    Activate(areaCode);
+    Choose(areaCode, "lcZeme", QStringLiteral("Č"));
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(areaCode, "lcPredvolbaZeme")->DisplayText(), QStringLiteral("+420"));
+    Item<QLineEdit>(areaCode, "mePredvolba")->setFocus();
+    Type(Item<QLineEdit>(areaCode, "mePredvolba"), QStringLiteral("57x7"));
+    Item<QLineEdit>(areaCode, "edOblast")->setFocus();
+    Type(Item<QLineEdit>(areaCode, "edOblast"), QStringLiteral("Zlín"));
+    kis::test::Retype(Item<QSpinBox>(areaCode, "seDelkaKodu")->findChild<QLineEdit*>(), QStringLiteral("3"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*areaCode, QStringLiteral("TTelEditUzemniPredvolby.png")));
+    areaCode->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    // The area code holds digits only.
+    EXPECT_EQ(DemoInt(QStringLiteral(
+                  "SELECT COUNT(*) FROM TEL_UZEMNI_PREDVOLBY P JOIN GLO_ZEME Z ON Z.ID = "
+                  "P.ID_ZEME WHERE Z.ZKRATKA = 'CZ' AND P.PREDVOLBA = '577' AND P.OBLAST = 'Zlín' "
+                  "AND P.DELKA_KODU_OBLASTI = 3")),
+              1);
+
+    const int assignment = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY_POBOCKY_SUB"));
+    auto* branch = OpenEditor(QStringLiteral("TTelEditPobockyKSubjektum"), emOpen, assignment,
+                              QStringLiteral("TTelGridPobockyKSubjektum"));
+    ASSERT_TRUE(branch && !branch->CloseForm()) << Errors().toStdString();
+    forms << branch;
+    Activate(branch);
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(branch, "lcUstredna")->DisplayText(),
+              QStringLiteral("Ústředna Praha"));
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(branch, "lcPobocka")->ListRowCount(),
+              DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_USTREDNY_POBOCKY")));
+    auto* until = Item<kis::ui::DateEdit>(branch, "deDatumDo");
+    until->setFocus();
+    Type(until, QStringLiteral("31.12.2030"));
+    until->Commit();
+    EXPECT_TRUE(kis::test::SaveArtifact(*branch, QStringLiteral("TTelEditPobockyKSubjektum.png")));
+    branch->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(
+            QStringLiteral("SELECT DATUM_DO FROM TEL_USTREDNY_POBOCKY_SUB WHERE ID = %1").arg(assignment))
+            .AsDate(),
+        QDate(2030, 12, 31));
+}
+
+// A template opens with its intervals and limit; clearing a box disables and clears what it allowed,
+// and the saved template keeps the other choices.
+TEST_F(TelRegisterEditorsTest, ATemplateClearsTheChoicesItsBoxesNoLongerAllow)
+{
+    const int sablona =
+        DemoInt(QStringLiteral("SELECT ID FROM TEL_VYUCTOVANI_SABLONY WHERE NAZEV = 'Zaměstnanec'"));
+    auto* editor = OpenEditor(QStringLiteral("TTelEditSablonyVyuctovani"), emOpen, sablona,
+                              QStringLiteral("TTelGridSablonyVyuctovani"));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    forms << editor;
+    Activate(editor);
+    auto* firemni = Item<kis::ui::LookupCombo>(editor, "lcIntervalFiremnich");
+    auto* limit = Item<kis::ui::LookupCombo>(editor, "lcLimit");
+    auto* ostatni = Item<kis::ui::LookupCombo>(editor, "lcIntervalOstatnich");
+    EXPECT_EQ(firemni->DisplayText(), QStringLiteral("Pracovní doba"));
+    EXPECT_EQ(limit->DisplayText(), QStringLiteral("5 hovorů do 100 Kč"));
+    EXPECT_TRUE(firemni->isEnabled() && limit->isEnabled() && ostatni->isEnabled());
+    EXPECT_TRUE(kis::test::SaveArtifact(*editor, QStringLiteral("TTelEditSablonyVyuctovani.png")));
+
+    auto* box = Item<QCheckBox>(editor, "chbUhradaOstatnich");
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_FALSE(limit->isEnabled());
+    EXPECT_FALSE(ostatni->isEnabled());
+    EXPECT_TRUE(limit->EditValue().isNull());
+    EXPECT_TRUE(ostatni->EditValue().isNull());
+    EXPECT_EQ(firemni->DisplayText(), QStringLiteral("Pracovní doba"));
+    editor->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_VYUCTOVANI_SABLONY WHERE ID = %1 AND "
+                                     "UHRADA_OSTATNICH_HOVORU = 0 AND ID_LIMITU IS NULL AND "
+                                     "ID_CAS_INTERVALU_OSTATNICH IS NULL AND UHRADA_FIREMNICH_HOVORU = 1 AND "
+                                     "ID_CAS_INTERVALU_FIREMNICH IS NOT NULL")
+                          .arg(sablona)),
+              1);
+}
+
+// A time interval lists its days Monday first and Sunday last; a day opened in its own editor shows
+// its name, is changed and saved.
+TEST_F(TelRegisterEditorsTest, ATimeIntervalListsItsDaysAsTheWeekGoes)
+{
+    const int interval =
+        DemoInt(QStringLiteral("SELECT ID FROM TEL_CASOVE_INTERVALY WHERE NAZEV = 'Pracovní doba'"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO TEL_CASOVE_INTERVALY_POLOZKY (ID_CASOVEHO_INTERVALU, DEN_V_TYDNU, CAS_OD, "
+                "CAS_DO) VALUES (%1, 0, TIME '08:00:00', TIME '12:00:00')")
+                .arg(interval));
+    auto* editor =
+        qobject_cast<TrpsMDEditForm*>(OpenEditor(QStringLiteral("TTelEditCasoveIntervaly"), emOpen, interval,
+                                                 QStringLiteral("TTelGridCasoveIntervaly")));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    forms << editor;
+    editor->resize(900, 560);
+    QCoreApplication::processEvents();
+    const int dayField = editor->qDetail()->FieldByName(QStringLiteral("DEN_V_TYDNU")).FieldNo();
+    QList<int> days;
+    for (int row = 0; row < editor->qDetail()->RecordCount(); ++row)
+        days << editor->qDetail()->ValueAt(row, dayField).AsInt();
+    EXPECT_EQ(days, (QList<int>{1, 2, 3, 4, 5, 0}));
+    EXPECT_TRUE(kis::test::SaveArtifact(*editor, QStringLiteral("TTelEditCasoveIntervaly.png")));
+
+    const int friday = DemoInt(QStringLiteral("SELECT ID FROM TEL_CASOVE_INTERVALY_POLOZKY WHERE "
+                                              "ID_CASOVEHO_INTERVALU = %1 AND DEN_V_TYDNU = 5")
+                                   .arg(interval));
+    auto* item = OpenEditor(QStringLiteral("TTelEditCasovyInterval"), emOpen, friday,
+                            QStringLiteral("TTelEditCasoveIntervaly"));
+    ASSERT_TRUE(item && !item->CloseForm()) << Errors().toStdString();
+    forms << item;
+    Activate(item);
+    auto* day = Item<QComboBox>(item, "cbDen");
+    EXPECT_EQ(day->currentText(), QLocale::system().dayName(5));
+    day->setFocus();
+    QTest::keyClick(day, Qt::Key_Down);
+    EXPECT_EQ(day->currentText(), QLocale::system().dayName(6));
+    EXPECT_TRUE(kis::test::SaveArtifact(*item, QStringLiteral("TTelEditCasovyInterval.png")));
+    item->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoInt(
+            QStringLiteral("SELECT DEN_V_TYDNU FROM TEL_CASOVE_INTERVALY_POLOZKY WHERE ID = %1").arg(friday)),
+        6);
+}
+
+// A subject's billing parameters show his templates and exceptions; a template assignment changed in
+// its own editor is saved.
+TEST_F(TelRegisterEditorsTest, ASubjectsTemplateAssignmentIsChangedInItsEditor)
+{
+    const int param = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_PARAM_VYUCT_HOVORU"));
+    auto* editor =
+        qobject_cast<TrpsMDEditForm*>(OpenEditor(QStringLiteral("TTelEditParametryVyuctovaniHovoru"), emOpen,
+                                                 param, QStringLiteral("TTelGridParametryVyuctovaniHovoru")));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    forms << editor;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Item<kis::ui::LookupCombo>(editor, "lcSubjekt")->DisplayText().isEmpty());
+    EXPECT_EQ(
+        editor->qDetail()->RecordCount(),
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_SABLONY_SUBJEKTY WHERE ID_PARAM_VYUCT_HOVORU = %1")
+                    .arg(param)));
+    EXPECT_TRUE(kis::test::SaveArtifact(*editor, QStringLiteral("TTelEditParametryVyuctovaniHovoru.png")));
+
+    const int assignment =
+        DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_SABLONY_SUBJEKTY WHERE ID_PARAM_VYUCT_HOVORU = %1")
+                    .arg(param));
+    auto* item = OpenEditor(QStringLiteral("TTelEditSablonakVolajicimu"), emOpen, assignment,
+                            QStringLiteral("TTelEditParametryVyuctovaniHovoru"));
+    ASSERT_TRUE(item && !item->CloseForm()) << Errors().toStdString();
+    forms << item;
+    Activate(item);
+    Choose(item, "lcSablona", QStringLiteral("Ved"));
+    kis::test::Retype(Item<QDoubleSpinBox>(item, "seBonus")->findChild<QLineEdit*>(), QStringLiteral("75"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*item, QStringLiteral("TTelEditSablonakVolajicimu.png")));
+    item->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_SABLONY_SUBJEKTY S JOIN TEL_VYUCTOVANI_SABLONY T ON "
+                               "T.ID = S.ID_SABLONY WHERE S.ID = %1 AND T.NAZEV = 'Vedení' AND S.BONUS = 75")
+                    .arg(assignment)),
+        1);
+}
