@@ -5,7 +5,7 @@
 #include "tel_u_weekdays.h"
 
 #include "globalni/forms/glo_CodeList.h"
-#include "globalni/forms/glo_u_detailpage.h"
+#include "globalni/forms/glo_u_detail.h"
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
@@ -63,23 +63,22 @@ TTelEditCasoveIntervaly::TTelEditCasoveIntervaly(QObject* owner, const TVarList*
 
     kis::ui::GridColumn day = TelColumn(QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den v týdnu"), 140);
     day.Lookup.Model = TelWeekDays(this);
-    m_items = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
+    m_items = GloAddDetail(
         *this,
-        {QStringLiteral("tsPolozky"),
-         QStringLiteral("Položky časového intervalu"),
-         // Monday first and Sunday (0) last, as the week goes.
-         QStringLiteral("select * from P_TEL_CASOVE_INTERV_P_READ(NULL) WHERE ID_CASOVEHO_INTERVALU=:ID "
-                        "ORDER BY IIF(DEN_V_TYDNU = 0, 7, DEN_V_TYDNU), CAS_OD"),
-         QStringLiteral("execute procedure P_TEL_CASOVE_INTERV_P_DELETE(:ID)"),
-         QStringLiteral("TEL_CASOVE_INTERVALY_POLOZKY"),
-         QStringLiteral("ID_CASOVEHO_INTERVALU"),
-         QStringLiteral("TTelEditCasovyInterval"),
-         QString(),
-         {day,
-          TelColumn(QStringLiteral("CAS_OD"), QStringLiteral("Čas od"), 90, true, QStringLiteral("hh:nn:ss")),
-          TelColumn(QStringLiteral("CAS_DO"), QStringLiteral("Čas do"), 90, true,
-                    QStringLiteral("hh:nn:ss"))},
-         true}));
+        GloSeparatelyEditedDetail(
+            QStringLiteral("Detail"), QStringLiteral("Položky časového intervalu"),
+            // Monday first and Sunday (0) last, as the week goes.
+            QStringLiteral("select * from P_TEL_CASOVE_INTERV_P_READ(NULL) WHERE ID_CASOVEHO_INTERVALU=:ID "
+                           "ORDER BY IIF(DEN_V_TYDNU = 0, 7, DEN_V_TYDNU), CAS_OD"),
+            QStringLiteral("execute procedure P_TEL_CASOVE_INTERV_P_DELETE(:ID)"),
+            QStringLiteral("TEL_CASOVE_INTERVALY_POLOZKY"), QStringLiteral("ID_CASOVEHO_INTERVALU"),
+            QStringLiteral("TTelEditCasovyInterval"),
+            {day,
+             TelColumn(QStringLiteral("CAS_OD"), QStringLiteral("Čas od"), 90, true,
+                       QStringLiteral("hh:nn:ss")),
+             TelColumn(QStringLiteral("CAS_DO"), QStringLiteral("Čas do"), 90, true,
+                       QStringLiteral("hh:nn:ss"))}),
+        nullptr);
     resize(760, 480);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "globalni/forms/glo_u_detail.h"
+
 #include "repository/editors/rps_MDEditForm.h"
 
 #include <memory>
@@ -7,7 +9,6 @@
 class QComboBox;
 class QLineEdit;
 class QTimeEdit;
-struct TGloDetailPage;
 
 // A time interval of the billing rules and, below, its days with their times.
 class TTelEditCasoveIntervaly : public TrpsMDEditForm
@@ -23,7 +24,7 @@ public:
 
 private:
     QLineEdit* m_nazev;
-    std::unique_ptr<TGloDetailPage> m_items;
+    TGloDetailParts m_items;
 };
 
 // One day of a time interval from one time to another.

@@ -7,7 +7,7 @@
 
 #include "globalni/forms/glo_CodeList.h"
 #include "globalni/forms/glo_UnitRegisters.h"
-#include "globalni/forms/glo_u_detailpage.h"
+#include "globalni/forms/glo_u_detail.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
 #include "repository/controls/rps_Properties.h"
@@ -73,26 +73,25 @@ TTelEditDatoveVyuctovani::TTelEditDatoveVyuctovani(QObject* owner, const TVarLis
     kis::ui::LookupCombo& operators = *m_ui->lcbxOperator;
     TelShowLookupList(operators, m_operators->Model(), QStringLiteral("OPERATOR_NAME"));
 
-    m_calls = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
-        *this, {QStringLiteral("tsHovory"),
-                QStringLiteral("Uskutečněné &hovory"),
-                QStringLiteral("select * from P_TEL_HOVORY_READ(:ID)"),
-                QStringLiteral("execute procedure P_TEL_HOVORY_DELETE(:ID)"),
-                QStringLiteral("TEL_HOVORY"),
-                QStringLiteral("ID_DATOVEHO_VYUCTOVANI"),
-                QString(),
-                QStringLiteral("DATUM_CAS"),
-                {TelColumn(QStringLiteral("DATUM"), QStringLiteral("Datum"), 80),
-                 TelColumn(QStringLiteral("CAS"), QStringLiteral("Čas"), 70),
-                 TelColumn(QStringLiteral("TYP_HOVORU"), QStringLiteral("Typ hovoru"), 120),
-                 TelColumn(QStringLiteral("DELKA"), QStringLiteral("Délka[min,počet sms nebo KByte]"), 200),
-                 TelColumn(QStringLiteral("VOLANO_Z_PREDVOLBA"), QStringLiteral("Země (z)"), 80),
-                 TelColumn(QStringLiteral("VOLANO_Z_CISLA"), QStringLiteral("Voláno z čísla"), 110),
-                 TelColumn(QStringLiteral("VOLANO_NA_PREDVOLBA"), QStringLiteral("Země (na)"), 85),
-                 TelColumn(QStringLiteral("VOLANO_NA_CISLO"), QStringLiteral("Voláno na číslo"), 110),
-                 TelColumn(QStringLiteral("CIL"), QStringLiteral("Cíl"), 120),
-                 TelColumn(QStringLiteral("CENA"), QStringLiteral("Cena"), 70, true, QStringLiteral("0.00"))},
-                false}));
+    TGloDetail calls = GloSeparatelyEditedDetail(
+        QStringLiteral("Detail"), QStringLiteral("Uskutečněné &hovory"),
+        QStringLiteral("select * from P_TEL_HOVORY_READ(:ID)"),
+        QStringLiteral("execute procedure P_TEL_HOVORY_DELETE(:ID)"), QStringLiteral("TEL_HOVORY"),
+        QStringLiteral("ID_DATOVEHO_VYUCTOVANI"), QString(),
+        {TelColumn(QStringLiteral("DATUM"), QStringLiteral("Datum"), 80),
+         TelColumn(QStringLiteral("CAS"), QStringLiteral("Čas"), 70),
+         TelColumn(QStringLiteral("TYP_HOVORU"), QStringLiteral("Typ hovoru"), 120),
+         TelColumn(QStringLiteral("DELKA"), QStringLiteral("Délka[min,počet sms nebo KByte]"), 200),
+         TelColumn(QStringLiteral("VOLANO_Z_PREDVOLBA"), QStringLiteral("Země (z)"), 80),
+         TelColumn(QStringLiteral("VOLANO_Z_CISLA"), QStringLiteral("Voláno z čísla"), 110),
+         TelColumn(QStringLiteral("VOLANO_NA_PREDVOLBA"), QStringLiteral("Země (na)"), 85),
+         TelColumn(QStringLiteral("VOLANO_NA_CISLO"), QStringLiteral("Voláno na číslo"), 110),
+         TelColumn(QStringLiteral("CIL"), QStringLiteral("Cíl"), 120),
+         TelColumn(QStringLiteral("CENA"), QStringLiteral("Cena"), 70, true, QStringLiteral("0.00"))},
+        {QStringLiteral("DATUM_CAS")});
+    // The statement's calls are shown, not opened one by one.
+    calls.SeparateEditing = false;
+    m_calls = GloAddDetail(*this, calls, nullptr);
 
     addAction(m_actTelHovoryImport);
     m_actTelHovoryImport->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -102,7 +101,7 @@ TTelEditDatoveVyuctovani::TTelEditDatoveVyuctovani(QObject* owner, const TVarLis
     });
     connect(&operators, &kis::ui::LookupCombo::EditValueChanged, this, [this] { SmazaniHovoru(); });
     for (kis::data::DataSet* dataSet :
-         {static_cast<kis::data::DataSet*>(qMain()), static_cast<kis::data::DataSet*>(m_calls->Query)})
+         {static_cast<kis::data::DataSet*>(qMain()), static_cast<kis::data::DataSet*>(m_calls.Query)})
         connect(dataSet, &kis::data::DataSet::StateChanged, this, [this] { UpdateImportAction(); });
     resize(900, 560);
     OnAfterInit = [this](QObject*) { FormAfterInit(); };
@@ -112,7 +111,7 @@ TTelEditDatoveVyuctovani::~TTelEditDatoveVyuctovani() = default;
 
 kis::ui::Grid* TTelEditDatoveVyuctovani::HovoryGrid() const
 {
-    return m_calls->Grid;
+    return m_calls.Grid;
 }
 
 void TTelEditDatoveVyuctovani::FormAfterInit()
@@ -152,7 +151,7 @@ void TTelEditDatoveVyuctovani::DoMainQueryAfterInsert(kis::data::DataSet& dataSe
 
 bool TTelEditDatoveVyuctovani::CanImport() const
 {
-    const TacQuery* calls = m_calls->Query;
+    const TacQuery* calls = m_calls.Query;
     return calls && calls->Active() && qMain()->State() == kis::data::DataSetState::Browse &&
            calls->State() == kis::data::DataSetState::Browse && EditMode() != emBrowse && RightEdit() &&
            m_informationAllowed;
@@ -165,7 +164,7 @@ void TTelEditDatoveVyuctovani::UpdateImportAction()
 
 void TTelEditDatoveVyuctovani::TelHovoryImport()
 {
-    TacQuery& calls = *m_calls->Query;
+    TacQuery& calls = *m_calls.Query;
     const auto reopen = qScopeGuard([this, &calls] {
         DetailDataOpen();
         calls.EnableControls();
@@ -185,7 +184,7 @@ void TTelEditDatoveVyuctovani::TelHovoryImport()
 
 void TTelEditDatoveVyuctovani::SmazaniHovoru()
 {
-    TacQuery& calls = *m_calls->Query;
+    TacQuery& calls = *m_calls.Query;
     if (m_deletingCalls || !calls.Active() || calls.IsEmpty())
         return;
     const QVariant shown = m_ui->lcbxOperator->EditValue();

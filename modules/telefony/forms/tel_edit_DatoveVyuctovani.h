@@ -1,5 +1,7 @@
 #pragma once
 
+#include "globalni/forms/glo_u_detail.h"
+
 #include "tel_u_importhovoru.h"
 
 #include "repository/editors/rps_MDEditForm.h"
@@ -15,7 +17,6 @@ class Grid;
 }
 
 class TGloLookupList;
-struct TGloDetailPage;
 
 // An imported statement: its number, date, operator and description, and below its calls, which are
 // only read here. Further calls are imported into it; choosing another operator deletes its calls
@@ -57,7 +58,7 @@ private:
 
     std::unique_ptr<Ui::TTelEditDatoveVyuctovani> m_ui;
     TGloLookupList* m_operators;
-    std::unique_ptr<TGloDetailPage> m_calls;
+    TGloDetailParts m_calls;
     QAction* m_actTelHovoryImport;
     bool m_informationAllowed = false;
     bool m_deletingCalls = false;

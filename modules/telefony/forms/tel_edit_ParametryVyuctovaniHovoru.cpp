@@ -7,7 +7,6 @@
 #include "globalni/forms/glo_CodeList.h"
 #include "globalni/forms/glo_UnitRegisters.h"
 #include "globalni/forms/glo_u_detail.h"
-#include "globalni/forms/glo_u_detailpage.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
 #include "repository/controls/rps_Properties.h"
@@ -92,44 +91,44 @@ TTelEditParametryVyuctovaniHovoru::TTelEditParametryVyuctovaniHovoru(QObject* ow
                   QStringLiteral("G_TEL_PARAM_VYUCT_HOVORU_ID"), QStringLiteral("SUBJEKT"), m_subjekt);
     GloSetRequiredFields(*this, {{QStringLiteral("ID_SUBJEKTA"), QStringLiteral("Subjekt")}});
 
-    m_templates = std::make_unique<TGloDetailPage>(GloSetUpMainDetail(
+    m_templates = GloAddDetail(
         *this,
-        {QStringLiteral("tsSablony"),
-         QStringLiteral("&Šablony"),
-         QStringLiteral("select * from P_TEL_SABLONY_SUBJEKTY_READ(NULL) WHERE ID_PARAM_VYUCT_HOVORU = :ID"),
-         QStringLiteral("execute procedure P_TEL_SABLONY_SUBJEKTY_DELETE(:ID)"),
-         QStringLiteral("TEL_SABLONY_SUBJEKTY"),
-         QStringLiteral("ID_PARAM_VYUCT_HOVORU"),
-         QStringLiteral("TTelEditSablonakVolajicimu"),
-         QStringLiteral("DATUM_OD"),
-         {TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
-                    QStringLiteral("dd.mm.yyyy")),
-          TelColumn(QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 90, true,
-                    QStringLiteral("dd.mm.yyyy")),
-          TelColumn(QStringLiteral("SABLONA"), QStringLiteral("Šablona"), 200),
-          TelColumn(QStringLiteral("LIMIT"), QStringLiteral("Limit"), 90, true, QStringLiteral("0.00")),
-          TelColumn(QStringLiteral("BONUS"), QStringLiteral("Bonus"), 90, true, QStringLiteral("0.00"))},
-         true}));
-    m_exceptions = std::make_unique<TGloDetailPage>(GloAddDetailPage(
+        GloSeparatelyEditedDetail(
+            QStringLiteral("Detail"), QStringLiteral("&Šablony"),
+            QStringLiteral(
+                "select * from P_TEL_SABLONY_SUBJEKTY_READ(NULL) WHERE ID_PARAM_VYUCT_HOVORU = :ID"),
+            QStringLiteral("execute procedure P_TEL_SABLONY_SUBJEKTY_DELETE(:ID)"),
+            QStringLiteral("TEL_SABLONY_SUBJEKTY"), QStringLiteral("ID_PARAM_VYUCT_HOVORU"),
+            QStringLiteral("TTelEditSablonakVolajicimu"),
+            {TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
+                       QStringLiteral("dd.mm.yyyy")),
+             TelColumn(QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 90, true,
+                       QStringLiteral("dd.mm.yyyy")),
+             TelColumn(QStringLiteral("SABLONA"), QStringLiteral("Šablona"), 200),
+             TelColumn(QStringLiteral("LIMIT"), QStringLiteral("Limit"), 90, true, QStringLiteral("0.00")),
+             TelColumn(QStringLiteral("BONUS"), QStringLiteral("Bonus"), 90, true, QStringLiteral("0.00"))},
+            {QStringLiteral("DATUM_OD")}),
+        nullptr);
+    m_exceptions = GloAddDetail(
         *this,
-        {QStringLiteral("tsVyjimky"),
-         QStringLiteral("&Výjimky"),
-         QStringLiteral("select * from P_TEL_VYJIMKY_SUBJEKTY_READ(NULL) WHERE ID_PARAM_VYUCT_HOVORU = :ID"),
-         QStringLiteral("execute procedure P_TEL_VYJIMKY_SUBJEKTY_DELETE(:ID)"),
-         QStringLiteral("TEL_VYJIMKY_SUBJEKTY"),
-         QStringLiteral("ID_PARAM_VYUCT_HOVORU"),
-         QStringLiteral("TTelEditVyjimkaKSubjektu"),
-         QStringLiteral("DATUM_OD"),
-         {TelColumn(QStringLiteral("PREDVOLBA_TELEFON"), QStringLiteral("Telefonní číslo"), 130),
-          TelColumn(QStringLiteral("TYP_UHRADY"), QStringLiteral("Typ úhrady"), 150),
-          TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
-                    QStringLiteral("dd.mm.yyyy")),
-          TelColumn(QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 90, true,
-                    QStringLiteral("dd.mm.yyyy")),
-          TelColumn(QStringLiteral("POPIS"), QStringLiteral("Popis"), 200)},
-         true}));
+        GloSeparatelyEditedDetail(
+            QStringLiteral("Vyjimky"), QStringLiteral("&Výjimky"),
+            QStringLiteral(
+                "select * from P_TEL_VYJIMKY_SUBJEKTY_READ(NULL) WHERE ID_PARAM_VYUCT_HOVORU = :ID"),
+            QStringLiteral("execute procedure P_TEL_VYJIMKY_SUBJEKTY_DELETE(:ID)"),
+            QStringLiteral("TEL_VYJIMKY_SUBJEKTY"), QStringLiteral("ID_PARAM_VYUCT_HOVORU"),
+            QStringLiteral("TTelEditVyjimkaKSubjektu"),
+            {TelColumn(QStringLiteral("PREDVOLBA_TELEFON"), QStringLiteral("Telefonní číslo"), 130),
+             TelColumn(QStringLiteral("TYP_UHRADY"), QStringLiteral("Typ úhrady"), 150),
+             TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
+                       QStringLiteral("dd.mm.yyyy")),
+             TelColumn(QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 90, true,
+                       QStringLiteral("dd.mm.yyyy")),
+             TelColumn(QStringLiteral("POPIS"), QStringLiteral("Popis"), 200)},
+            {QStringLiteral("DATUM_OD")}),
+        nullptr);
     // The list shows the template valid now: a saved or deleted assignment changes it.
-    GloRefreshCallerOnDetailChange(*this, *m_templates->Properties);
+    GloRefreshCallerOnDetailChange(*this, *m_templates.Properties);
     resize(1120, 600);
     OnAfterInit = [this](QObject*) { GloOpenLookupLists(*this, {m_subjects}); };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "globalni/forms/glo_u_detail.h"
+
 #include "repository/editors/rps_EditForm.h"
 #include "repository/editors/rps_MDEditForm.h"
 
@@ -8,7 +10,6 @@
 class QDoubleSpinBox;
 class QLineEdit;
 class TGloLookupList;
-struct TGloDetailPage;
 
 namespace kis::ui {
 class DateEdit;
@@ -32,8 +33,8 @@ public:
 private:
     kis::ui::LookupCombo* m_subjekt;
     TGloLookupList* m_subjects;
-    std::unique_ptr<TGloDetailPage> m_templates;
-    std::unique_ptr<TGloDetailPage> m_exceptions;
+    TGloDetailParts m_templates;
+    TGloDetailParts m_exceptions;
 };
 
 // A template assigned to a subject from one day to another, with a limit and a bonus.
