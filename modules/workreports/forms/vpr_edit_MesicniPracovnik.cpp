@@ -202,6 +202,8 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
     for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid}) {
         grid->SetColumnAutoWidth(false);
         grid->SetFooterVisible(true);
+        // A day's narrow header shows its number and weekday, with no filter button over them.
+        grid->SetColumnFilterButtons(false);
         TypingStartsEditing(*grid);
     }
     // A whole month of days in view beside the units' band on a small screen.
