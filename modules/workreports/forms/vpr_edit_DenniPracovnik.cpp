@@ -152,12 +152,6 @@ void TVprEditDenniPracovnik::NewRow(kis::data::DataSet& row)
         row.FieldByName(QStringLiteral("DATUM")).SetValue(m_newDate);
     if (m_newStart.isValid())
         row.FieldByName(QStringLiteral("CAS_OD")).SetValue(m_newStart);
-    if (m_grid) {
-        const QModelIndex current = m_grid->View()->currentIndex();
-        if (current.isValid())
-            m_grid->View()->setCurrentIndex(
-                current.sibling(current.row(), m_grid->ColumnOfField(QStringLiteral("DATUM"))));
-    }
 }
 
 bool TVprEditDenniPracovnik::DetailDataPost()

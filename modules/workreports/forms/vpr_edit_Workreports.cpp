@@ -89,6 +89,14 @@ TVprEditWorkreports::TVprEditWorkreports(QObject* owner, const TVarList* paramet
     properties.AllowRecordInfo = true;
     properties.AllowStates = true;
     properties.AllowRelations = false;
+    // One record asked for is read alone; several are picked from all by the editor's condition.
+    properties.BeforeMainDataOpen = [this](kis::data::DataSet&) {
+        kis::data::Param& id = qMain()->ParamByName(QStringLiteral("ID"));
+        if (RequestedRecords().size() == 1)
+            id.SetValue(RequestedRecords().first().toInt());
+        else
+            id.Clear();
+    };
     // Where the record was entered.
     InsertStatusPanel(2, 250);
 
@@ -113,8 +121,10 @@ TVprEditWorkreports::TVprEditWorkreports(QObject* owner, const TVarList* paramet
 
     connect(m_ui->chbVykazanoNaFirmu, &QCheckBox::clicked, this, &TVprEditWorkreports::FirmCheckClicked);
     connect(m_ui->edPocetHodin, &QLineEdit::editingFinished, this, &TVprEditWorkreports::HoursTyped);
-    connect(m_ui->teCasOd, &QLineEdit::editingFinished, this, [this] { TimeTyped(*m_ui->teCasOd, "CAS_OD"); });
-    connect(m_ui->teCasDo, &QLineEdit::editingFinished, this, [this] { TimeTyped(*m_ui->teCasDo, "CAS_DO"); });
+    connect(m_ui->teCasOd, &QLineEdit::editingFinished, this,
+            [this] { TimeTyped(*m_ui->teCasOd, "CAS_OD"); });
+    connect(m_ui->teCasDo, &QLineEdit::editingFinished, this,
+            [this] { TimeTyped(*m_ui->teCasDo, "CAS_DO"); });
     EventsStack().Add(qMain()->AfterOpen, this, QStringLiteral("WorkreportsAfterOpen"),
                       kis::data::DataSet::Event([this](kis::data::DataSet& record) { HookFields(record); }));
     OnAfterInit = [this](QObject*) {
@@ -379,10 +389,13 @@ void TVprEditWorkreports::DateChanged()
     kis::data::Field& field = GetMainQuery()->FieldByName(QStringLiteral("DATUM"));
     const QDate date = field.IsNull() ? QDate() : field.Value().AsDate();
     // A form's record stays within the form's days; an end the editor does not know does not bound.
-    const bool outside = date.isValid() && ((m_rangeFrom.isValid() && date < m_rangeFrom) ||
-                                            (m_rangeTo.isValid() && date > m_rangeTo));
-    if (m_kind == 0 || !outside) {
-        m_acceptedDate = date;
+    const bool outside =
+        m_kind != 0 && date.isValid() &&
+        ((m_rangeFrom.isValid() && date < m_rangeFrom) || (m_rangeTo.isValid() && date > m_rangeTo));
+    if (!outside) {
+        // A date being retyped passes through none: the last whole date stays the one to go back to.
+        if (date.isValid())
+            m_acceptedDate = date;
         return;
     }
     const QString kind = m_kind == 1   ? QString::fromUtf8(csDenniVykaz)
@@ -545,7 +558,8 @@ void TVprEditWorkreports::ShowHours()
         record && record->Active() ? record->FindField(QStringLiteral("POCET_HODIN")) : nullptr;
     m_ui->edPocetHodin->setText(hours && !hours->IsNull() ? VprHoursText(hours->AsFloat()) : QString());
     const auto showTime = [record](QLineEdit& edit, const char* name) {
-        const kis::data::Field* time = record && record->Active() ? record->FindField(QLatin1String(name)) : nullptr;
+        const kis::data::Field* time =
+            record && record->Active() ? record->FindField(QLatin1String(name)) : nullptr;
         edit.setText(time ? VprShowTime(time->Value().ToQVariant()) : QString());
     };
     showTime(*m_ui->teCasOd, "CAS_OD");

@@ -108,12 +108,20 @@ std::optional<QVariant> TVprWorkRows::TypedHours(const QString& typed, int sourc
     if (!m_rows)
         return std::nullopt;
     const kis::data::DataSet& rows = *m_rows;
-    const bool daily = IsDailyRow(sourceRow);
+    const auto value = [&rows, sourceRow](const QString& field) {
+        return rows.ValueAt(sourceRow, rows.FieldByName(field).FieldNo());
+    };
+    return Book(typed, value(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")), value(QStringLiteral("ID_PRACOVNIKA")),
+                value(m_dateField));
+}
+
+std::optional<QVariant> TVprWorkRows::Book(const QString& typed, const kis::Variant& flag,
+                                           const kis::Variant& worker, const kis::Variant& date) const
+{
+    const bool daily = m_cache.IsDailyFlag(flag);
     std::optional<QString> workingTime;
     if (daily)
-        workingTime = m_cache.WorkingTime(
-            rows.ValueAt(sourceRow, rows.FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()),
-            rows.ValueAt(sourceRow, rows.FieldByName(m_dateField).FieldNo()).AsDate());
+        workingTime = m_cache.WorkingTime(worker, date.IsEmptyOrNull() ? QDate() : date.AsDate());
     const TVprBooking booking = VprBookHours(typed, daily, workingTime, m_rule);
     if (booking.MissingWorkingTime)
         acMessageDlg(
@@ -183,8 +191,10 @@ void TVprWorkRows::FlagChanged()
     kis::data::Field& hours = m_rows->FieldByName(QStringLiteral("POCET_HODIN"));
     if (!hours.IsNull()) {
         // The hours booked again by the flag's kind; a daily flag's row has no times.
-        const int row = m_rows->RecNo() - 1;
-        if (const std::optional<QVariant> booked = TypedHours(VprHoursText(hours.AsFloat()), row);
+        if (const std::optional<QVariant> booked =
+                Book(VprHoursText(hours.AsFloat()), flag.Value(),
+                     m_rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).Value(),
+                     m_rows->FieldByName(m_dateField).Value());
             booked && !booked->isNull())
             hours.SetValue(booked->toDouble());
         if (m_cache.IsDailyFlag(flag.Value())) {

@@ -4,6 +4,7 @@
 
 #include "../vpr_u_hodiny.h"
 
+#include "core/Variant.h"
 #include "ui/GridColumn.h"
 
 #include <QObject>
@@ -49,6 +50,9 @@ public:
     std::function<void()> OnFlagChanged;
 
 private:
+    // The hours to write for a text typed into a row of the flag, worker and day.
+    std::optional<QVariant> Book(const QString& typed, const kis::Variant& flag, const kis::Variant& worker,
+                                 const kis::Variant& date) const;
     bool Modified() const;
     void TimesChanged();
     void HoursChanged();
