@@ -97,7 +97,7 @@ TVprEditDenniPracovnik::TVprEditDenniPracovnik(QObject* owner, const TVarList* p
     m_actPoradiZaznamu->setCheckable(true);
     connect(m_actPoradiZaznamu, &QAction::triggered, this, &TVprEditDenniPracovnik::SortByEntryOrder);
     // The records of a couple of weeks beside the form's head on a small screen.
-    resize(1100, 640);
+    resize(1300, 660);
 }
 
 TVprEditDenniPracovnik::~TVprEditDenniPracovnik() = default;

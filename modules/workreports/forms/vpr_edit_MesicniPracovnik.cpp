@@ -63,7 +63,7 @@ void TypingStartsEditing(kis::ui::Grid& grid)
 
 const QColor WeekendColour(157, 185, 253);
 const QColor HolidayColour(240, 0, 0);
-constexpr int DayWidth = 34;
+constexpr int DayWidth = 38;
 
 QStringList WorkCells()
 {

@@ -119,6 +119,8 @@ TVprEditWorkreports::TVprEditWorkreports(QObject* owner, const TVarList* paramet
     flags.Properties()->SetEditClassName(QStringLiteral("TVprEditMimopracovniPriznaky"));
     VprAttachUnits(*m_ui->cbUtvar, *m_ui->cbPolozka);
 
+    // The record's controls whole beside the information panel.
+    resize(980, 520);
     connect(m_ui->chbVykazanoNaFirmu, &QCheckBox::clicked, this, &TVprEditWorkreports::FirmCheckClicked);
     connect(m_ui->edPocetHodin, &QLineEdit::editingFinished, this, &TVprEditWorkreports::HoursTyped);
     connect(m_ui->teCasOd, &QLineEdit::editingFinished, this,
