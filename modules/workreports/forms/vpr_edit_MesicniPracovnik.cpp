@@ -214,7 +214,13 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
             &TVprEditMesicniPracovnik::YearOrMonthChosen);
 }
 
-TVprEditMesicniPracovnik::~TVprEditMesicniPracovnik() = default;
+TVprEditMesicniPracovnik::~TVprEditMesicniPracovnik()
+{
+    // The day cells ask this form for their colours: the grids are laid out no more once it goes.
+    for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid})
+        if (grid)
+            grid->hide();
+}
 
 QComboBox* TVprEditMesicniPracovnik::YearCombo() const
 {
