@@ -3,6 +3,7 @@
 // a company database made by the project's scripts with 5 000 and with 500 000 records, the time
 // until its first screen is painted (the larger may take at most 1.5 times the smaller).
 #include "BenchCompany.h"
+#include "BenchLists.h"
 #include "BenchSupport.h"
 
 #include "workreports/forms/vpr_edit_MesicniPracovnik.h"
@@ -54,13 +55,6 @@ const TacClassRegistrar registrar(TBenchWorkreports::staticMetaObject);
 // installation makes it.
 void MakeCompany(const QString& path, int records)
 {
-    const kis::fb::UpdateArchive archive(QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath("UpdateScripts.zip"));
-    kis::fb::ConnectionParams params;
-    params.Database = path;
-    kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Base).Create(params);
-    kis::fb::Attachment database;
-    database.Attach(params);
-    kis::fb::Transaction fill(database);
     const QStringList statements{
         QStringLiteral("INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('Celé období', "
                        "DATE '1900-01-01', DATE '2100-12-31')"),
@@ -80,32 +74,17 @@ void MakeCompany(const QString& path, int records)
             "I = I + 1; END END")
             .arg(records),
         QStringLiteral("SET STATISTICS INDEX IX_VPR_WORKREPORTS_DATUM")};
-    for (const QString& statement : statements) {
-        fill.Start();
-        database.ExecuteImmediate(fill, statement);
-        fill.Commit();
-    }
+    kis::bench::CreateCompany(path, statements);
 }
 
 // Creation through the class creator until the first rows are painted.
 double FirstScreen(const QString& path)
 {
-    TacDatabase database;
-    database.SetDatabaseName(path);
-    database.SetParams({QStringLiteral("user_name=SYSDBA")});
-    database.Open();
-    BenchDatabase = &database;
-    return kis::bench::BestOf(5, [] {
-        TrpsClassCreator creator;
-        creator.SetClassToCreate(&TBenchWorkreports::staticMetaObject);
-        auto* form = qobject_cast<TrpsGridForm*>(creator.CreateClass());
-        form->resize(1100, 600);
-        QPixmap picture = form->grab();
-        Q_UNUSED(picture);
-        if (form->Grid()->RecordCount() == 0)
-            qFatal("the list shows no records");
-        delete form;
-    });
+    return kis::bench::ListFirstScreen(path, TBenchWorkreports::staticMetaObject, BenchDatabase,
+                                       [](TrpsGridForm& list) {
+                                           if (list.Grid()->RecordCount() == 0)
+                                               qFatal("the list shows no records");
+                                       });
 }
 
 // The month's form of the worker "Správce Jan" with a row of hours on every working day for each of
