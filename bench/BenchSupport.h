@@ -58,6 +58,7 @@ inline void PrintGrowth(const char* what, const char* firstSize, double first, c
     const double ratio = second / first;
     std::printf("%-20s %s %9.1f ms   %s %9.1f ms   ratio %.3f (target <= %.2f)%s\n", what, firstSize, first,
                 secondSize, second, ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
+    std::fflush(stdout);
 }
 
 // A figure against the limit it must stay under.

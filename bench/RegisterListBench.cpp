@@ -1,36 +1,22 @@
 #include "RegisterListBench.h"
 
+#include "BenchCompany.h"
 #include "BenchSupport.h"
 
 #include "repository/editors/rps_EditForm.h"
-#include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Query.h"
 #include "appframe/ac_VarList.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
-#include "fb/Attachment.h"
-#include "fb/DatabaseBuilder.h"
-#include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
-#include "kis/BuildInfo.h"
 #include "ui/Grid.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLibrary>
-#include <QTemporaryDir>
 
 #include <functional>
-#include <memory>
-#include <utility>
 
 namespace {
-
-constexpr int CompanyDatabaseID = 70;
 
 // Firms "Firma 000001" onwards, each with its subject, of the first firm type.
 QString Filling(int firms)
@@ -48,95 +34,17 @@ QString Filling(int firms)
         .arg(firms);
 }
 
-void Run(const QString& file, const QString& sql)
-{
-    kis::fb::ConnectionParams params;
-    params.Database = file;
-    kis::fb::Attachment database;
-    database.Attach(params);
-    kis::fb::Transaction transaction(database);
-    transaction.Start();
-    database.ExecuteImmediate(transaction, sql);
-    transaction.Commit();
-}
-
-// A window of the registers' module, created by its class name as a menu or a list creates it.
-template <class T> T* Create(const char* className, const std::function<void(TVarList&)>& parameters = {})
-{
-    TrpsClassCreator creator;
-    if (!creator.SetClassName(QLatin1String(className), false))
-        qFatal("no class %s", className);
-    if (parameters)
-        parameters(creator.InternalParameters());
-    auto* form = qobject_cast<T*>(creator.CreateClass());
-    if (!form || form->CloseForm())
-        qFatal("%s did not open", className);
-    form->ShowForm();
-    return form;
-}
-
-// A program folder with the texts, the scripts and the registers' module, a data folder with the
-// settings database and a company database of the firms, and the centre connected to both.
-class RegisterCompany
-{
-public:
-    explicit RegisterCompany(int firms)
-    {
-        const QDir bin(QStringLiteral(KIS_PROGRAM_DIR));
-        const QDir program(m_program.path());
-        const QDir data(m_data.path());
-        for (const char* file : {"messages.xml", "UpdateScripts.zip"})
-            QFile::copy(bin.filePath(QLatin1String(file)), program.filePath(QLatin1String(file)));
-        // The module finds its libraries beside the program, as in an installed program folder.
-        for (const QString& library : bin.entryList({QStringLiteral("lib*.so")}, QDir::Files))
-            QFile::link(bin.filePath(library), program.filePath(library));
-        program.mkdir(QStringLiteral("modules"));
-        const QString module = program.filePath(QStringLiteral("modules/globalni.so"));
-        QFile::link(bin.filePath(QStringLiteral("modules/globalni.so")), module);
-        // A module that cannot load would stop the benchmark at the centre's message box.
-        if (QLibrary library(module); !library.load())
-            qFatal("%s", qPrintable(library.errorString()));
-        const kis::fb::UpdateArchive archive(program.filePath(QStringLiteral("UpdateScripts.zip")));
-        const QString settings = data.filePath(QStringLiteral("Settings.fdb"));
-        const QString base = data.filePath(QStringLiteral("Registr.fdb"));
-        for (const auto& [file, kind] : {std::pair{settings, kis::fb::DatabaseKind::Settings},
-                                         std::pair{base, kis::fb::DatabaseKind::Base}}) {
-            kis::fb::ConnectionParams params;
-            params.Database = file;
-            kis::fb::DatabaseBuilder(archive, kind).Create(params);
-        }
-        Run(settings, QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (7, 'Firma s.r.o.')"));
-        Run(settings, QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) VALUES (%1, 7, "
-                                     "'Registr')")
-                          .arg(CompanyDatabaseID));
-        Run(base, QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
-                                 "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Správce', 'Jan', 'SYSDBA')"));
-        Run(base, Filling(firms));
-        m_centre = std::make_unique<TacAppCentre>(nullptr, m_program.path());
-        m_centre->SetDataFolder(m_data.path());
-        const QString user = QStringLiteral("SYSDBA");
-        if (!m_centre->ConnectSettings({}, user, {}, 0, false) ||
-            !m_centre->ConnectBase({}, CompanyDatabaseID, user, {}, 0, false) ||
-            (!m_centre->GetModuleByName(QStringLiteral("globalni")) && !m_centre->LoadModules()))
-            qFatal("cannot open the company database");
-    }
-
-private:
-    QTemporaryDir m_program;
-    QTemporaryDir m_data;
-    std::unique_ptr<TacAppCentre> m_centre;
-};
-
 } // namespace
 
 double kis::bench::RegisterSavedRowShown(int firms)
 {
-    const RegisterCompany company(firms);
-    auto* list = Create<TrpsGridForm>("TGloGridFirmy");
+    const BenchCompany company({QStringLiteral("globalni")},
+                               [firms](const QString& base) { RunStatement(base, Filling(firms)); });
+    auto* list = CreateWindow<TrpsGridForm>("TGloGridFirmy");
     list->FetchAllRows();
     list->Grid()->SetFocusedSourceRow(firms * 9 / 10);
     const int id = list->GetCurrentRecordID();
-    auto* editor = Create<TrpsEditForm>("TGloEditFirmy", [&](TVarList& parameters) {
+    auto* editor = CreateWindow<TrpsEditForm>("TGloEditFirmy", [&](TVarList& parameters) {
         parameters.PutValue(QLatin1String(csEditMode), static_cast<int>(emOpen));
         parameters.PutValue(QLatin1String(csCallClassName), QStringLiteral("TGloGridFirmy"));
         parameters.PutValue(QLatin1String(csEditedRecords), id);

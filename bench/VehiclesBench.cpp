@@ -2,6 +2,7 @@
 // 2 000 and with 200 000 trips, the time until its first screen is painted (the larger may take at
 // most 1.5 times the smaller); and a route across a road graph of 100 000 places (at most 50 ms).
 #include "BenchDatabase.h"
+#include "BenchLists.h"
 #include "BenchSupport.h"
 
 #include "vehiclelog/forms/vvo_RegisterDescriptions.h"
@@ -43,13 +44,6 @@ const TacClassRegistrar registrar(TBenchTrips::staticMetaObject);
 // A company database with two vehicles and the trips, made as a new installation makes it.
 void MakeCompany(const QString& path, int trips)
 {
-    const kis::fb::UpdateArchive archive(QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath("UpdateScripts.zip"));
-    kis::fb::ConnectionParams params;
-    params.Database = path;
-    kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Base).Create(params);
-    kis::fb::Attachment database;
-    database.Attach(params);
-    kis::fb::Transaction fill(database);
     const QStringList statements{
         QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (ID, PRIJMENI, JMENO, PRACOVNIK) VALUES "
                        "(NEXT VALUE FOR G_GLO_OSOBY, 'Horák', 'Petr', 1)"),
@@ -76,30 +70,13 @@ void MakeCompany(const QString& path, int trips)
         QStringLiteral("ALTER TRIGGER VVO_CESTY_RIGHTS ACTIVE"),
         QStringLiteral("ALTER TRIGGER VVO_CESTY_AIUD ACTIVE"),
         QStringLiteral("SET STATISTICS INDEX IX_VVO_CESTY_PORADI")};
-    for (const QString& statement : statements) {
-        fill.Start();
-        database.ExecuteImmediate(fill, statement);
-        fill.Commit();
-    }
+    kis::bench::CreateCompany(path, statements);
 }
 
 // Creation through the class creator until the first rows are painted.
 double FirstScreen(const QString& path)
 {
-    TacDatabase database;
-    database.SetDatabaseName(path);
-    database.SetParams({QStringLiteral("user_name=SYSDBA")});
-    database.Open();
-    BenchDatabase = &database;
-    return kis::bench::BestOf(5, [] {
-        TrpsClassCreator creator;
-        creator.SetClassToCreate(&TBenchTrips::staticMetaObject);
-        auto* form = qobject_cast<TrpsGridForm*>(creator.CreateClass());
-        form->resize(1100, 600);
-        QPixmap picture = form->grab();
-        Q_UNUSED(picture);
-        delete form;
-    });
+    return kis::bench::ListFirstScreen(path, TBenchTrips::staticMetaObject, BenchDatabase);
 }
 
 // A square net of places 1 km apart with roads of random speeds, and a route from one corner to the

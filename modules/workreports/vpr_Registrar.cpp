@@ -1,10 +1,13 @@
 #include "vpr_Registrar.h"
 
 // Work-report forms.
+#include "forms/vpr_edit_DenniPracovnik.h"
 #include "forms/vpr_edit_MesicniPracovnik.h"
 #include "forms/vpr_grid_Formulare.h"
 // The work records.
+#include "forms/vpr_edit_DenniPracovnikDetail.h"
 #include "forms/vpr_edit_PremiePracovniku.h"
+#include "forms/vpr_edit_Workreports.h"
 #include "forms/vpr_grid_Bilance.h"
 #include "forms/vpr_grid_KontrolaPracovniDoby.h"
 #include "forms/vpr_grid_PremiePracovniku.h"
@@ -13,6 +16,7 @@
 #include "forms/vpr_edit_Ciselniky.h"
 #include "forms/vpr_grid_Ciselniky.h"
 // The on-line worker window.
+#include "forms/vpr_config_OnLinePracovnik.h"
 #include "forms/vpr_edit_OnLinePracovnikCinnosti.h"
 #include "forms/vpr_frm_OnLinePracovnik.h"
 
@@ -29,10 +33,13 @@ QList<const QMetaObject*> ModuleClasses()
     return {
         // Work-report forms.
         &TVprGridDenniPracovnik::staticMetaObject,
+        &TVprEditDenniPracovnik::staticMetaObject,
         &TVprGridMesicniPracovnik::staticMetaObject,
         &TVprEditMesicniPracovnik::staticMetaObject,
         // The work records.
         &TVprGridWorkreports::staticMetaObject,
+        &TVprEditWorkreports::staticMetaObject,
+        &TVprEditDenniPracovnikDetail::staticMetaObject,
         &TvprGridKontrolaPracovniDoby::staticMetaObject,
         &TVprGridPremiePracovniku::staticMetaObject,
         &TVprEditPremiePracovniku::staticMetaObject,
@@ -54,6 +61,7 @@ QList<const QMetaObject*> ModuleClasses()
         // The on-line worker window.
         &TVprFrmOnLinePracovnik::staticMetaObject,
         &TVprEditOnLinePracovnikCinnosti::staticMetaObject,
+        &TVprConfigOnLinePracovnik::staticMetaObject,
     };
 }
 

@@ -19,10 +19,12 @@ FooterBar::FooterBar(QHeaderView* header, QWidget* parent) : QWidget(parent), m_
     connect(header, &QHeaderView::sectionCountChanged, this, [this] { update(); });
 }
 
-void FooterBar::SetCellSource(std::function<QString(int)> text, std::function<Qt::Alignment(int)> alignment)
+void FooterBar::SetCellSource(std::function<QString(int)> text, std::function<Qt::Alignment(int)> alignment,
+                              std::function<QString(int)> shortText)
 {
     m_text = std::move(text);
     m_alignment = std::move(alignment);
+    m_shortText = std::move(shortText);
     update();
 }
 
@@ -46,7 +48,9 @@ void FooterBar::paintEvent(QPaintEvent*)
                          height() - 4);
         if (cell.right() < 0 || cell.left() > width())
             continue;
-        const QString text = CellText(column);
+        QString text = CellText(column);
+        if (m_shortText && fontMetrics().horizontalAdvance(text) > cell.width() - 9)
+            text = m_shortText(column);
         if (text.isEmpty())
             continue;
         painter.setPen(palette().mid().color());

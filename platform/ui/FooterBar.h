@@ -20,8 +20,11 @@ public:
     explicit FooterBar(QHeaderView* header, QWidget* parent = nullptr);
 
     // The text and alignment of a column's cell.
+    // A cell too narrow for its text shows the shorter text when one is given (the summary's
+    // value without its name).
     void SetCellSource(std::function<QString(int column)> text,
-                       std::function<Qt::Alignment(int column)> alignment);
+                       std::function<Qt::Alignment(int column)> alignment,
+                       std::function<QString(int column)> shortText = {});
     QString CellText(int column) const { return m_text ? m_text(column) : QString(); }
     QSize sizeHint() const override;
 
@@ -36,6 +39,7 @@ private:
     QPointer<QHeaderView> m_header;
     std::function<QString(int)> m_text;
     std::function<Qt::Alignment(int)> m_alignment;
+    std::function<QString(int)> m_shortText;
 };
 
 } // namespace kis::ui

@@ -48,7 +48,12 @@ Grid::Grid(QWidget* parent)
     m_filterPanel->hide();
     m_footer->SetCellSource(
         [this](int column) { return FooterText(column); },
-        [this](int column) { return m_filter->Columns().AlignmentOf(column, FooterValue(column)); });
+        [this](int column) { return m_filter->Columns().AlignmentOf(column, FooterValue(column)); },
+        [this](int column) {
+            const SummaryKind kind = m_filter->Columns().At(column).FooterSummary;
+            return kind == SummaryKind::Count ? FormatValue(FooterValue(column))
+                                              : m_filter->Columns().Format(FooterValue(column), column);
+        });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

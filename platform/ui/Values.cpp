@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace kis::ui {
 
 QVariant NormalValue(QVariant value)
@@ -161,6 +163,16 @@ QString QtDateFormat(const QString& format)
     return out;
 }
 
+// A fraction of a day as the hours and minutes it lasts ("37:30"; the hours may pass 24).
+QString ElapsedHoursText(double days)
+{
+    const long long minutes = std::llround(std::abs(days) * 1440);
+    return QStringLiteral("%1%2:%3")
+        .arg(days < 0 && minutes > 0 ? QStringLiteral("-") : QString())
+        .arg(minutes / 60)
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 QString FormatNumber(double value, const QString& format)
 {
     // The pattern is the run of 0 # , . characters; what stands around it is kept as written.
@@ -202,6 +214,8 @@ QString FormatValue(const QVariant& value, const QString& format)
         break;
     }
     if (IsNumber(value)) {
+        if (format == QLatin1String("[h]:nn"))
+            return ElapsedHoursText(value.toDouble());
         if (!format.isEmpty())
             return FormatNumber(value.toDouble(), format);
         QLocale locale = CzechLocale();

@@ -37,7 +37,8 @@ bool EqualValues(const QVariant& left, const QVariant& right);
 QDateTime AsDateTime(const QVariant& value);
 
 // The text of a value with a display format written the way the system's forms write them:
-// numbers "0", "0.00", "#,##0.00 Kč"; dates "d.m.yyyy", "dd.mm.yyyy hh:nn", "mmmm yyyy".
+// numbers "0", "0.00", "#,##0.00 Kč"; dates "d.m.yyyy", "dd.mm.yyyy hh:nn", "mmmm yyyy"; a fraction
+// of a day as the hours it lasts "[h]:nn" ("37:30").
 // Without a format: Czech number text, dates "d.M.yyyy", date-times "d.M.yyyy H:mm:ss".
 QString FormatValue(const QVariant& value, const QString& format = {});
 

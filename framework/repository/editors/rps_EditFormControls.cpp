@@ -393,6 +393,9 @@ void TrpsEditForm::DoMainDataSourceStateChange()
     SetStatusText(1, GetMessage(QStringLiteral("messages.captions.dataset_state")).arg(TranslateState(query)),
                   colour);
     SetFormCaption(QString());
+    // A new record once saved is one of the edited records, though no move followed its save.
+    if (query && query->Active() && !InEditOrInsert(query) && !m_inDataChange && !m_navigationGuard)
+        FillEditedRecords();
 }
 
 void TrpsEditForm::FillEditedRecords()

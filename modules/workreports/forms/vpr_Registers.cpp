@@ -1,5 +1,6 @@
 #include "vpr_Registers.h"
 
+#include "vpr_u_columneditors.h"
 #include "vpr_u_workerfilter.h"
 
 #include "../vpr_u_utils.h"
@@ -333,6 +334,28 @@ TVprGridRegister::TVprGridRegister(QObject* owner, const TVarList* parameters,
     properties.DeleteProcedure = reg.DeleteProcedure;
     properties.EditClassName = reg.EditClassName;
     properties.Sorting().Add().FieldName = reg.SortField;
+    if (!reg.WorkerFilter)
+        return;
+    // Opened for one worker: his rows only, without the column of workers.
+    if (Parameters().Exists(QStringLiteral("ID_PRACOVNIKA"))) {
+        bool read = false;
+        const int worker = Parameters().GetValue(QStringLiteral("ID_PRACOVNIKA")).AsString().toInt(&read);
+        if (read)
+            m_contextWorker = worker;
+    }
+    if (m_contextWorker)
+        Grid()->SetColumnVisible(Grid()->ColumnOfField(QStringLiteral("PRACOVNIK")), false);
+    const auto editorParameters = [this](TVarList& parameters) {
+        const kis::data::DataSet* rows = GetCurrentDataSet();
+        const kis::Variant worker = m_contextWorker ? kis::Variant(*m_contextWorker)
+                                    : rows && rows->Active() && FocusedRow() >= 0
+                                        ? VprRowValue(*rows, FocusedRow(), "ID_PRACOVNIKA")
+                                        : kis::Variant();
+        parameters.PutValue(QStringLiteral("ID_PRACOVNIKA"), worker);
+        parameters.PutValue(QStringLiteral("ZPracovniku"), m_contextWorker ? 1 : 0);
+    };
+    properties.OnGetInsertParameters = editorParameters;
+    properties.OnGetOpenParameters = editorParameters;
 }
 
 QStandardItemModel* TVprGridRegister::TextsModel(const std::vector<std::pair<int, QString>>& texts)
@@ -359,7 +382,7 @@ void TVprGridRegister::AfterBuildUserInterface()
     TrpsGridForm::AfterBuildUserInterface();
     if (m_workerFilter) {
         m_workerFilter->Fill(Transaction());
-        m_workerFilter->ApplyRight(VprEditAllWorkers(*this));
+        m_workerFilter->ApplyRight(VprEditAllWorkers(*this) && !m_contextWorker);
     }
 }
 
@@ -368,7 +391,11 @@ void TVprGridRegister::FilterDataset()
     TrpsGridForm::FilterDataset();
     if (kis::data::Param* id = FindCurrentDatasetParam(QStringLiteral("AID")))
         id->Clear();
-    VprSetWorkerParam(FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA")), m_workerFilter);
+    kis::data::Param* worker = FindCurrentDatasetParam(QStringLiteral("AID_PRACOVNIKA"));
+    if (m_contextWorker && worker)
+        worker->SetValue(*m_contextWorker);
+    else
+        VprSetWorkerParam(worker, m_workerFilter);
 }
 
 // ---- the editor ----
@@ -445,22 +472,37 @@ void VprAttachUnits(TrpsCustomUnitsComboBox& unit, TrpsCustomUnitItemsComboBox& 
     unit.Properties()->SetActive(true);
 }
 
+bool TVprEditRegister::ForOneWorker()
+{
+    return Parameters().Exists(QStringLiteral("ZPracovniku")) &&
+           Parameters().GetValue(QStringLiteral("ZPracovniku")).AsInt() == 1;
+}
+
 void TVprEditRegister::OpenLookups()
 {
     m_editAllWorkers = VprEditAllWorkers(*this);
     if (m_workers) {
         m_workers->Open();
-        m_workerLookup->setEnabled(m_editAllWorkers && !BrowsingMode());
+        m_workerLookup->setEnabled(m_editAllWorkers && !BrowsingMode() && !ForOneWorker());
+        // The worker the record was asked for, when it is among the workers.
+        if (kis::data::DataSet* record = GetMainQuery();
+            record && record->State() == kis::data::DataSetState::Insert && !m_handedWorker.IsEmptyOrNull() &&
+            !m_workers->FindKey(QStringLiteral("ID"), m_handedWorker.AsString()).IsNull())
+            record->FieldByName(QStringLiteral("ID_PRACOVNIKA")).SetValue(m_handedWorker);
     }
 }
 
 void TVprEditRegister::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
 {
     TrpsEditForm::DoMainQueryAfterInsert(dataSet);
+    if (Parameters().Exists(QStringLiteral("ID_PRACOVNIKA")))
+        m_handedWorker = Parameters().GetValue(QStringLiteral("ID_PRACOVNIKA"));
     if (kis::data::Field* worker = dataSet.FindField(QStringLiteral("ID_PRACOVNIKA"));
         worker && worker->IsNull()) {
         const int person = VprUserPersonID();
-        if (person > 0)
+        if (!m_handedWorker.IsEmptyOrNull())
+            worker->SetValue(m_handedWorker);
+        else if (person > 0)
             worker->SetValue(person);
     }
 }

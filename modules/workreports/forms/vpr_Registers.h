@@ -3,10 +3,13 @@
 #include "repository/editors/rps_EditForm.h"
 #include "repository/lists/rps_GridForm.h"
 
+#include "core/Variant.h"
 #include "ui/GridColumn.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <utility>
 #include <vector>
@@ -79,6 +82,8 @@ protected:
 private:
     const TVprRegister& m_register;
     TVprWorkerFilter* m_workerFilter = nullptr;
+    // The worker the list was opened for (the form parameter "ID_PRACOVNIKA").
+    std::optional<int> m_contextWorker;
 };
 
 // The editor of a register's record, reading and writing through its procedures.
@@ -99,9 +104,12 @@ protected:
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
 
     bool EditAllWorkers() const { return m_editAllWorkers; }
+    // Opened from a list of one worker ("ZPracovniku" 1): the worker stays his.
+    bool ForOneWorker();
 
 private:
     const TVprRegister& m_register;
+    kis::Variant m_handedWorker;
     TGloLookupList* m_workers = nullptr;
     TrpsDBGridLookup* m_workerLookup = nullptr;
     bool m_editAllWorkers = true;

@@ -67,6 +67,12 @@ TVprEditSazbyPracovniku::TVprEditSazbyPracovniku(QObject* owner, const TVarList*
 
 TVprEditSazbyPracovniku::~TVprEditSazbyPracovniku() = default;
 
+void TVprEditSazbyPracovniku::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
+{
+    TVprEditRegister::DoMainQueryAfterInsert(dataSet);
+    dataSet.FieldByName(QStringLiteral("SAZBA_OD")).SetValue(QDate::currentDate());
+}
+
 // ---- memberships ----
 
 TVprEditPrislusnostPracovniku::TVprEditPrislusnostPracovniku(QObject* owner, const TVarList* parameters,

@@ -48,6 +48,9 @@ public:
     ~TVprEditSazbyPracovniku() override;
     Ui::TVprEditSazbyPracovniku& Form() const { return *m_ui; }
 
+protected:
+    void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
+
 private:
     std::unique_ptr<Ui::TVprEditSazbyPracovniku> m_ui;
 };

@@ -1,5 +1,7 @@
 #include "vpr_edit_Formular.h"
 
+#include "vpr_u_entryform.h"
+
 #include "../vpr_u_utils.h"
 
 #include "globalni/forms/glo_u_lookuplist.h"
@@ -85,22 +87,7 @@ void TVprEditFormular::SetUpMaster()
     m_reportNumber = findChild<QLineEdit*>(QStringLiteral("edCisloVykazu"));
     if (auto* states = findChild<QComboBox*>(QStringLiteral("cbStavZaznamu")))
         EditProperties()->SetStateComboBox(states);
-    m_workers->Attach(*m_workerLookup, QStringLiteral("ID"), QStringLiteral("PLNE_JMENO"),
-                      QStringLiteral("Pracovník"), QStringLiteral("TGloGridOsoby"),
-                      QStringLiteral("TGloEditOsoby"));
-    m_workerLookup->Properties()->SetReturnValues(QStringLiteral("ID;PRACOVNIK;KMENOVY"));
-    m_workerLookup->Properties()->OnSetParameters = [this](TVarList& internal, TVarList&,
-                                                           TrpsGridLookupFormType) {
-        internal.PutValue(QStringLiteral("PersonType"), m_firmCheck->isChecked() ? 1 : 2);
-    };
-    m_workerLookup->Properties()->OnReturnValues = [this](TVarList& returned) {
-        const char* field = m_firmCheck->isChecked() ? "PRACOVNIK" : "KMENOVY";
-        if (returned.Exists(QLatin1String(field)) && returned.GetValue(QLatin1String(field)).AsInt() != 1)
-            acShowMessage(GetMessage(
-                m_firmCheck->isChecked()
-                    ? QStringLiteral("messages.modules.globalni.errors.selected_person_is_not_worker")
-                    : QStringLiteral("messages.modules.globalni.errors.selected_person_is_not_employee")));
-    };
+    VprAttachWorkerLookup(*this, *m_workers, *m_workerLookup, *m_firmCheck);
     m_firms->Attach(*m_firmLookup, QStringLiteral("ID"), QStringLiteral("NAZEV"), QStringLiteral("Název"),
                     QStringLiteral("TGloGridFirmy"), QStringLiteral("TGloEditFirmy"));
     connect(m_firmCheck, &QCheckBox::clicked, this, &TVprEditFormular::FirmCheckClicked);
@@ -118,9 +105,7 @@ void TVprEditFormular::SetUpMaster()
 
 void TVprEditFormular::ShowOpenError(const std::exception& error)
 {
-    const QString text = GetMessage(QStringLiteral("messages.errors.cannot_open_data"));
-    if (!HandleDatabaseError(error, text))
-        acShowDatabaseException(error, text, this);
+    VprShowOpenError(*this, error);
 }
 
 void TVprEditFormular::OpenMaster()
@@ -141,10 +126,7 @@ void TVprEditFormular::OpenMaster()
 
 void TVprEditFormular::ReopenWorkers()
 {
-    m_workers->Query()
-        ->ParamByName(QStringLiteral("AVLASTNI"))
-        .SetValue(m_firmCheck->isChecked() ? kis::Variant::Null() : kis::Variant(1));
-    m_workers->Open();
+    VprReopenWorkers(*m_workers, m_firmCheck->isChecked());
 }
 
 void TVprEditFormular::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
@@ -156,11 +138,7 @@ void TVprEditFormular::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
 
 void TVprEditFormular::TakeUsersPerson(kis::data::DataSet& dataSet)
 {
-    kis::data::Field& worker = dataSet.FieldByName(QStringLiteral("ID_PRACOVNIKA"));
-    const int person = VprUserPersonID();
-    if (worker.IsNull() && person > 0 && m_workers->Query()->Active() &&
-        !m_workers->FindKey(QStringLiteral("ID"), QString::number(person)).IsNull())
-        worker.SetValue(person);
+    VprTakeUsersPerson(*m_workers, dataSet);
 }
 
 void TVprEditFormular::DoMainDataSourceDataChange()

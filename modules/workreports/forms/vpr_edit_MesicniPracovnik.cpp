@@ -63,7 +63,7 @@ void TypingStartsEditing(kis::ui::Grid& grid)
 
 const QColor WeekendColour(157, 185, 253);
 const QColor HolidayColour(240, 0, 0);
-constexpr int DayWidth = 34;
+constexpr int DayWidth = 38;
 
 QStringList WorkCells()
 {
@@ -202,6 +202,8 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
     for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid}) {
         grid->SetColumnAutoWidth(false);
         grid->SetFooterVisible(true);
+        // A day's narrow header shows its number and weekday, with no filter button over them.
+        grid->SetColumnFilterButtons(false);
         TypingStartsEditing(*grid);
     }
     // A whole month of days in view beside the units' band on a small screen.
@@ -212,7 +214,13 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
             &TVprEditMesicniPracovnik::YearOrMonthChosen);
 }
 
-TVprEditMesicniPracovnik::~TVprEditMesicniPracovnik() = default;
+TVprEditMesicniPracovnik::~TVprEditMesicniPracovnik()
+{
+    // The day cells ask this form for their colours: the grids are laid out no more once it goes.
+    for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid})
+        if (grid)
+            grid->hide();
+}
 
 QComboBox* TVprEditMesicniPracovnik::YearCombo() const
 {

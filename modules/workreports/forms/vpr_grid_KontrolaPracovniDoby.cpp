@@ -24,15 +24,20 @@ TvprGridKontrolaPracovniDoby::TvprGridKontrolaPracovniDoby(QObject* owner, const
     workingTime.DisplayFormat = QStringLiteral("#0.00");
     kis::ui::GridColumn day(QStringLiteral("DATUM"), QStringLiteral("Datum"), 90);
     day.DisplayFormat = QStringLiteral("dd.mm.yyyy");
+    kis::ui::GridColumn hours(QStringLiteral("CELKOVY_POCET_HODIN"), QStringLiteral("Počet hodin (celkem)"),
+                              130);
+    hours.DisplayFormat = QStringLiteral("[h]:nn");
+    hours.FooterSummary = kis::ui::SummaryKind::Sum;
     Grid()->SetColumns({{QStringLiteral("PLNE_JMENO_PRACOVNIKA"), QStringLiteral("Pracovník"), 200},
                         day,
-                        {QStringLiteral("CELKOVY_POCET_HODIN"), QStringLiteral("Počet hodin (celkem)"), 130},
+                        hours,
                         workingTime});
     VprShowColumnAsHours(*Grid(), QStringLiteral("CELKOVY_POCET_HODIN"));
     TrpsGridProperties& properties = *GridProperties();
     properties.SetAllowPeriods(true);
     properties.SetAllowPeriodsSegments(true);
     properties.GridColumnAutoWidth = false;
+    properties.GridFooter = true;
     properties.KeyFieldNames = QStringLiteral("DATUM;ID_PRACOVNIKA");
     properties.Sorting().Add().FieldName = QStringLiteral("DATUM");
 }

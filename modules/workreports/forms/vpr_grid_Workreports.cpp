@@ -47,17 +47,19 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
     spSeznam()->SetStoredProcName(QStringLiteral("P_VPR_WORKREPORTS_R_EXT"));
 
     const auto [unit, item] = VprUnitColumns(140, 160);
+    Column hours = Shown("POCET_HODIN", "Počet hodin", 80, "[h]:nn");
+    hours.FooterSummary = kis::ui::SummaryKind::Sum;
     Column confirmed = Shown("SCHVALENO", "Schváleno", 70);
     confirmed.CheckBox = true;
     // The entry source is made from the row's form links.
     Column source = Shown("ID_VPR_VYKAZ_M_P", "Zdroj zadání", 170);
     Grid()->SetColumns({Shown("NAZEV_FIRMY", "Firma", 120), Shown("PLNE_JMENO_PRACOVNIKA", "Pracovník", 150),
                         Shown("DATUM", "Datum", 80, "dd.mm.yyyy"), Shown("CAS_OD", "Od", 50, "hh:nn"),
-                        Shown("CAS_DO", "Do", 50, "hh:nn"), Shown("POCET_HODIN", "Počet hodin", 80), unit,
-                        item, Shown("POPIS", "Popis", 220), confirmed,
-                        Shown("MIMOPRAC_PRIZNAK", "Mimopracovní příznak", 150), source, Hidden("ID", "ID"),
-                        Hidden("ID_PRACOVNIKA", "ID pracovníka"), Hidden("CHYBA", "Chyba"),
-                        Hidden("DATOVY_ZDROJ", "Datový zdroj"), Hidden("PLNE_JMENO_ZADAVATELE", "Zadal")});
+                        Shown("CAS_DO", "Do", 50, "hh:nn"), hours, unit, item, Shown("POPIS", "Popis", 220),
+                        confirmed, Shown("MIMOPRAC_PRIZNAK", "Mimopracovní příznak", 150), source,
+                        Hidden("ID", "ID"), Hidden("ID_PRACOVNIKA", "ID pracovníka"),
+                        Hidden("CHYBA", "Chyba"), Hidden("DATOVY_ZDROJ", "Datový zdroj"),
+                        Hidden("PLNE_JMENO_ZADAVATELE", "Zadal")});
     VprShowColumnAsHours(*Grid(), QStringLiteral("POCET_HODIN"));
     VprShowColumnAs(*Grid(), QStringLiteral("ID_VPR_VYKAZ_M_P"), [](const kis::data::DataSet& rows, int row) {
         return VprSourceType(!VprRowValue(rows, row, "ID_VPR_VYKAZ_M_P").IsEmptyOrNull(),
@@ -70,8 +72,10 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
     properties.AllowRecordInfo = true;
     properties.AllowStates = true;
     properties.TableName = QStringLiteral("VPR_WORKREPORTS");
+    properties.EditClassName = QStringLiteral("TVprEditWorkreports");
     properties.FieldsToStateChange = QStringLiteral("DATUM,PLNE_JMENO_PRACOVNIKA,NAZEV_FIRMY");
     properties.GridColumnAutoWidth = false;
+    properties.GridFooter = true;
     for (const char* field : {"DATUM", "PLNE_JMENO_PRACOVNIKA", "CAS_OD"})
         properties.Sorting().Add().FieldName = QLatin1String(field);
 }

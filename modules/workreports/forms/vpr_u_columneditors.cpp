@@ -55,9 +55,12 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         const int sourceRow = m_grid.SourceRowOf(index);
-        const QString typed = static_cast<QLineEdit*>(editor)->text();
+        auto* edit = static_cast<QLineEdit*>(editor);
+        const QString typed = edit->text();
         const QVariant current = m_grid.CellValue(sourceRow, m_column);
-        if (sourceRow < 0 || typed == m_editor.Text(current).value_or(current.toString()))
+        // Only what the user typed is written: an editor left over from a row read again writes
+        // nothing into the row now in its place.
+        if (sourceRow < 0 || !edit->isModified() || typed == m_editor.Text(current).value_or(current.toString()))
             return;
         const std::optional<QVariant> value = m_editor.Convert()(typed, sourceRow);
         if (!value || *value == current)

@@ -4,6 +4,7 @@
 #include "vpr_u_cache.h"
 #include "vpr_u_columneditors.h"
 #include "vpr_u_workerfilter.h"
+#include "vpr_u_workrows.h"
 
 #include "../vpr_u_hodiny.h"
 #include "../vpr_u_utils.h"
@@ -65,8 +66,11 @@ TVprRozpracPage::TVprRozpracPage(TVprFrmOnLinePracovnik& window)
     : QObject(&window), m_window(window), m_traGrid(new TacTransaction(this)), m_qRozprac(new TacQuery(this)),
       m_usRozprac(new TacUpdateSQL(this)), m_dsRozprac(new kis::data::DataSetModel(m_qRozprac, this)),
       m_qFirmy(new TacQuery(this)), m_qPriznaky(new TacQuery(this)),
-      m_dsPriznaky(new kis::data::DataSetModel(m_qPriznaky, this))
+      m_dsPriznaky(new kis::data::DataSetModel(m_qPriznaky, this)),
+      m_rows(new TVprWorkRows(this, window.Cache(), QStringLiteral("DATUM_CINNOSTI"),
+                              TVprDailyRule::NearestHalfStep))
 {
+    m_rows->OnFlagChanged = [this] { SetTimesEditable(); };
     m_traGrid->setObjectName(QStringLiteral("traGrid"));
     m_traGrid->SetParams({QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("nowait"),
                           QStringLiteral("read_committed")});
@@ -96,18 +100,7 @@ TVprRozpracPage::TVprRozpracPage(TVprFrmOnLinePracovnik& window)
             rows.FieldByName(QLatin1String(required)).SetRequired(true);
         rows.FieldByName(QStringLiteral("DATUM_CINNOSTI")).SetDisplayLabel(QStringLiteral("Datum"));
         rows.FieldByName(QStringLiteral("POCET_HODIN")).SetDisplayLabel(QStringLiteral("Počet hodin"));
-        rows.FieldByName(QStringLiteral("CAS_OD")).OnChange = [this](kis::data::Field&) { TimesChanged(); };
-        rows.FieldByName(QStringLiteral("CAS_DO")).OnChange = [this](kis::data::Field&) { TimesChanged(); };
-        rows.FieldByName(QStringLiteral("ID_UTVARU")).OnChange = [this](kis::data::Field&) { UnitChanged(); };
-        rows.FieldByName(QStringLiteral("ID_POLOZKY_UTVARU")).OnChange = [this](kis::data::Field&) {
-            UnitChanged();
-        };
-        rows.FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")).OnChange = [this](kis::data::Field&) {
-            FlagChanged();
-        };
-        rows.FieldByName(QStringLiteral("POCET_HODIN")).OnChange = [this](kis::data::Field&) {
-            HoursChanged();
-        };
+        m_rows->Hook(rows);
         ShowSum();
     };
     CreateActions();
@@ -172,32 +165,8 @@ void TVprRozpracPage::CreateActions()
 void TVprRozpracPage::SetUpGrid()
 {
     kis::ui::Grid& grid = *Grid();
-    kis::ui::GridColumn date(QStringLiteral("DATUM_CINNOSTI"), QStringLiteral("Datum"), 85);
-    date.Editor = std::make_shared<TVprTextColumnEditor>(
-        TVprTextColumnEditor::EditorKind(), 10, [](const QString& typed, int) { return VprReadDate(typed); },
-        VprShowDate);
-    const auto timeEditor = [this] {
-        return std::make_shared<TVprTextColumnEditor>(
-            TVprTextColumnEditor::EditorKind(), 5,
-            [this](const QString& typed, int sourceRow) -> std::optional<QVariant> {
-                // A daily flag's row has no times.
-                const kis::data::DataSet& rows = *m_qRozprac;
-                if (m_window.Cache().IsDailyFlag(rows.ValueAt(
-                        sourceRow, rows.FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")).FieldNo())))
-                    return std::nullopt;
-                return VprReadTime(typed);
-            },
-            VprShowTime);
-    };
-    kis::ui::GridColumn from(QStringLiteral("CAS_OD"), QStringLiteral("Čas od"), 60);
-    from.Editor = timeEditor();
-    kis::ui::GridColumn to(QStringLiteral("CAS_DO"), QStringLiteral("Čas do"), 60);
-    to.Editor = timeEditor();
-    kis::ui::GridColumn hours(QStringLiteral("POCET_HODIN"), QStringLiteral("Počet hodin"), 110);
-    auto hoursEditor = std::make_shared<TVprTextColumnEditor>(
-        TVprTextColumnEditor::EditorKind(), 5,
-        [this](const QString& typed, int sourceRow) { return TypedHours(typed, sourceRow); },
-        [](const QVariant& value) -> QString {
+    std::vector<kis::ui::GridColumn> columns =
+        m_rows->Columns(m_dsPriznaky, [](const QVariant& value) -> QString {
             bool ok = false;
             const double days = value.toDouble(&ok);
             if (value.isNull() || !ok)
@@ -208,35 +177,7 @@ void TVprRozpracPage::SetUpGrid()
             return QStringLiteral("%1 (%2)").arg(VprHoursText(days),
                                                  rounded.toString(QStringLiteral("hh:mm")));
         });
-    hours.Editor = hoursEditor;
-    hours.FooterSummary = kis::ui::SummaryKind::Sum;
-    m_unitsColumn = std::make_shared<TrpsUnitsColumnEditor>();
-    auto items = std::make_shared<TrpsUnitItemsColumnEditor>();
-    m_unitsColumn->SetUnitItemsColumn(items, QStringLiteral("ID_POLOZKY_UTVARU"));
-    items->SetUnitsField(QStringLiteral("ID_UTVARU"));
-    m_unitsColumn->Properties()->SetModuleName(QString::fromLatin1(csVprModuleName));
-    kis::ui::GridColumn unit(QStringLiteral("ID_UTVARU"), QStringLiteral("Útvar"), 110);
-    unit.Editor = m_unitsColumn;
-    kis::ui::GridColumn item(QStringLiteral("ID_POLOZKY_UTVARU"), QStringLiteral("Položka"), 110);
-    item.Editor = items;
-    kis::ui::GridColumn description(QStringLiteral("POPIS"), QStringLiteral("Popis"), 220);
-    description.Editor = std::make_shared<TVprTextColumnEditor>(
-        TVprTextColumnEditor::EditorKind(), 100, [](const QString& typed, int) -> std::optional<QVariant> {
-            return typed.trimmed().isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(typed);
-        });
-    m_flagsColumn = std::make_shared<TrpsGridLookupColumnEditor>();
-    TrpsGridLookup& flags = m_flagsColumn->Lookup();
-    flags.SetListSource(m_dsPriznaky);
-    flags.SetKeyFieldNames(QStringLiteral("ID"));
-    flags.SetListFieldName(QStringLiteral("PRIZNAK"));
-    flags.SetListColumns({{QStringLiteral("PRIZNAK"), QStringLiteral("Příznak"), 0, 50},
-                          {QStringLiteral("POPIS"), QStringLiteral("Popis"), 0, 160, true}});
-    flags.SetClearKey(QKeySequence(Qt::Key_Delete));
-    flags.Properties()->SetGridClassName(QStringLiteral("TVprGridMimopracovniPriznaky"));
-    flags.Properties()->SetAllowPeriods(false);
-    kis::ui::GridColumn flag(QStringLiteral("ID_MIMOPRAC_PRIZNAKU"), QStringLiteral("MP"), 60);
-    flag.Editor = m_flagsColumn;
-    grid.SetColumns({date, from, to, hours, unit, item, description, flag});
+    grid.SetColumns(columns);
     grid.SetSourceModel(m_dsRozprac);
     grid.SetMultiSelect(true);
     grid.SetGroupByBoxVisible(false);
@@ -270,7 +211,7 @@ void TVprRozpracPage::OpenLookups()
         const TModuleUnitsSettings setting = GetModuleUnitsSettings(QString::fromLatin1(csVprModuleName));
         HideUnitsColumns(*Grid(), setting);
         if (setting != musNone)
-            m_unitsColumn->SetActive(true);
+            m_rows->UnitsColumn()->SetActive(true);
     }
 }
 
@@ -540,90 +481,6 @@ void TVprRozpracPage::ShowSum()
     m_window.Form().lblSoucetRozprac->setText(QStringLiteral("Součet: %1").arg(VprHoursText(total)));
     if (QLabel* panel = m_window.findChild<QLabel*>(QStringLiteral("lblRozpracovano")))
         panel->setText(QStringLiteral(" Rozpracováno: %1").arg(VprHoursText(total)));
-}
-
-std::optional<QVariant> TVprRozpracPage::TypedHours(const QString& typed, int sourceRow)
-{
-    const kis::data::DataSet& rows = *m_qRozprac;
-    const kis::Variant flag =
-        rows.ValueAt(sourceRow, rows.FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")).FieldNo());
-    const bool daily = m_window.Cache().IsDailyFlag(flag);
-    std::optional<QString> workingTime;
-    if (daily)
-        workingTime = m_window.Cache().WorkingTime(
-            rows.ValueAt(sourceRow, rows.FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()),
-            rows.ValueAt(sourceRow, rows.FieldByName(QStringLiteral("DATUM_CINNOSTI")).FieldNo()).AsDate());
-    const TVprBooking booking = VprBookHours(typed, daily, workingTime, TVprDailyRule::NearestHalfStep);
-    if (booking.MissingWorkingTime)
-        acMessageDlg(
-            QStringLiteral("Pro tento datum činnosti neexistuje pracovní doba vybraného pracovníka!"),
-            mtWarning, {mbOK, mbCancel}, 0);
-    if (booking.Result.isEmpty())
-        return QVariant(QMetaType(QMetaType::Double));
-    const std::optional<double> days = VprParseHours(booking.Result);
-    if (!days)
-        return std::nullopt;
-    return QVariant(*days);
-}
-
-void TVprRozpracPage::HoursChanged()
-{
-    // Hours typed replace the times.
-    if (m_changing || !Modified())
-        return;
-    const QScopedValueRollback<bool> changing(m_changing, true);
-    m_qRozprac->FieldByName(QStringLiteral("CAS_OD")).Clear();
-    m_qRozprac->FieldByName(QStringLiteral("CAS_DO")).Clear();
-}
-
-void TVprRozpracPage::TimesChanged()
-{
-    if (m_changing || !Modified())
-        return;
-    const QScopedValueRollback<bool> changing(m_changing, true);
-    const kis::data::Field& from = m_qRozprac->FieldByName(QStringLiteral("CAS_OD"));
-    const kis::data::Field& to = m_qRozprac->FieldByName(QStringLiteral("CAS_DO"));
-    kis::data::Field& hours = m_qRozprac->FieldByName(QStringLiteral("POCET_HODIN"));
-    if (!from.IsNull() && !to.IsNull() && from.Value().AsTime() < to.Value().AsTime())
-        hours.SetValue(from.Value().AsTime().msecsTo(to.Value().AsTime()) / 86400000.0);
-    else
-        hours.Clear();
-}
-
-void TVprRozpracPage::UnitChanged()
-{
-    if (m_changing || !Modified())
-        return;
-    const QScopedValueRollback<bool> changing(m_changing, true);
-    if (!m_qRozprac->FieldByName(QStringLiteral("ID_UTVARU")).IsNull() ||
-        !m_qRozprac->FieldByName(QStringLiteral("ID_POLOZKY_UTVARU")).IsNull())
-        m_qRozprac->FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")).Clear();
-    SetTimesEditable();
-}
-
-void TVprRozpracPage::FlagChanged()
-{
-    if (m_changing || !Modified())
-        return;
-    const QScopedValueRollback<bool> changing(m_changing, true);
-    kis::data::Field& flag = m_qRozprac->FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU"));
-    if (!flag.IsNull()) {
-        m_qRozprac->FieldByName(QStringLiteral("ID_UTVARU")).Clear();
-        m_qRozprac->FieldByName(QStringLiteral("ID_POLOZKY_UTVARU")).Clear();
-    }
-    kis::data::Field& hours = m_qRozprac->FieldByName(QStringLiteral("POCET_HODIN"));
-    if (!hours.IsNull()) {
-        // The hours booked again by the flag's kind; a daily flag's row has no times.
-        const int row = m_qRozprac->RecNo() - 1;
-        if (const std::optional<QVariant> booked = TypedHours(VprHoursText(hours.AsFloat()), row);
-            booked && !booked->isNull())
-            hours.SetValue(booked->toDouble());
-        if (m_window.Cache().IsDailyFlag(flag.Value())) {
-            m_qRozprac->FieldByName(QStringLiteral("CAS_OD")).Clear();
-            m_qRozprac->FieldByName(QStringLiteral("CAS_DO")).Clear();
-        }
-    }
-    SetTimesEditable();
 }
 
 void TVprRozpracPage::SetTimesEditable()

@@ -16,8 +16,7 @@ class TacQuery;
 class TacTransaction;
 class TacUpdateSQL;
 class TVprFrmOnLinePracovnik;
-class TrpsGridLookupColumnEditor;
-class TrpsUnitsColumnEditor;
+class TVprWorkRows;
 
 namespace kis::data {
 class DataSet;
@@ -74,11 +73,6 @@ private:
     void ShowSum();
     bool OnPage() const;
     bool Modified() const;
-    std::optional<QVariant> TypedHours(const QString& typed, int sourceRow);
-    void TimesChanged();
-    void HoursChanged();
-    void FlagChanged();
-    void UnitChanged();
     void SetTimesEditable();
 
     TVprFrmOnLinePracovnik& m_window;
@@ -89,10 +83,8 @@ private:
     TacQuery* m_qFirmy;
     TacQuery* m_qPriznaky;
     kis::data::DataSetModel* m_dsPriznaky;
-    std::shared_ptr<TrpsUnitsColumnEditor> m_unitsColumn;
-    std::shared_ptr<TrpsGridLookupColumnEditor> m_flagsColumn;
+    TVprWorkRows* m_rows;
     QDate m_newDate;
     QTime m_newStart;
     bool m_saving = false;
-    bool m_changing = false;
 };

@@ -4,11 +4,16 @@
 #include "Artifacts.h"
 #include "TestEnvironment.h"
 
+#include "workreports/forms/vpr_config_OnLinePracovnik.h"
+#include "workreports/forms/vpr_edit_DenniPracovnik.h"
 #include "workreports/forms/vpr_edit_MesicniPracovnik.h"
+#include "workreports/forms/vpr_edit_Workreports.h"
 #include "workreports/forms/vpr_frm_OnLinePracovnik.h"
 #include "workreports/forms/vpr_grid_Workreports.h"
 
 #include "repository/controls/rps_GridLookup.h"
+#include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_UnitsComboBox.h"
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
@@ -20,19 +25,23 @@
 #include "data/Field.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
+#include "ui/LookupCombo.h"
 #include "ui/GridView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +191,39 @@ protected:
         if (!record.IsEmpty())
             internal.append({csEditedRecords, record});
         return Open<TVprEditMesicniPracovnik>(QStringLiteral("TVprEditMesicniPracovnik"), internal);
+    }
+
+    int PeriodOf(const QDate& day)
+    {
+        return DemoInt(
+            QStringLiteral("SELECT ID FROM SYS$PERIODS WHERE DATE '%1' BETWEEN DATE_FROM AND DATE_TO")
+                .arg(day.toString(Qt::ISODate)));
+    }
+
+    // The work-record editor as the list of all records opens it (records: an ID to open).
+    TVprEditWorkreports* OpenRecordEditor(int mode, const Variant& record = {})
+    {
+        QList<std::pair<const char*, Variant>> internal{
+            {csEditMode, mode},
+            {csCallClassName, QStringLiteral("TVprGridWorkreports")},
+            {csPeriodID, PeriodOf(QDate::currentDate())}};
+        if (!record.IsEmpty())
+            internal.append({csEditedRecords, record});
+        return Open<TVprEditWorkreports>(QStringLiteral("TVprEditWorkreports"), internal);
+    }
+
+    static void TypeDate(QLineEdit* edit, const QDate& date)
+    {
+        kis::test::Retype(edit, date.toString(QStringLiteral("dd.MM.yyyy")));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+
+    static void TypeHours(QLineEdit* edit, const QString& text)
+    {
+        kis::test::Retype(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCoreApplication::processEvents();
     }
 
     std::unique_ptr<QMainWindow> main;
@@ -604,4 +646,282 @@ TEST_F(VprWindowsTest, ActivityEditorTakesAFavouriteForTheWorkerHandedOver)
                             "WHERE S.POPIS = 'Seřízení strojů'"))
                   .AsString(),
               QStringLiteral("%1:%2:0:VYR").arg(novak).arg(QDate::currentDate().toString(Qt::ISODate)));
+}
+
+// A record typed into the work-record editor: its hours follow its times, and saving it and
+// starting a new one goes on the same day, for the same worker, from the time it ended. Hours typed
+// replace the times and are rounded to five minutes; a record of no time is refused.
+TEST_F(VprWindowsTest, WorkRecordEditorGoesOnWhereTheSavedRecordEnded)
+{
+    TVprEditWorkreports* editor = OpenRecordEditor(emNew);
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* record = editor->GetMainQuery();
+    EXPECT_EQ(record->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
+    EXPECT_EQ(editor->FormKind(), 0);
+    const QDate day = QDate::currentDate();
+    auto* date = kis::test::Item<QLineEdit>(editor, "deDatum");
+    kis::test::Retype(date, day.toString(QStringLiteral("dd.MM.yyyy")));
+    QTest::keyClick(date, Qt::Key_Tab);
+    TypeHours(kis::test::Item<QLineEdit>(editor, "teCasOd"), QStringLiteral("08:00"));
+    TypeHours(kis::test::Item<QLineEdit>(editor, "teCasDo"), QStringLiteral("10:30"));
+    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("02:30"));
+    kis::test::Retype(kis::test::Item<QLineEdit>(editor, "edPopis"), QStringLiteral("Montáž"));
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditWorkreports.png")));
+
+    editor->actSaveAndNewRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    ASSERT_EQ(record->State(), kis::data::DataSetState::Insert);
+    EXPECT_EQ(record->FieldByName(QStringLiteral("DATUM")).Value().AsDate(), day);
+    EXPECT_EQ(record->FieldByName(QStringLiteral("CAS_OD")).Value().AsTime(), QTime(10, 30));
+    EXPECT_EQ(record->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
+
+    // Hours typed: the start goes, the hours are rounded to five minutes.
+    TypeHours(kis::test::Item<QLineEdit>(editor, "edPocetHodin"), QStringLiteral("1:33"));
+    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("01:35"));
+    EXPECT_TRUE(record->FieldByName(QStringLiteral("CAS_OD")).IsNull());
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT LIST(COALESCE(CAST(CAS_OD AS VARCHAR(13)), '-') || '/' || "
+                                       "CAST(ROUND(POCET_HODIN * 1440) AS INTEGER) || '/' || ID_ZDROJE, ' ') "
+                                       "FROM (SELECT * FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND "
+                                       "DATUM = CURRENT_DATE AND ID_VPR_VYKAZ_M_P IS NULL ORDER BY ID)")
+                            .arg(novak))
+                  .AsString(),
+              QStringLiteral("08:00:00.0000/150/5 -/95/5"));
+
+    // No time at all: the database refuses it and the editor says why.
+    kis::test::DialogAnswers answers;
+    editor->actNewRecord()->trigger();
+    QCoreApplication::processEvents();
+    TypeHours(kis::test::Item<QLineEdit>(editor, "edPocetHodin"), QStringLiteral("00:00"));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.texts.contains(QStringLiteral("Záznam nemůže být uložen s nulovým časem.")))
+        << answers.texts.join(u'\n').toStdString() << Errors().toStdString();
+    EXPECT_EQ(record->State(), kis::data::DataSetState::Insert);
+}
+
+// A daily non-working flag books half or the whole of the worker's working day and takes no times;
+// choosing a unit afterwards drops the flag.
+TEST_F(VprWindowsTest, DailyFlagInTheRecordEditorBooksHalfOrWholeDay)
+{
+    TVprEditWorkreports* editor = OpenRecordEditor(emNew);
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* record = editor->GetMainQuery();
+    TypeHours(kis::test::Item<QLineEdit>(editor, "teCasOd"), QStringLiteral("08:00"));
+    TypeHours(kis::test::Item<QLineEdit>(editor, "teCasDo"), QStringLiteral("10:00"));
+    const int leave = DemoInt(QStringLiteral("SELECT ID FROM VPR_MIMOPRAC_PRIZNAKY WHERE PRIZNAK = 'D'"));
+    kis::test::Item<TrpsDBGridLookup>(editor, "lcMimopracPriznak")->SetEditValue(leave);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("04:00")) << "two hours book half a day";
+    EXPECT_TRUE(record->FieldByName(QStringLiteral("CAS_OD")).IsNull());
+    EXPECT_FALSE(kis::test::Item<QLineEdit>(editor, "teCasOd")->isEnabled());
+    TypeHours(kis::test::Item<QLineEdit>(editor, "edPocetHodin"), QStringLiteral("04:01"));
+    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("08:00"));
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditWorkreports-priznak.png")));
+
+    const int unit = DemoInt(QStringLiteral("SELECT ID FROM GLO_UTVARY WHERE KOD = 'VYR'"));
+    auto* units = kis::test::Item<kis::ui::LookupCombo>(editor, "cbUtvar");
+    units->setFocus();
+    units->SetEditValue(unit);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(record->FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")).IsNull());
+    EXPECT_TRUE(kis::test::Item<QLineEdit>(editor, "teCasOd")->isEnabled());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A continuous form typed row by row: the first row starts on the form's first day, the next goes
+// on from where it ended; a daily flag drops a row's times and books the working day. The rows are
+// the form's work records; opened from the list, a record of the form keeps within its days.
+TEST_F(VprWindowsTest, ContinuousFormRowsGoOnAndKeepWithinTheFormsDays)
+{
+    const int period = PeriodOf(QDate(lastYear, 3, 1));
+    const int book = DemoInt(QStringLiteral("SELECT B.ID FROM SYS$BOOKS B JOIN SYS$BOOKS_TYPES T "
+                                            "ON T.ID = B.ID_BOOK_TYPE WHERE T.TABLE_NAME = 'VPR_VYKAZ_D_P'"));
+    auto* form = Open<TVprEditDenniPracovnik>(QStringLiteral("TVprEditDenniPracovnik"),
+                                              {{csEditMode, emNew},
+                                               {csCallClassName, QStringLiteral("TVprGridDenniPracovnik")},
+                                               {csPeriodID, period},
+                                               {csBookID, book}});
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    const kis::data::DataSet* master = form->GetMainQuery();
+    EXPECT_EQ(master->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
+    TypeDate(kis::test::Item<QLineEdit>(form, "deDatum"), QDate(lastYear, 3, 16));
+    TypeDate(kis::test::Item<QLineEdit>(form, "deDatumOd"), QDate(lastYear, 3, 1));
+    TypeDate(kis::test::Item<QLineEdit>(form, "deDatumDo"), QDate(lastYear, 3, 15));
+    ASSERT_EQ(master->FieldByName(QStringLiteral("DATUM_DO")).Value().AsDate(), QDate(lastYear, 3, 15));
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    const int id = master->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_GT(id, 0);
+
+    kis::ui::Grid& rows = *form->RecordsGrid();
+    const kis::data::DataSet& records = *form->dpDetail()->DataSource()->GetDataSet();
+    const auto newRow = [&] {
+        rows.View()->setFocus();
+        QCoreApplication::processEvents();
+        form->UpdateDetailActions();
+        ASSERT_TRUE(form->actNewDetailRecord()->isEnabled());
+        form->actNewDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+    };
+    newRow();
+    int row = rows.FocusedSourceRow();
+    EXPECT_EQ(records.FieldByName(QStringLiteral("DATUM")).Value().AsDate(), QDate(lastYear, 3, 1));
+    EXPECT_TRUE(records.FieldByName(QStringLiteral("CAS_OD")).IsNull());
+    GoToCell(rows, row, QStringLiteral("CAS_OD"));
+    TypeCell(rows, QStringLiteral("08:00"));
+    GoToCell(rows, row, QStringLiteral("CAS_DO"));
+    TypeCell(rows, QStringLiteral("12:00"));
+    EXPECT_NEAR(records.FieldByName(QStringLiteral("POCET_HODIN")).AsFloat() * 24, 4, 1e-9);
+    form->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+
+    newRow();
+    row = rows.FocusedSourceRow();
+    EXPECT_EQ(records.FieldByName(QStringLiteral("DATUM")).Value().AsDate(), QDate(lastYear, 3, 1));
+    EXPECT_EQ(records.FieldByName(QStringLiteral("CAS_OD")).Value().AsTime(), QTime(12, 0));
+    GoToCell(rows, row, QStringLiteral("CAS_DO"));
+    TypeCell(rows, QStringLiteral("13:00"));
+    const int leave = DemoInt(QStringLiteral("SELECT ID FROM VPR_MIMOPRAC_PRIZNAKY WHERE PRIZNAK = 'D'"));
+    ASSERT_TRUE(rows.SetCellValue(row, rows.ColumnOfField(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")), leave));
+    EXPECT_TRUE(records.FieldByName(QStringLiteral("CAS_OD")).IsNull());
+    EXPECT_NEAR(records.FieldByName(QStringLiteral("POCET_HODIN")).AsFloat() * 24, 4, 1e-9)
+        << "one hour of leave books half of the eight-hour day";
+    form->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(SaveArtifact(*form->FormWindow(), QStringLiteral("TVprEditDenniPracovnik.png")));
+    EXPECT_EQ(
+        DemoValue(QStringLiteral("SELECT LIST(COALESCE(CAST(CAS_OD AS VARCHAR(13)), '-') || '/' || "
+                                 "CAST(ROUND(POCET_HODIN * 24) AS INTEGER) || '/' || ID_ZDROJE || '/' || "
+                                 "ID_PRACOVNIKA, ' ') FROM (SELECT * FROM VPR_WORKREPORTS "
+                                 "WHERE ID_VPR_VYKAZ_D_P = %1 ORDER BY ID)")
+                      .arg(id))
+            .AsString(),
+        QStringLiteral("08:00:00.0000/4/5/%1 -/4/5/%1").arg(novak));
+    form->close();
+    QCoreApplication::processEvents();
+
+    // The first record opened from the list of all records: a day after the form's last is refused.
+    const int first =
+        DemoInt(QStringLiteral("SELECT MIN(ID) FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_D_P = %1").arg(id));
+    TVprEditWorkreports* editor = OpenRecordEditor(emOpen, first);
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(editor->FormKind(), 1);
+    EXPECT_FALSE(kis::test::Item<TrpsDBGridLookup>(editor, "lcPracovnik")->isEnabled());
+    EXPECT_TRUE(editor->StatusPanel(2)->text().contains(QStringLiteral("Průběžný výkaz práce")));
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditWorkreports-formular.png")));
+    auto* date = kis::test::Item<QLineEdit>(editor, "deDatum");
+    {
+        kis::test::DialogAnswers answers;
+        kis::test::Retype(date, QDate(lastYear, 3, 16).toString(QStringLiteral("dd.MM.yyyy")));
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(answers.texts.size(), 1);
+        EXPECT_EQ(answers.texts.first(),
+                  QStringLiteral("Záznam je zadán přes formulář: Průběžný výkaz práce. Datum lze měnit jen v "
+                                 "rámci rozmezí od 01.03.%1 do 15.03.%1.")
+                      .arg(lastYear));
+    }
+    EXPECT_EQ(editor->GetMainQuery()->FieldByName(QStringLiteral("DATUM")).Value().AsDate(),
+              QDate(lastYear, 3, 1));
+    kis::test::Retype(date, QDate(lastYear, 3, 15).toString(QStringLiteral("dd.MM.yyyy")));
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(QStringLiteral("SELECT DATUM FROM VPR_WORKREPORTS WHERE ID = %1").arg(first)).AsDate(),
+        QDate(lastYear, 3, 15));
+}
+
+// The on-line window's settings: a user who never saved them finds the defaults; asking on close
+// and stopping by itself exclude each other; the interval greys out yet is kept.
+TEST_F(VprWindowsTest, OnLineSettingsKeepTheirRules)
+{
+    auto* dialog =
+        Open<TVprConfigOnLinePracovnik>(QStringLiteral("TVprConfigOnLinePracovnik"),
+                                        {{"CALLFORMCLASSNAME", QStringLiteral("TVprFrmOnLinePracovnik")},
+                                         {"CALLFORMCAPTION", QStringLiteral("OnLine výkaz práce")}});
+    ASSERT_TRUE(dialog && !dialog->CloseForm()) << Errors().toStdString();
+    EXPECT_TRUE(kis::test::Item<QCheckBox>(dialog, "chbAutoAsk")->isChecked());
+    EXPECT_FALSE(kis::test::Item<QCheckBox>(dialog, "chbAutoStop")->isEnabled());
+    EXPECT_EQ(kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniStopek")->currentText(), QStringLiteral("Minuty"));
+    EXPECT_EQ(kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniRozprac")->currentText(), QStringLiteral("Pěti minuty"));
+    EXPECT_TRUE(kis::test::Item<QCheckBox>(dialog, "chbNejmensiCasUsek")->isChecked());
+    EXPECT_EQ(kis::test::Item<QTimeEdit>(dialog, "edNejmensiCasUsek")->time(), QTime(0, 5));
+    EXPECT_TRUE(SaveArtifact(*dialog->FormWindow(), QStringLiteral("TVprConfigOnLinePracovnik.png")));
+
+    const auto click = [](QCheckBox* box) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+    };
+    click(kis::test::Item<QCheckBox>(dialog, "chbAutoAsk"));
+    ASSERT_TRUE(kis::test::Item<QCheckBox>(dialog, "chbAutoStop")->isEnabled());
+    click(kis::test::Item<QCheckBox>(dialog, "chbAutoStop"));
+    click(kis::test::Item<QCheckBox>(dialog, "chbAutoAsk"));
+    EXPECT_FALSE(kis::test::Item<QCheckBox>(dialog, "chbAutoStop")->isChecked());
+    EXPECT_FALSE(kis::test::Item<QCheckBox>(dialog, "chbAutoStop")->isEnabled());
+    click(kis::test::Item<QCheckBox>(dialog, "chbNejmensiCasUsek"));
+    EXPECT_FALSE(kis::test::Item<QTimeEdit>(dialog, "edNejmensiCasUsek")->isEnabled());
+    kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniRozprac")->setFocus();
+    QTest::keyClick(kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniRozprac"), Qt::Key_Down);
+    EXPECT_TRUE(dialog->Modified());
+    dialog->actOK()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+
+    auto* again =
+        Open<TVprConfigOnLinePracovnik>(QStringLiteral("TVprConfigOnLinePracovnik"),
+                                        {{"CALLFORMCLASSNAME", QStringLiteral("TVprFrmOnLinePracovnik")},
+                                         {"CALLFORMCAPTION", QStringLiteral("OnLine výkaz práce")}});
+    ASSERT_TRUE(again && !again->CloseForm()) << Errors().toStdString();
+    EXPECT_TRUE(kis::test::Item<QCheckBox>(again, "chbAutoAsk")->isChecked());
+    EXPECT_FALSE(kis::test::Item<QCheckBox>(again, "chbNejmensiCasUsek")->isChecked());
+    EXPECT_FALSE(kis::test::Item<QTimeEdit>(again, "edNejmensiCasUsek")->isEnabled());
+    EXPECT_EQ(kis::test::Item<QTimeEdit>(again, "edNejmensiCasUsek")->time(), QTime(0, 5));
+    EXPECT_EQ(kis::test::Item<QComboBox>(again, "cmbZaokrouhleniRozprac")->currentText(), QStringLiteral("Desítky minut"));
+}
+
+// The rates list opened for one worker shows his rates only, without the column of workers; a new
+// rate is his, from today, and his worker stays fixed.
+TEST_F(VprWindowsTest, RatesListOfOneWorkerKeepsToHim)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_SAZBY (SAZBA_OD, SAZBA, ID_PRACOVNIKA) SELECT DATE '%1-01-01', 321, ID "
+                           "FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK' OR PRIJMENI = 'Horák'")
+                .arg(lastYear));
+    TrpsClassCreator creator;
+    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TVprGridSazbyPracovniku"), true));
+    creator.Parameters().PutValue(QStringLiteral("ID_PRACOVNIKA"), novak);
+    auto* list = qobject_cast<TrpsGridForm*>(creator.CreateClass());
+    forms << list;
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    list->ShowForm();
+    QCoreApplication::processEvents();
+    const kis::data::DataSet* rows = list->GetCurrentDataSet();
+    ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() > 0; })) << Errors().toStdString();
+    for (int row = 0; row < rows->RecordCount(); ++row)
+        EXPECT_EQ(rows->ValueAt(row, rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()).AsInt(), novak);
+    EXPECT_FALSE(list->Grid()->ColumnVisible(list->Grid()->ColumnOfField(QStringLiteral("PRACOVNIK"))));
+
+    list->actNewRecord->trigger();
+    QCoreApplication::processEvents();
+    TrpsEditForm* editor = nullptr;
+    for (QWidget* window : QApplication::allWidgets())
+        if (!editor && window->inherits("TVprEditSazbyPracovniku"))
+            editor = qobject_cast<TrpsEditForm*>(window);
+    ASSERT_NE(editor, nullptr) << Errors().toStdString();
+    forms << editor;
+    const kis::data::DataSet* rate = editor->GetMainQuery();
+    EXPECT_EQ(rate->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
+    EXPECT_EQ(rate->FieldByName(QStringLiteral("SAZBA_OD")).Value().AsDate(), QDate::currentDate());
+    EXPECT_FALSE(kis::test::Item<TrpsDBGridLookup>(editor, "lcPracovnik")->isEnabled());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }

@@ -206,4 +206,9 @@ TEST(GridValues, FormatsLikeTheForms)
     EXPECT_EQ(FormatValue(QDateTime(QDate(2026, 3, 1), QTime(7, 5, 9))), QStringLiteral("1.3.2026 7:05:09"));
     EXPECT_EQ(FormatValue(12.25), QStringLiteral("12,25"));
     EXPECT_EQ(FormatValue(QVariant()), QString());
+    // A fraction of a day as the hours it lasts, past a day too.
+    EXPECT_EQ(FormatValue(7.5 / 24, "[h]:nn"), QStringLiteral("7:30"));
+    EXPECT_EQ(FormatValue(37.5 / 24, "[h]:nn"), QStringLiteral("37:30"));
+    EXPECT_EQ(FormatValue(0.0, "[h]:nn"), QStringLiteral("0:00"));
+    EXPECT_EQ(FormatValue(1.0 / 1440 * 59.6, "[h]:nn"), QStringLiteral("1:00"));
 }
