@@ -6,4 +6,6 @@ TVstGridBilance::TVstGridBilance(QObject* owner, const TVarList* parameters,
                        QStringLiteral("P_VST_BILANCE_READ"), QStringLiteral("STROJ"), QStringLiteral("Stroj"),
                        QStringLiteral("Datum činnosti")},
                       owner, parameters, internalParameters)
-{}
+{
+    SetHelpContext(12150);
+}

@@ -6,4 +6,6 @@ TVvoGridBilance::TVvoGridBilance(QObject* owner, const TVarList* parameters,
                        QStringLiteral("P_VVO_BILANCE_READ"), QStringLiteral("VOZIDLO"),
                        QStringLiteral("Vozidlo"), QStringLiteral("Datum jízdy")},
                       owner, parameters, internalParameters)
-{}
+{
+    SetHelpContext(12060);
+}
