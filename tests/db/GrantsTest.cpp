@@ -36,7 +36,9 @@ const QStringList kInternal = {
     "P_VPR_PLNE_CISLO", "P_VPR_WORKREPORTS_DET_M_DEN", "P_VPR_WORKREPORTS_RADEK", "P_VPR_STOPKY_TEST",
     // audit log: its writers, the making of its triggers and the steps of its read
     "P_SYS$LOG_WRITE", "P_SYS$LOG_DETAIL_WRITE", "P_SYS$LOG_COLUMN_TEXT", "P_SYS$LOG_CREATE_TRIGGERS",
-    "P_SYS$LOG_USER_IN_ROLE", "P_SYS$LOGDATA_ENTRIES", "P_SYS$NAME_LIST_PARSE"};
+    "P_SYS$LOG_USER_IN_ROLE", "P_SYS$LOGDATA_ENTRIES", "P_SYS$NAME_LIST_PARSE",
+    // rights on units: the steps of their reads
+    "P_SYS$HOLDERS_PARSE", "P_SYS$HOLDER_REF_MASKS", "P_SYS$HOLDERS_REF_RIGHTS", "P_SYS$RIGHTS_FILTER_PASS"};
 
 // The procedures of a database that USERS may run (executable) or may not, by name.
 QStringList Procedures(fb::DatabaseKind kind, bool executableByUsers)
