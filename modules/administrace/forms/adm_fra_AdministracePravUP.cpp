@@ -126,10 +126,12 @@ TAdmFraAdministracePravUP::TAdmFraAdministracePravUP(QWidget* parent, const TVar
     auto* filter = new QGroupBox(QStringLiteral(" Zobrazit pouze objekty kde jsou práva"), objects);
     filter->setObjectName(QStringLiteral("rgObjektPrava"));
     auto* filterLayout = new QHBoxLayout(filter);
-    const QStringList filters = {QStringLiteral("Povolená"), QStringLiteral("Zakázaná"),
-                                 QStringLiteral("Všechna")};
-    for (int i = 0; i < filters.size(); ++i) {
-        auto* button = new QRadioButton(filters[i], filter);
+    const std::pair<const char*, QString> filters[] = {{"rbPovolena", QStringLiteral("Povolená")},
+                                                       {"rbZakazana", QStringLiteral("Zakázaná")},
+                                                       {"rbVsechna", QStringLiteral("Všechna")}};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QRadioButton(filters[i].second, filter);
+        button->setObjectName(QLatin1String(filters[i].first));
         m_filter->addButton(button, i);
         filterLayout->addWidget(button);
     }

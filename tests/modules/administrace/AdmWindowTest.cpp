@@ -726,10 +726,7 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("ZZ1"));
     ASSERT_EQ(view->currentItem()->text(0), QStringLiteral("ZZ1 - Dílna"));
-    EXPECT_TRUE(TreeTexts(objects).contains(QStringLiteral("    Novák Petr")) ||
-                TreeTexts(objects).contains(QStringLiteral("  Novák Petr")))
-        << TreeTexts(objects).join(u'|').toStdString();
-    EXPECT_EQ(TreeTexts(objects).first(), QStringLiteral("Uživatelé"));
+    EXPECT_EQ(TreeTexts(objects), (QStringList{"Uživatelé", "  Novák Petr"}));
 
     // The user as the point of view lists the units he holds rights on; both are chosen.
     QTest::keyClick(view, Qt::Key_End);
