@@ -53,16 +53,6 @@ enum Column
     DenyColumn
 };
 
-// Shared pictures of the nodes.
-enum Icon
-{
-    RootIcon = 85,
-    UnitIcon = 53,
-    ItemIcon = 1,
-    GroupIcon = 104,
-    UserIcon = 120
-};
-
 const QString TreeError = QStringLiteral("Nepovedlo se načíst data do TreeView!");
 const QString ListError = QStringLiteral("Nepovedlo se načíst seznam práv!");
 const QString SaveError = QStringLiteral("Nepovedlo se provést změnu práv!");
@@ -225,7 +215,7 @@ void TAdmFraAdministracePravUP::LoadTree(TreeKind kind, QTreeWidget* tree, const
         };
         if (kind == TreeKind::Units) {
             root = AddNode(nullptr, tree, left ? QStringLiteral("Útvarů") : QStringLiteral("Útvary"),
-                           UnitsRoot, RootIcon);
+                           UnitsRoot, iiAdminObject);
             for (; !m_read->Eof(); m_read->Next()) {
                 const int param = m_read->FieldByName(QStringLiteral("PARAM")).AsInteger();
                 if ((param != 1 && param != 2) || (param == 2 && !last))
@@ -233,7 +223,7 @@ void TAdmFraAdministracePravUP::LoadTree(TreeKind kind, QTreeWidget* tree, const
                 QTreeWidgetItem* node =
                     AddNode(param == 1 ? root : last, tree,
                             QStringLiteral("%1 - %2").arg(field("KOD"), field("NAZEV")),
-                            param == 1 ? UnitNode : ItemNode, param == 1 ? UnitIcon : ItemIcon);
+                            param == 1 ? UnitNode : ItemNode, param == 1 ? iiUnit : iiUnitItem);
                 node->setData(0, ReferenceRole,
                               m_read->FieldByName(QStringLiteral("ID_REFERENCE")).AsInteger());
                 if (param == 1)
@@ -241,17 +231,17 @@ void TAdmFraAdministracePravUP::LoadTree(TreeKind kind, QTreeWidget* tree, const
             }
         } else {
             root = AddNode(nullptr, tree, left ? QStringLiteral("Uživatelů") : QStringLiteral("Uživatelé"),
-                           HoldersRoot, RootIcon);
+                           HoldersRoot, iiAdminObject);
             for (; !m_read->Eof(); m_read->Next()) {
                 const int param = m_read->FieldByName(QStringLiteral("PARAM")).AsInteger();
                 const QString user = field("USER_NAME").trimmed();
                 const QString group = field("RELATION_NAME").trimmed();
                 if (param == 1) {
-                    last = AddNode(root, tree, group, GroupNode, GroupIcon);
+                    last = AddNode(root, tree, group, GroupNode, iiRole);
                     last->setData(0, HolderRole, group);
                 } else if ((param == 2 && last) || param == 3) {
                     QTreeWidgetItem* node = AddNode(param == 2 ? last : root, tree,
-                                                    field("FULL_NAME").trimmed(), UserNode, UserIcon);
+                                                    field("FULL_NAME").trimmed(), UserNode, iiUser);
                     node->setData(0, HolderRole, user.isEmpty() ? group : user);
                 }
             }
