@@ -7,6 +7,7 @@
 #include "appframe/ac_Form.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_SelectProc.h"
+#include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "repository/controls/rps_ImageList.h"
@@ -53,6 +54,8 @@ enum Column
     DenyColumn
 };
 
+const QString TreeWidthKey = QStringLiteral("FormSettings.pnlTree");
+const QString GridWidthKey = QStringLiteral("FormSettings.pnlGrid");
 const QString TreeError = QStringLiteral("Nepovedlo se načíst data do TreeView!");
 const QString ListError = QStringLiteral("Nepovedlo se načíst seznam práv!");
 const QString SaveError = QStringLiteral("Nepovedlo se provést změnu práv!");
@@ -90,7 +93,8 @@ QGroupBox* Box(const QString& title, QWidget* parent)
 TAdmFraAdministracePravUP::TAdmFraAdministracePravUP(QWidget* parent, const TVarList* parameters,
                                                      const TVarList* internalParameters)
     : TrpsFrame(parent, parameters, internalParameters), m_transaction(new TacTransaction(this)),
-      m_read(new TacSelectProc(this)), m_write(new TacStoredProc(this)), m_view(new QTreeWidget(this)),
+      m_read(new TacSelectProc(this)), m_write(new TacStoredProc(this)),
+      m_splitter(new QSplitter(Qt::Horizontal, this)), m_view(new QTreeWidget(this)),
       m_objects(new QTreeWidget(this)), m_filter(new QButtonGroup(this)),
       m_rights(new QStandardItemModel(this)), m_grid(new QTableView(this)),
       m_inherit(new QCheckBox(QStringLiteral("Dědit z nadřazeného objektu"), this)),
@@ -103,7 +107,7 @@ TAdmFraAdministracePravUP::TAdmFraAdministracePravUP(QWidget* parent, const TVar
     m_write->SetTransaction(m_transaction);
     m_write->SetStoredProcName(QStringLiteral("P_SYS$RIGHTS_SET"));
 
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    QSplitter* splitter = m_splitter;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);
@@ -186,6 +190,41 @@ TAdmFraAdministracePravUP::~TAdmFraAdministracePravUP()
     } catch (const std::exception&) {
         // Nothing of the frame's reads is lost.
     }
+}
+
+void TAdmFraAdministracePravUP::LoadFrameSettings()
+{
+    TrpsFrame::LoadFrameSettings();
+    const TacUserSettings* settings = UserSettings();
+    if (!settings || !settings->Active())
+        return;
+    const auto width = [settings](const QString& key) {
+        const kis::Variant value =
+            settings->ValueExists(key) ? settings->GetValue(key) : kis::Variant::Null();
+        return value.IsEmptyOrNull() ? 0 : value.AsInt();
+    };
+    QList<int> sizes = m_splitter->sizes();
+    const int trees = width(TreeWidthKey);
+    const int grid = width(GridWidthKey);
+    if (trees > 0) {
+        // The two trees share their panel as they did.
+        const int before = std::max(1, sizes[0] + sizes[1]);
+        sizes[0] = trees * sizes[0] / before;
+        sizes[1] = trees - sizes[0];
+    }
+    if (grid > 0)
+        sizes[2] = grid;
+    m_splitter->setSizes(sizes);
+}
+
+void TAdmFraAdministracePravUP::SaveFrameSettings()
+{
+    if (TacUserSettings* settings = UserSettings(); settings && settings->Active()) {
+        const QList<int> sizes = m_splitter->sizes();
+        settings->SetValue(TreeWidthKey, sizes[0] + sizes[1]);
+        settings->SetValue(GridWidthKey, sizes[2]);
+    }
+    TrpsFrame::SaveFrameSettings();
 }
 
 void TAdmFraAdministracePravUP::LoadTree(TreeKind kind, QTreeWidget* tree, const QString& list, int allowDeny)

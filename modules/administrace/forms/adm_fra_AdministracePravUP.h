@@ -10,6 +10,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QPushButton;
+class QSplitter;
 class QStandardItemModel;
 class QTableView;
 class QTreeWidget;
@@ -34,6 +35,11 @@ public:
     // Offers to save a pending change; true when nothing stays pending.
     bool SaveRights();
 
+protected:
+    // The widths of the trees' panel and of the grid's panel.
+    void LoadFrameSettings() override;
+    void SaveFrameSettings() override;
+
 private:
     enum class TreeKind
     {
@@ -55,6 +61,7 @@ private:
     TacTransaction* m_transaction;
     TacSelectProc* m_read;
     TacStoredProc* m_write;
+    QSplitter* m_splitter;
     QTreeWidget* m_view;
     QTreeWidget* m_objects;
     QButtonGroup* m_filter;

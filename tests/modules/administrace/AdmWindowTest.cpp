@@ -756,13 +756,24 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
     EXPECT_TRUE(inherit->isVisibleTo(frame));
     EXPECT_EQ(inherit->checkState(), Qt::Unchecked);
 
+    // An edit the user does not want saved goes, and the grid shows the database again.
+    auto* save = frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(3, 1));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(states().value(3), QStringLiteral("Speciální útvar +-"));
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("No"))->click(); });
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(states().value(3), QStringLiteral("Speciální útvar --"));
+    EXPECT_FALSE(save->isEnabled());
+
     // By keyboard: delete allowed, use denied (which takes the allowed use away).
     grid->setFocus();
     grid->setCurrentIndex(model->index(2, 1));
     QTest::keyClick(grid, Qt::Key_Space);
     grid->setCurrentIndex(model->index(0, 2));
     QTest::keyClick(grid, Qt::Key_Space);
-    auto* save = frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
     ASSERT_TRUE(save->isEnabled());
     window->resize(1366, 768);
     QCoreApplication::processEvents();
