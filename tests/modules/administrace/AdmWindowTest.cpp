@@ -800,3 +800,54 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
             .AsString(),
         QStringLiteral("6/1 4/1"));
 }
+
+// Units as the point of view: one unit holds grants and the other takes its rights from above, so
+// inheriting shows as mixed; switched on and saved, the user's own grants go.
+TEST_F(AdmWindowTest, UnitsSetToInheritLoseTheHoldersOwnGrants)
+{
+    ConnectFirma();
+    AddOrdinaryUser(QStringLiteral("NOVAK"), QStringLiteral("Firma.fdb"), QStringLiteral("Novák"),
+                    QStringLiteral("Petr"));
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ZZ1', 'Dílna')"),
+          QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (902, 'ZZ2', 'Sklad')"),
+          QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                         "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', 1 "
+                         "FROM GLO_UTVARY WHERE ID = 901")})
+        Execute(QStringLiteral("Firma.fdb"), sql);
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    OpenNode(*window, QStringLiteral("Práva k útvarům"));
+    auto* frame = qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
+    auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
+    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
+
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("ZZ1"));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(view->selectedItems().size(), 2);
+    EXPECT_EQ(TreeTexts(objects), (QStringList{"Uživatelé", "  Novák Petr"}));
+    objects->setFocus();
+    QTest::keyClick(objects, Qt::Key_End);
+    ASSERT_EQ(objects->currentItem()->text(0), QStringLiteral("Novák Petr"));
+    EXPECT_TRUE(inherit->isVisibleTo(frame));
+    EXPECT_EQ(inherit->checkState(), Qt::PartiallyChecked);
+
+    inherit->setFocus();
+    QTest::keyClick(inherit, Qt::Key_Space);
+    EXPECT_EQ(inherit->checkState(), Qt::Checked);
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+    auto* save = frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$REFERENCES_RIGHTS G JOIN GLO_UTVARY U ON "
+                                   "U.ID_REFERENCE = G.ID_REFERENCE WHERE U.ID IN (901, 902)"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsInt(),
+              0)
+        << Errors().toStdString();
+    EXPECT_EQ(inherit->checkState(), Qt::Checked);
+}
