@@ -14,6 +14,7 @@
 #include "forms/adm_dlg_PeriodSegmentProperties.h"
 #include "forms/adm_dlg_ServerProperties.h"
 #include "forms/adm_dlg_UserProperties.h"
+#include "forms/adm_fra_AdministracePravUP.h"
 #include "forms/adm_fra_DBSettings.h"
 #include "forms/adm_fra_Logging.h"
 #include "forms/adm_fra_OsobyUzivatele.h"
@@ -26,6 +27,7 @@
 #include "objects/ao_Periods.h"
 #include "objects/ao_Persons.h"
 #include "objects/ao_Server.h"
+#include "objects/ao_UnitRights.h"
 #include "objects/ao_UsersGroups.h"
 
 #include "appframe/ac_CentreLink.h"
@@ -55,6 +57,7 @@ QList<const QMetaObject*> ModuleClasses()
         &TAdmDlgUserProperties::staticMetaObject,
         &TAdmDlgGroupProperties::staticMetaObject,
         &TAdmFraDBSettings::staticMetaObject,
+        &TAdmFraAdministracePravUP::staticMetaObject,
     };
 }
 
@@ -92,6 +95,7 @@ std::vector<AdminObjectRegistration> AdminObjects()
         {&TaoPeriod::staticMetaObject, &TaoPeriods::staticMetaObject},
         {&TaoPeriodSegment::staticMetaObject, &TaoPeriod::staticMetaObject},
         {&TaoDBSettings::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
+        {&TaoUnitRights::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
     };
 }
 

@@ -38,7 +38,10 @@ const QStringList kInternal = {
     "P_SYS$LOG_WRITE", "P_SYS$LOG_DETAIL_WRITE", "P_SYS$LOG_COLUMN_TEXT", "P_SYS$LOG_CREATE_TRIGGERS",
     "P_SYS$LOG_USER_IN_ROLE", "P_SYS$LOGDATA_ENTRIES", "P_SYS$NAME_LIST_PARSE",
     // balance: the amounts the vehicle and machine logbooks feed into it
-    "P_VVO_CESTY_CASTKA", "P_VVO_PRISLUSNOST_DNE", "P_VST_VYKAZ_CASTKA"};
+    "P_VVO_CESTY_CASTKA", "P_VVO_PRISLUSNOST_DNE", "P_VST_VYKAZ_CASTKA",
+    // rights on units: the steps of their reads
+    "P_SYS$HOLDERS_PARSE", "P_SYS$HOLDER_REF_MASKS", "P_SYS$HOLDERS_REF_RIGHTS", "P_SYS$RIGHTS_FILTER_PASS",
+    "P_GLO_UP_UNIT_ITEMS", "P_SYS$HOLDER_PASSES"};
 
 // The procedures of a database that USERS may run (executable) or may not, by name.
 QStringList Procedures(fb::DatabaseKind kind, bool executableByUsers)

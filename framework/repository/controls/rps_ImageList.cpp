@@ -41,6 +41,12 @@ constexpr StandardPicture StandardPictures[] = {
     {iiCompleted, QStyle::SP_DialogApplyButton},
     {iiFailed, QStyle::SP_MessageBoxCritical},
     {iiClose, QStyle::SP_DialogCloseButton},
+    {iiBookType, QStyle::SP_DirClosedIcon},
+    {iiBookDetail, QStyle::SP_FileLinkIcon},
+    {iiPeriod, QStyle::SP_FileDialogDetailedView},
+    {iiPeriodSegment, QStyle::SP_FileDialogListView},
+    {iiUnit, QStyle::SP_DirOpenIcon},
+    {iiUnitItem, QStyle::SP_FileIcon},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repository/admin/rps_AdminObject.h"
+#include "repository/controls/rps_ImageList.h"
 
 #include "appframe/ac_Books.h"
 
@@ -39,7 +40,7 @@ class TaoBookType : public TrpsAdminObject,
 public:
     Q_INVOKABLE explicit TaoBookType(TrpsAdminObject* parent = nullptr);
 
-    int GetImageIndex() const override { return 101; }
+    int GetImageIndex() const override { return iiBookType; }
     void Refresh() override;
     kis::Variant GetItemValue(int itemIndex, int columnIndex) override;
 
@@ -92,7 +93,7 @@ class TaoBookDetail : public TrpsAdminObject, public IaoRefresh, public IaoIcon,
 public:
     Q_INVOKABLE explicit TaoBookDetail(TrpsAdminObject* parent = nullptr);
 
-    int GetImageIndex() const override { return 65; }
+    int GetImageIndex() const override { return iiBookDetail; }
     void Refresh() override;
 
     int BookDetailID() const { return m_bookDetailID; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "repository/admin/rps_AdminObject.h"
+#include "repository/controls/rps_ImageList.h"
 
 #include <QDate>
 #include <QPointer>
@@ -44,7 +45,7 @@ class TaoPeriod : public TrpsAdminObject,
 public:
     Q_INVOKABLE explicit TaoPeriod(TrpsAdminObject* parent = nullptr);
 
-    int GetImageIndex() const override { return 106; }
+    int GetImageIndex() const override { return iiPeriod; }
     void Refresh() override;
     kis::Variant GetItemValue(int itemIndex, int columnIndex) override;
 
@@ -69,7 +70,7 @@ class TaoPeriodSegment : public TrpsAdminObject, public IaoRefresh, public IaoIc
 public:
     Q_INVOKABLE explicit TaoPeriodSegment(TrpsAdminObject* parent = nullptr);
 
-    int GetImageIndex() const override { return 51; }
+    int GetImageIndex() const override { return iiPeriodSegment; }
     void Refresh() override;
 
     int SegmentID() const { return m_segmentID; }

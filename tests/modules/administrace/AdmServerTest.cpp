@@ -558,4 +558,16 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
     } catch (const kis::fb::Error& error) {
         EXPECT_EQ(error.ExceptionName(), QStringLiteral("E_SYS$NO_RIGHT")) << error.Text().toStdString();
     }
+
+    // The editor of rights on units finds the user in his group as the server's settings say, and
+    // the group's right on its unit.
+    const kis::fb::ConnectionParams administrator = server.Params(
+        QStringLiteral("sklad"), QStringLiteral("SPRAVA"), AdminPassword, QStringLiteral("USERS"));
+    EXPECT_TRUE(
+        ServerRows(administrator, QStringLiteral("SELECT RELATION_NAME || '/' || USER_NAME FROM "
+                                                 "P_SYS$USER_GROUP_NAME_SORTED(NULL, 0) WHERE PARAM = 2"))
+            .contains(QStringLiteral("SKLAD/KRAL")));
+    EXPECT_EQ(ServerRows(administrator, QStringLiteral("SELECT KOD || ' ' || ALLOW_RIGHTS FROM "
+                                                       "P_GLO_UP_TREE_READ_4('(''SKLAD'')', 1)")),
+              QStringList{"U1 1"});
 }

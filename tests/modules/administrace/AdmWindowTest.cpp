@@ -9,6 +9,7 @@
 
 #include "administrace/forms/adm_dlg_Administration.h"
 #include "administrace/forms/adm_dlg_InfoProperties.h"
+#include "administrace/forms/adm_fra_AdministracePravUP.h"
 #include "administrace/forms/adm_fra_Logging.h"
 #include "administrace/forms/adm_u_actionsbar.h"
 #include "administrace/forms/adm_u_maskededit.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -688,4 +690,164 @@ TEST_F(AdmWindowTest, ModuleSettingsAndRecordStateOptionsChosenByKeyboardAreWrit
             .AsInt(),
         1)
         << Errors().toStdString();
+}
+
+// Rights on units for several units at once: a right the units hold differently shows as mixed
+// and each unit keeps its own value of it; what the user changes reaches both in one save.
+TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
+{
+    ConnectFirma();
+    AddOrdinaryUser(QStringLiteral("NOVAK"), QStringLiteral("Firma.fdb"), QStringLiteral("Novák"),
+                    QStringLiteral("Petr"));
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ZZ1', 'Dílna')"),
+          QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (902, 'ZZ2', 'Sklad')"),
+          // Dílna: use and change; Sklad: use only.
+          QStringLiteral(
+              "INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+              "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', IIF(ID = 901, 3, 1) "
+              "FROM GLO_UTVARY WHERE ID IN (901, 902)")})
+        Execute(QStringLiteral("Firma.fdb"), sql);
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    OpenNode(*window, QStringLiteral("Práva k útvarům"));
+    auto* frame = qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
+    auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
+    auto* grid = frame->findChild<QTableView*>(QStringLiteral("gridPrava"));
+    auto* model = qobject_cast<QStandardItemModel*>(grid->model());
+    ASSERT_EQ(view->topLevelItemCount(), 2) << Errors().toStdString();
+    EXPECT_EQ(view->topLevelItem(0)->text(0), QStringLiteral("Útvarů"));
+    EXPECT_EQ(view->topLevelItem(1)->text(0), QStringLiteral("Uživatelů"));
+
+    // A unit as the point of view lists who holds rights on it.
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("ZZ1"));
+    ASSERT_EQ(view->currentItem()->text(0), QStringLiteral("ZZ1 - Dílna"));
+    EXPECT_EQ(TreeTexts(objects), (QStringList{"Uživatelé", "  Novák Petr"}));
+
+    // The user as the point of view lists the units he holds rights on; both are chosen.
+    QTest::keyClick(view, Qt::Key_End);
+    for (int step = 0; step < 10 && view->currentItem()->text(0) != QStringLiteral("Novák Petr"); ++step)
+        QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(view->currentItem()->text(0), QStringLiteral("Novák Petr"))
+        << TreeTexts(view).join(u'|').toStdString();
+    EXPECT_EQ(TreeTexts(objects), (QStringList{"Útvary", "  ZZ1 - Dílna", "  ZZ2 - Sklad"}));
+    objects->setFocus();
+    QTest::keyClicks(objects, QStringLiteral("ZZ1"));
+    QTest::keyClick(objects, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(objects->selectedItems().size(), 2);
+    // Each right as allowed and denied: + set, - clear, ~ mixed.
+    const auto states = [model] {
+        const auto mark = [model](int row, int column) {
+            const Qt::CheckState state = model->item(row, column)->checkState();
+            return state == Qt::Checked ? u'+' : state == Qt::PartiallyChecked ? u'~' : u'-';
+        };
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->item(row, 0)->text() + u' ' + mark(row, 1) + mark(row, 2);
+        return rows;
+    };
+    EXPECT_EQ(states(),
+              (QStringList{"Zobrazení a použití +-", "Změna ~-", "Smazání --", "Speciální útvar --"}));
+    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
+    EXPECT_TRUE(inherit->isVisibleTo(frame));
+    EXPECT_EQ(inherit->checkState(), Qt::Unchecked);
+
+    // An edit the user does not want saved goes, and the grid shows the database again.
+    auto* save = frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(3, 1));
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(states().value(3), QStringLiteral("Speciální útvar +-"));
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("No"))->click(); });
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(states().value(3), QStringLiteral("Speciální útvar --"));
+    EXPECT_FALSE(save->isEnabled());
+
+    // By keyboard: delete allowed, use denied (which takes the allowed use away).
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(2, 1));
+    QTest::keyClick(grid, Qt::Key_Space);
+    grid->setCurrentIndex(model->index(0, 2));
+    QTest::keyClick(grid, Qt::Key_Space);
+    ASSERT_TRUE(save->isEnabled());
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-unit-rights.png")));
+    QString question;
+    WhenModal([&question](QWidget* box) {
+        question = box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click();
+    });
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(question, QStringLiteral("Chcete uložit změnu práv?"));
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(states(),
+              (QStringList{"Zobrazení a použití -+", "Změna ~-", "Smazání +-", "Speciální útvar --"}))
+        << Errors().toStdString();
+    // Change (bit 1) was mixed and stays each unit's own; delete (bit 2) reaches both.
+    EXPECT_EQ(
+        Query(QStringLiteral("SELECT LIST(R.ALLOW_RIGHTS || '/' || R.DENY_RIGHTS, ' ') FROM "
+                             "(SELECT G.ALLOW_RIGHTS, G.DENY_RIGHTS FROM SYS$REFERENCES_RIGHTS G JOIN "
+                             "GLO_UTVARY U ON U.ID_REFERENCE = G.ID_REFERENCE WHERE G.USER_NAME = 'NOVAK' "
+                             "ORDER BY U.KOD) R"),
+              QStringLiteral("Firma.fdb"))
+            .AsString(),
+        QStringLiteral("6/1 4/1"));
+}
+
+// Units as the point of view: one unit holds grants and the other takes its rights from above, so
+// inheriting shows as mixed; switched on and saved, the user's own grants go.
+TEST_F(AdmWindowTest, UnitsSetToInheritLoseTheHoldersOwnGrants)
+{
+    ConnectFirma();
+    AddOrdinaryUser(QStringLiteral("NOVAK"), QStringLiteral("Firma.fdb"), QStringLiteral("Novák"),
+                    QStringLiteral("Petr"));
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ZZ1', 'Dílna')"),
+          QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (902, 'ZZ2', 'Sklad')"),
+          QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                         "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', 1 "
+                         "FROM GLO_UTVARY WHERE ID = 901")})
+        Execute(QStringLiteral("Firma.fdb"), sql);
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    OpenNode(*window, QStringLiteral("Práva k útvarům"));
+    auto* frame = qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
+    auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
+    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
+
+    view->setFocus();
+    QTest::keyClicks(view, QStringLiteral("ZZ1"));
+    QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+    ASSERT_EQ(view->selectedItems().size(), 2);
+    EXPECT_EQ(TreeTexts(objects), (QStringList{"Uživatelé", "  Novák Petr"}));
+    objects->setFocus();
+    QTest::keyClick(objects, Qt::Key_End);
+    ASSERT_EQ(objects->currentItem()->text(0), QStringLiteral("Novák Petr"));
+    EXPECT_TRUE(inherit->isVisibleTo(frame));
+    EXPECT_EQ(inherit->checkState(), Qt::PartiallyChecked);
+
+    inherit->setFocus();
+    QTest::keyClick(inherit, Qt::Key_Space);
+    EXPECT_EQ(inherit->checkState(), Qt::Checked);
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+    auto* save = frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$REFERENCES_RIGHTS G JOIN GLO_UTVARY U ON "
+                                   "U.ID_REFERENCE = G.ID_REFERENCE WHERE U.ID IN (901, 902)"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsInt(),
+              0)
+        << Errors().toStdString();
+    EXPECT_EQ(inherit->checkState(), Qt::Checked);
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "repository/admin/rps_AdminObject.h"
+
+// The rights of users and groups on the organisational units of the company database: shown by
+// its frame.
+class TaoUnitRights : public TrpsAdminObject, public IaoFrameView
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TaoUnitRights(TrpsAdminObject* parent = nullptr);
+
+    QString GetFrameClassName() const override { return QStringLiteral("TAdmFraAdministracePravUP"); }
+};
