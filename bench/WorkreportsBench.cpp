@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -51,35 +50,38 @@ public:
 
 const TacClassRegistrar registrar(TBenchWorkreports::staticMetaObject);
 
-// A company database with the records of the administrator's own person over his days, made as a new
-// installation makes it.
-void MakeCompany(const QString& path, int records)
+// The records of the administrator's own person "Správce Jan" over his days, in the state a new
+// record takes.
+QStringList RecordStatements(int records)
 {
-    const QStringList statements{
-        QStringLiteral("INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('Celé období', "
-                       "DATE '1900-01-01', DATE '2100-12-31')"),
-        // The list opens on the records of the logged-in user's own person.
-        QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME, PRACOVNIK, KMENOVY) VALUES "
-                       "(NEXT VALUE FOR G_GLO_OSOBY, 'Správce', 'Jan', 'SYSDBA', 1, 1)"),
-        QStringLiteral(
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; BEGIN "
-            "SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME = 'SYSDBA' INTO P; "
-            "WHILE (I < %1) DO BEGIN "
-            "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, CAS_OD, CAS_DO, POCET_HODIN, "
-            "POPIS, "
-            "ID_ZDROJE, STAV_ZAZNAMU, SCHVALENO) SELECT :P, ID, "
-            "DATEADD(-:I / 40 DAY TO CURRENT_DATE), TIME '07:00', TIME '09:00', CAST(2 AS DOUBLE PRECISION) "
-            "/ 24, 'Práce', 5, 1, 0 "
-            "FROM SYS$PERIODS ROWS 1; "
-            "I = I + 1; END END")
-            .arg(records),
-        QStringLiteral("SET STATISTICS INDEX IX_VPR_WORKREPORTS_DATUM")};
-    kis::bench::CreateCompany(path, statements);
+    return {QStringLiteral("INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('Celé období', "
+                           "DATE '1900-01-01', DATE '2100-12-31')"),
+            QStringLiteral("UPDATE GLO_OSOBY SET PRACOVNIK = 1, KMENOVY = 1 WHERE USER_NAME = 'SYSDBA'"),
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; BEGIN "
+                "SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME = 'SYSDBA' INTO P; "
+                "WHILE (I < %1) DO BEGIN "
+                "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, CAS_OD, CAS_DO, POCET_HODIN, "
+                "POPIS, ID_ZDROJE, STAV_ZAZNAMU, SCHVALENO) SELECT :P, ID, "
+                "DATEADD(-:I / 40 DAY TO CURRENT_DATE), TIME '07:00', TIME '09:00', "
+                "CAST(2 AS DOUBLE PRECISION) / 24, 'Práce', 5, 1, 0 FROM SYS$PERIODS ROWS 1; "
+                "I = I + 1; END END")
+                .arg(records),
+            QStringLiteral("SET STATISTICS INDEX IX_VPR_WORKREPORTS_DATUM")};
 }
 
-// Creation through the class creator until the first rows are painted.
-double FirstScreen(const QString& path)
+// Creation through the class creator until the first rows are painted, in a company of `records`
+// records. The list runs under the centre, as in the program: the states its filter offers come
+// from the table's options there, and without them it would ask for new records only.
+double FirstScreen(int records)
 {
+    QString path;
+    const kis::bench::BenchCompany company({QStringLiteral("globalni"), QStringLiteral("workreports")},
+                                           [&](const QString& base) {
+                                               for (const QString& statement : RecordStatements(records))
+                                                   kis::bench::RunStatement(base, statement);
+                                               path = base;
+                                           });
     return kis::bench::ListFirstScreen(path, TBenchWorkreports::staticMetaObject, BenchDatabase,
                                        [](TrpsGridForm& list) {
                                            if (list.Grid()->RecordCount() == 0)
@@ -193,13 +195,8 @@ int main(int argc, char* argv[])
     const double fortyRows = MonthlyOpenAndSave(40);
     kis::bench::PrintGrowth("monthly form", "1 row", oneRow, "40 rows", fortyRows, 2.0);
 
-    QTemporaryDir dir;
-    const QString small = dir.filePath(QStringLiteral("records-5000.fdb"));
-    const QString large = dir.filePath(QStringLiteral("records-500000.fdb"));
-    MakeCompany(small, 5000);
-    MakeCompany(large, 500000);
-    const double first = FirstScreen(small);
-    const double second = FirstScreen(large);
+    const double first = FirstScreen(5000);
+    const double second = FirstScreen(500000);
     kis::bench::PrintGrowth("work-record list", "5 000", first, "500 000", second, 1.5);
     return 0;
 }

@@ -121,12 +121,9 @@ void TrpsExtEditForm::CreatePanel()
     const std::pair<QWidget*, bool> kept[] = {{m_panel->DocumentsPage(), properties->AllowDocuments},
                                               {m_panel->RecordInfoPage(), properties->AllowRecordInfo},
                                               {m_panel->NotationsPage(), properties->AllowNotations}};
-    for (const auto& [page, allowed] : kept) {
-        if (allowed)
-            continue;
-        pages->removeItem(pages->indexOf(page));
-        page->hide();
-    }
+    for (const auto& [page, allowed] : kept)
+        if (!allowed)
+            m_panel->RemovePage(page);
     if (properties->AllowRelations)
         CreateRelationsPage();
     m_panel->SetActionFilter([this](const QAction* action) { return PanelActionAllowed(action); });

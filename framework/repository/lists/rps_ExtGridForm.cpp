@@ -204,15 +204,11 @@ void TrpsExtGridForm::BuildUserInterface()
     CreateDocking();
     const TrpsGridProperties& properties = *GridProperties();
     m_infoPanel->SetTableName(properties.TableName);
-    QToolBox* pages = m_infoPanel->tbPages();
     const std::pair<bool, QWidget*> optional[] = {{properties.AllowRecordInfo, m_infoPanel->RecordInfoPage()},
                                                   {properties.AllowNotations, m_infoPanel->NotationsPage()}};
-    for (const auto& [allowed, page] : optional) {
-        if (!allowed && pages->indexOf(page) >= 0) {
-            pages->removeItem(pages->indexOf(page));
-            page->hide();
-        }
-    }
+    for (const auto& [allowed, page] : optional)
+        if (!allowed)
+            m_infoPanel->RemovePage(page);
     SetInfoPanelVisible(properties.InfoPanelVisible);
     SetTopPanelVisible(properties.TopPanelVisible);
     RedeploymentControls();

@@ -29,6 +29,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -257,6 +258,23 @@ QWidget* TrpsInfoPanel::RecordInfoPage() const
 QWidget* TrpsInfoPanel::NotationsPage() const
 {
     return m_ui->NotationsPage;
+}
+
+void TrpsInfoPanel::RemovePage(QWidget* page)
+{
+    QToolBox* pages = m_ui->tbPages;
+    const int index = pages->indexOf(page);
+    if (index < 0)
+        return;
+    // The tool box drops the page's scrolled frame only when the event loop next runs; until then
+    // the empty frame stays shown over the caption of the first page left.
+    QScrollArea* frame = nullptr;
+    for (auto* area : pages->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        if (area->widget() == page)
+            frame = area;
+    pages->removeItem(index);
+    page->hide();
+    delete frame;
 }
 
 QTreeWidget* TrpsInfoPanel::DocumentsList() const

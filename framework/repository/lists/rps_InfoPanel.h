@@ -62,6 +62,8 @@ public:
     QWidget* DocumentsPage() const;
     QWidget* RecordInfoPage() const;
     QWidget* NotationsPage() const;
+    // Takes a page the window does not offer out of the panel for good, its frame at once.
+    void RemovePage(QWidget* page);
     QTreeWidget* DocumentsList() const;
     QTableView* NotationsGrid() const;
     TacDocuments* Documents() const { return m_documents; }

@@ -25,8 +25,8 @@
 #include "data/Field.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
-#include "ui/LookupCombo.h"
 #include "ui/GridView.h"
+#include "ui/LookupCombo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,9 +39,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QToolBox>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +313,12 @@ TEST_F(VprWindowsTest, MonthlyFormCellsBecomeRecordsAndComeBack)
     form->actSaveDetailRecord()->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveArtifact(*form->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik.png")));
+    // The record panel offers its one page whole: no empty frame of a dropped page over its caption.
+    const auto* panelPages = form->FormWindow()->findChild<QToolBox*>(QStringLiteral("tbPages"));
+    ASSERT_NE(panelPages, nullptr);
+    ASSERT_EQ(panelPages->count(), 1);
+    for (const auto* frame : panelPages->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(frame->widget(), panelPages->widget(0));
     form->actSaveRecord()->trigger();
     QCoreApplication::processEvents();
     const int id = master->FieldByName(QStringLiteral("ID")).AsInteger();
@@ -715,7 +723,8 @@ TEST_F(VprWindowsTest, DailyFlagInTheRecordEditorBooksHalfOrWholeDay)
     const int leave = DemoInt(QStringLiteral("SELECT ID FROM VPR_MIMOPRAC_PRIZNAKY WHERE PRIZNAK = 'D'"));
     kis::test::Item<TrpsDBGridLookup>(editor, "lcMimopracPriznak")->SetEditValue(leave);
     QCoreApplication::processEvents();
-    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("04:00")) << "two hours book half a day";
+    EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("04:00"))
+        << "two hours book half a day";
     EXPECT_TRUE(record->FieldByName(QStringLiteral("CAS_OD")).IsNull());
     EXPECT_FALSE(kis::test::Item<QLineEdit>(editor, "teCasOd")->isEnabled());
     TypeHours(kis::test::Item<QLineEdit>(editor, "edPocetHodin"), QStringLiteral("04:01"));
@@ -852,8 +861,10 @@ TEST_F(VprWindowsTest, OnLineSettingsKeepTheirRules)
     ASSERT_TRUE(dialog && !dialog->CloseForm()) << Errors().toStdString();
     EXPECT_TRUE(kis::test::Item<QCheckBox>(dialog, "chbAutoAsk")->isChecked());
     EXPECT_FALSE(kis::test::Item<QCheckBox>(dialog, "chbAutoStop")->isEnabled());
-    EXPECT_EQ(kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniStopek")->currentText(), QStringLiteral("Minuty"));
-    EXPECT_EQ(kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniRozprac")->currentText(), QStringLiteral("Pěti minuty"));
+    EXPECT_EQ(kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniStopek")->currentText(),
+              QStringLiteral("Minuty"));
+    EXPECT_EQ(kis::test::Item<QComboBox>(dialog, "cmbZaokrouhleniRozprac")->currentText(),
+              QStringLiteral("Pěti minuty"));
     EXPECT_TRUE(kis::test::Item<QCheckBox>(dialog, "chbNejmensiCasUsek")->isChecked());
     EXPECT_EQ(kis::test::Item<QTimeEdit>(dialog, "edNejmensiCasUsek")->time(), QTime(0, 5));
     EXPECT_TRUE(SaveArtifact(*dialog->FormWindow(), QStringLiteral("TVprConfigOnLinePracovnik.png")));
@@ -886,7 +897,8 @@ TEST_F(VprWindowsTest, OnLineSettingsKeepTheirRules)
     EXPECT_FALSE(kis::test::Item<QCheckBox>(again, "chbNejmensiCasUsek")->isChecked());
     EXPECT_FALSE(kis::test::Item<QTimeEdit>(again, "edNejmensiCasUsek")->isEnabled());
     EXPECT_EQ(kis::test::Item<QTimeEdit>(again, "edNejmensiCasUsek")->time(), QTime(0, 5));
-    EXPECT_EQ(kis::test::Item<QComboBox>(again, "cmbZaokrouhleniRozprac")->currentText(), QStringLiteral("Desítky minut"));
+    EXPECT_EQ(kis::test::Item<QComboBox>(again, "cmbZaokrouhleniRozprac")->currentText(),
+              QStringLiteral("Desítky minut"));
 }
 
 // The rates list opened for one worker shows his rates only, without the column of workers; a new
@@ -894,8 +906,9 @@ TEST_F(VprWindowsTest, OnLineSettingsKeepTheirRules)
 TEST_F(VprWindowsTest, RatesListOfOneWorkerKeepsToHim)
 {
     Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral("INSERT INTO VPR_SAZBY (SAZBA_OD, SAZBA, ID_PRACOVNIKA) SELECT DATE '%1-01-01', 321, ID "
-                           "FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK' OR PRIJMENI = 'Horák'")
+            QStringLiteral(
+                "INSERT INTO VPR_SAZBY (SAZBA_OD, SAZBA, ID_PRACOVNIKA) SELECT DATE '%1-01-01', 321, ID "
+                "FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK' OR PRIJMENI = 'Horák'")
                 .arg(lastYear));
     TrpsClassCreator creator;
     ASSERT_TRUE(creator.SetClassName(QStringLiteral("TVprGridSazbyPracovniku"), true));
@@ -908,7 +921,8 @@ TEST_F(VprWindowsTest, RatesListOfOneWorkerKeepsToHim)
     const kis::data::DataSet* rows = list->GetCurrentDataSet();
     ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() > 0; })) << Errors().toStdString();
     for (int row = 0; row < rows->RecordCount(); ++row)
-        EXPECT_EQ(rows->ValueAt(row, rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()).AsInt(), novak);
+        EXPECT_EQ(rows->ValueAt(row, rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()).AsInt(),
+                  novak);
     EXPECT_FALSE(list->Grid()->ColumnVisible(list->Grid()->ColumnOfField(QStringLiteral("PRACOVNIK"))));
 
     list->actNewRecord->trigger();
