@@ -1,5 +1,6 @@
 #include "tel_edit_Ustredny.h"
 
+#include "tel_u_editproperties.h"
 #include "tel_u_formfields.h"
 #include "tel_u_list.h"
 #include "tel_u_lookups.h"
@@ -77,14 +78,7 @@ void SetUpEditor(TrpsEditForm& form, const QString& caption, const QString& tabl
     form.SetFormCaption(caption);
     form.SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
     form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
-    TrpsEditProperties& properties = *form.EditProperties();
-    properties.TableName = table;
-    properties.GeneratorName = generator;
-    properties.IdentificationField = identification;
-    properties.AllowBooks = false;
-    properties.AllowConfiguration = false;
-    properties.AllowRelations = false;
-    properties.SetStartControl(start);
+    TelSetEditProperties(form, table, generator, identification, start);
 }
 
 template <std::size_t N>
@@ -500,5 +494,5 @@ TTelEditPobocka::TTelEditPobocka(QObject* owner, const TVarList* parameters,
     SetUpEditor(*this, QStringLiteral(" Pobočka"), QStringLiteral("TEL_USTREDNY_POBOCKY"),
                 QStringLiteral("G_TEL_USTREDNY_POBOCKY"), QStringLiteral("POBOCKA"), pobocka);
     GloSetRequiredFields(*this, {{QStringLiteral("POBOCKA"), QStringLiteral("Pobočka")}});
-    resize(520, 200);
+    resize(620, 200);
 }
