@@ -3,6 +3,7 @@
 // PBX register.
 #include "forms/tel_edit_PobockyKSubjektum.h"
 #include "forms/tel_edit_Provozovatele.h"
+#include "forms/tel_edit_Ustredny.h"
 #include "forms/tel_grid_PobockyKSubjektum.h"
 #include "forms/tel_grid_Provozovatele.h"
 #include "forms/tel_grid_Ustredny.h"
@@ -46,6 +47,9 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridPobockyKSubjektum::staticMetaObject,
         &TTelGridProvozovatele::staticMetaObject,
         &TTelGridUstredny::staticMetaObject,
+        &TTelEditUstredny::staticMetaObject,
+        &TTelEditLinky::staticMetaObject,
+        &TTelEditPobocka::staticMetaObject,
         // Calls.
         &TTelGridDatoveVyuctovani::staticMetaObject,
         &TTelPrepocitavaniHovoru::staticMetaObject,

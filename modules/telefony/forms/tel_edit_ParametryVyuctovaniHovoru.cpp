@@ -1,5 +1,6 @@
 #include "tel_edit_ParametryVyuctovaniHovoru.h"
 
+#include "tel_u_editproperties.h"
 #include "tel_u_formfields.h"
 #include "tel_u_list.h"
 #include "tel_u_lookups.h"
@@ -33,19 +34,6 @@ void SetUpEditor(TrpsEditForm& form, const QString& caption)
     form.SetFormCaption(caption);
     form.SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
     form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
-}
-
-void SetProperties(TrpsEditForm& form, const QString& table, const QString& generator,
-                   const QString& identification, QWidget* start)
-{
-    TrpsEditProperties& properties = *form.EditProperties();
-    properties.TableName = table;
-    properties.GeneratorName = generator;
-    properties.IdentificationField = identification;
-    properties.AllowBooks = false;
-    properties.AllowConfiguration = false;
-    properties.AllowRelations = false;
-    properties.SetStartControl(start);
 }
 
 QDoubleSpinBox* AddAmount(QFormLayout& layout, const QString& label, const char* name, const char* field)
@@ -87,8 +75,8 @@ TTelEditParametryVyuctovaniHovoru::TTelEditParametryVyuctovaniHovoru(QObject* ow
         QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_DELETE"), {QStringLiteral("ID_SUBJEKTA")});
     qMain()->SetSQL(QStringLiteral(
         "select ID, ID_REFERENCE, ID_SUBJEKTA, SUBJEKT from P_TEL_PARAM_VYUCT_HOVORU_READ(:ID)"));
-    SetProperties(*this, QStringLiteral("TEL_PARAM_VYUCT_HOVORU"),
-                  QStringLiteral("G_TEL_PARAM_VYUCT_HOVORU_ID"), QStringLiteral("SUBJEKT"), m_subjekt);
+    TelSetEditProperties(*this, QStringLiteral("TEL_PARAM_VYUCT_HOVORU"),
+                         QStringLiteral("G_TEL_PARAM_VYUCT_HOVORU_ID"), QStringLiteral("SUBJEKT"), m_subjekt);
     GloSetRequiredFields(*this, {{QStringLiteral("ID_SUBJEKTA"), QStringLiteral("Subjekt")}});
 
     m_templates = GloAddDetail(
@@ -154,8 +142,8 @@ TTelEditSablonakVolajicimu::TTelEditSablonakVolajicimu(QObject* owner, const TVa
         QStringLiteral("P_TEL_SABLONY_SUBJEKTY_UPDATE"), QStringLiteral("P_TEL_SABLONY_SUBJEKTY_DELETE"),
         {QStringLiteral("ID_PARAM_VYUCT_HOVORU"), QStringLiteral("ID_SABLONY"), QStringLiteral("DATUM_OD"),
          QStringLiteral("DATUM_DO"), QStringLiteral("LIMIT"), QStringLiteral("BONUS")});
-    SetProperties(*this, QStringLiteral("TEL_SABLONY_SUBJEKTY"), QStringLiteral("G_TEL_SABLONY_SUBJEKTY_ID"),
-                  QStringLiteral("SABLONA"), sablona);
+    TelSetEditProperties(*this, QStringLiteral("TEL_SABLONY_SUBJEKTY"),
+                         QStringLiteral("G_TEL_SABLONY_SUBJEKTY_ID"), QStringLiteral("SABLONA"), sablona);
     GloSetRequiredFields(*this, {{QStringLiteral("ID_SABLONY"), QStringLiteral("Šablona")}});
     resize(660, 280);
     OnAfterInit = [this](QObject*) { GloOpenLookupLists(*this, {m_templates}); };
@@ -185,8 +173,9 @@ TTelEditVyjimkaKSubjektu::TTelEditVyjimkaKSubjektu(QObject* owner, const TVarLis
         {QStringLiteral("ID_PARAM_VYUCT_HOVORU"), QStringLiteral("ID_TELEFONU"),
          QStringLiteral("ID_TYPU_UHRADY"), QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO"),
          QStringLiteral("POPIS")});
-    SetProperties(*this, QStringLiteral("TEL_VYJIMKY_SUBJEKTY"), QStringLiteral("G_TEL_VYJIMKY_SUBJEKTY_ID"),
-                  QStringLiteral("PREDVOLBA_TELEFON"), number);
+    TelSetEditProperties(*this, QStringLiteral("TEL_VYJIMKY_SUBJEKTY"),
+                         QStringLiteral("G_TEL_VYJIMKY_SUBJEKTY_ID"), QStringLiteral("PREDVOLBA_TELEFON"),
+                         number);
     GloSetRequiredFields(*this, {{QStringLiteral("ID_TELEFONU"), QStringLiteral("Telefonní číslo")},
                                  {QStringLiteral("ID_TYPU_UHRADY"), QStringLiteral("Typ úhrady")}});
     resize(660, 300);

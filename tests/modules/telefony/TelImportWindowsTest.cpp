@@ -29,12 +29,14 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,7 +301,7 @@ TEST_F(TelImportWindowsTest, AStatementWithoutTheCallingNumberAsksForIt)
     EXPECT_EQ(Statements(), statements);
     EXPECT_TRUE(Informations().isEmpty());
 
-    importWith(QStringLiteral("222100100"));
+    importWith(QStringLiteral("+420222100100"));
     ASSERT_TRUE(WaitFor([&] { return !Informations().isEmpty(); }));
     EXPECT_EQ(Statements(), statements + 1);
     const int imported = DemoInt(QStringLiteral("SELECT MAX(ID) FROM TEL_DATOVE_VYUCTOVANI"));
@@ -586,4 +588,196 @@ TEST_F(TelRegisterEditorsTest, ASubjectsTemplateAssignmentIsChangedInItsEditor)
                                "T.ID = S.ID_SABLONY WHERE S.ID = %1 AND T.NAZEV = 'Vedení' AND S.BONUS = 75")
                     .arg(assignment)),
         1);
+}
+
+namespace {
+
+// A type read from the PBX's own database, and a printer type whose default serial settings give only a
+// speed.
+const char DatabasePbxType[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<pbx name="Databáze ústředny"><parser class="TTelDBReader"/></pbx>)";
+const char SerialPbxType[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<pbx name="Tiskový výstup"><parser class="TTelTXTReader"/>
+<DefaultConfiguration><SerialPort><BaudRate>19200</BaudRate><StopBits></StopBits></SerialPort></DefaultConfiguration></pbx>)";
+
+class TelPbxEditorsTest : public TelRegisterEditorsTest
+{
+protected:
+    void SetUp() override
+    {
+        TelRegisterEditorsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString demo = QStringLiteral("Demo.fdb");
+        Execute(demo, QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES ('ttyS1')"));
+        Execute(demo, QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES ('ttyS0')"));
+        Execute(demo, QStringLiteral("UPDATE TEL_TYPY_USTREDEN SET NASTAVENI = '%1'")
+                          .arg(QString::fromUtf8(SerialPbxType)));
+        Execute(demo,
+                QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Databázová', '%1')")
+                    .arg(QString::fromUtf8(DatabasePbxType)));
+    }
+
+    TrpsEditForm* NewPbx(const QString& name)
+    {
+        auto* pbx =
+            OpenEditor(QStringLiteral("TTelEditUstredny"), emNew, {}, QStringLiteral("TTelGridUstredny"));
+        EXPECT_TRUE(pbx && !pbx->CloseForm()) << Errors().toStdString();
+        if (!pbx)
+            return nullptr;
+        forms << pbx;
+        Activate(pbx);
+        Item<QLineEdit>(pbx, "edNazev")->setFocus();
+        Type(Item<QLineEdit>(pbx, "edNazev"), name);
+        return pbx;
+    }
+
+    static void TypeInto(QWidget* form, const char* name, const QString& text)
+    {
+        auto* edit = Item<QLineEdit>(form, name);
+        edit->setFocus();
+        Type(edit, text);
+    }
+
+    int PbxCount(const QString& condition)
+    {
+        return DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_USTREDNY WHERE %1").arg(condition));
+    }
+};
+
+} // namespace
+
+// A serial exchange takes the ports the service found and its type's default settings; the settings
+// its type leaves out get the usual ones.
+TEST_F(TelPbxEditorsTest, ASerialExchangeTakesItsTypesDefaultSettings)
+{
+    TrpsEditForm* pbx = NewPbx(QStringLiteral("Ústředna Brno"));
+    ASSERT_NE(pbx, nullptr);
+    auto* communication = pbx->findChild<QGroupBox*>(QStringLiteral("rgTypKomunikace"));
+    ASSERT_NE(communication, nullptr);
+    EXPECT_TRUE(communication->findChildren<QRadioButton*>().at(0)->isChecked());
+    Choose(pbx, "lcTypUstredny", QStringLiteral("Ús"));
+    EXPECT_EQ(Item<QComboBox>(pbx, "cbSerialPort")->currentText(), QStringLiteral("ttyS1"));
+    EXPECT_EQ(Item<QComboBox>(pbx, "cbBaudRate")->currentText(), QStringLiteral("19200"));
+    EXPECT_EQ(Item<QComboBox>(pbx, "cbParityBits")->currentText(), QStringLiteral("Liché"));
+    EXPECT_FALSE(Item<QLineEdit>(pbx, "edHostName")->isEnabled());
+    EXPECT_FALSE(Item<QLineEdit>(pbx, "edDbPassword")->isEnabled());
+    // The user picks the other port and another speed by keyboard.
+    Item<QComboBox>(pbx, "cbSerialPort")->setFocus();
+    QTest::keyClick(Item<QComboBox>(pbx, "cbSerialPort"), Qt::Key_Down);
+    kis::test::Retype(Item<QComboBox>(pbx, "cbBaudRate")->lineEdit(), QStringLiteral("38400"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*pbx, QStringLiteral("TTelEditUstredny.png")));
+    pbx->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        PbxCount(QStringLiteral("NAZEV = 'Ústředna Brno' AND TYP_KOMUNIKACE = 0 AND SERIAL_PORT = 'ttyS0' "
+                                "AND BAUD_RATE = 38400 AND STOP_BITS = 'One' AND DATA_BITS = 8 AND "
+                                "PARITY_BITS = 'Odd' AND FLOW_CONTROL = 'None'")),
+        1);
+}
+
+// A type read from the PBX's own database sets the communication itself and asks for the connection;
+// the password is typed masked, stored, never shown again and kept when the exchange is saved anew.
+TEST_F(TelPbxEditorsTest, ADatabaseExchangeKeepsItsPasswordHidden)
+{
+    TrpsEditForm* pbx = NewPbx(QStringLiteral("Ústředna Ostrava"));
+    ASSERT_NE(pbx, nullptr);
+    Choose(pbx, "lcTypUstredny", QStringLiteral("Dat"));
+    EXPECT_FALSE(pbx->findChild<QGroupBox*>(QStringLiteral("rgTypKomunikace"))->isEnabled());
+    EXPECT_FALSE(Item<QComboBox>(pbx, "cbSerialPort")->isEnabled());
+    auto* password = Item<QLineEdit>(pbx, "edDbPassword");
+    EXPECT_TRUE(password->isEnabled());
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    // Without the connection the exchange is not saved.
+    {
+        DialogAnswers answers;
+        pbx->actSaveRecord()->trigger();
+        EXPECT_EQ(answers.texts.size(), 1);
+        EXPECT_TRUE(answers.texts.value(0).contains(QStringLiteral("Server")))
+            << answers.texts.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(PbxCount(QStringLiteral("NAZEV = 'Ústředna Ostrava'")), 0);
+    TypeInto(pbx, "edHostName", QStringLiteral("pbx.firma.cz"));
+    TypeInto(pbx, "edDbName", QStringLiteral("hovory"));
+    TypeInto(pbx, "edDbUserName", QStringLiteral("cteni"));
+    TypeInto(pbx, "edDbPassword", QStringLiteral("Tajne-42"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*pbx, QStringLiteral("TTelEditUstredny-databaze.png")));
+    pbx->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(PbxCount(QStringLiteral("NAZEV = 'Ústředna Ostrava' AND TYP_KOMUNIKACE = 2 AND HOSTNAME = "
+                                      "'pbx.firma.cz' AND DB_NAME = 'hovory' AND DB_USER_NAME = 'cteni' AND "
+                                      "DB_PASSWORD = 'Tajne-42'")),
+              1);
+    const int id = DemoInt(QStringLiteral("SELECT ID FROM TEL_USTREDNY WHERE NAZEV = 'Ústředna Ostrava'"));
+    pbx->CloseForm();
+
+    auto* reopened =
+        OpenEditor(QStringLiteral("TTelEditUstredny"), emOpen, id, QStringLiteral("TTelGridUstredny"));
+    ASSERT_TRUE(reopened && !reopened->CloseForm()) << Errors().toStdString();
+    forms << reopened;
+    Activate(reopened);
+    EXPECT_TRUE(Item<QLineEdit>(reopened, "edDbPassword")->text().isEmpty());
+    EXPECT_EQ(Item<QLineEdit>(reopened, "edDbUserName")->text(), QStringLiteral("cteni"));
+    TypeInto(reopened, "edDbName", QStringLiteral("2"));
+    reopened->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        PbxCount(QStringLiteral("ID = %1 AND DB_NAME = 'hovory2' AND DB_PASSWORD = 'Tajne-42'").arg(id)), 1);
+}
+
+// The exchange shows its lines and branches; a line and a branch are changed in their own editors, and
+// a new line starts with the undetermined impulses.
+TEST_F(TelPbxEditorsTest, ALineAndABranchAreChangedInTheirEditors)
+{
+    const int praha = DemoInt(QStringLiteral("SELECT ID FROM TEL_USTREDNY WHERE NAZEV = 'Ústředna Praha'"));
+    auto* pbx = qobject_cast<TrpsMDEditForm*>(
+        OpenEditor(QStringLiteral("TTelEditUstredny"), emOpen, praha, QStringLiteral("TTelGridUstredny")));
+    ASSERT_TRUE(pbx && !pbx->CloseForm()) << Errors().toStdString();
+    forms << pbx;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Item<QLineEdit>(pbx, "edNazev")->text(), QStringLiteral("Ústředna Praha"));
+    EXPECT_EQ(Item<QComboBox>(pbx, "cbSerialPort")->currentText(), QStringLiteral("COM1"));
+    EXPECT_EQ(pbx->qDetail()->RecordCount(), 1);
+    EXPECT_TRUE(kis::test::SaveArtifact(*pbx, QStringLiteral("TTelEditUstredny-linky.png")));
+
+    const int line = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY_LINKY"));
+    auto* lineEditor =
+        OpenEditor(QStringLiteral("TTelEditLinky"), emOpen, line, QStringLiteral("TTelEditUstredny"));
+    ASSERT_TRUE(lineEditor && !lineEditor->CloseForm()) << Errors().toStdString();
+    forms << lineEditor;
+    Activate(lineEditor);
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(lineEditor, "lcTelefon")->DisplayText(),
+              QStringLiteral("+420222100100"));
+    kis::test::Retype(Item<QLineEdit>(lineEditor, "edLinka"), QStringLiteral("02"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*lineEditor, QStringLiteral("TTelEditLinky.png")));
+    lineEditor->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_USTREDNY_LINKY WHERE ID = %1 AND LINKA = '02'")
+                          .arg(line)),
+              1);
+
+    auto* newLine =
+        OpenEditor(QStringLiteral("TTelEditLinky"), emNew, {}, QStringLiteral("TTelEditUstredny"));
+    ASSERT_TRUE(newLine && !newLine->CloseForm()) << Errors().toStdString();
+    forms << newLine;
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(newLine, "lcTypImpulsu")->DisplayText(), QStringLiteral("neurčený"));
+    {
+        DialogAnswers discard;
+        newLine->actCancelRecord()->trigger();
+    }
+
+    const int branch = DemoInt(QStringLiteral("SELECT ID FROM TEL_USTREDNY_POBOCKY WHERE POBOCKA = '102'"));
+    auto* branchEditor =
+        OpenEditor(QStringLiteral("TTelEditPobocka"), emOpen, branch, QStringLiteral("TTelEditUstredny"));
+    ASSERT_TRUE(branchEditor && !branchEditor->CloseForm()) << Errors().toStdString();
+    forms << branchEditor;
+    Activate(branchEditor);
+    kis::test::Retype(Item<QLineEdit>(branchEditor, "edPopis"), QStringLiteral("Obchod a sklad"));
+    EXPECT_TRUE(kis::test::SaveArtifact(*branchEditor, QStringLiteral("TTelEditPobocka.png")));
+    branchEditor->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_USTREDNY_POBOCKY WHERE ID = %1 AND POPIS = "
+                                     "'Obchod a sklad'")
+                          .arg(branch)),
+              1);
 }

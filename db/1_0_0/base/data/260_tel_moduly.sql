@@ -140,6 +140,15 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelEditVyjimkaKSubjektu', 'MODULES.TELEFONY.TELEFONY.TTELEDITVYJIMKAKSUBJEKTU', 3, 'Výjimka u subjektu',
             '<form><securityTags><securitytag name="TELEFONY.SABLONY_K_SUBJEKTUM"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditUstredny', 'MODULES.TELEFONY.TELEFONY.TTELEDITUSTREDNY', 3, 'Ústředny',
+            '<form><securityTags><securitytag name="TELEFONY.USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditLinky', 'MODULES.TELEFONY.TELEFONY.TTELEDITLINKY', 3, 'Linka ústředny',
+            '<form><securityTags><securitytag name="TELEFONY.USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditPobocka', 'MODULES.TELEFONY.TELEFONY.TTELEDITPOBOCKA', 3, 'Pobočka',
+            '<form><securityTags><securitytag name="TELEFONY.USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.

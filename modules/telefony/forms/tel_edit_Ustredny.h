@@ -1,0 +1,88 @@
+#pragma once
+
+#include "globalni/forms/glo_u_detail.h"
+
+#include "repository/editors/rps_EditForm.h"
+#include "repository/editors/rps_MDEditForm.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class TGloLookupList;
+class TelRadioGroup;
+
+namespace kis::ui {
+class LookupCombo;
+}
+
+// A telephone exchange: how its call records are collected (a serial port, TCP/IP or its own
+// database, the last decided by its type), with its outside lines and internal branches.
+class TTelEditUstredny : public TrpsMDEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelEditUstredny(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                          const TVarList* internalParameters = nullptr);
+
+protected:
+    void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
+    void DoMainDataSourceStateChange() override;
+
+private:
+    QWidget* BuildSerialGroup(QWidget* page);
+    QWidget* BuildTcpGroup(QWidget* page);
+    void ReadSerialPorts();
+    // The chosen type's call format description; empty when there is none.
+    QByteArray TypeDescription() const;
+    // The parser class named by the chosen type's call format; empty when it names none.
+    QString ParserClass() const;
+    // The type's default serial settings go into the record.
+    void TypeChanged();
+    // Which settings apply (and are required) follows the communication type and the PBX type.
+    void UpdateControls();
+    bool Editing() const;
+    void ShowDefaultConfigurationError(const std::exception& error);
+
+    TGloLookupList* m_types;
+    TGloLookupList* m_ports;
+    kis::ui::LookupCombo* m_type = nullptr;
+    TelRadioGroup* m_communication = nullptr;
+    QGroupBox* m_serial = nullptr;
+    QGroupBox* m_tcp = nullptr;
+    QComboBox* m_port = nullptr;
+    QComboBox* m_baudRate = nullptr;
+    QLineEdit* m_hostName = nullptr;
+    QLineEdit* m_hostPort = nullptr;
+    QLineEdit* m_dbName = nullptr;
+    QLineEdit* m_dbUser = nullptr;
+    QLineEdit* m_dbPassword = nullptr;
+    TGloDetailParts m_lines;
+    TGloDetailParts m_branches;
+};
+
+// An outside line of an exchange: its phone number and the kind of its tariff impulses.
+class TTelEditLinky : public TrpsEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelEditLinky(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                       const TVarList* internalParameters = nullptr);
+
+protected:
+    void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
+
+private:
+    void SetDefaultImpulseType();
+
+    TGloLookupList* m_numbers;
+    TGloLookupList* m_impulseTypes;
+};
+
+// An internal branch of an exchange.
+class TTelEditPobocka : public TrpsEditForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TTelEditPobocka(QObject* owner = nullptr, const TVarList* parameters = nullptr,
+                                         const TVarList* internalParameters = nullptr);
+};
