@@ -1,5 +1,6 @@
-// Imports and the recalculation of calls against the company database, next to the bare work of
-// the same job: a prepared INSERT loop of the same rows through the engine's own interface.
+// Imports, the recalculation of calls and the call overview against the company database, next to
+// the bare work of the same job: a prepared INSERT loop of the same rows through the engine's own
+// interface.
 #include "BenchSupport.h"
 
 #include "telefony/core/tel_u_calllist.h"
@@ -17,6 +18,7 @@
 #include "kis/BuildInfo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -32,6 +34,11 @@ namespace {
 constexpr int Calls = 100000;
 constexpr int NewCalls = 1000;
 constexpr int Subjects = 50;
+// Rows the call overview shows on its first screen.
+constexpr int FirstScreen = 50;
+// Calls of the overview come every five minutes back from the end of 2024: December holds the
+// same calls at both sizes, the larger database adds years of history before it.
+constexpr int CallSpacingSeconds = 300;
 
 const QByteArray StatementDescription = R"(<?xml version="1.0"?><operator name="Vyúčtování" extension="*.csv">
 <format><parser class="TTelTXTReader"><columns>
@@ -206,7 +213,7 @@ public:
         transaction.Commit();
         database.Detach();
         const double changed = Run(path, true);
-        std::printf("%-40s %9.1f s\n", "full recalculation of 100 000 calls", full / 1000);
+        bench::PrintLimit("full recalculation of 100 000 calls", full / 1000, 20, "s");
         bench::PrintComparison("changed-only run after 100 changed calls", changed, full, 0.05);
     }
 
@@ -258,10 +265,79 @@ private:
         transaction.Commit();
     }
 
+public:
+    void OpenCallOverview()
+    {
+        const double small = CallOverviewFirstScreen(10000);
+        const double large = CallOverviewFirstScreen(1000000);
+        bench::PrintGrowth("call overview, December", "10 000 calls", small, "1 000 000", large, 1.5);
+    }
+
+private:
+    // The overview's list query as the administrator's window runs it, filtered by one month.
+    double CallOverviewFirstScreen(int calls)
+    {
+        const QString path = Copy(Template(), "overview.fdb");
+        fb::Attachment database;
+        database.Attach(Params(path));
+        fb::Transaction fill(database, {"write", "read_committed", "nowait"});
+        // The copy's calls need no references of their own: without the insert trigger a million
+        // of them are stored in a fraction of the time.
+        fill.Start();
+        database.ExecuteImmediate(fill, QStringLiteral("ALTER TRIGGER TEL_HOVORY_BI INACTIVE"));
+        fill.Commit();
+        fill.Start();
+        database.ExecuteImmediate(
+            fill,
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE V INTEGER; BEGIN "
+                "EXECUTE PROCEDURE P_TEL_DATOVE_VYUCTOVANI_INS_IMP(1, %1, NULL, CURRENT_TIMESTAMP) "
+                "RETURNING_VALUES :V; "
+                "WHILE (I < %2) DO BEGIN "
+                "INSERT INTO TEL_HOVORY (ID, ID_VYUCTOVANI, ID_TYPU_HOVORU, ID_SMERU_HOVORU, DATUM_CAS, "
+                "DELKA, CENA, VYUCTOVANA_CENA, VOLANO_Z_CISLA, VOLANO_NA_CISLO) VALUES (:I + 1, :V, 3, 1, "
+                "DATEADD(-CAST(:I + 1 AS BIGINT) * %3 SECOND TO TIMESTAMP '2025-01-01 00:00:00'), "
+                "30 + MOD(:I, 900), MOD(:I, 20), MOD(:I, 20), '+42060300' || MOD(:I, 50), "
+                "'+420777' || LPAD(MOD(:I * 7919, 1000000), 6, '0')); "
+                "I = I + 1; END END")
+                .arg(m_operator)
+                .arg(calls)
+                .arg(CallSpacingSeconds));
+        fill.Commit();
+        fb::Transaction reading(database, {"read", "read_committed", "rec_version", "nowait"});
+        reading.Start();
+        fb::Statement list(database, reading,
+                           QStringLiteral("select * from P_TEL_PREHLED_HOVORU(NULL, NULL, NULL, :ADATUM_OD, "
+                                          ":ADATUM_DO, NULL, NULL, 1, NULL)"));
+        return bench::BestOf(5, [&] {
+            list.SetParam(QStringLiteral("ADATUM_OD"), QDateTime(QDate(2024, 12, 1), QTime(0, 0)));
+            list.SetParam(QStringLiteral("ADATUM_DO"), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+            list.Execute();
+            int rows = 0;
+            while (rows < FirstScreen && list.Fetch())
+                ++rows;
+            list.Close();
+            if (rows != FirstScreen)
+                qFatal("the call overview showed %d calls", rows);
+        });
+    }
+
     static double Run(const QString& path, bool changedOnly)
     {
         return bench::BestOf(1, [&] {
             TCalculateThread thread(changedOnly, Params(path));
+            // Each step's share, for finding the one that dominates.
+            QElapsedTimer step;
+            step.start();
+            QObject::connect(
+                &thread, &TCalculateThread::StepDone, &thread,
+                [&step, changedOnly](int part, bool) {
+                    std::printf("  %s step %d: %8.1f ms\n", changedOnly ? "changed" : "full", part,
+                                static_cast<double>(step.nsecsElapsed()) / 1e6);
+                    std::fflush(stdout);
+                    step.restart();
+                },
+                Qt::DirectConnection);
             thread.start();
             thread.wait();
             if (!thread.Succeeded())
@@ -346,4 +422,5 @@ void RunImportBench()
     bench.ImportStatement();
     bench.ImportGrownPbxFile();
     bench.Recalculate();
+    bench.OpenCallOverview();
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include <map>
+#include <set>
 
 using namespace telefony;
 using namespace teltest;
@@ -572,4 +573,40 @@ TEST_F(RecalculationTest, ASubjectMovingBetweenPayersIsCountedInOnePaymentAfterO
     EXPECT_EQ(uncounted["N"].AsInt(), 0);
     const Row firmSums = Payment(firmPayment);
     EXPECT_EQ(firmSums["POCET_HOVORU_F"].AsInt() + firmSums["POCET_HOVORU_S"].AsInt(), 0);
+}
+
+// The overview's period holds whole days: from the first day's midnight up to the last second of
+// the last day; an open end leaves that side unbounded.
+TEST_F(RecalculationTest, TheOverviewShowsTheCallsOfWholeDaysOfItsPeriod)
+{
+    ASSERT_TRUE(Recalculate(false));
+    struct Period
+    {
+        kis::Variant From, To;
+        std::vector<std::string> Shown, Hidden;
+    };
+    const std::vector<Period> periods = {
+        {QDateTime(QDate(2024, 1, 31), QTime(12, 0)),
+         QDateTime(QDate(2024, 1, 31), QTime(0, 0)),
+         {"private contact"},
+         {"next template", "exception ended"}},
+        {Null,
+         QDateTime(QDate(2024, 1, 20), QTime(0, 0)),
+         {"exception last second", "firm contact"},
+         {"exception ended"}},
+        {QDateTime(QDate(2024, 2, 1), QTime(0, 0)), Null, {"next template"}, {"private contact"}},
+        {Null, Null, {"firm contact", "next template", "private contact"}, {}},
+    };
+    for (const Period& period : periods) {
+        std::set<int> shown;
+        for (const Row& row : Sysdba().Select(
+                 "SELECT ID FROM P_TEL_PREHLED_HOVORU(NULL, NULL, NULL, :OD, :DO, NULL, NULL, 1, NULL)",
+                 {{"OD", period.From}, {"DO", period.To}}))
+            shown.insert(row["ID"].AsInt());
+        Sysdba().Commit();
+        for (const std::string& name : period.Shown)
+            EXPECT_TRUE(shown.count(calls.at(name))) << name;
+        for (const std::string& name : period.Hidden)
+            EXPECT_FALSE(shown.count(calls.at(name))) << name;
+    }
 }
