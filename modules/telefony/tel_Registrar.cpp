@@ -31,6 +31,7 @@
 #include "forms/tel_grid_TypyUhrad.h"
 #include "forms/tel_grid_UzemniPredvolby.h"
 // Payers and payments.
+#include "forms/tel_edit_PlatciOsoby.h"
 #include "forms/tel_grid_Platby.h"
 #include "forms/tel_grid_Platci.h"
 
@@ -79,6 +80,8 @@ QList<const QMetaObject*> ModuleClasses()
         // Payers and payments.
         &TTelGridPlatby::staticMetaObject,
         &TTelGridPlatci::staticMetaObject,
+        &TTelEditPlatciOsoby::staticMetaObject,
+        &TTelEditVolajiciKPlatcum::staticMetaObject,
     };
 }
 

@@ -781,3 +781,75 @@ TEST_F(TelPbxEditorsTest, ALineAndABranchAreChangedInTheirEditors)
                           .arg(branch)),
               1);
 }
+
+// A payer is chosen among the subjects by keyboard and saved; reopened, he shows his name, and a
+// subject whose calls he pays from day to day is added in its own editor and listed with him.
+TEST_F(TelRegisterEditorsTest, APayerIsSavedAndPaysForASubjectFromDayToDay)
+{
+    const QString payerName =
+        DemoValue(QStringLiteral(
+                      "SELECT FIRST 1 SUBJEKT FROM P_GLO_SUBJEKTY_FIREMNI_READ(NULL, NULL) ORDER BY SUBJEKT"))
+            .AsString();
+    const QString callerName =
+        DemoValue(QStringLiteral(
+                      "SELECT FIRST 1 SUBJEKT FROM P_TEL_PARAM_VYUCT_HOVORU_READ(NULL) ORDER BY SUBJEKT"))
+            .AsString();
+    auto* payer =
+        OpenEditor(QStringLiteral("TTelEditPlatciOsoby"), emNew, {}, QStringLiteral("TTelGridPlatci"));
+    ASSERT_TRUE(payer && !payer->CloseForm()) << Errors().toStdString();
+    forms << payer;
+    Activate(payer);
+    Choose(payer, "cbxSubjekty", payerName);
+    payer->actSaveRecord()->trigger();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    const int id = DemoInt(QStringLiteral("SELECT MAX(ID) FROM TEL_PLATCI"));
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT SUBJEKT FROM P_TEL_PLATCI_READ(%1)").arg(id)).AsString(),
+              payerName);
+    payer->CloseForm();
+
+    auto* reopened = qobject_cast<TrpsMDEditForm*>(
+        OpenEditor(QStringLiteral("TTelEditPlatciOsoby"), emOpen, id, QStringLiteral("TTelGridPlatci")));
+    ASSERT_TRUE(reopened && !reopened->CloseForm()) << Errors().toStdString();
+    forms << reopened;
+    Activate(reopened);
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(reopened, "cbxSubjekty")->DisplayText(), payerName);
+    EXPECT_EQ(reopened->qDetail()->RecordCount(), 0);
+
+    // The paid subject's editor opens over the payer; the user fills it in and saves.
+    auto* grid = reopened->findChild<kis::ui::Grid*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(reopened->actNewDetailRecord()->isEnabled());
+    reopened->actNewDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    TrpsEditForm* paid = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->inherits("TTelEditVolajiciKPlatcum"))
+            paid = qobject_cast<TrpsEditForm*>(widget);
+    ASSERT_NE(paid, nullptr) << Errors().toStdString();
+    forms << paid;
+    Activate(paid);
+    Choose(paid, "glpVolajici", callerName);
+    auto* from = Item<kis::ui::DateEdit>(paid, "deDatumOd");
+    from->setFocus();
+    Type(from, QStringLiteral("01.02.2019"));
+    from->Commit();
+    // Another payer pays for the subject from 2020 on: this one pays the year before.
+    auto* until = Item<kis::ui::DateEdit>(paid, "deDatumDo");
+    until->setFocus();
+    Type(until, QStringLiteral("31.12.2019"));
+    until->Commit();
+    EXPECT_TRUE(kis::test::SaveArtifact(*paid, QStringLiteral("TTelEditVolajiciKPlatcum.png")));
+    paid->actSaveRecord()->trigger();
+    paid->CloseForm();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_PLATCI_OSOBY WHERE ID_PLATCE = %1 AND "
+                                     "DATUM_OD = DATE '2019-02-01' AND DATUM_DO = DATE '2019-12-31'")
+                          .arg(id)),
+              1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reopened->qDetail()->RecordCount(), 1);
+    EXPECT_EQ(reopened->qDetail()->FieldByName(QStringLiteral("SUBJEKT")).AsString(), callerName);
+    EXPECT_TRUE(kis::test::SaveArtifact(*reopened, QStringLiteral("TTelEditPlatciOsoby.png")));
+}

@@ -149,6 +149,12 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelEditPobocka', 'MODULES.TELEFONY.TELEFONY.TTELEDITPOBOCKA', 3, 'Pobočka',
             '<form><securityTags><securitytag name="TELEFONY.USTREDNY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditPlatciOsoby', 'MODULES.TELEFONY.TELEFONY.TTELEDITPLATCIOSOBY', 3, 'Plátci hovorného',
+            '<form><securityTags><securitytag name="TELEFONY.PLATCI"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditVolajiciKPlatcum', 'MODULES.TELEFONY.TELEFONY.TTELEDITVOLAJICIKPLATCUM', 3, 'Přiřazení subjektu k plátci',
+            '<form><securityTags><securitytag name="TELEFONY.PLATCI"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.
