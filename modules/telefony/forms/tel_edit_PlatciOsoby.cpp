@@ -10,13 +10,10 @@
 #include "globalni/forms/glo_u_detail.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
-#include "repository/controls/rps_Properties.h"
-#include "repository/controls/rps_SecurityTags.h"
 
 #include "ui/DateEdit.h"
 #include "ui/LookupCombo.h"
 
-#include <QTabWidget>
 
 namespace {
 
@@ -25,10 +22,7 @@ const QString SecurityTag = QStringLiteral("TELEFONY.PLATCI");
 void SetUpEditor(TrpsEditForm& form, const QString& caption, const QString& table, const QString& generator,
                  const QString& identification, QWidget* start)
 {
-    form.SetFormCaption(caption);
-    form.SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
-    form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
-    TelSetEditProperties(form, table, generator, identification, start);
+    TelSetUpRegisterEditor(form, caption, SecurityTag, table, generator, identification, start);
 }
 
 } // namespace

@@ -75,10 +75,7 @@ struct SerialDefault
 void SetUpEditor(TrpsEditForm& form, const QString& caption, const QString& table, const QString& generator,
                  const QString& identification, QWidget* start)
 {
-    form.SetFormCaption(caption);
-    form.SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
-    form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
-    TelSetEditProperties(form, table, generator, identification, start);
+    TelSetUpRegisterEditor(form, caption, SecurityTag, table, generator, identification, start);
 }
 
 template <std::size_t N>
