@@ -46,7 +46,7 @@ TTelEditPlatciOsoby::TTelEditPlatciOsoby(QObject* owner, const TVarList* paramet
     GloSetRequiredFields(*this, {{QStringLiteral("ID_SUBJEKTA"), QStringLiteral("Subjekt")}});
 
     TGloDetail paidSubjects = GloSeparatelyEditedDetail(
-        QStringLiteral("Detail"), QStringLiteral("Přiřazení &subjektů (parametry vyúčtování)"),
+        QStringLiteral("Detail"), QStringLiteral("PřiřazeníSubjektu(Parametry vyúčtování)"),
         QStringLiteral("SELECT * FROM P_TEL_PLATCI_OSOBY_READ(NULL) WHERE ID_PLATCE = :ID"),
         QStringLiteral("execute procedure P_TEL_PLATCI_OSOBY_DELETE(:ID)"),
         QStringLiteral("TEL_PLATCI_OSOBY"), QStringLiteral("ID_PLATCE"),
