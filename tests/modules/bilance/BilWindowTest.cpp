@@ -109,6 +109,19 @@ protected:
         ASSERT_EQ(found.first()->checkState(0), Qt::Checked) << caption.toStdString();
     }
 
+    // The period item switched on and its from-date typed on its page.
+    static void TypePeriodFrom(TBilGridBilance& window, const QDate& date)
+    {
+        EnableByKeys(window, QStringLiteral("Období"));
+        Key(window.FilterPanel()->Tree(), Qt::Key_Return);
+        QDateEdit* from = window.FilterPanel()->DateFrom();
+        ASSERT_TRUE(from->hasFocus());
+        from->selectAll();
+        QTest::keyClicks(from, date.toString(QStringLiteral("d.M.yyyy")));
+        Key(from, Qt::Key_Tab);
+        ASSERT_EQ(from->date(), date);
+    }
+
     // The open popup's action is reached with the arrow keys and chosen with Enter.
     static void ChooseByKeys(QMenu* menu, QAction* action)
     {
@@ -144,15 +157,8 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
 
     const QDate first = QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day());
     const QDate last = QDate::currentDate();
-    EnableByKeys(*window, QStringLiteral("Období"));
-    Key(window->FilterPanel()->Tree(), Qt::Key_Return);
-    QDateEdit* from = window->FilterPanel()->DateFrom();
-    ASSERT_TRUE(from->hasFocus());
     // The period runs to today unless the user says otherwise.
-    from->selectAll();
-    QTest::keyClicks(from, first.toString(QStringLiteral("d.M.yyyy")));
-    Key(from, Qt::Key_Tab);
-    ASSERT_EQ(from->date(), first);
+    TypePeriodFrom(*window, first);
     ASSERT_EQ(window->FilterPanel()->DateTo()->date(), last);
     EXPECT_EQ(
         window->FilterPanel()->Memo()->toPlainText(),
@@ -248,13 +254,7 @@ TEST_F(BilWindowTest, ThePopupsSwitchTheFocusedFilterItemAndTheDataFollow)
     ASSERT_NE(window, nullptr);
     const QDate today = QDate::currentDate();
     const QDate first = today.addDays(1 - today.day());
-    EnableByKeys(*window, QStringLiteral("Období"));
-    Key(window->FilterPanel()->Tree(), Qt::Key_Return);
-    QDateEdit* from = window->FilterPanel()->DateFrom();
-    ASSERT_TRUE(from->hasFocus());
-    from->selectAll();
-    QTest::keyClicks(from, first.toString(QStringLiteral("d.M.yyyy")));
-    Key(from, Qt::Key_Tab);
+    TypePeriodFrom(*window, first);
     Key(window->FilterPanel()->DateTo(), Qt::Key_F3);
     ASSERT_TRUE(window->acApplyFilter()->isChecked());
     const int monthly = window->RecordsCount();
