@@ -147,6 +147,7 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
 
 TBilGridBilance::~TBilGridBilance()
 {
+    disconnect(m_treeFocusConnection);
     // The request ends before the window: its result never reaches a window being destroyed.
     delete m_recordInfo;
     // The grid lets go of the rows before they go, and the rows before their transaction.
@@ -228,14 +229,16 @@ void TBilGridBilance::CreateActions()
     m_acUnSelectFilter = BilNewAction(this, "acUnSelectFilter", QStringLiteral("Odznač položku filtru"));
     connect(m_acUnSelectFilter, &QAction::triggered, this,
             [this] { m_filterPanel->SetCurrentEnabled(false); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        // The tree's popup takes the focus while it is open; the tree still counts as focused.
-        if (QApplication::activePopupWidget())
-            return;
-        QWidget* tree = m_filterPanel->Tree();
-        if (old == tree || now == tree)
-            UpdateFilterItemActions();
-    });
+    // Bound to the tree, so that it ends with the tree; the destructor ends it before the actions.
+    m_treeFocusConnection =
+        connect(qApp, &QApplication::focusChanged, m_filterPanel->Tree(), [this](QWidget* old, QWidget* now) {
+            // The tree's popup takes the focus while it is open; the tree still counts as focused.
+            if (QApplication::activePopupWidget())
+                return;
+            QWidget* tree = m_filterPanel->Tree();
+            if (old == tree || now == tree)
+                UpdateFilterItemActions();
+        });
     connect(m_filterPanel->Tree(), &QTreeWidget::currentItemChanged, this,
             &TBilGridBilance::UpdateFilterItemActions);
     m_acSelectAllFilters =

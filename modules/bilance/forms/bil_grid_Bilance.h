@@ -189,6 +189,7 @@ private:
     std::vector<QAction*> m_viewActions;
     std::vector<QAction*> m_exportActions;
     std::vector<QAction*> m_groupFooterActions;
+    QMetaObject::Connection m_treeFocusConnection;
     std::unique_ptr<QMenu> m_gridPopupMenu;
     std::unique_ptr<QMenu> m_pageControlPopupMenu;
     std::unique_ptr<QMenu> m_treePopupMenu;
