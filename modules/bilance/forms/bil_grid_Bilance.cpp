@@ -2,6 +2,7 @@
 
 #include "bil_u_actions.h"
 #include "bil_u_filterpanel.h"
+#include "bil_u_popup.h"
 
 #include "repository/forms/rps_ClassCreator.h"
 
@@ -21,12 +22,15 @@
 #include "ui/GridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -143,6 +147,7 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
 
 TBilGridBilance::~TBilGridBilance()
 {
+    disconnect(m_treeFocusConnection);
     // The request ends before the window: its result never reaches a window being destroyed.
     delete m_recordInfo;
     // The grid lets go of the rows before they go, and the rows before their transaction.
@@ -219,6 +224,23 @@ void TBilGridBilance::CreateActions()
     m_actLoadFilterFromFile =
         BilNewAction(this, "actLoadFilterFromFile", QStringLiteral("Importovat filtr ze souboru..."));
     connect(m_actLoadFilterFromFile, &QAction::triggered, this, &TBilGridBilance::ImportFilter);
+    m_acSelectFilter = BilNewAction(this, "acSelectFilter", QStringLiteral("Označ položku filttru"));
+    connect(m_acSelectFilter, &QAction::triggered, this, [this] { m_filterPanel->SetCurrentEnabled(true); });
+    m_acUnSelectFilter = BilNewAction(this, "acUnSelectFilter", QStringLiteral("Odznač položku filtru"));
+    connect(m_acUnSelectFilter, &QAction::triggered, this,
+            [this] { m_filterPanel->SetCurrentEnabled(false); });
+    // Bound to the tree, so that it ends with the tree; the destructor ends it before the actions.
+    m_treeFocusConnection =
+        connect(qApp, &QApplication::focusChanged, m_filterPanel->Tree(), [this](QWidget* old, QWidget* now) {
+            // The tree's popup takes the focus while it is open; the tree still counts as focused.
+            if (QApplication::activePopupWidget())
+                return;
+            QWidget* tree = m_filterPanel->Tree();
+            if (old == tree || now == tree)
+                UpdateFilterItemActions();
+        });
+    connect(m_filterPanel->Tree(), &QTreeWidget::currentItemChanged, this,
+            &TBilGridBilance::UpdateFilterItemActions);
     m_acSelectAllFilters =
         BilNewAction(this, "acSelectAllFilters", QStringLiteral("Označ všechny položky filtru"),
                      QKeySequence(Qt::CTRL | Qt::Key_Plus));
@@ -293,6 +315,65 @@ void TBilGridBilance::BuildMenu()
     view(m_actExpandGroups, true);
     view(m_actContactGroups, false);
     BuildViewMenus();
+    BuildPopupMenus();
+}
+
+void TBilGridBilance::BuildPopupMenus()
+{
+    const auto fill = [this](QMenu& menu, const std::vector<std::pair<const char*, bool>>& items) {
+        for (const auto& [name, group] : items) {
+            if (group && !menu.isEmpty())
+                menu.addSeparator();
+            if (QAction* action = findChild<QAction*>(QLatin1String(name)))
+                menu.addAction(action);
+        }
+    };
+    m_gridPopupMenu = std::make_unique<QMenu>();
+    m_gridPopupMenu->setObjectName(QStringLiteral("FGridPopupMenu"));
+    fill(*m_gridPopupMenu, {{"acApplyFilter", false},
+                            {"actOpenEditData", true},
+                            {"actOpenViewData", false},
+                            {"actOpenBilModuleData", false},
+                            {"actRefresh", true},
+                            {"actPrint", true},
+                            {"actPrintPreview", false},
+                            {"actManageColumns", false},
+                            {"actFirstRecord", true},
+                            {"actPreviousRecord", false},
+                            {"actNextRecord", false},
+                            {"actLastRecord", false}});
+    m_gridPopupMenu->addSeparator();
+    QMenu* copy = m_gridPopupMenu->addMenu(GetCaption(QStringLiteral("copy")));
+    copy->setObjectName(QStringLiteral("siPopupCopy"));
+    fill(*copy, {{"actCopyCellValue", false}, {"actCopySelectedData", false}, {"actCopyAllData", false}});
+    fill(*m_gridPopupMenu, {{"actSelectAll", true},
+                            {"actUnSelcect", false},
+                            {"actExpandGroups", true},
+                            {"actContactGroups", false}});
+    BilInstallPopup(m_grid->View(), m_gridPopupMenu.get());
+
+    m_pageControlPopupMenu = std::make_unique<QMenu>();
+    m_pageControlPopupMenu->setObjectName(QStringLiteral("FPageControlPopupMenu"));
+    fill(*m_pageControlPopupMenu, {{"acApplyFilter", false},
+                                   {"actNewFilter", false},
+                                   {"actSaveFilter", false},
+                                   {"actDeleteFilter", false}});
+    BilInstallPopup(m_filterPanel->Pages(), m_pageControlPopupMenu.get());
+
+    m_treePopupMenu = std::make_unique<QMenu>();
+    m_treePopupMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    fill(*m_treePopupMenu, {{"acApplyFilter", false},
+                            {"actNewFilter", false},
+                            {"actSaveFilter", false},
+                            {"actDeleteFilter", false},
+                            {"actSaveFilterToFile", true},
+                            {"actLoadFilterFromFile", false},
+                            {"acSelectFilter", true},
+                            {"acUnSelectFilter", false},
+                            {"acSelectAllFilters", true},
+                            {"acUnSelectAllFilters", false}});
+    connect(m_treePopupMenu.get(), &QMenu::aboutToShow, this, &TBilGridBilance::UpdateFilterItemActions);
+    BilInstallPopup(m_filterPanel->Tree(), m_treePopupMenu.get());
 }
 
 void TBilGridBilance::BuildToolbars()
@@ -571,7 +652,7 @@ void TBilGridBilance::UpdateStatus()
         QStringLiteral("Filtrační podmínky: %1").arg(m_filterPanel->FiltersItemsSelectedCount()));
     m_statusPanels[2]->setText(QStringLiteral("Počet záznamů: %1").arg(m_recordsCount));
     m_statusPanels[3]->setText(
-        QStringLiteral("Označeno: %1").arg(m_query->Active() ? m_grid->SelectedCount() : 0));
+        QStringLiteral("Označeno: %1").arg(m_query->Active() ? SelectedRowsCount() : 0));
 }
 
 void TBilGridBilance::UpdateActions()
@@ -589,7 +670,16 @@ void TBilGridBilance::UpdateActions()
     m_acSelectAllFilters->setEnabled(enabled < m_filterPanel->FiltersItemsCount());
     m_acUnSelectAllFilters->setEnabled(enabled > 0);
     m_actExportToXLS->setEnabled(m_query->Active() && m_recordsCount > 0);
+    UpdateFilterItemActions();
     UpdateViewActions();
+}
+
+void TBilGridBilance::UpdateFilterItemActions()
+{
+    const std::optional<TFiltreType> current = m_filterPanel->CurrentType();
+    const bool focused = m_filterPanel->Tree()->hasFocus() && current;
+    m_acSelectFilter->setEnabled(focused && !m_filterPanel->ItemEnabled(*current));
+    m_acUnSelectFilter->setEnabled(focused && m_filterPanel->ItemEnabled(*current));
 }
 
 kis::Variant TBilGridBilance::CurrentValue(const QString& fieldName) const

@@ -8,11 +8,13 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QTabWidget;
 class TacQuery;
 class TacTransaction;
@@ -79,6 +81,11 @@ public:
     QAction* actNewFilter() const { return m_actNewFilter; }
     QAction* actSaveFilter() const { return m_actSaveFilter; }
     QAction* actDeleteFilter() const { return m_actDeleteFilter; }
+    QAction* acSelectFilter() const { return m_acSelectFilter; }
+    QAction* acUnSelectFilter() const { return m_acUnSelectFilter; }
+    QMenu* GridPopupMenu() const { return m_gridPopupMenu.get(); }
+    QMenu* PageControlPopupMenu() const { return m_pageControlPopupMenu.get(); }
+    QMenu* TreePopupMenu() const { return m_treePopupMenu.get(); }
 
     QString GetFormInformation() const override;
     // Enter in the filter tree goes to the chosen page, in the rows it opens the row's records.
@@ -99,6 +106,9 @@ private:
     void CreateViewActions();
     void BuildViewMenus();
     void UpdateViewActions();
+    // Without grouping the selected records; with it, a selected group row counts its direct
+    // children and a row under a selected group row counts no more.
+    int SelectedRowsCount() const;
     void FocusViewRow(int row);
     QWidget* CreateInfoPanel();
     void ApplyFilter();
@@ -108,6 +118,9 @@ private:
     void SetRecordsCount(int count);
     void UpdateStatus();
     void UpdateActions();
+    // Switching the tree's current item on and off needs the tree's focus.
+    void UpdateFilterItemActions();
+    void BuildPopupMenus();
     void ClearInformations();
     void OnFocusedRowChanged(int sourceRow);
     void OnThreadDone(const TBilRecordFacts& facts);
@@ -131,6 +144,8 @@ private:
     void DeleteFilter();
     void ExportFilter();
     void ImportFilter();
+    // Asks for a filter file; the dialog's title is the message of the key.
+    bool PromptFilterFile(QString& path, bool save, const QString& titleKey) const;
 
     TacTransaction* m_transaction;
     TacQuery* m_query;
@@ -160,6 +175,8 @@ private:
     QAction* m_actDeleteFilter = nullptr;
     QAction* m_actSaveFilterToFile = nullptr;
     QAction* m_actLoadFilterFromFile = nullptr;
+    QAction* m_acSelectFilter = nullptr;
+    QAction* m_acUnSelectFilter = nullptr;
     QAction* m_acSelectAllFilters = nullptr;
     QAction* m_acUnSelectAllFilters = nullptr;
     QAction* m_actPrintPreview = nullptr;
@@ -172,4 +189,8 @@ private:
     std::vector<QAction*> m_viewActions;
     std::vector<QAction*> m_exportActions;
     std::vector<QAction*> m_groupFooterActions;
+    QMetaObject::Connection m_treeFocusConnection;
+    std::unique_ptr<QMenu> m_gridPopupMenu;
+    std::unique_ptr<QMenu> m_pageControlPopupMenu;
+    std::unique_ptr<QMenu> m_treePopupMenu;
 };

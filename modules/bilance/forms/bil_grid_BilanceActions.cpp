@@ -9,12 +9,14 @@
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
+#include "appframe/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/Field.h"
 #include "fb/Statement.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSet>
 
@@ -276,18 +278,31 @@ void TBilGridBilance::LoadFilterFromFile(const QString& path)
     SetFilter(file.Filter);
 }
 
+bool TBilGridBilance::PromptFilterFile(QString& path, bool save, const QString& titleKey) const
+{
+    QFileDialog dialog(nullptr, AddSpaceToStart(GetMessage(titleKey)), QFileInfo(path).absolutePath(),
+                       GetMessage(QStringLiteral("messages.filters.flt")));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("flt"));
+    if (!path.isEmpty())
+        dialog.selectFile(path);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().constFirst();
+    return true;
+}
+
 void TBilGridBilance::ExportFilter()
 {
     QString path = (m_filterName.isEmpty() ? windowTitle().trimmed() : m_filterName) + QStringLiteral(".flt");
-    if (acPromptForFileName(path, QStringLiteral("Filtr bilance|*.flt"), QStringLiteral("flt"),
-                            QStringLiteral(" Uložit filtr"), {}, true))
+    if (PromptFilterFile(path, true, QStringLiteral("messages.modules.bilance.captions.save_filter")))
         SaveFilterToFile(path);
 }
 
 void TBilGridBilance::ImportFilter()
 {
     QString path;
-    if (acPromptForFileName(path, QStringLiteral("Filtr bilance|*.flt"), QStringLiteral("flt"),
-                            QStringLiteral(" Načíst filtr"), {}, false))
+    if (PromptFilterFile(path, false, QStringLiteral("messages.modules.bilance.captions.load_filter")))
         LoadFilterFromFile(path);
 }

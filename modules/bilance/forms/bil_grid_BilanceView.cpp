@@ -13,6 +13,8 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include <set>
+
 void TBilGridBilance::FocusViewRow(int row)
 {
     QAbstractItemView* view = m_grid->View();
@@ -135,6 +137,37 @@ void TBilGridBilance::BuildViewMenus()
     if (footers)
         for (QAction* action : m_groupFooterActions)
             footers->addAction(action);
+}
+
+int TBilGridBilance::SelectedRowsCount() const
+{
+    const kis::ui::GroupingProxy* groups = m_grid->GroupModel();
+    if (!groups->IsGrouped())
+        return m_grid->SelectedCount();
+    // A selected group row stands for its direct children; a row whose group row is selected
+    // as well is not counted twice.
+    const QItemSelectionModel* selection = m_grid->View()->selectionModel();
+    std::set<QModelIndex> rows;
+    for (const QItemSelectionRange& range : selection->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(groups->index(row, 0, range.parent()));
+    int count = 0;
+    for (const QModelIndex& index : rows) {
+        switch (groups->KindOf(index)) {
+        case kis::ui::RowKind::Group:
+            for (int child = 0; child < groups->rowCount(index); ++child)
+                if (groups->KindOf(groups->index(child, 0, index)) != kis::ui::RowKind::GroupFooter)
+                    ++count;
+            break;
+        case kis::ui::RowKind::Data:
+            if (!index.parent().isValid() || !rows.contains(index.parent().siblingAtColumn(0)))
+                ++count;
+            break;
+        case kis::ui::RowKind::GroupFooter:
+            break;
+        }
+    }
+    return count;
 }
 
 void TBilGridBilance::UpdateViewActions()

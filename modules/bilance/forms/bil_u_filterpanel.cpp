@@ -338,6 +338,22 @@ void TBilFilterPanel::SetAllEnabled(bool enable)
     RefreshMemo();
 }
 
+std::optional<TFiltreType> TBilFilterPanel::CurrentType() const
+{
+    for (const TFilterItem& item : m_items)
+        if (item.Node && item.Node == m_tree->currentItem())
+            return item.Typ;
+    return std::nullopt;
+}
+
+void TBilFilterPanel::SetCurrentEnabled(bool enable)
+{
+    if (const std::optional<TFiltreType> type = CurrentType()) {
+        SetEnable(*type, enable);
+        RefreshMemo();
+    }
+}
+
 void TBilFilterPanel::OnTreeItemChanged(QTreeWidgetItem* node)
 {
     for (const TFilterItem& item : m_items)

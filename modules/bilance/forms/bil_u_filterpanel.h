@@ -32,6 +32,10 @@ public:
     bool ItemEnabled(TFiltreType type) const;
     void SetEnable(TFiltreType type, bool enable);
     void SetAllEnabled(bool enable);
+    // The item of the tree's current node; none without a node.
+    std::optional<TFiltreType> CurrentType() const;
+    // Switches the current node's item on or off and recomputes the filter.
+    void SetCurrentEnabled(bool enable);
 
     // The filter string of the enabled items, one line "Name=values" each (CR LF ended).
     QString Filter() const;

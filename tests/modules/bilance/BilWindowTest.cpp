@@ -28,6 +28,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -107,6 +109,39 @@ protected:
         ASSERT_EQ(found.first()->checkState(0), Qt::Checked) << caption.toStdString();
     }
 
+    // The period item switched on and its from-date typed on its page.
+    static void TypePeriodFrom(TBilGridBilance& window, const QDate& date)
+    {
+        EnableByKeys(window, QStringLiteral("Období"));
+        Key(window.FilterPanel()->Tree(), Qt::Key_Return);
+        QDateEdit* from = window.FilterPanel()->DateFrom();
+        ASSERT_TRUE(from->hasFocus());
+        from->selectAll();
+        QTest::keyClicks(from, date.toString(QStringLiteral("d.M.yyyy")));
+        Key(from, Qt::Key_Tab);
+        ASSERT_EQ(from->date(), date);
+    }
+
+    // The open popup's action is reached with the arrow keys and chosen with Enter.
+    static void ChooseByKeys(QMenu* menu, QAction* action)
+    {
+        ASSERT_TRUE(menu->isVisible());
+        for (int i = 0; i < menu->actions().size() && menu->activeAction() != action; ++i)
+            Key(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), action) << action->objectName().toStdString();
+        Key(menu, Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible());
+    }
+
+    // The window as the user sees it with the popup open over it.
+    static QImage WithPopup(QWidget& window, QMenu& menu)
+    {
+        QImage image = window.grab().toImage();
+        QPainter painter(&image);
+        painter.drawPixmap(menu.pos() - window.mapToGlobal(QPoint()), menu.grab());
+        return image;
+    }
+
     std::unique_ptr<QMainWindow> main;
 };
 
@@ -122,15 +157,8 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
 
     const QDate first = QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day());
     const QDate last = QDate::currentDate();
-    EnableByKeys(*window, QStringLiteral("Období"));
-    Key(window->FilterPanel()->Tree(), Qt::Key_Return);
-    QDateEdit* from = window->FilterPanel()->DateFrom();
-    ASSERT_TRUE(from->hasFocus());
     // The period runs to today unless the user says otherwise.
-    from->selectAll();
-    QTest::keyClicks(from, first.toString(QStringLiteral("d.M.yyyy")));
-    Key(from, Qt::Key_Tab);
-    ASSERT_EQ(from->date(), first);
+    TypePeriodFrom(*window, first);
     ASSERT_EQ(window->FilterPanel()->DateTo()->date(), last);
     EXPECT_EQ(
         window->FilterPanel()->Memo()->toPlainText(),
@@ -216,6 +244,93 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
     Key(grid->View(), Qt::Key_F3);
     EXPECT_EQ(window->RecordsCount(), 0);
     EXPECT_EQ(count->text(), QStringLiteral("Počet dokladů se stejným útvarem:"));
+}
+
+// The tree's popup, opened by the context-menu key or Shift+F10, switches the focused filter item off and on
+// again, and the data follow at once; the grid and the pages have their own popups.
+TEST_F(BilWindowTest, ThePopupsSwitchTheFocusedFilterItemAndTheDataFollow)
+{
+    TBilGridBilance* window = OpenBalance();
+    ASSERT_NE(window, nullptr);
+    const QDate today = QDate::currentDate();
+    const QDate first = today.addDays(1 - today.day());
+    TypePeriodFrom(*window, first);
+    Key(window->FilterPanel()->DateTo(), Qt::Key_F3);
+    ASSERT_TRUE(window->acApplyFilter()->isChecked());
+    const int monthly = window->RecordsCount();
+    EXPECT_EQ(monthly,
+              DemoValue(QStringLiteral("SELECT COUNT(*) FROM P_BIL_BILANCE_READ(DATE '%1', DATE '%2')")
+                            .arg(first.toString(Qt::ISODate), today.toString(Qt::ISODate)))
+                  .AsInt());
+    const int all = DemoValue("SELECT COUNT(*) FROM P_BIL_BILANCE_READ(NULL, NULL)").AsInt();
+    ASSERT_GT(all, monthly);
+
+    QTreeWidget* tree = window->FilterPanel()->Tree();
+    tree->setFocus();
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("Období"));
+    QMenu* treeMenu = window->TreePopupMenu();
+    ASSERT_NE(treeMenu, nullptr);
+    Key(tree, Qt::Key_Menu);
+    ASSERT_TRUE(treeMenu->isVisible());
+    EXPECT_TRUE(window->acUnSelectFilter()->isEnabled());
+    EXPECT_FALSE(window->acSelectFilter()->isEnabled());
+    EXPECT_TRUE(SaveArtifact(WithPopup(*window->FormWindow(), *treeMenu),
+                             QStringLiteral("TBilGridBilance-treepopup.png")));
+    ChooseByKeys(treeMenu, window->acUnSelectFilter());
+    EXPECT_EQ(tree->currentItem()->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(window->Filter(), QString());
+    EXPECT_EQ(window->FilterPanel()->Memo()->toPlainText(), QString());
+    EXPECT_EQ(window->RecordsCount(), all);
+
+    // Grouped by type, a selected group row counts its rows once, whether they are selected too or not.
+    kis::ui::Grid* grid = window->Grid();
+    grid->SetGrouping(
+        std::vector<kis::ui::SortColumn>{kis::ui::SortColumn{grid->ColumnOfField(QStringLiteral("TYP"))}});
+    grid->ExpandAll();
+    QAbstractItemView* rows = grid->View();
+    rows->setFocus();
+    Key(rows, Qt::Key_Home);
+    const auto* selected = window->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+    const int costs = DemoValue("SELECT COUNT(*) FROM P_BIL_BILANCE_READ(NULL, NULL) WHERE TYP = 0").AsInt();
+    ASSERT_GT(costs, 1);
+    EXPECT_EQ(selected->text(), QStringLiteral("Označeno: %1").arg(costs));
+    Key(rows, Qt::Key_Down, Qt::ShiftModifier);
+    Key(rows, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selected->text(), QStringLiteral("Označeno: %1").arg(costs));
+    grid->SetGrouping({});
+    tree->setFocus();
+
+    Key(tree, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(treeMenu->isVisible());
+    EXPECT_TRUE(window->acSelectFilter()->isEnabled());
+    EXPECT_FALSE(window->acUnSelectFilter()->isEnabled());
+    ChooseByKeys(treeMenu, window->acSelectFilter());
+    EXPECT_EQ(tree->currentItem()->checkState(0), Qt::Checked);
+    EXPECT_EQ(window->RecordsCount(), monthly);
+
+    // Away from the tree neither switch acts; the grid's popup offers the data's actions.
+    rows->setFocus();
+    EXPECT_FALSE(window->acSelectFilter()->isEnabled());
+    EXPECT_FALSE(window->acUnSelectFilter()->isEnabled());
+    Key(rows, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* gridMenu = window->GridPopupMenu();
+    ASSERT_TRUE(gridMenu->isVisible());
+    EXPECT_TRUE(gridMenu->actions().contains(window->acApplyFilter()));
+    EXPECT_TRUE(gridMenu->actions().contains(window->actRefresh()));
+    EXPECT_NE(gridMenu->findChild<QMenu*>(QStringLiteral("siPopupCopy")), nullptr);
+    EXPECT_TRUE(SaveArtifact(WithPopup(*window->FormWindow(), *gridMenu),
+                             QStringLiteral("TBilGridBilance-gridpopup.png")));
+    Key(gridMenu, Qt::Key_Escape);
+    EXPECT_FALSE(gridMenu->isVisible());
+
+    // The pages' popup: unchecking the filter from it empties the grid.
+    Key(window->FilterPanel()->Pages()->currentWidget(), Qt::Key_Menu);
+    QMenu* pageMenu = window->PageControlPopupMenu();
+    ASSERT_TRUE(pageMenu->isVisible());
+    EXPECT_EQ(pageMenu->actions().size(), 4);
+    ChooseByKeys(pageMenu, window->acApplyFilter());
+    EXPECT_FALSE(window->acApplyFilter()->isChecked());
+    EXPECT_EQ(window->RecordsCount(), 0);
 }
 
 // A named filter kept in the user's settings comes back when the window opens again; a filter
