@@ -26,6 +26,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -218,7 +219,20 @@ TEST_F(GloReportsTest, AUserPrintsTheChosenFirmsAndSavesThemAsPdf)
                 // Qt's own file dialog: the file chosen as its location field names it.
                 auto* files = qobject_cast<QFileDialog*>(dialog);
                 ASSERT_NE(files, nullptr);
-                files->selectFile(pdf);
+                // The dialog reads its folder in a thread and then selects the name it offers; a
+                // name chosen before that would be replaced.
+                const QString offered = QDir::home().filePath(QStringLiteral("Seznam firem.pdf"));
+                // While this step waits on the dialog, the watchdog of forgotten dialogs leaves it.
+                ++kis::test::pendingModalSteps;
+                const auto waited = qScopeGuard([] { --kis::test::pendingModalSteps; });
+                EXPECT_TRUE(kis::test::WaitFor([&] {
+                    return files->selectedFiles() == QStringList{offered};
+                })) << files->selectedFiles().join(u',').toStdString();
+                EXPECT_TRUE(kis::test::WaitFor([&] {
+                    if (files->selectedFiles() != QStringList{pdf})
+                        files->selectFile(pdf);
+                    return files->selectedFiles() == QStringList{pdf};
+                })) << files->selectedFiles().join(u',').toStdString();
                 QMetaObject::invokeMethod(files, "accept");
             },
             preview);
