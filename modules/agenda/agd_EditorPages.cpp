@@ -14,6 +14,7 @@
 
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "fb/Statement.h"
 #include "ui/DateEdit.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -204,6 +206,15 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
         control = combo;
         break;
     }
+    case TAgdField::Offered: {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->lineEdit()->setMaxLength(field.MaxLength);
+        m_offered.insert(field.Name, field.OfferedSql);
+        control = combo;
+        break;
+    }
     case TAgdField::State: {
         auto* combo = new QComboBox(parent);
         combo->setMaximumWidth(200);
@@ -256,11 +267,31 @@ void TAgdEditorPages::LockCallersFields()
 
 void TAgdEditorPages::OpenLookups()
 {
+    for (auto it = m_offered.cbegin(); it != m_offered.cend(); ++it)
+        OfferValues(*static_cast<QComboBox*>(Control(it.key())), it.value());
     for (TGloLookupList* list : m_lookups)
         if (!m_lookupMasters.contains(list))
             list->Open();
     for (auto it = m_lookupMasters.cbegin(); it != m_lookupMasters.cend(); ++it)
         OpenDependentLookup(*it.key(), it.value(), false);
+}
+
+void TAgdEditorPages::OfferValues(QComboBox& combo, const QString& sql)
+{
+    TacQuery& record = *m_form.qMain();
+    kis::fb::Statement values(*record.Database(), *record.Transaction());
+    values.Prepare(sql);
+    values.Execute();
+    QStringList offered;
+    while (values.Fetch())
+        offered << values.Value(0).AsString();
+    // Filling the list must not overwrite the record's text.
+    const QSignalBlocker quiet(combo);
+    const QString typed = combo.currentText();
+    combo.clear();
+    combo.addItems(offered);
+    combo.setCurrentIndex(-1);
+    combo.setEditText(typed);
 }
 
 void TAgdEditorPages::OpenDependentLookup(TGloLookupList& list, const TAgdField& field, bool masterChanged)

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QWidget;
 class TGloLookupList;
 class TrpsEditForm;
@@ -46,6 +47,8 @@ private:
     void OpenDependentLookup(TGloLookupList& list, const TAgdField& field, bool masterChanged);
     void WatchLookupMasters(kis::data::DataSet& dataSet);
     QWidget* CreateControl(const TAgdField& field, QWidget* parent);
+    // Fills an Offered field's list; throws what the database says.
+    void OfferValues(QComboBox& combo, const QString& sql);
 
     TrpsEditForm& m_form;
     const TAgdRegister& m_description;
@@ -54,4 +57,6 @@ private:
     std::vector<TGloLookupList*> m_lookups;
     QHash<QString, TGloLookupList*> m_lookupsByField;
     QHash<TGloLookupList*, TAgdField> m_lookupMasters;
+    // The Offered fields' queries by field name.
+    QHash<QString, QString> m_offered;
 };

@@ -76,6 +76,14 @@ TAgdField Worker(const char* name, const char* caption, bool required, const cha
     return field;
 }
 
+TAgdField Offered(const char* name, const char* caption, int length, const char* sql, const char* page)
+{
+    TAgdField field = Text(name, caption, length, false, page);
+    field.FieldKind = TAgdField::Offered;
+    field.OfferedSql = QString::fromUtf8(sql);
+    return field;
+}
+
 TAgdField Unit(const char* caption, bool required, const char* page)
 {
     return Lookup("ID_UTVARU", caption,

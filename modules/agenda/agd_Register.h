@@ -24,7 +24,8 @@ struct TAgdField
         Check,
         Lookup, // a key chosen from a list (LookupSql, shown column LookupShown)
         Choice, // a small number chosen by its text: item i stands for i
-        State   // the record state of a document, offered as its table's states allow
+        State,  // the record state of a document, offered as its table's states allow
+        Offered // free text, with the values of a query (OfferedSql) offered to choose from
     };
     // The value a new record starts with, besides a constant in NewValue.
     enum Preset
@@ -45,6 +46,8 @@ struct TAgdField
     QString Page;
     QString LookupSql;
     QString LookupShown = QStringLiteral("NAZEV");
+    // The values an Offered field offers: the first column of its rows.
+    QString OfferedSql;
     QString LookupGrid;
     QString LookupEdit;
     QStringList Choices;

@@ -75,20 +75,25 @@ void AgdRequireByFlags(TrpsEditForm& form, const QString& subjectField, const QS
         }
     }
     for (std::size_t i = 0; i < requirements.size(); ++i)
-        for (const auto& [name, caption] : requirements[i].Fields) {
-            if (kis::data::Field* field = record.FindField(name)) {
-                field->SetRequired(on[i]);
-                field->SetDisplayLabel(caption);
-            }
-            // A control no longer required gets the normal edit colour back.
-            if (!on[i])
-                for (QWidget* control : form.findChildren<QWidget*>())
-                    if (control->property("dataField").toString() == name) {
-                        QPalette palette = control->palette();
-                        palette.setColor(QPalette::Base,
-                                         QApplication::palette(control).color(QPalette::Base));
-                        control->setPalette(palette);
-                    }
+        AgdSetRequired(form, requirements[i].Fields, on[i]);
+}
+
+void AgdSetRequired(TrpsEditForm& form, const std::vector<std::pair<QString, QString>>& fields, bool required)
+{
+    TacQuery& record = *form.qMain();
+    for (const auto& [name, caption] : fields) {
+        if (kis::data::Field* field = record.FindField(name)) {
+            field->SetRequired(required);
+            field->SetDisplayLabel(caption);
         }
+        // A control no longer required gets the normal edit colour back.
+        if (!required)
+            for (QWidget* control : form.findChildren<QWidget*>())
+                if (control->property("dataField").toString() == name) {
+                    QPalette palette = control->palette();
+                    palette.setColor(QPalette::Base, QApplication::palette(control).color(QPalette::Base));
+                    control->setPalette(palette);
+                }
+    }
     form.ColourRequiredControls();
 }

@@ -33,5 +33,9 @@ struct TAgdFlagRequirement
 void AgdRequireByFlags(TrpsEditForm& form, const QString& subjectField, const QString& flagsSql,
                        const std::vector<TAgdFlagRequirement>& requirements);
 
+// Makes the fields (field, caption) required or not and repaints the required marks.
+void AgdSetRequired(TrpsEditForm& form, const std::vector<std::pair<QString, QString>>& fields,
+                    bool required);
+
 // Whether the editor's record is being changed or made.
 bool AgdEditing(const TrpsEditForm& form);

@@ -362,6 +362,8 @@ const TAgdRegister& OdpovedneOsobyVozidla()
 
 const TAgdRegister& KnihyJizd()
 {
+    // The place names a trip's from and to offer.
+    static const char* const kPlacesSql = "SELECT OBEC FROM GLO_OBCE\nGROUP BY OBEC";
     static const TAgdRegister description = AgdWithHelp(12000, [] {
         TAgdRegister trips = VehicleRegister(QStringLiteral("Výkaz vozidla"), QStringLiteral("CESTY"),
                                              QStringLiteral("TVvoEditJizdy"), QStringLiteral("VOZIDLO"),
@@ -381,14 +383,14 @@ const TAgdRegister& KnihyJizd()
             Time("CAS_DO", "Čas d&o:"),
             Check("SOUKROMA", "Soukro&má jízda"),
             Check("PRIVES", "Přív&ěs"),
-            Text("ODKUD", "Odk&ud:", 1000),
-            Text("KAM", "&Kam:", 1000),
+            Offered("ODKUD", "Odk&ud:", 1000, kPlacesSql),
+            Offered("KAM", "&Kam:", 1000, kPlacesSql),
             Lookup("ID_DRUHU_DUVODU", "Dův&od jízdy:", "select * from P_VVO_DRUHY_DUVODU_JIZD_READ(NULL)",
                    "NAZEV", "TVvoGridDruhyDuvoduJizd", "TVvoEditDruhyDuvoduJizd", false, more),
             Text("SPOLUJEZDCI", "&Spolujezdci:", 1000, false, more),
             Memo("POPIS", "&Popis:", 1000, more),
-            Hidden("ID_UTVARU"),
-            Hidden("ID_POLOZKY_UTVARU"),
+            Unit("Út&var:"),
+            UnitItem("Polo&žka útvaru:"),
             Number("CASTKA", "Čá&stka:", Field::Decimal, 99999999, false, more),
             WithPreset(Number("POC_STAV_TACHOMETRU", "&Tachometr na začátku:", Field::Integer, 999999, true),
                        0),

@@ -52,6 +52,8 @@ TVvoEditJizdy::TVvoEditJizdy(QObject* owner, const TVarList* parameters, const T
                 field->OnChange = [this, which = which](kis::data::Field&) { OdometerChanged(which); };
         if (kis::data::Field* vehicle = dataSet.FindField(QStringLiteral("ID_VOZIDLA")))
             vehicle->OnChange = [this](kis::data::Field&) { VehicleChanged(); };
+        if (kis::data::Field* privateTrip = dataSet.FindField(QStringLiteral("SOUKROMA")))
+            privateTrip->OnChange = [this](kis::data::Field&) { PrivateRule(true); };
     };
 }
 
@@ -62,6 +64,8 @@ void TVvoEditJizdy::AfterInit()
         if (qMain()->State() == DataSetState::Insert)
             DriverRule();
         TimesRule();
+        // The places start optional until the trip is marked one way or the other.
+        PrivateRule(false);
     }
     qMain()->AfterScroll = [this](kis::data::DataSet&) { OdometerChanged(Changed::End); };
     OdometerChanged(Changed::End);
@@ -89,6 +93,35 @@ void TVvoEditJizdy::TimesRule()
                       {{QStringLiteral("EVIDOVAT_CAS"),
                         {{QStringLiteral("CAS_OD"), QStringLiteral("Čas od")},
                          {QStringLiteral("CAS_DO"), QStringLiteral("Čas do")}}}});
+}
+
+bool TVvoEditJizdy::Private() const
+{
+    const kis::Variant value = qMain()->FieldByName(QStringLiteral("SOUKROMA")).Value();
+    return !value.IsEmptyOrNull() && value.AsInt() == 1;
+}
+
+void TVvoEditJizdy::PrivateRule(bool placesFollow)
+{
+    const bool business = !Private();
+    for (const char* unitField : {"ID_UTVARU", "ID_POLOZKY_UTVARU"})
+        Control(QLatin1String(unitField))->setEnabled(business);
+    AgdSetRequired(*this,
+                   {{QStringLiteral("ID_UTVARU"), QStringLiteral("Útvar")},
+                    {QStringLiteral("ID_POLOZKY_UTVARU"), QStringLiteral("Položka útvaru")}},
+                   business);
+    AgdSetRequired(
+        *this,
+        {{QStringLiteral("ODKUD"), QStringLiteral("Odkud")}, {QStringLiteral("KAM"), QStringLiteral("Kam")}},
+        placesFollow && business);
+}
+
+bool TVvoEditJizdy::MainDataPost()
+{
+    if (Editing() && Private())
+        for (const char* unitField : {"ID_UTVARU", "ID_POLOZKY_UTVARU"})
+            qMain()->FieldByName(QLatin1String(unitField)).SetValue(kis::Variant::Null());
+    return TAgdEditForm::MainDataPost();
 }
 
 void TVvoEditJizdy::VehicleChanged()

@@ -17,6 +17,9 @@ public:
 
     QSpinBox* DistanceEdit() const { return m_distance; }
 
+    // A private trip is booked to no unit.
+    bool MainDataPost() override;
+
 protected:
     void AfterInit() override;
 
@@ -33,6 +36,10 @@ private:
     // else the user himself.
     void DriverRule();
     void TimesRule();
+    // A business trip is booked to a unit and item and names its places; a private one does not.
+    // placesFollow: the from and to places follow the mark too; else they are left optional.
+    void PrivateRule(bool placesFollow);
+    bool Private() const;
     bool Editing() const;
 
     QSpinBox* m_distance;

@@ -19,6 +19,7 @@
 #include "data/Field.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -272,4 +273,64 @@ TEST_F(AgdNoActingForOthersTest, OrdinaryUserIsTheDriverOfHisTrips)
         ->FieldByName("ID_VOZIDLA")
         .SetValue(DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '2T7 1180'"));
     EXPECT_TRUE(driver->isEnabled());
+}
+
+// A trip's places are typed freely or picked from the place names; a business trip is booked to a
+// unit and item and names its places, a private one is booked to no unit, even one chosen before.
+TEST_F(AgdBehaviourTest, PrivateTripIsBookedToNoUnit)
+{
+    auto* trip = qobject_cast<TVvoEditJizdy*>(
+        OpenAgendaEditor(QStringLiteral("TVvoEditJizdy"), QStringLiteral("TVvoGridKnihyJizd"), emNew));
+    ASSERT_NE(trip, nullptr);
+    ASSERT_FALSE(trip->CloseForm()) << Errors().toStdString();
+    kis::data::DataSet& record = *trip->qMain();
+    auto* from = Item<QComboBox>(trip, "edODKUD");
+    auto* to = Item<QComboBox>(trip, "edKAM");
+    EXPECT_EQ(from->count(), DemoValue("SELECT COUNT(DISTINCT OBEC) FROM GLO_OBCE").AsInt());
+    ASSERT_GT(from->count(), 0);
+    // Picking a name and typing a place of one's own.
+    from->setFocus();
+    QTest::keyClick(from, Qt::Key_Down);
+    EXPECT_EQ(record.FieldByName("ODKUD").AsString(), from->itemText(0));
+    to->setFocus();
+    QTest::keyClicks(to, "Lhota pod Horami");
+    EXPECT_EQ(record.FieldByName("KAM").AsString(), QStringLiteral("Lhota pod Horami"));
+
+    QWidget* unit = Item<QWidget>(trip, "edID_UTVARU");
+    QWidget* unitItem = Item<QWidget>(trip, "edID_POLOZKY_UTVARU");
+    const auto required = [&record](const char* field) { return record.FieldByName(field).Required(); };
+    // The places stay optional until the trip is marked one way or the other.
+    EXPECT_TRUE(unit->isEnabled());
+    EXPECT_TRUE(required("ID_UTVARU"));
+    EXPECT_TRUE(required("ID_POLOZKY_UTVARU"));
+    EXPECT_FALSE(required("ODKUD"));
+    const Variant item = DemoValue("SELECT FIRST 1 ID FROM GLO_POLOZKY_UTVARU ORDER BY ID");
+    record.FieldByName("ID_UTVARU")
+        .SetValue(DemoValue("SELECT ID_GLO_UTVARY FROM GLO_POLOZKY_UTVARU WHERE ID = " +
+                            QString::number(item.AsInt())));
+    record.FieldByName("ID_POLOZKY_UTVARU").SetValue(item);
+
+    auto* privateTrip = Item<QCheckBox>(trip, "edSOUKROMA");
+    for (const bool isPrivate : {true, false, true}) {
+        SCOPED_TRACE(isPrivate ? "private" : "business");
+        privateTrip->setFocus();
+        QTest::keyClick(privateTrip, Qt::Key_Space);
+        EXPECT_EQ(record.FieldByName("SOUKROMA").Value().AsInt(), isPrivate ? 1 : 0);
+        EXPECT_EQ(unit->isEnabled(), !isPrivate);
+        EXPECT_EQ(unitItem->isEnabled(), !isPrivate);
+        for (const char* field : {"ID_UTVARU", "ID_POLOZKY_UTVARU", "ODKUD", "KAM"})
+            EXPECT_EQ(required(field), !isPrivate) << field;
+    }
+    kis::test::AgdWindowsFixture::Picture(*trip, QStringLiteral("agenda-trip-private.png"), trip->size());
+
+    record.FieldByName("ID_VOZIDLA").SetValue(DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '2T7 1180'"));
+    record.FieldByName("ID_RIDICE")
+        .SetValue(DemoValue("SELECT ID FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK'"));
+    TypeNumber(trip->DistanceEdit(), "42");
+    ASSERT_TRUE(trip->MainDataPost()) << Errors().toStdString();
+    const QString saved = QStringLiteral(" FROM VVO_CESTY WHERE ID = ") +
+                          QString::number(record.FieldByName("ID").Value().AsInt());
+    EXPECT_TRUE(DemoValue("SELECT ID_UTVARU" + saved).IsNull());
+    EXPECT_TRUE(DemoValue("SELECT ID_POLOZKY_UTVARU" + saved).IsNull());
+    EXPECT_EQ(DemoValue("SELECT KAM" + saved).AsString(), QStringLiteral("Lhota pod Horami"));
 }
