@@ -7,7 +7,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_Query.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "ui/Grid.h"

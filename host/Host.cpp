@@ -12,8 +12,8 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_NamedLock.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_NamedLock.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "repository/forms/rps_FormPlacement.h"
 #include "repository/forms/rps_SettingsStore.h"
 
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 
 #include <QScreen>

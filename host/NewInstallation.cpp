@@ -1,6 +1,6 @@
 #include "NewInstallation.h"
 
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include "fb/DatabaseBuilder.h"
 #include "fb/Error.h"

@@ -1,6 +1,6 @@
 #include "vpr_u_StopkyRows.h"
 
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <cmath>
 

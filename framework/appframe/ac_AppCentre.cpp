@@ -8,9 +8,9 @@
 #include "ac_ErrorDisplay.h"
 #include "ac_Periods.h"
 #include "ac_Reports.h"
-#include "ac_SystemInfo.h"
+#include "appframe/runtime/ac_SystemInfo.h"
 #include "ac_Units.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include "fb/Attachment.h"
 #include "fb/Statement.h"

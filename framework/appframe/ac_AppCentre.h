@@ -5,7 +5,7 @@
 #include "ac_CompanyInfos.h"
 #include "ac_DBComponents.h"
 #include "ac_DBSettings.h"
-#include "ac_ImageList.h"
+#include "appframe/runtime/ac_ImageList.h"
 #include "ac_Messages.h"
 #include "ac_ModuleCentre.h"
 #include "ac_Resources.h"

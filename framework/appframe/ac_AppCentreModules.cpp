@@ -2,7 +2,7 @@
 
 #include "ac_CentreLink.h"
 #include "ac_ErrorDisplay.h"
-#include "ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #include "ac_Form.h"
 #include "ac_WaitCursor.h"
 

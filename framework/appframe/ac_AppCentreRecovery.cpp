@@ -6,7 +6,7 @@
 #include "ac_Dialogs.h"
 #include "ac_ErrorDisplay.h"
 #include "ac_UpdateJournal.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include "fb/Attachment.h"
 

@@ -9,7 +9,7 @@
 #include "ac_FocusHighLighter.h"
 #include "ac_Form.h"
 #include "ac_HelpWindow.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_ModuleCentre.h"
 #include "ac_ProgressManager.h"
 #include "ac_Update.h"

@@ -4,10 +4,10 @@
 #include "ac_DBUtils.h"
 #include "ac_Dialogs.h"
 #include "ac_ErrorDisplay.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_SelectProc.h"
 #include "ac_UpdateJournal.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "ac_WaitCursor.h"
 
 #include "fb/Attachment.h"

@@ -4,7 +4,7 @@
 #include "ac_DBUtils.h"
 #include "ac_ErrorDisplay.h"
 #include "ac_Listeners.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_ModelLists.h"
 #include "ac_ModelProc.h"
 #include "ac_Periods.h"

@@ -1,7 +1,7 @@
 #include "ac_CentreLink.h"
 
 #include "ac_Dialogs.h"
-#include "ac_ExceptionInfo.h"
+#include "appframe/runtime/ac_ExceptionInfo.h"
 
 #include <QHash>
 #include <QMetaObject>

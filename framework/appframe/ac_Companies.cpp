@@ -7,7 +7,7 @@
 #include "ac_Listeners.h"
 #include "ac_ModelProc.h"
 #include "ac_SelectProc.h"
-#include "ac_SystemInfo.h"
+#include "appframe/runtime/ac_SystemInfo.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ac_Exception.h"
-#include "ac_NotifyEvent.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_NotifyEvent.h"
 
 #include "ac_DBComponents.h"
 

@@ -1,7 +1,7 @@
 #include "ac_CompanyDatabaseFile.h"
 
-#include "ac_Logger.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Logger.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include "fb/DatabaseBuilder.h"
 #include "fb/Error.h"

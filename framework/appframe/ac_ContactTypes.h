@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ac_DBComponents.h"
-#include "ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QObject>
 #include <QPointer>

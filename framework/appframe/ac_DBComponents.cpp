@@ -4,7 +4,7 @@
 
 #include "ac_DBCache.h"
 #include "ac_ErrorDisplay.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_Query.h"
 
 #include "data/DataError.h"

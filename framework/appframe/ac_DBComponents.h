@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ac_Exception.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "data/SqlDataSet.h"
 #include "data/UpdateSql.h"

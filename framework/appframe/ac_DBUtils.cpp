@@ -3,9 +3,9 @@
 #include "ac_AppCentre.h"
 #include "ac_DBComponents.h"
 #include "ac_ErrorDisplay.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_SelectProc.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "appframeStrings.h"
 
 #include "data/DataSet.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ac_Logger.h"
-#include "ac_NotifyEvent.h"
-#include "ac_VarList.h"
+#include "appframe/runtime/ac_Logger.h"
+#include "appframe/runtime/ac_NotifyEvent.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include <QMutex>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ac_Dialogs.h"
 
-#include "ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #include "ac_ExceptionForm.h"
 #include "ac_InputForm.h"
 #include "ac_MessageForm.h"

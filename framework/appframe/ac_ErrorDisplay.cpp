@@ -1,7 +1,7 @@
 #include "ac_ErrorDisplay.h"
 
 #include "ac_Dialogs.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_MessageForm.h"
 
 #include <QApplication>

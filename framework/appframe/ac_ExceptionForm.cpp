@@ -3,8 +3,8 @@
 #include "ac_DialogUnits.h"
 #include "ac_Dialogs.h"
 #include "ac_Dialogs_Consts.h"
-#include "ac_Exception.h"
-#include "ac_ExceptionInfo.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_ExceptionInfo.h"
 #include "appframeStrings.h"
 
 #include <QApplication>

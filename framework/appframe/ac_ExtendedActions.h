@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include <QAction>
 

@@ -1,6 +1,6 @@
 #include "ac_FocusHighLighter.h"
 
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

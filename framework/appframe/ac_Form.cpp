@@ -3,8 +3,8 @@
 #include "ac_CentreLink.h"
 #include "ac_CloseModalWatch.h"
 #include "ac_Dialogs.h"
-#include "ac_Exception.h"
-#include "ac_ExceptionInfo.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_ExceptionInfo.h"
 #include "ac_ModalResult.h"
 
 #include <QAction>

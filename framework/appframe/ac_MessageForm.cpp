@@ -3,7 +3,7 @@
 #include "ac_CentreLink.h"
 #include "ac_DialogUnits.h"
 #include "ac_Dialogs_Consts.h"
-#include "ac_SystemInfo.h"
+#include "appframe/runtime/ac_SystemInfo.h"
 
 #include <QApplication>
 #include <QClipboard>

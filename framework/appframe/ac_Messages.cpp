@@ -1,6 +1,6 @@
 #include "ac_Messages.h"
 
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "ac_DBComponents.h"
 #include "ac_DBUtils.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_WaitCursor.h"
 
 #include "core/Variant.h"

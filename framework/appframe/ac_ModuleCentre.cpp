@@ -3,7 +3,7 @@
 #include "ac_AppCentre.h"
 #include "ac_ErrorDisplay.h"
 #include "ac_Form.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QApplication>
 #include <QDir>

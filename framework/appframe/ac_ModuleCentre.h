@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ac_CentreLink.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include <QDomDocument>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QObject>
 #include <QPointer>

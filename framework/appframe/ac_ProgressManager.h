@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_NotifyEvent.h"
+#include "appframe/runtime/ac_NotifyEvent.h"
 
 #include <QElapsedTimer>
 #include <QFlags>

@@ -1,7 +1,7 @@
 #include "ac_Query.h"
 
 #include "ac_DBComponents.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "data/UpdateSql.h"
 #include "fb/Statement.h"

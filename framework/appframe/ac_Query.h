@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 // The query data set of editors and ad-hoc statements: logs its statements, can be made
 // read-only and answers cheaply whether the current record is the first or the last.

@@ -6,7 +6,7 @@
 #include "ac_ModelLists.h"
 #include "ac_ModelProc.h"
 #include "ac_SelectProc.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

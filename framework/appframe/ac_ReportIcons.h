@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_ImageList.h"
+#include "appframe/runtime/ac_ImageList.h"
 
 #include <QIcon>
 #include <QImage>

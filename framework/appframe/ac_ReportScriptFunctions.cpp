@@ -5,7 +5,7 @@
 #include "ac_ErrorDisplay.h"
 #include "ac_ModuleCentre.h"
 #include "ac_Query.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "ac_WaitCursor.h"
 
 #include "report/ChartRenderer.h"

@@ -12,7 +12,7 @@
 #include "ac_Query.h"
 #include "ac_ReportsStrings.h"
 #include "ac_ReportsSupport.h"
-#include "ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "ac_ppReport.h"
 #include "appframeStrings.h"
 

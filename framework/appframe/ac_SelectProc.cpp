@@ -3,7 +3,7 @@
 #include "fb/SqlText.h"
 
 #include "ac_DBComponents.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "data/DataError.h"
 #include "fb/Attachment.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 // A data set over a selectable stored procedure: the caller names the procedure and sets its
 // input parameters; every open reads the procedure's signature from the catalogue and builds

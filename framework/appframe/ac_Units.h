@@ -2,7 +2,7 @@
 
 #include "ac_DBComponents.h"
 #include "ac_Listeners.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_ModuleCentre.h"
 
 #include <QDate>

@@ -2,12 +2,12 @@
 
 #include "ac_DBComponents.h"
 #include "ac_Dialogs.h"
-#include "ac_Exception.h"
-#include "ac_FileDigests.h"
-#include "ac_Logger.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_FileDigests.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "ac_Query.h"
 #include "ac_WaitCursor.h"
-#include "ac_md5.h"
+#include "appframe/runtime/ac_md5.h"
 
 #include "fb/Statement.h"
 

@@ -1,6 +1,6 @@
 #include "ac_UpdateFiles.h"
 
-#include "ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include "core/RelativePath.h"
 #include "core/UpdateNames.h"

@@ -1,6 +1,6 @@
 #include "ac_UpdateJournal.h"
 
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QFile>
 #include <QFileInfo>

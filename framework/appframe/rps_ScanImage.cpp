@@ -3,8 +3,8 @@
 #include "ac_CentreLink.h"
 #include "ac_CustomSettings.h"
 #include "ac_Dialogs.h"
-#include "ac_Scanner.h"
-#include "ac_Utils.h"
+#include "appframe/runtime/ac_Scanner.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include "ui_rps_ScanImage.h"
 

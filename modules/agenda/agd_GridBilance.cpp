@@ -7,7 +7,7 @@
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_DBUtils.h"
 #include "appframe/ac_SelectProc.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include "data/Params.h"
 #include "ui/Grid.h"

@@ -1,6 +1,6 @@
 #include "glo_u_approval.h"
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include "fb/Attachment.h"
 #include "fb/Statement.h"

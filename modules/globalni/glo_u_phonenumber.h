@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QString>
 

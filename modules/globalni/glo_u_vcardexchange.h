@@ -2,7 +2,7 @@
 
 #include "glo_u_vcardperson.h"
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QByteArray>
 #include <QSet>

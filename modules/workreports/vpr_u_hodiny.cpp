@@ -1,6 +1,6 @@
 #include "vpr_u_hodiny.h"
 
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QTime>
 

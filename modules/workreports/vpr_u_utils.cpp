@@ -4,7 +4,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_DBSettings.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 TModuleUnitsSettings GetModuleUnitsSettings(const QString& moduleName)
 {

@@ -1,7 +1,7 @@
 #include "CentreTestSupport.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_FocusHighLighter.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_HelpWindow.h"

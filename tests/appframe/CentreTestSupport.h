@@ -4,7 +4,7 @@
 
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include <QRegularExpression>
 #include <QStringList>

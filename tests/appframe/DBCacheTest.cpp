@@ -1,6 +1,6 @@
 #include "DBTestFixture.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_DBCache.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_WindowMessages.h"

@@ -3,7 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include <QRegularExpression>
 

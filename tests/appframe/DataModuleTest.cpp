@@ -1,6 +1,6 @@
 #include "FakeCentre.h"
 #include "TestEnvironment.h"
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_DataModule.h"
 
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 #include "ModalDriver.h"
 #include "TestFolders.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_ExceptionForm.h"
 #include "appframe/ac_InputForm.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_MessageForm.h"
-#include "appframe/ac_SystemInfo.h"
+#include "appframe/runtime/ac_SystemInfo.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "TestFolders.h"
-#include "appframe/ac_Exception.h"
-#include "appframe/ac_ExceptionInfo.h"
-#include "appframe/ac_Logger.h"
-#include "appframe/ac_SystemInfo.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_ExceptionInfo.h"
+#include "appframe/runtime/ac_Logger.h"
+#include "appframe/runtime/ac_SystemInfo.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

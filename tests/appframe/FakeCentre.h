@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ExceptionInfo.h"
+#include "appframe/runtime/ac_ExceptionInfo.h"
 #include "appframe/ac_Form.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "TestFolders.h"
 
-#include "appframe/ac_FileDigests.h"
+#include "appframe/runtime/ac_FileDigests.h"
 
 #include <QCryptographicHash>
 #include <QSaveFile>

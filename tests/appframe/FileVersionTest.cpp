@@ -1,5 +1,5 @@
 #include "TestFolders.h"
-#include "appframe/ac_FileVersion.h"
+#include "appframe/runtime/ac_FileVersion.h"
 #include "kis/BuildInfo.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "FakeCentre.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_Frame.h"
 #include "appframe/ac_ModalResult.h"

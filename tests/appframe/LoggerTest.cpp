@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 #include "TestFolders.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "zip/Zip.h"
 
 #include <QDir>

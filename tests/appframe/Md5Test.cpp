@@ -1,5 +1,5 @@
 #include "TestFolders.h"
-#include "appframe/ac_md5.h"
+#include "appframe/runtime/ac_md5.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "OrgModelsSupport.h"
 
 #include "appframe/ac_ReferenceRights.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "appframe/ac_ReportFolders.h"
 #include "appframe/ac_ReportIcons.h"
 #include "appframe/ac_Reports.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_ppReport.h"
 
 #include "report/DesignerWindow.h"

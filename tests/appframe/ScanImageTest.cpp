@@ -6,12 +6,12 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_Messages.h"
 #include "appframe/ac_ModalResult.h"
-#include "appframe/ac_Scanner.h"
+#include "appframe/runtime/ac_Scanner.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "appframe/rps_ScanImage.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "ModalDriver.h"
 #include "SaneTestBackend.h"
 
-#include "appframe/ac_Scanner.h"
+#include "appframe/runtime/ac_Scanner.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

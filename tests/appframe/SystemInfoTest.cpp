@@ -1,9 +1,9 @@
 #include "TestEnvironment.h"
 #include "TestFolders.h"
-#include "appframe/ac_NamedLock.h"
-#include "appframe/ac_ShellUtils.h"
-#include "appframe/ac_SystemInfo.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_NamedLock.h"
+#include "appframe/runtime/ac_ShellUtils.h"
+#include "appframe/runtime/ac_SystemInfo.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "kis/BuildInfo.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "TestFolders.h"
-#include "appframe/ac_Logger.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Logger.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

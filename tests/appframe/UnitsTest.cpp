@@ -3,7 +3,7 @@
 
 #include "appframe/ac_MemTable.h"
 #include "appframe/ac_Units.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // script, rollback). It prints "STOPPED <step written down>" before it stops.
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UpdateJournal.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "TestFolders.h"
-#include "appframe/ac_Exception.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QBuffer>
 

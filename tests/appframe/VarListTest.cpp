@@ -1,4 +1,4 @@
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "appframe/ac_Bevel.h"
 #include "appframe/ac_FocusHighLighter.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -11,7 +11,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_HelpWindow.h"
-#include "appframe/ac_NamedLock.h"
+#include "appframe/runtime/ac_NamedLock.h"
 
 #include "data/DataSet.h"
 #include "ui/Grid.h"

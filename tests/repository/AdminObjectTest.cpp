@@ -5,7 +5,7 @@
 #include "repository/admin/rps_AdminObject.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "repository/forms/rps_Frame.h"
 #include "repository/forms/rps_MenuForm.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_DataModule.h"
 #include "appframe/ac_ModalResult.h"
 

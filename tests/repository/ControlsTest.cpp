@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QWidget>
 
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <gtest/gtest.h>
 

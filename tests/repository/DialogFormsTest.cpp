@@ -6,7 +6,7 @@
 #include "repository/forms/rps_MenuForm.h"
 #include "repository/forms/rps_PropertiesForm.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_ModalResult.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "QtPrinters.h"
 
-#include "appframe/ac_NotifyEvent.h"
+#include "appframe/runtime/ac_NotifyEvent.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_Form.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/forms/rps_MenuForm.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_ModalResult.h"
 
 #include "data/DataSetModel.h"

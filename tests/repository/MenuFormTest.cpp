@@ -3,7 +3,7 @@
 
 #include "repository/forms/rps_MenuForm.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 
 #include <QAction>
 #include <QMenu>

@@ -10,7 +10,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Reports.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_ppReport.h"
 
 #include "fb/Attachment.h"

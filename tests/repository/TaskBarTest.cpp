@@ -4,7 +4,7 @@
 #include "repository/forms/rps_MenuForm.h"
 #include "repository/forms/rps_TaskBar.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 
 #include <QAction>
 #include <QMenu>

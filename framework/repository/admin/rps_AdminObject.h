@@ -2,8 +2,8 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_Exception.h"
-#include "appframe/ac_NotifyEvent.h"
+#include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_NotifyEvent.h"
 #include "core/Variant.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "rps_DBImage.h"
 
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 QByteArray TrpsDBImage::FormatOf(const QByteArray& data) const
 {

@@ -1,6 +1,6 @@
 #include "rps_FocusHighLighter.h"
 
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "ui/LookupCombo.h"
 
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include <QKeySequence>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

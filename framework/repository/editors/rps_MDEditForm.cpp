@@ -11,7 +11,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_Query.h"
 #include "appframe/ac_UserSettings.h"

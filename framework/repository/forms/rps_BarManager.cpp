@@ -1,6 +1,6 @@
 #include "rps_BarManager.h"
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_Form.h"
 
 #include <QAction>

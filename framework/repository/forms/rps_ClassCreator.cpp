@@ -6,7 +6,7 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_DataModule.h"
 #include "appframe/ac_Frame.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_Form.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include <QObject>
 #include <QPointer>

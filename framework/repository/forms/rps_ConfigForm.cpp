@@ -8,7 +8,7 @@
 
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ModalResult.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "repository/controls/rps_ImageList.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -7,7 +7,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

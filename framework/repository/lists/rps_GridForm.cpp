@@ -15,7 +15,7 @@
 #include "appframe/ac_DBCache.h"
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/ac_SelectProc.h"

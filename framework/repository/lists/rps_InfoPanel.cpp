@@ -8,7 +8,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_DocumentFile.h"
@@ -16,8 +16,8 @@
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_Notations.h"
 #include "appframe/ac_RecordsModel.h"
-#include "appframe/ac_Utils.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_Utils.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
 #include "appframe/rps_ScanImage.h"
 

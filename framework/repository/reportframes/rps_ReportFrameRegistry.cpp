@@ -8,7 +8,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_Reports.h"
 
 #include <QDialog>

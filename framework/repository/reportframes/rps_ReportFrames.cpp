@@ -2,7 +2,7 @@
 
 #include "rps_ReportFrameRegistry.h"
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -2,7 +2,7 @@
 
 #include "adm_u_booksettingsform.h"
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QPointer>
 

@@ -15,7 +15,7 @@
 #include "appframe/ac_CompanyInfos.h"
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_ModelProc.h"
 #include "appframe/ac_Periods.h"

@@ -2,7 +2,7 @@
 
 #include "repository/forms/rps_PropertiesForm.h"
 
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QPointer>
 

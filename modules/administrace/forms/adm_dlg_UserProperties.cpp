@@ -10,7 +10,7 @@
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QTabWidget>
 

@@ -13,7 +13,7 @@
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_SelectProc.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

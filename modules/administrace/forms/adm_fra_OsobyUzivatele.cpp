@@ -18,7 +18,7 @@
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_ModelProc.h"
 #include "appframe/ac_SelectProc.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

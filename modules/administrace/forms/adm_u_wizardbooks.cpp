@@ -1,6 +1,6 @@
 #include "adm_u_wizardbooks.h"
 
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include <QComboBox>
 #include <QHeaderView>

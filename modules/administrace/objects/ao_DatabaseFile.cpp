@@ -8,7 +8,7 @@
 #include "appframe/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "fb/Statement.h"

@@ -7,7 +7,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 
 namespace {
 

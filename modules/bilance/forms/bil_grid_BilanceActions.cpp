@@ -9,7 +9,7 @@
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_Utils.h"
+#include "appframe/runtime/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/Field.h"

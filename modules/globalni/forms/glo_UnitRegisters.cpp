@@ -12,7 +12,7 @@
 #include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_Query.h"
 #include "appframe/ac_SelectProc.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

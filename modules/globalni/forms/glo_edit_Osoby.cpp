@@ -10,10 +10,10 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_Query.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include "data/DataSet.h"
 #include "data/UpdateSql.h"

@@ -15,7 +15,7 @@
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "appframe/ac_SelectProc.h"

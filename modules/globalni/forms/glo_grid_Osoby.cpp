@@ -7,7 +7,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_SelectProc.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/Params.h"

@@ -6,7 +6,7 @@
 
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Query.h"
-#include "appframe/ac_VarList.h"
+#include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WindowMessages.h"
 
 #include "data/DataSetModel.h"

@@ -5,7 +5,7 @@
 #ifdef TEL_STANDALONE
 #include <stdexcept>
 #else
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #endif
 
 namespace telefony {

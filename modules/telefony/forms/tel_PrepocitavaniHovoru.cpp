@@ -11,7 +11,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Exception.h"
+#include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_ProgressManager.h"
 

@@ -25,7 +25,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
-#include "appframe/ac_Logger.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_SelectProc.h"
 
 #include "data/DataSet.h"

@@ -4,7 +4,7 @@
 #include "repository/forms/rps_MenuForm.h"
 #include "repository/lists/rps_GridConfigForm.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_ModalResult.h"
 
 #include <QCheckBox>

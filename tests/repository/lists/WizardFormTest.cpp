@@ -2,7 +2,7 @@
 
 #include "repository/lists/rps_WizardForm.h"
 
-#include "appframe/ac_Component.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_ModalResult.h"
 
 #include <QLabel>

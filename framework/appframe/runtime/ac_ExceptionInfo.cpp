@@ -4,7 +4,7 @@
 #include "ac_FileVersion.h"
 #include "ac_StackTrace.h"
 #include "ac_SystemInfo.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include <QDateTime>
 #include <QLocale>

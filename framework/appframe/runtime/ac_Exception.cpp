@@ -3,7 +3,7 @@
 #include "ac_ExceptionInfo.h"
 #include "ac_Logger.h"
 #include "ac_StackTrace.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 EacException::EacException(const QString& message, QObject* sender, bool sendMail)
     : m_message(message), m_what(message.toUtf8()), m_sender(sender), m_sendMail(sendMail),

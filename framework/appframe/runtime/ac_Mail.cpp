@@ -1,8 +1,8 @@
 #include "ac_Mail.h"
 
-#include "ac_Dialogs.h"
+#include "appframe/ac_Dialogs.h"
 #include "ac_ReportSettings.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 #include "mail/SmtpClient.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "ac_Scanner.h"
 
-#include "ac_DocumentFile.h"
-#include "ac_ErrorDisplay.h"
-#include "ac_ScanSourceDialog.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ac_DocumentFile.h"
+#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/ac_ScanSourceDialog.h"
+#include "appframe/ac_WaitCursor.h"
 
 #include "scan/Device.h"
 #include "scan/Error.h"
