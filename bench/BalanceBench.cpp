@@ -8,8 +8,8 @@
 #include "bilance/bil_u_filter.h"
 #include "bilance/bil_u_recordinfo.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 #include "data/DataSetModel.h"
 #include "data/Field.h"
 #include "fb/Client.h"

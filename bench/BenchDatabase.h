@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "fb/Attachment.h"
 #include "fb/Client.h"
 #include "fb/Transaction.h"

@@ -5,7 +5,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "fb/Attachment.h"
 #include "fb/DatabaseBuilder.h"
 #include "fb/Transaction.h"

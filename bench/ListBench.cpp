@@ -12,9 +12,9 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "data/UpdateSql.h"
 #include "ui/Grid.h"
 

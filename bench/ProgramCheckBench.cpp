@@ -2,7 +2,7 @@
 // the same check with nothing published. Only names, sizes and remembered digests should be read.
 #include "BenchSupport.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Update.h"
 #include "fb/Attachment.h"
 #include "fb/Client.h"

@@ -3,8 +3,8 @@
 #include "BenchDatabase.h"
 #include "BenchSupport.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "fb/Client.h"
 #include "kis/BuildInfo.h"
 

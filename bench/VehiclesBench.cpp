@@ -12,7 +12,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "fb/DatabaseBuilder.h"
 #include "fb/UpdateArchive.h"
 

@@ -12,8 +12,8 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "fb/Attachment.h"

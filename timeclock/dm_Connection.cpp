@@ -1,6 +1,6 @@
 #include "dm_Connection.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 TdmConnection::TdmConnection(QObject* owner)
     : QObject(owner), m_database(new TacDatabase(this)), m_transaction(new TacTransaction(this))

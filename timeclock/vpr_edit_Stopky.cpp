@@ -4,7 +4,7 @@
 
 #include "u_AppCore.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ModalResult.h"
 

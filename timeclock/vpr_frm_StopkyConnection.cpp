@@ -4,8 +4,8 @@
 
 #include "u_AppCore.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 
 #include "fb/Error.h"
 #include "fb/Events.h"

@@ -4,7 +4,7 @@
 #include "dm_ImageList.h"
 #include "vpr_u_StopkyRows.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/Field.h"
 

@@ -5,7 +5,7 @@
 #include "ac_Companies.h"
 #include "ac_CompanyInfos.h"
 
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_Periods.h"
 #include "ac_Reports.h"
 #include "appframe/runtime/ac_SystemInfo.h"

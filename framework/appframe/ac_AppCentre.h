@@ -3,7 +3,7 @@
 #include "ac_CentreLink.h"
 #include "ac_Companies.h"
 #include "ac_CompanyInfos.h"
-#include "ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "ac_DBSettings.h"
 #include "appframe/runtime/ac_ImageList.h"
 #include "ac_Messages.h"

@@ -1,7 +1,7 @@
 #include "ac_AppCentre.h"
 
 #include "ac_CentreLink.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "ac_Form.h"
 #include "ac_WaitCursor.h"

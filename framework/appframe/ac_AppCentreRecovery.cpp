@@ -2,9 +2,9 @@
 // program's own record of where it stood, or the flag the update left in the database.
 #include "ac_AppCentre.h"
 
-#include "ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "ac_Dialogs.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_UpdateJournal.h"
 #include "appframe/runtime/ac_Utils.h"
 

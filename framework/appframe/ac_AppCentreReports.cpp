@@ -1,5 +1,5 @@
 #include "ac_AppCentre.h"
-#include "ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "ac_Reports.h"
 
 void TacAppCentre::ConnectReports()

@@ -3,9 +3,9 @@
 // the running-windows test, and the restart through the updater.
 #include "ac_AppCentre.h"
 
-#include "ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "ac_Dialogs.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_FocusHighLighter.h"
 #include "ac_Form.h"
 #include "ac_HelpWindow.h"

@@ -1,11 +1,11 @@
 // The update of an older database from the script archive beside the program.
 #include "ac_AppCentre.h"
 
-#include "ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "ac_Dialogs.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "ac_UpdateJournal.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "ac_WaitCursor.h"

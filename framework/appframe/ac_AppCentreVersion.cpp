@@ -1,10 +1,10 @@
 // The database version test of the application centre.
 #include "ac_AppCentre.h"
 
-#include "ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "ac_Dialogs.h"
-#include "ac_ErrorDisplay.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "kis/BuildInfo.h"
 

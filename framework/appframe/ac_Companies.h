@@ -3,7 +3,7 @@
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/runtime/ac_NotifyEvent.h"
 
-#include "ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "ac_Companies.h"
 #include "ac_CompanyInfos.h"
 
-#include "ac_ModelProc.h"
+#include "appframe/db/ac_ModelProc.h"
 #include "appframeStrings.h"
 
 #include <algorithm>

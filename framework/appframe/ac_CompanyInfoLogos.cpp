@@ -1,6 +1,6 @@
 #include "ac_CompanyInfos.h"
 
-#include "ac_ModelProc.h"
+#include "appframe/db/ac_ModelProc.h"
 #include "appframeStrings.h"
 
 #include "fb/Error.h"

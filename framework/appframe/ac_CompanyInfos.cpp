@@ -1,9 +1,9 @@
 #include "ac_CompanyInfos.h"
 
-#include "ac_DBComponents.h"
-#include "ac_ErrorDisplay.h"
-#include "ac_ModelProc.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ModelProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframeStrings.h"
 
 #include <algorithm>

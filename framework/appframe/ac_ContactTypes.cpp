@@ -1,9 +1,9 @@
 #include "ac_ContactTypes.h"
 
-#include "ac_DBComponents.h"
-#include "ac_DBUtils.h"
-#include "ac_ModelProc.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ModelProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframeStrings.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "ac_CustomSettings.h"
 
-#include "ac_DBComponents.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "core/Variant.h"
 
 #include <QByteArray>

@@ -1,13 +1,13 @@
 #include "ac_Documents.h"
 
-#include "ac_DBComponents.h"
-#include "ac_DBUtils.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "ac_Dialogs.h"
 #include "ac_DocumentFile.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_ModalResult.h"
-#include "ac_ModelProc.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_ModelProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

@@ -1,6 +1,6 @@
 #include "ac_Listeners.h"
 
-#include "ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include "fb/Events.h"
 

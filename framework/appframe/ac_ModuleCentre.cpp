@@ -1,7 +1,7 @@
 #include "ac_ModuleCentre.h"
 
 #include "ac_AppCentre.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_Form.h"
 #include "appframe/runtime/ac_Utils.h"
 

@@ -1,11 +1,11 @@
 #include "ac_Notations.h"
 
-#include "ac_DBComponents.h"
-#include "ac_DBUtils.h"
-#include "ac_ErrorDisplay.h"
-#include "ac_ModelProc.h"
-#include "ac_Query.h"
-#include "ac_RecordsModel.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ModelProc.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_RecordsModel.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

@@ -1,13 +1,13 @@
 #include "ac_Periods.h"
 
-#include "ac_DBComponents.h"
-#include "ac_DBUtils.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_Listeners.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "ac_ModelLists.h"
-#include "ac_ModelProc.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_ModelProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "ac_Listeners.h"
 

@@ -1,12 +1,12 @@
 #include "ac_ReportIcons.h"
 
-#include "ac_DBComponents.h"
-#include "ac_DBUtils.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_Reports.h"
 #include "ac_ReportsStrings.h"
 #include "ac_ReportsSupport.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

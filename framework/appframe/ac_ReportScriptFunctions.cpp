@@ -2,9 +2,9 @@
 
 #include "ac_AppCentre.h"
 #include "ac_CompanyInfos.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_ModuleCentre.h"
-#include "ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "ac_WaitCursor.h"
 

@@ -1,8 +1,8 @@
 #include "ac_ReportsSupport.h"
 
 #include "ac_AppCentre.h"
-#include "ac_DBComponents.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_SelectProc.h"
 
 void ForEachReportsRow(QObject* owner, TacTransaction& transaction, const QString& procName,
                        const TacProcParams& params, const std::function<void(const TacSelectProc&)>& row)

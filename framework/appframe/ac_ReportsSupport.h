@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_ModelProc.h"
+#include "appframe/db/ac_ModelProc.h"
 
 #include <functional>
 

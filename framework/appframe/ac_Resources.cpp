@@ -1,9 +1,9 @@
 #include "ac_Resources.h"
 
-#include "ac_DBComponents.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "ac_WaitCursor.h"
 
 #include "fb/Error.h"

@@ -1,10 +1,10 @@
 #include "ac_States.h"
 
-#include "ac_DBComponents.h"
-#include "ac_DBUtils.h"
-#include "ac_ErrorDisplay.h"
-#include "ac_MemTable.h"
-#include "ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_MemTable.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

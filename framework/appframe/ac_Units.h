@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "ac_Listeners.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "ac_ModuleCentre.h"

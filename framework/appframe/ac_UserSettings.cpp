@@ -1,8 +1,8 @@
 #include "ac_UserSettings.h"
 
-#include "ac_DBComponents.h"
-#include "ac_DBUtils.h"
-#include "ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_WaitCursor.h"
 #include "appframeStrings.h"
 

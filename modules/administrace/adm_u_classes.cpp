@@ -6,7 +6,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

@@ -9,8 +9,8 @@
 #include "repository/editors/rps_EditForm.h"
 
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

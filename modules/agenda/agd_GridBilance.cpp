@@ -4,9 +4,9 @@
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_VarList.h"
 
 #include "data/Params.h"

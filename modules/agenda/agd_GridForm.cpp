@@ -4,10 +4,10 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/Params.h"
 #include "ui/Grid.h"

@@ -3,9 +3,9 @@
 #include "repository/editors/rps_EditForm.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModuleCentre.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -4,8 +4,8 @@
 // stdin (so that several takers start together), then prints one line per number: the number and
 // the full document number, or "failed". Exits 2 when the books could not be activated.
 #include "appframe/ac_Books.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include "fb/Client.h"
 

@@ -3,7 +3,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/ac_Units.h"
 #include "kis/BuildInfo.h"

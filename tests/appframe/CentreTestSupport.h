@@ -2,8 +2,8 @@
 
 #include "TestEnvironment.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "CentreFixture.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_UpdateJournal.h"
 
 #include <QDir>

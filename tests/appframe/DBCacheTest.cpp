@@ -1,7 +1,7 @@
 #include "DBTestFixture.h"
 
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_DBCache.h"
+#include "appframe/db/ac_DBCache.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_WindowMessages.h"
 

@@ -1,6 +1,6 @@
 #include "DBTestFixture.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataError.h"
 

@@ -2,7 +2,7 @@
 
 #include "TestEnvironment.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/runtime/ac_Logger.h"
 
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "DBTestFixture.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBUtils.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
 
 #include "fb/Error.h"
 #include "fb/Statement.h"

@@ -1,7 +1,7 @@
 #include "RegionFixture.h"
 
 #include "appframe/ac_Notations.h"
-#include "appframe/ac_RecordsModel.h"
+#include "appframe/db/ac_RecordsModel.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

@@ -8,7 +8,7 @@
 #include "appframe/ac_ExtendedActions.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_Frame.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_ReportFolders.h"
 #include "appframe/ac_ReportIcons.h"
 #include "appframe/ac_Reports.h"

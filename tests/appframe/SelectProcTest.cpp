@@ -1,6 +1,6 @@
 #include "DBTestFixture.h"
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataError.h"
 

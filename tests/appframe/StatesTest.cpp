@@ -2,7 +2,7 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_MemTable.h"
+#include "appframe/db/ac_MemTable.h"
 #include "appframe/ac_States.h"
 
 #include "data/DataSetModel.h"

@@ -1,7 +1,7 @@
 #include "CentreTestSupport.h"
 #include "OrgModelsSupport.h"
 
-#include "appframe/ac_MemTable.h"
+#include "appframe/db/ac_MemTable.h"
 #include "appframe/ac_Units.h"
 #include "appframe/runtime/ac_Utils.h"
 

@@ -3,7 +3,7 @@
 // Arguments: program folder, data folder, program version, step (backup, testrestore, replace,
 // script, rollback). It prints "STOPPED <step written down>" before it stops.
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UpdateJournal.h"
 

@@ -2,7 +2,7 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_UserSettings.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@
 #include "ui/Grid.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include "fb/Error.h"
 #include "fb/Statement.h"

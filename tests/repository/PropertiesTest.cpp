@@ -1,6 +1,6 @@
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"
 #include "ui/Grid.h"

@@ -7,7 +7,7 @@
 #include "TestEnvironment.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_UnitsComboBox.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"
 #include "data/UpdateSql.h"

@@ -5,7 +5,7 @@
 #include "u_AppCore.h"
 #include "vpr_frm_Stopky.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -2,7 +2,7 @@
 
 #include "TestEnvironment.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 

@@ -5,7 +5,7 @@
 #include "Artifacts.h"
 #include "TestEnvironment.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "ui/Grid.h"
 #include "ui/GridView.h"

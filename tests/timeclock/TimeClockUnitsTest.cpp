@@ -11,7 +11,7 @@
 #include "vpr_frm_Prihlaseni.h"
 #include "vpr_u_StopkyRows.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include "fb/Services.h"
 #include "fb/Statement.h"

@@ -13,7 +13,7 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -1,7 +1,7 @@
 #include "ac_Scanner.h"
 
 #include "appframe/ac_DocumentFile.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ScanSourceDialog.h"
 #include "appframe/ac_WaitCursor.h"
 

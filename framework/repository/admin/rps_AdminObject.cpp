@@ -3,7 +3,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

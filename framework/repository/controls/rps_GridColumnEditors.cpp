@@ -4,7 +4,7 @@
 #include "rps_UnitsComboBox.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModuleCentre.h"
 
 #include "ui/Grid.h"

@@ -2,7 +2,7 @@
 
 #include "rps_Texts.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/SqlDataSet.h"

@@ -3,7 +3,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 namespace rps::selectors {
 

@@ -5,7 +5,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_DBSettings.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/Field.h"
 

@@ -9,7 +9,7 @@
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_Periods.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -4,7 +4,7 @@
 #include "rps_EditForm.h"
 
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/Field.h"
 #include "ui/DataBinder.h"

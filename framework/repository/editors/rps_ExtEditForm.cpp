@@ -6,9 +6,9 @@
 #include "repository/lists/rps_InfoPanel.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Documents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"
 

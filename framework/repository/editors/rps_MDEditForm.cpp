@@ -10,10 +10,10 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_ModuleCentre.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -7,10 +7,10 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_WaitCursor.h"
 #include "appframe/ac_WindowMessages.h"
 

@@ -2,7 +2,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

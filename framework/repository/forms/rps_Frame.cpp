@@ -5,7 +5,7 @@
 #include "rps_SettingsStore.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 

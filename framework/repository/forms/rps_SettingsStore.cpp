@@ -2,7 +2,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_UserSettings.h"
 
 TrpsSettingsStore::TrpsSettingsStore() = default;

@@ -14,9 +14,9 @@
 #include "repository/forms/rps_SettingsStore.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -8,11 +8,11 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBCache.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBCache.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -8,7 +8,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/ac_UserSettings.h"

@@ -6,9 +6,9 @@
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBCache.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBCache.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include "data/DataSet.h"
 #include "data/UpdateSql.h"

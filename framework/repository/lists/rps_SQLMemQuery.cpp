@@ -5,7 +5,7 @@
 #include "fb/SqlText.h"
 #include "fb/Statement.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include <QScopeGuard>
 #include <QSqlError>

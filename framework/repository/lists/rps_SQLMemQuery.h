@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "data/Params.h"

@@ -9,8 +9,8 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_States.h"
 #include "appframe/ac_WaitCursor.h"

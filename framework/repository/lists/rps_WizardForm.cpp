@@ -7,7 +7,7 @@
 #include "repository/forms/rps_SettingsStore.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_UserSettings.h"

@@ -4,10 +4,10 @@
 #include "repository/forms/rps_Form.h"
 #include "repository/forms/rps_Frame.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_Reports.h"
 

@@ -12,7 +12,7 @@
 #include "repository/forms/rps_SettingsStore.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"

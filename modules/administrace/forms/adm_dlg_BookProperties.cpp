@@ -9,7 +9,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include "fb/Error.h"
 

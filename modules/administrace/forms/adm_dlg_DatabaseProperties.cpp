@@ -11,7 +11,7 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_Companies.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include <QTabWidget>

@@ -12,7 +12,7 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_CompanyInfos.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QFile>
 #include <QFileDialog>

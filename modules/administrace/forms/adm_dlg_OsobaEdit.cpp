@@ -8,11 +8,11 @@
 #include "repository/lists/rps_ObjectReference.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_ModelProc.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ModelProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include <QKeyEvent>
 

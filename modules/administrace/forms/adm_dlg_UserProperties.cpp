@@ -7,9 +7,9 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <QTabWidget>

@@ -1,12 +1,12 @@
 #include "adm_fra_AdministracePravUP.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_ModalResult.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 

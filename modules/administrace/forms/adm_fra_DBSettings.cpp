@@ -7,10 +7,10 @@
 #include "repository/admin/rps_AdminObject.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_DBSettings.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_Form.h"
 #include "appframe/ac_ModuleCentre.h"
 

@@ -9,10 +9,10 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"
 

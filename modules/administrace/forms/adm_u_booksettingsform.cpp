@@ -5,7 +5,7 @@
 #include "administrace/adm_u_classes.h"
 
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QLineEdit>
 

@@ -3,8 +3,8 @@
 #include "administrace/adm_u_classes.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_Periods.h"
 

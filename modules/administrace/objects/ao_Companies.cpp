@@ -8,9 +8,9 @@
 #include "repository/lists/rps_ObjectReference.h"
 
 #include "appframe/ac_Companies.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "administrace/adm_u_classes.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"
 

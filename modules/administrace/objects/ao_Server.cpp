@@ -5,8 +5,8 @@
 #include "administrace/adm_u_classes.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
 
 namespace {

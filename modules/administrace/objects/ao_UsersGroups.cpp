@@ -4,11 +4,11 @@
 
 #include "administrace/adm_u_classes.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
-#include "appframe/ac_ModelProc.h"
+#include "appframe/db/ac_ModelProc.h"
 #include "appframe/runtime/ac_Utils.h"
 
 namespace {

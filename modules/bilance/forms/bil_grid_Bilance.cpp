@@ -7,11 +7,11 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ModuleCentre.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ac_WaitCursor.h"
 

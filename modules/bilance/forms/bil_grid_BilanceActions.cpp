@@ -7,7 +7,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ac_WaitCursor.h"

@@ -1,7 +1,7 @@
 #include "bil_u_filterpanel.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/Field.h"
 

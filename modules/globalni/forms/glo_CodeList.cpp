@@ -6,9 +6,9 @@
 #include "repository/lists/rps_GridForm.h"
 #include "repository/lists/rps_SQLMemQuery.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -2,7 +2,7 @@
 
 #include "glo_u_registerlist.h"
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 TGloRegisterGridForm::TGloRegisterGridForm(QObject* owner, const TVarList* parameters,
                                            const TVarList* internalParameters, const QString& keyParameter,

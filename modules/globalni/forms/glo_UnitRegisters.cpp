@@ -9,9 +9,9 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -1,7 +1,7 @@
 #include "glo_UnitsRead.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

@@ -7,8 +7,8 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_WaitCursor.h"
 

@@ -9,8 +9,8 @@
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

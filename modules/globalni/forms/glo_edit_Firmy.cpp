@@ -13,8 +13,8 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

@@ -3,8 +3,8 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 
 TGloEditTelefony::TGloEditTelefony(QObject* owner, const TVarList* parameters,
                                    const TVarList* internalParameters)

@@ -5,7 +5,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "ui/Grid.h"
 

@@ -4,7 +4,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/lists/rps_SQLMemQuery.h"
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "ui/Grid.h"
 

@@ -6,7 +6,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WaitCursor.h"
 

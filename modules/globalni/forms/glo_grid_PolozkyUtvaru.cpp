@@ -5,8 +5,8 @@
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_Units.h"
 
 #include "data/Params.h"

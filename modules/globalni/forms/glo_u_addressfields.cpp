@@ -8,8 +8,8 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/editors/rps_MDEditForm.h"
 
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -4,8 +4,8 @@
 #include "repository/editors/rps_MDEditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_WindowMessages.h"
 

@@ -3,8 +3,8 @@
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/editors/rps_EditForm.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"
 #include "ui/DataBinder.h"

@@ -7,9 +7,9 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ExtendedActions.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_UserSettings.h"

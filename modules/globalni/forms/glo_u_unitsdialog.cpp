@@ -5,9 +5,9 @@
 #include "repository/forms/rps_DialogForm.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include <QAction>

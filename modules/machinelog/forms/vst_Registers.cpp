@@ -4,7 +4,7 @@
 
 #include "agenda/agd_u_rules.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

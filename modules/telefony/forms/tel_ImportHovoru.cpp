@@ -4,7 +4,7 @@
 
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
 
 #include <QAbstractItemModel>

@@ -4,7 +4,7 @@
 
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_ModalResult.h"

@@ -16,11 +16,11 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/ac_ModalResult.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

@@ -13,7 +13,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"
 #include "ui/DateEdit.h"

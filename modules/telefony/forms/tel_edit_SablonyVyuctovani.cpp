@@ -11,7 +11,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -15,7 +15,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"
 #include "ui/DataBinder.h"

@@ -6,7 +6,7 @@
 
 #include "appframe/ac_ExtendedActions.h"
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

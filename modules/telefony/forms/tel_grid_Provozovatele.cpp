@@ -6,7 +6,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 const TGloCodeList& TTelGridProvozovatele::Register()
 {

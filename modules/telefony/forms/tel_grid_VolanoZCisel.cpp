@@ -8,11 +8,11 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_WaitCursor.h"
 
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -5,9 +5,9 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

@@ -8,8 +8,8 @@
 #include "repository/forms/rps_Form.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_ModalResult.h"

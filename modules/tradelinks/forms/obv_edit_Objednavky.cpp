@@ -8,7 +8,7 @@
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 

@@ -4,7 +4,7 @@
 #include "tradelinks/obv_u_password.h"
 
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -4,8 +4,8 @@
 
 #include "agenda/agd_u_rules.h"
 
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

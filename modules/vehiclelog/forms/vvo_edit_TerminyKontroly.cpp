@@ -2,7 +2,7 @@
 
 #include "vvo_RegisterDescriptions.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -3,7 +3,7 @@
 #include "vehiclelog/vvo_u_ccs_data.h"
 #include "vvo_RegisterDescriptions.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

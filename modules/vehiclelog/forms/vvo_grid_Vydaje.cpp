@@ -4,7 +4,7 @@
 #include "vvo_RegisterDescriptions.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include <QAction>
 #include <QFileDialog>

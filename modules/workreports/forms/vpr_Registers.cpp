@@ -13,10 +13,10 @@
 #include "repository/controls/rps_UnitsComboBox.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -15,7 +15,7 @@
 #include "../vpr_u_utils.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_States.h"
 
 #include "data/DataSet.h"

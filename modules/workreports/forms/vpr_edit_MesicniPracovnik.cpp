@@ -14,9 +14,9 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_UnitsComboBox.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

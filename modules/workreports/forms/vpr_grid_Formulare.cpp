@@ -7,12 +7,12 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

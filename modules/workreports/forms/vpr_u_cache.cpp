@@ -3,8 +3,8 @@
 #include "repository/lists/rps_SQLMemQuery.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBCache.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBCache.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include "data/DataSetModel.h"
 #include "data/Field.h"

@@ -7,7 +7,7 @@
 #include "repository/controls/rps_UnitsComboBox.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ErrorDisplay.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

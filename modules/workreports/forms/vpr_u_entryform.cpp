@@ -7,10 +7,10 @@
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/forms/rps_Form.h"
 
-#include "appframe/ac_DBUtils.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

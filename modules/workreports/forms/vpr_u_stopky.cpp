@@ -1,6 +1,6 @@
 #include "vpr_u_stopky.h"
 
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include "fb/Statement.h"
 

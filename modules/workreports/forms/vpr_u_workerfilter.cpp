@@ -6,10 +6,10 @@
 #include "repository/forms/rps_MenuForm.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_DBUtils.h"
-#include "appframe/ac_ErrorDisplay.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -26,7 +26,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "fb/Error.h"

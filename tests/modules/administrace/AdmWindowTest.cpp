@@ -21,7 +21,7 @@
 
 #include "appframe/ac_Companies.h"
 #include "appframe/ac_ModuleCentre.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"

@@ -11,7 +11,7 @@
 #include "tradelinks/obv_Registrar.h"
 #include "vehiclelog/vvo_Registrar.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,7 +12,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"

@@ -9,7 +9,7 @@
 #include "repository/editors/rps_EditForm.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

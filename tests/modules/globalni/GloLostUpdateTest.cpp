@@ -4,7 +4,7 @@
 
 #include "repository/editors/rps_EditForm.h"
 
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "fb/Attachment.h"
 #include "fb/Error.h"

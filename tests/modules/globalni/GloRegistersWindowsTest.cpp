@@ -17,7 +17,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_ModuleCentre.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
 #include "ui/FilterProxy.h"

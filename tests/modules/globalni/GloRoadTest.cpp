@@ -11,7 +11,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 
 #include "ui/DateEdit.h"
 #include "ui/LookupCombo.h"

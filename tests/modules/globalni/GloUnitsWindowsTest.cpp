@@ -17,7 +17,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ac_Units.h"
 
 #include "data/DataSet.h"

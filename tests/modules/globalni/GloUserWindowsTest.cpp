@@ -20,8 +20,8 @@
 
 #include "appframe/ac_DocumentFile.h"
 #include "appframe/ac_Notations.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_RecordsModel.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_RecordsModel.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

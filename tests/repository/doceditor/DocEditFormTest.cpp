@@ -9,11 +9,11 @@
 #include "repository/lists/rps_InfoPanel.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Documents.h"
 #include "appframe/ac_Notations.h"
-#include "appframe/ac_Query.h"
-#include "appframe/ac_RecordsModel.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/ac_UserSettings.h"
 
 #include <QAction>

@@ -5,8 +5,8 @@
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 
 namespace {
 

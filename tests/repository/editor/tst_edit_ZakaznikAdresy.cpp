@@ -6,8 +6,8 @@
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DBComponents.h"
-#include "appframe/ac_Query.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"
 #include "ui/Grid.h"

@@ -12,10 +12,10 @@
 #include "repository/controls/rps_SystemBarCombos.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Documents.h"
 #include "appframe/ac_Notations.h"
-#include "appframe/ac_RecordsModel.h"
+#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/ac_UserSettings.h"
 
 #include "data/DataSet.h"

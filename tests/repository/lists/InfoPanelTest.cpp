@@ -5,7 +5,7 @@
 #include "appframe/ac_DocumentFile.h"
 #include "appframe/ac_Documents.h"
 #include "appframe/ac_Notations.h"
-#include "appframe/ac_RecordsModel.h"
+#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "appframe/rps_ScanImage.h"
 

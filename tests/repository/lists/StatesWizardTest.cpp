@@ -4,7 +4,7 @@
 #include "repository/lists/rps_StatesWizard.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_DBComponents.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_ModalResult.h"
 #include "appframe/ac_States.h"
 

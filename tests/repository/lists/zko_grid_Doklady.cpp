@@ -5,7 +5,7 @@
 #include "repository/lists/rps_SQLMemQuery.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "data/UpdateSql.h"
 #include "ui/Grid.h"

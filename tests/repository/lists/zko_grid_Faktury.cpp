@@ -4,7 +4,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_SelectProc.h"
+#include "appframe/db/ac_SelectProc.h"
 
 #include "ui/Grid.h"
 

@@ -1,8 +1,8 @@
 #include "ac_ErrorDisplay.h"
 
-#include "ac_Dialogs.h"
+#include "appframe/ac_Dialogs.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "ac_MessageForm.h"
+#include "appframe/ac_MessageForm.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include "fb/SqlText.h"
 
 #include "appframe/runtime/ac_Logger.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include "data/DataError.h"
 #include "fb/Attachment.h"

@@ -3,7 +3,7 @@
 #include "ac_DBComponents.h"
 #include "ac_ErrorDisplay.h"
 #include "ac_SelectProc.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 TacModelProc::TacModelProc(QObject* owner, TacTransaction* transaction, const QString& procName)
     : m_transaction(transaction), m_proc(std::make_unique<TacStoredProc>(owner))
