@@ -11,7 +11,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_NamedLock.h"
 #include "appframe/runtime/ac_Utils.h"
 

@@ -6,7 +6,7 @@
 #include "repository/forms/rps_TaskBar.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 #include "appframe/ac_ModuleCentre.h"
 
 #include "kis/BuildInfo.h"

@@ -4,10 +4,10 @@
 #include "u_ErrorTranslation.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Client.h"
 #include "fb/Error.h"

@@ -5,8 +5,8 @@
 #include "u_AppCore.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Statement.h"
 

@@ -10,10 +10,10 @@
 #include "workreports/forms/vpr_u_stopkydelegates.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

@@ -1,5 +1,5 @@
 #include "ac_AppCentre.h"
-#include "ac_HelpWindow.h"
+#include "appframe/ui/ac_HelpWindow.h"
 
 #include "ac_Books.h"
 #include "ac_Companies.h"

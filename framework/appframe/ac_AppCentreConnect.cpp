@@ -8,7 +8,7 @@
 #include "ac_Books.h"
 #include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "ac_Periods.h"
@@ -16,7 +16,7 @@
 #include "appframe/db/ac_SelectProc.h"
 #include "ac_Units.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Attachment.h"
 #include "fb/Error.h"

@@ -3,8 +3,8 @@
 #include "ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Exception.h"
-#include "ac_Form.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,17 +4,17 @@
 #include "ac_AppCentre.h"
 
 #include "appframe/db/ac_DBUtils.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "ac_FocusHighLighter.h"
-#include "ac_Form.h"
-#include "ac_HelpWindow.h"
+#include "appframe/ui/ac_FocusHighLighter.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "ac_ModuleCentre.h"
-#include "ac_ProgressManager.h"
+#include "appframe/ui/ac_ProgressManager.h"
 #include "ac_Update.h"
-#include "ac_WaitCursor.h"
-#include "ac_WindowMessages.h"
+#include "appframe/ui/ac_WaitCursor.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,13 +2,13 @@
 #include "ac_AppCentre.h"
 
 #include "appframe/db/ac_DBUtils.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "ac_UpdateJournal.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Attachment.h"
 #include "fb/ScriptRunner.h"

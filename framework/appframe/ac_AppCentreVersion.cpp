@@ -2,7 +2,7 @@
 #include "ac_AppCentre.h"
 
 #include "appframe/db/ac_DBUtils.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_SelectProc.h"
 

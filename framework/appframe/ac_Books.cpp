@@ -9,7 +9,7 @@
 #include "appframe/db/ac_ModelProc.h"
 #include "ac_Periods.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include "data/Field.h"

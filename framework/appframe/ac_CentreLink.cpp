@@ -1,6 +1,6 @@
 #include "ac_CentreLink.h"
 
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
 
 #include <QHash>

@@ -8,7 +8,7 @@
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_SystemInfo.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include "fb/Events.h"

@@ -2,7 +2,7 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 using kis::Variant;

@@ -2,13 +2,13 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "ac_DocumentFile.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include "data/Field.h"

@@ -2,7 +2,7 @@
 
 #include "ac_AppCentre.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_RecordsModel.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include "data/Field.h"

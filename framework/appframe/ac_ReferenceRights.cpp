@@ -7,7 +7,7 @@
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "ac_ReportsStrings.h"
 #include "ac_ReportsSupport.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include <QBuffer>

@@ -6,7 +6,7 @@
 #include "ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "report/ChartRenderer.h"
 #include "report/Pipeline.h"

@@ -4,7 +4,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Error.h"
 

@@ -5,7 +5,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_MemTable.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include "data/DataSetModel.h"

@@ -2,7 +2,7 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "ac_Listeners.h"
@@ -12,7 +12,7 @@
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframeStrings.h"
 
 #include "fb/Events.h"

@@ -1,12 +1,12 @@
 #include "ac_Update.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/runtime/ac_FileDigests.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/db/ac_Query.h"
-#include "ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframe/runtime/ac_md5.h"
 
 #include "fb/Statement.h"

@@ -2,7 +2,7 @@
 
 #include "ac_CentreLink.h"
 #include "ac_CustomSettings.h"
-#include "ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Scanner.h"
 #include "appframe/runtime/ac_Utils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QImage>
 #include <QPoint>

@@ -5,7 +5,7 @@
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

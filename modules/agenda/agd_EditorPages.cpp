@@ -8,7 +8,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/editors/rps_EditForm.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 

@@ -1,7 +1,7 @@
 #include "glo_u_exchangeprogress.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_ProgressManager.h"
+#include "appframe/ui/ac_ProgressManager.h"
 
 #include <QCoreApplication>
 

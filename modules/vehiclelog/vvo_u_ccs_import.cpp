@@ -2,8 +2,8 @@
 
 #include "vvo_u_ccs_data.h"
 
-#include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include "fb/Error.h"
 #include "fb/Statement.h"

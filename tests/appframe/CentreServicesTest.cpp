@@ -2,11 +2,11 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_FocusHighLighter.h"
-#include "appframe/ac_Form.h"
-#include "appframe/ac_HelpWindow.h"
+#include "appframe/ui/ac_FocusHighLighter.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/ac_ModuleCentre.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "appframe/runtime/ac_Component.h"
 #include "appframe/db/ac_DBCache.h"
-#include "appframe/ac_Form.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include "core/Currency.h"
 #include "fb/Statement.h"

@@ -1,7 +1,7 @@
 #include "FakeCentre.h"
 #include "TestEnvironment.h"
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_DataModule.h"
+#include "appframe/ui/ac_DataModule.h"
 
 #include <QCoreApplication>
 #include <QPointer>

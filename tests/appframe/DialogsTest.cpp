@@ -1,12 +1,12 @@
 #include "HttpSink.h"
 #include "ModalDriver.h"
 #include "TestFolders.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"
-#include "appframe/ac_ExceptionForm.h"
-#include "appframe/ac_InputForm.h"
+#include "appframe/ui/ac_ExceptionForm.h"
+#include "appframe/ui/ac_InputForm.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/ac_MessageForm.h"
+#include "appframe/ui/ac_MessageForm.h"
 #include "appframe/runtime/ac_SystemInfo.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QList>
 #include <QPointer>

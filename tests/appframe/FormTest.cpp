@@ -2,9 +2,9 @@
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_Form.h"
-#include "appframe/ac_Frame.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_Frame.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -6,7 +6,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QApplication>
 #include <QDir>

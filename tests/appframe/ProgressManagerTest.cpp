@@ -1,4 +1,4 @@
-#include "appframe/ac_ProgressManager.h"
+#include "appframe/ui/ac_ProgressManager.h"
 
 #include <QTest>
 

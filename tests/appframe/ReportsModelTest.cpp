@@ -4,10 +4,10 @@
 #include "../db/DbSession.h"
 #include "../platform/report/ReportFixture.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ac_ExtendedActions.h"
-#include "appframe/ac_Form.h"
-#include "appframe/ac_Frame.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_Frame.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_ReportFolders.h"
 #include "appframe/ac_ReportIcons.h"

@@ -8,7 +8,7 @@
 
 #include "appframe/runtime/ac_Component.h"
 #include "appframe/ac_Messages.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/runtime/ac_Scanner.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/runtime/ac_Utils.h"

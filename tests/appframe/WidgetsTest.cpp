@@ -1,5 +1,5 @@
-#include "appframe/ac_Bevel.h"
-#include "appframe/ac_FocusHighLighter.h"
+#include "appframe/ui/ac_Bevel.h"
+#include "appframe/ui/ac_FocusHighLighter.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_HelpWindow.h"
+#include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/runtime/ac_NamedLock.h"
 
 #include "data/DataSet.h"

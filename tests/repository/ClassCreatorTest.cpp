@@ -7,8 +7,8 @@
 #include "repository/forms/rps_MenuForm.h"
 
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_DataModule.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_DataModule.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QPushButton>
 

@@ -7,7 +7,7 @@
 #include "repository/forms/rps_PropertiesForm.h"
 
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QLabel>
 #include <QLineEdit>

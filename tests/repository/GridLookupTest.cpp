@@ -8,7 +8,7 @@
 #include "repository/forms/rps_MenuForm.h"
 
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include "data/DataSetModel.h"
 #include "data/Field.h"

@@ -5,7 +5,7 @@
 #include "ac_DBComponents.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "ac_Query.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include "fb/Events.h"
 #include "fb/Statement.h"

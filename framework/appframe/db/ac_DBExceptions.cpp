@@ -3,7 +3,7 @@
 
 #include "ac_ErrorDisplay.h"
 #include "ac_Query.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Error.h"
 

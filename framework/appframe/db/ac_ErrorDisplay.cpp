@@ -1,8 +1,8 @@
 #include "ac_ErrorDisplay.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/ac_MessageForm.h"
+#include "appframe/ui/ac_MessageForm.h"
 
 #include <QApplication>
 

@@ -3,7 +3,7 @@
 #include "ac_DBComponents.h"
 #include "ac_DBUtils.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "core/Variant.h"
 

@@ -1,6 +1,6 @@
 #include "ac_Mail.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "ac_ReportSettings.h"
 #include "appframe/appframeStrings.h"
 #include "mail/SmtpClient.h"

@@ -2,8 +2,8 @@
 
 #include "appframe/ac_DocumentFile.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ScanSourceDialog.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_ScanSourceDialog.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "scan/Device.h"
 #include "scan/Error.h"

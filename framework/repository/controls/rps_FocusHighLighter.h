@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_FocusHighLighter.h"
+#include "appframe/ui/ac_FocusHighLighter.h"
 
 // The focus highlighter for composite editors: the text field inside a spin box or an editable
 // combo box paints its editor, and picture editors are never painted.

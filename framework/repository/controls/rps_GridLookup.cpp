@@ -6,9 +6,9 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_Form.h"
-#include "appframe/ac_ModalResult.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

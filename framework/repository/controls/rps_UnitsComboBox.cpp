@@ -6,7 +6,7 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_DBSettings.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -6,12 +6,12 @@
 #include "repository/forms/rps_FormPlacement.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"
 #include "ui/DataBinder.h"

@@ -6,11 +6,11 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_WaitCursor.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WaitCursor.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include "data/DataSetModel.h"
 #include "ui/DataBinder.h"

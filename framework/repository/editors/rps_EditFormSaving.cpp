@@ -3,7 +3,7 @@
 // the record was open.
 #include "rps_EditForm.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/Field.h"

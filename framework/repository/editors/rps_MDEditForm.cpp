@@ -15,7 +15,7 @@
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"
 #include "ui/DataBinder.h"

@@ -8,11 +8,11 @@
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_WaitCursor.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WaitCursor.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include "data/DataSetModel.h"
 #include "fb/Error.h"

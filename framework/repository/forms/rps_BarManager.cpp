@@ -1,7 +1,7 @@
 #include "rps_BarManager.h"
 
 #include "appframe/runtime/ac_Exception.h"
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QAction>
 #include <QCryptographicHash>

@@ -4,8 +4,8 @@
 #include "rps_Frame.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_DataModule.h"
-#include "appframe/ac_Frame.h"
+#include "appframe/ui/ac_DataModule.h"
+#include "appframe/ui/ac_Frame.h"
 #include "appframe/runtime/ac_Logger.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appframe/runtime/ac_Exception.h"
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 #include "appframe/runtime/ac_VarList.h"
 
 #include <QObject>

@@ -6,8 +6,8 @@
 #include "rps_EventsStack.h"
 #include "rps_SettingsStore.h"
 
-#include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_DataModule.h"
+#include "appframe/ui/ac_DataModule.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "rps_FormPlacement.h"
 
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 #include "repository/controls/rps_Utils.h"
 
 #include "appframe/ac_ModuleCentre.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_Frame.h"
+#include "appframe/ui/ac_Frame.h"
 
 #include <QPointer>
 #include <QStringList>

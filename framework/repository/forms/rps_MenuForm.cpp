@@ -5,7 +5,7 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 
 #include "repository/controls/rps_ImageList.h"
 
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 #include "appframe/ac_ModuleCentre.h"
 
 #include <QEvent>

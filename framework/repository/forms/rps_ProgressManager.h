@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_ProgressManager.h"
+#include "appframe/ui/ac_ProgressManager.h"
 
 #include <QLabel>
 #include <QPixmap>

@@ -3,7 +3,7 @@
 #include "ui_rps_PropertiesForm.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -20,8 +20,8 @@
 #include "appframe/ac_Periods.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WaitCursor.h"
+#include "appframe/ui/ac_WindowMessages.h"
 #include "repository/controls/rps_SystemCombos.h"
 
 #include "data/DataSetModel.h"

@@ -9,10 +9,10 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "repository/controls/rps_SystemCombos.h"
 
 #include "data/DataSet.h"

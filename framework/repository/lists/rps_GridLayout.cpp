@@ -5,7 +5,7 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "ui/Grid.h"
 
 #include <QBuffer>

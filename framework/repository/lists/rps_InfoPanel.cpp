@@ -10,15 +10,15 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/runtime/ac_Component.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ac_DocumentFile.h"
 #include "appframe/ac_Documents.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_Notations.h"
 #include "appframe/db/ac_RecordsModel.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/runtime/ac_VarList.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 #include "appframe/rps_ScanImage.h"
 
 #include <QApplication>

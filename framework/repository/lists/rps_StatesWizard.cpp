@@ -11,10 +11,10 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_States.h"
-#include "appframe/ac_WaitCursor.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WaitCursor.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "rps_StatesWizardThreads.h"
 
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WindowMessages.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 

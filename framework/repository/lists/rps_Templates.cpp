@@ -12,11 +12,11 @@
 #include "appframe/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "ui/Grid.h"
 

@@ -5,7 +5,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ac_CentreLink.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QAction>
 #include <QLineEdit>

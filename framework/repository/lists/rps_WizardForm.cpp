@@ -8,10 +8,10 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>
 #include <QGuiApplication>

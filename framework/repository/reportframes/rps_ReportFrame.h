@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 #include "repository/forms/rps_Frame.h"
 #include "rps_ReportFrameDescriptor.h"
 

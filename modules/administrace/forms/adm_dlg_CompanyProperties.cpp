@@ -9,7 +9,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_Companies.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QTabWidget>

@@ -14,13 +14,13 @@
 #include "appframe/ac_Companies.h"
 #include "appframe/ac_CompanyInfos.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/ac_Periods.h"
-#include "appframe/ac_ProgressManager.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_ProgressManager.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QApplication>
 #include <QFile>

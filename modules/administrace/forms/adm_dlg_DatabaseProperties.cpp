@@ -10,9 +10,9 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_Companies.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QTabWidget>
 

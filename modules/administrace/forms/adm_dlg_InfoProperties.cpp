@@ -11,7 +11,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/ac_CompanyInfos.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 
 #include "appframe/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"

@@ -7,7 +7,7 @@
 #include "administrace/objects/ao_Periods.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_Periods.h"
 

@@ -8,7 +8,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
 

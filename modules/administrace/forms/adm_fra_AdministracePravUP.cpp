@@ -2,13 +2,13 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_Form.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "repository/controls/rps_ImageList.h"
 

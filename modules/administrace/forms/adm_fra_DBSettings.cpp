@@ -9,9 +9,9 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_DBSettings.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 #include "appframe/ac_ModuleCentre.h"
 
 #include <QComboBox>

@@ -10,11 +10,11 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"
 #include "ui/Grid.h"

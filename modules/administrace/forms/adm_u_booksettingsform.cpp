@@ -4,7 +4,7 @@
 
 #include "administrace/adm_u_classes.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QLineEdit>

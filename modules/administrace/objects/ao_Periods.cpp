@@ -7,9 +7,9 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_Periods.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/Field.h"
 #include "fb/Statement.h"

@@ -4,7 +4,7 @@
 
 #include "bil_u_actions.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "ui/Grid.h"
 #include "ui/GridView.h"

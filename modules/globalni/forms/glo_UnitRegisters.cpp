@@ -13,7 +13,7 @@
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_VarList.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

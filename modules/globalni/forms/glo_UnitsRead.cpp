@@ -2,7 +2,7 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"
 #include "data/Field.h"

@@ -6,12 +6,12 @@
 #include "glo_u_unitsdialog.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_Units.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>
 

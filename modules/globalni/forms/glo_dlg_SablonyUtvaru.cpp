@@ -7,8 +7,8 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_ModalResult.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -9,8 +9,8 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>
 #include <QHeaderView>

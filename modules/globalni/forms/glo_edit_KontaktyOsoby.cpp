@@ -8,7 +8,7 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/UpdateSql.h"

@@ -9,7 +9,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 TGloEditObce::TGloEditObce(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TrpsMDEditForm(owner, parameters, internalParameters), m_ui(std::make_unique<Ui::TGloEditObce>()),

@@ -8,7 +8,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_VarList.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/Params.h"
 

@@ -14,7 +14,7 @@
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_Units.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

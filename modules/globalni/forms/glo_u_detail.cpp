@@ -7,7 +7,7 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/runtime/ac_VarList.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include "data/DataSetModel.h"
 #include "data/Field.h"

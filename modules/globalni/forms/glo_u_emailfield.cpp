@@ -2,7 +2,7 @@
 
 #include "repository/editors/rps_EditForm.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "ui/DataBinder.h"
 

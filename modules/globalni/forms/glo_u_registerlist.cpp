@@ -13,7 +13,7 @@
 #include "appframe/ac_ExtendedActions.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -5,7 +5,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

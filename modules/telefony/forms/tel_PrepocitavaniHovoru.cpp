@@ -10,10 +10,10 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"
-#include "appframe/ac_ModalResult.h"
-#include "appframe/ac_ProgressManager.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_ProgressManager.h"
 
 #include "fb/Transaction.h"
 

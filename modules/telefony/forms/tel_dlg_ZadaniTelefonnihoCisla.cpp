@@ -4,10 +4,10 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -8,7 +8,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_ExtendedActions.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

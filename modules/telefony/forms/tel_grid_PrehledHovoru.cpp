@@ -8,12 +8,12 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "appframe/db/ac_SelectProc.h"
 

@@ -7,10 +7,10 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModalResult.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "appframe/db/ac_SelectProc.h"
 

@@ -10,11 +10,11 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"
-#include "appframe/ac_ModalResult.h"
-#include "appframe/ac_ProgressManager.h"
-#include "appframe/ac_WaitCursor.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_ProgressManager.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Attachment.h"
 

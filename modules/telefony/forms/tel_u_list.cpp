@@ -8,7 +8,7 @@
 #include "telefony/import/tel_u_calculatethread.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ExtendedActions.h"
 #include "appframe/db/ac_SelectProc.h"

@@ -3,7 +3,7 @@
 #include "obv_RegisterDescriptions.h"
 #include "tradelinks/obv_u_password.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"

@@ -6,7 +6,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QAction>
 #include <QComboBox>

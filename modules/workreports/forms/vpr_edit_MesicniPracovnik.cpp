@@ -15,7 +15,7 @@
 #include "repository/controls/rps_UnitsComboBox.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"

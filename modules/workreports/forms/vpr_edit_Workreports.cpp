@@ -20,7 +20,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"

@@ -8,7 +8,7 @@
 #include "repository/forms/rps_Form.h"
 
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 

@@ -9,7 +9,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_UnitsComboBox.h"
 
-#include "appframe/ac_Dialogs.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

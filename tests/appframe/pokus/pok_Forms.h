@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 
 // The forms of the test module "pokus". The class creator makes a form from its registered class
 // through the invokable constructor (owner, parameters, internal parameters).

@@ -8,7 +8,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_HelpWindow.h"
+#include "appframe/ui/ac_HelpWindow.h"
 
 #include <QApplication>
 #include <QDir>

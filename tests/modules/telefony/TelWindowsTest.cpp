@@ -8,9 +8,9 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/ac_AppCentre.h"
-#include "appframe/ac_HelpWindow.h"
+#include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/ac_ModuleCentre.h"
-#include "appframe/ac_ProgressManager.h"
+#include "appframe/ui/ac_ProgressManager.h"
 
 #include "Artifacts.h"
 #include "TestEnvironment.h"

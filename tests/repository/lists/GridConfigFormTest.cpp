@@ -5,7 +5,7 @@
 #include "repository/lists/rps_GridConfigForm.h"
 
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QCheckBox>
 #include <QLabel>

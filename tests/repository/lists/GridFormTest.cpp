@@ -15,7 +15,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/ac_UserSettings.h"
-#include "appframe/ac_WindowMessages.h"
+#include "appframe/ui/ac_WindowMessages.h"
 
 #include "data/DataSet.h"
 #include "fb/Attachment.h"

@@ -5,7 +5,7 @@
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_States.h"
 
 #include <QGroupBox>

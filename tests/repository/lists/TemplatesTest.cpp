@@ -7,7 +7,7 @@
 #include "repository/lists/rps_Templates.h"
 #include "repository/lists/rps_TemplatesEdit.h"
 
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_UserSettings.h"
 
 #include "ui/Grid.h"

@@ -3,7 +3,7 @@
 #include "repository/lists/rps_WizardForm.h"
 
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_ModalResult.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "repository/lists/rps_DocGridForm.h"
 
-#include "appframe/ac_Form.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <vector>
 

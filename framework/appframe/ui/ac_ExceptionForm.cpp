@@ -5,7 +5,7 @@
 #include "ac_Dialogs_Consts.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include <QApplication>
 #include <QFrame>
