@@ -11,7 +11,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"

@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Update.h"
+#include "appframe/centre/ac_Update.h"
 #include "fb/Attachment.h"
 #include "fb/Client.h"
 #include "fb/DatabaseBuilder.h"

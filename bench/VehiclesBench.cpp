@@ -11,7 +11,7 @@
 #include "agenda/agd_GridForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "fb/DatabaseBuilder.h"
 #include "fb/UpdateArchive.h"

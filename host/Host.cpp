@@ -9,7 +9,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_ProgressManager.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_NamedLock.h"

@@ -1,6 +1,6 @@
 #include "KestrovanApplication.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 
 bool TKestrovanApplication::notify(QObject* receiver, QEvent* event)
 {

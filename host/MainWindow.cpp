@@ -5,9 +5,9 @@
 #include "repository/forms/rps_FormPlacement.h"
 #include "repository/forms/rps_TaskBar.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ui/ac_Form.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include "kis/BuildInfo.h"
 

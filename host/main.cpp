@@ -2,7 +2,7 @@
 #include "Host.h"
 #include "KestrovanApplication.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "fb/Client.h"
 #include "kis/BuildInfo.h"
 #include "process/TerminationSignals.h"

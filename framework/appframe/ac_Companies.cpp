@@ -1,6 +1,6 @@
 #include "ac_Companies.h"
 
-#include "ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "ac_CompanyDatabaseFile.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"

@@ -1,6 +1,6 @@
 #include "ac_ExtendedActions.h"
 
-#include "ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "ac_Reports.h"
 
 TReportExecuteAction::TReportExecuteAction(QObject* parent, TacReports* reports)

@@ -2,7 +2,7 @@
 // parameter dialog with the report's frame, and the designer that saves back into the database.
 #include "ac_Reports.h"
 
-#include "ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/ui/ac_Dialogs.h"

@@ -1,6 +1,6 @@
 #include "ac_ReportsSupport.h"
 
-#include "ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_SelectProc.h"
 

@@ -3,7 +3,7 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "ac_Listeners.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include <QDate>
 #include <QDateTime>

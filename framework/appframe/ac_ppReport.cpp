@@ -1,6 +1,6 @@
 #include "ac_ppReport.h"
 
-#include "ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "rps_ScanImage.h"
 
-#include "ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "ac_CustomSettings.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Scanner.h"

@@ -30,7 +30,7 @@
 #include "objects/ao_UnitRights.h"
 #include "objects/ao_UsersGroups.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "repository/controls/rps_ImageList.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"

@@ -1,6 +1,6 @@
 #include "agd_Registrar.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 TAgdRegistrar::TAgdRegistrar(QList<const QMetaObject*> classes) : m_classes(std::move(classes))
 {

@@ -58,7 +58,7 @@
 #include "forms/glo_grid_SkupinyUtvaru.h"
 #include "forms/glo_grid_Utvary.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 namespace {
 

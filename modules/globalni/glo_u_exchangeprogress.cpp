@@ -1,6 +1,6 @@
 #include "glo_u_exchangeprogress.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ui/ac_ProgressManager.h"
 
 #include <QCoreApplication>

@@ -35,7 +35,7 @@
 #include "forms/tel_grid_Platby.h"
 #include "forms/tel_grid_Platci.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 namespace {
 

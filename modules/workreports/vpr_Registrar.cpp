@@ -20,7 +20,7 @@
 #include "forms/vpr_edit_OnLinePracovnikCinnosti.h"
 #include "forms/vpr_frm_OnLinePracovnik.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 #include <memory>
 #include <vector>

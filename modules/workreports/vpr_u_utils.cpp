@@ -2,7 +2,7 @@
 
 #include "repository/forms/rps_Form.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_DBSettings.h"
 #include "appframe/runtime/ac_Utils.h"
 

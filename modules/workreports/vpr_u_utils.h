@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 
 #include <QApplication>
 #include <QDir>

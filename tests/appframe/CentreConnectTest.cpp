@@ -1,7 +1,7 @@
 #include "CentreFixture.h"
 #include "ModalDriver.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/ac_Periods.h"

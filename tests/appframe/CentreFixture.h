@@ -2,7 +2,7 @@
 
 #include "CentreTestSupport.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 
 #include "core/Variant.h"
 #include "fb/UpdateArchive.h"

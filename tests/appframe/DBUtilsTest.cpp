@@ -1,6 +1,6 @@
 #include "DBTestFixture.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
 #include "appframe/ui/ac_Form.h"
 

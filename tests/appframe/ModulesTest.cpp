@@ -3,8 +3,8 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_Component.h"
 #include "appframe/ui/ac_Form.h"
 

@@ -4,7 +4,7 @@
 // stops, or "DONE <ok> <updated>" when the check ended first.
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_Update.h"
+#include "appframe/centre/ac_Update.h"
 
 #include <QApplication>
 

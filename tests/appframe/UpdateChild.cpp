@@ -2,10 +2,10 @@
 // with Yes, and that stops itself (SIGSTOP) in the step it is told, so that the test kills it there.
 // Arguments: program folder, data folder, program version, step (backup, testrestore, replace,
 // script, rollback). It prints "STOPPED <step written down>" before it stops.
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/ac_UpdateJournal.h"
+#include "appframe/centre/ac_UpdateJournal.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "CentreFixture.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 
 #include <QCryptographicHash>
 #include <QDir>

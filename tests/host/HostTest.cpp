@@ -9,7 +9,7 @@
 #include "repository/forms/rps_TaskBar.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/runtime/ac_NamedLock.h"
 

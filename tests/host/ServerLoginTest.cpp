@@ -19,7 +19,7 @@
 #include "data/DataSet.h"
 #include "ui/Grid.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 
 #include "fb/Error.h"

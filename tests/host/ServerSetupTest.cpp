@@ -11,7 +11,7 @@
 #include "MainWindow.h"
 #include "NewInstallation.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 
 #include "fb/Error.h"
 #include "fb/Statement.h"

@@ -5,7 +5,7 @@
 #include "editor/ui_tst_edit_Kontakt.h"
 #include "editor/ui_tst_edit_ZakaznikAdresy.h"
 
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include "ui/Grid.h"
 #include "ui/GridView.h"

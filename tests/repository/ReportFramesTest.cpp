@@ -8,7 +8,7 @@
 #include "repository/reportframes/rps_ReportFrameRegistry.h"
 #include "repository/reports/rps_ReportExecutor.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Reports.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "appframe/ac_ppReport.h"

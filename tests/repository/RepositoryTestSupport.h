@@ -6,7 +6,7 @@
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "RepositoryTestSupport.h"
 
 #include "appframe/ac_Books.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_Periods.h"
 
 #include <QComboBox>

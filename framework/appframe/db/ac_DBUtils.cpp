@@ -1,6 +1,6 @@
 #include "ac_DBUtils.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "ac_DBComponents.h"
 #include "ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"

@@ -1,6 +1,6 @@
 #include "ac_CloseModalWatch.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "ac_Dialogs.h"
 
 #include <QMdiArea>

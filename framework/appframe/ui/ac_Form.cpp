@@ -1,6 +1,6 @@
 #include "ac_Form.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "ac_CloseModalWatch.h"
 #include "ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"

@@ -1,6 +1,6 @@
 #include "ac_MessageForm.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "ac_DialogUnits.h"
 #include "ac_Dialogs_Consts.h"
 #include "appframe/runtime/ac_SystemInfo.h"

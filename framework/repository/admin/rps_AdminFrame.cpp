@@ -4,7 +4,7 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 namespace {
 

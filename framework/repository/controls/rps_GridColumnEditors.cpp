@@ -3,9 +3,9 @@
 #include "rps_GridLookup.h"
 #include "rps_UnitsComboBox.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include "ui/Grid.h"
 

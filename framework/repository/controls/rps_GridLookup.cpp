@@ -4,8 +4,8 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"

@@ -2,9 +2,9 @@
 
 #include "rps_SelectorItems.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_Periods.h"
 
 #include <QComboBox>

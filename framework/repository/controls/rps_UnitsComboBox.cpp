@@ -2,8 +2,8 @@
 
 #include "rps_SelectorItems.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_DBSettings.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_WaitCursor.h"

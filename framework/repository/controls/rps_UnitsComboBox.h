@@ -2,7 +2,7 @@
 
 #include "ui/LookupCombo.h"
 
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ac_Units.h"
 
 #include <QKeySequence>

@@ -1,6 +1,6 @@
 #include "rps_Utils.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_States.h"
 
 #include <QApplication>

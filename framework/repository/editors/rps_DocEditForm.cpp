@@ -3,9 +3,9 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/Field.h"

@@ -7,8 +7,8 @@
 #include "repository/forms/rps_EventsStack.h"
 #include "repository/forms/rps_HelpContexts.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/ui/ac_Dialogs.h"

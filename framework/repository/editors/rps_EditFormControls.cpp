@@ -5,9 +5,9 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_FormPlacement.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ui/ac_Dialogs.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"

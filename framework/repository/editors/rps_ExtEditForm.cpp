@@ -5,7 +5,7 @@
 #include "repository/controls/rps_Utils.h"
 #include "repository/lists/rps_InfoPanel.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Documents.h"
 #include "appframe/db/ac_Query.h"

@@ -3,7 +3,7 @@
 #include "rps_Form.h"
 #include "rps_Frame.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ui/ac_DataModule.h"
 #include "appframe/ui/ac_Frame.h"
 #include "appframe/runtime/ac_Logger.h"

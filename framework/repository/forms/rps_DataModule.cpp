@@ -3,7 +3,7 @@
 #include "rps_ClassCreator.h"
 #include "rps_SettingsStore.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "rps_FormPlacement.h"
 #include "rps_SettingsStore.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -3,7 +3,7 @@
 #include "appframe/ui/ac_Form.h"
 #include "repository/controls/rps_Utils.h"
 
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 #include "rps_Form.h"
 #include "rps_SettingsStore.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"

@@ -2,7 +2,7 @@
 
 #include "repository/controls/rps_ImageList.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"

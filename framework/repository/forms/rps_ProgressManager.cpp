@@ -3,7 +3,7 @@
 #include "repository/controls/rps_ImageList.h"
 
 #include "appframe/ui/ac_Form.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include <QEvent>
 #include <QFrame>

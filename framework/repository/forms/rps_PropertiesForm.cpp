@@ -2,7 +2,7 @@
 
 #include "ui_rps_PropertiesForm.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ui/ac_ModalResult.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 
 #include "rps_Form.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "rps_DocGridConfigForm.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "repository/controls/rps_SystemBarCombos.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_Logger.h"
 
 #include "data/DataSet.h"

@@ -13,7 +13,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_SettingsStore.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"

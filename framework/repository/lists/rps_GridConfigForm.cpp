@@ -5,7 +5,7 @@
 #include "repository/controls/rps_ImageList.h"
 #include "repository/controls/rps_Utils.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_UserSettings.h"
 
 #include <QAction>

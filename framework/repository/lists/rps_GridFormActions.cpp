@@ -7,7 +7,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"

@@ -6,7 +6,7 @@
 #include "repository/controls/rps_Utils.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ModalResult.h"

@@ -5,7 +5,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"

@@ -6,8 +6,8 @@
 #include "repository/controls/rps_Utils.h"
 #include "repository/forms/rps_SettingsStore.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_Component.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"

@@ -9,7 +9,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_SettingsStore.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/ui/ac_Dialogs.h"

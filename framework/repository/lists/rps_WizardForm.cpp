@@ -6,10 +6,10 @@
 #include "repository/forms/rps_FormPlacement.h"
 #include "repository/forms/rps_SettingsStore.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -6,7 +6,7 @@
 
 #include "appframe/db/ac_DBComponents.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/ac_Reports.h"

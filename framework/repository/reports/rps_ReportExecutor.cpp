@@ -2,8 +2,8 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_Reports.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "repository/forms/rps_Frame.h"
 #include "repository/forms/rps_SettingsStore.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ac_UserSettings.h"

@@ -6,7 +6,7 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_Periods.h"
 

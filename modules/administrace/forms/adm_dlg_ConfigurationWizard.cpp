@@ -8,9 +8,9 @@
 #include "repository/forms/rps_SettingsStore.h"
 #include "repository/lists/rps_ObjectReference.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Books.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_Companies.h"
 #include "appframe/ac_CompanyInfos.h"
 #include "appframe/db/ac_DBComponents.h"

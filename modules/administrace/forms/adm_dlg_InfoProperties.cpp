@@ -9,7 +9,7 @@
 #include "repository/controls/rps_Utils.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_CompanyInfos.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"

@@ -7,8 +7,8 @@
 #include "administrace/objects/ao_Logging.h"
 #include "administrace/objects/ao_Server.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"

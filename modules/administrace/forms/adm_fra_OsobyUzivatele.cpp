@@ -10,8 +10,8 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_ObjectReference.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"

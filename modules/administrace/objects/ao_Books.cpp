@@ -2,7 +2,7 @@
 
 #include "administrace/adm_u_classes.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ModalResult.h"

@@ -2,7 +2,7 @@
 
 #include "administrace/adm_u_classes.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
 
 TaoDatabaseRoot::TaoDatabaseRoot(TrpsAdminObject* parent) : TrpsAdminObject(parent)

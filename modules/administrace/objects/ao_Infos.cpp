@@ -5,7 +5,7 @@
 
 #include "administrace/adm_u_classes.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_CompanyInfos.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"

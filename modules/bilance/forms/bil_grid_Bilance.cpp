@@ -6,10 +6,10 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_UserSettings.h"

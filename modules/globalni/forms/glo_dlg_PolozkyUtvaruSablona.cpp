@@ -5,7 +5,7 @@
 #include "glo_UnitRegisters.h"
 #include "glo_u_unitsdialog.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "repository/forms/rps_ClassCreator.h"
 

@@ -8,7 +8,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_Units.h"

@@ -5,7 +5,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "appframe/ui/ac_WaitCursor.h"

@@ -4,7 +4,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_Units.h"

@@ -6,10 +6,10 @@
 #include "repository/forms/rps_BarManager.h"
 #include "repository/lists/rps_GridFormSupport.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ac_Units.h"

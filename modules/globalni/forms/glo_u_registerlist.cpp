@@ -6,12 +6,12 @@
 #include "repository/lists/rps_GridForm.h"
 #include "repository/lists/rps_GridFormSupport.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ac_ExtendedActions.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

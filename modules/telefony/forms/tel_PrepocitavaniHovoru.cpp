@@ -8,7 +8,7 @@
 #include "repository/forms/rps_BarManager.h"
 #include "repository/lists/rps_GridFormSupport.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"

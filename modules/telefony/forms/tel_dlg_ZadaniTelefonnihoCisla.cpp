@@ -2,7 +2,7 @@
 
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"

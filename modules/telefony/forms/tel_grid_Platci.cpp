@@ -6,7 +6,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridFormSupport.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_ExtendedActions.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -6,11 +6,11 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/lists/rps_GridFormSupport.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"

@@ -4,7 +4,7 @@
 
 #include "repository/lists/rps_GridFormSupport.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"

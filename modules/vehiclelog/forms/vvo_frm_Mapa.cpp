@@ -5,7 +5,7 @@
 
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ui/ac_Dialogs.h"
 
 #include <QAction>

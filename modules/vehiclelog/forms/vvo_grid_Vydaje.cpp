@@ -3,7 +3,7 @@
 #include "vehiclelog/vvo_u_ccs_import.h"
 #include "vvo_RegisterDescriptions.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 
 #include <QAction>

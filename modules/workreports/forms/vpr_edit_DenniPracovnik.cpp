@@ -14,7 +14,7 @@
 
 #include "../vpr_u_utils.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_States.h"
 

@@ -18,7 +18,7 @@
 #include "repository/controls/rps_UnitsComboBox.h"
 #include "repository/forms/rps_EventsStack.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"

@@ -2,7 +2,7 @@
 
 #include "repository/lists/rps_SQLMemQuery.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBComponents.h"
 

@@ -6,7 +6,7 @@
 #include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_UnitsComboBox.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 
 #include "data/DataSet.h"

@@ -14,7 +14,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_UnitsComboBox.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/ui/ac_Dialogs.h"

@@ -1,6 +1,6 @@
 #include "pok_Forms.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 namespace {
 

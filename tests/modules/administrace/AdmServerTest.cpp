@@ -23,7 +23,7 @@
 #include "repository/forms/rps_ProgressManager.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Companies.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/db/ac_SelectProc.h"

@@ -20,7 +20,7 @@
 #include "repository/admin/rps_AdminObject.h"
 
 #include "appframe/ac_Companies.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_SelectProc.h"
 
 #include "ui/DateEdit.h"

@@ -1,9 +1,9 @@
 #include "../../appframe/CentreTestSupport.h"
 #include "../../db/DbSession.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_DBSettings.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ac_Resources.h"
 
 #include <QDir>

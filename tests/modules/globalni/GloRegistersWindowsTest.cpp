@@ -15,8 +15,8 @@
 #include "repository/forms/rps_ProgressManager.h"
 #include "repository/lists/rps_ExtGridForm.h"
 
-#include "appframe/ac_AppCentre.h"
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"

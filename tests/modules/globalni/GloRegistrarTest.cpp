@@ -2,7 +2,7 @@
 
 #include "globalni/glo_Registrar.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 #include <QMetaObject>
 

@@ -7,7 +7,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_ExtendedActions.h"
 #include "appframe/ac_Reports.h"
 #include "appframe/ac_ppReport.h"

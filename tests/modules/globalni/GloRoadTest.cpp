@@ -10,7 +10,7 @@
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
 
 #include "ui/DateEdit.h"

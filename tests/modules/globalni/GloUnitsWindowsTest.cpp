@@ -16,7 +16,7 @@
 #include "repository/editors/rps_MDEditForm.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ac_Units.h"
 

@@ -4,7 +4,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
-#include "appframe/ac_ModuleCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -8,7 +8,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_InfoPanel.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Documents.h"
 #include "appframe/ac_Notations.h"

@@ -4,7 +4,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
 

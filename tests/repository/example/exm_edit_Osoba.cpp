@@ -2,7 +2,7 @@
 
 #include "ui_exm_edit_Osoba.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "repository/controls/rps_SystemBarCombos.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ac_Documents.h"
 #include "appframe/ac_Notations.h"

@@ -12,7 +12,7 @@
 #include "repository/lists/rps_GridLayout.h"
 #include "repository/lists/rps_StatesWizard.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ac_Periods.h"
 #include "appframe/ac_UserSettings.h"
 #include "appframe/ui/ac_WindowMessages.h"

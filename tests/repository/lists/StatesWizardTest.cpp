@@ -3,7 +3,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_StatesWizard.h"
 
-#include "appframe/ac_AppCentre.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ac_States.h"

@@ -4,7 +4,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_SQLMemQuery.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_SelectProc.h"
 
 #include "data/UpdateSql.h"

@@ -3,7 +3,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_SelectProc.h"
 
 #include "ui/Grid.h"

@@ -1,6 +1,6 @@
 #include "zko_Forms.h"
 
-#include "appframe/ac_CentreLink.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/ac_UserSettings.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 #include "ac_AppCentre.h"
 #include "appframe/ui/ac_HelpWindow.h"
 
-#include "ac_Books.h"
-#include "ac_Companies.h"
-#include "ac_CompanyInfos.h"
+#include "appframe/ac_Books.h"
+#include "appframe/ac_Companies.h"
+#include "appframe/ac_CompanyInfos.h"
 
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "ac_Periods.h"
-#include "ac_Reports.h"
+#include "appframe/ac_Periods.h"
+#include "appframe/ac_Reports.h"
 #include "appframe/runtime/ac_SystemInfo.h"
-#include "ac_Units.h"
+#include "appframe/ac_Units.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include "fb/Attachment.h"

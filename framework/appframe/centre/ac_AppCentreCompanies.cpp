@@ -1,9 +1,9 @@
 // The centre's companies model of the settings database.
 #include "ac_AppCentre.h"
 
-#include "ac_Companies.h"
-#include "ac_CompanyInfos.h"
-#include "ac_Periods.h"
+#include "appframe/ac_Companies.h"
+#include "appframe/ac_CompanyInfos.h"
+#include "appframe/ac_Periods.h"
 
 void TacAppCentre::CreateCompanies(TacTransaction* transaction)
 {

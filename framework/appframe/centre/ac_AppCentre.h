@@ -1,17 +1,17 @@
 #pragma once
 
 #include "ac_CentreLink.h"
-#include "ac_Companies.h"
-#include "ac_CompanyInfos.h"
+#include "appframe/ac_Companies.h"
+#include "appframe/ac_CompanyInfos.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "ac_DBSettings.h"
+#include "appframe/ac_DBSettings.h"
 #include "appframe/runtime/ac_ImageList.h"
-#include "ac_Messages.h"
+#include "appframe/ac_Messages.h"
 #include "ac_ModuleCentre.h"
-#include "ac_Resources.h"
-#include "ac_Settings.h"
-#include "ac_States.h"
-#include "ac_UserSettings.h"
+#include "appframe/ac_Resources.h"
+#include "appframe/ac_Settings.h"
+#include "appframe/ac_States.h"
+#include "appframe/ac_UserSettings.h"
 #include "core/UpdateNames.h"
 
 #include <QDateTime>
