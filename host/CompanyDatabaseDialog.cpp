@@ -1,6 +1,6 @@
 #include "CompanyDatabaseDialog.h"
 
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "repository/forms/rps_ProgressManager.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_NamedLock.h"
 #include "appframe/runtime/ac_Utils.h"

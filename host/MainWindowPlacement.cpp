@@ -6,7 +6,7 @@
 #include "repository/forms/rps_SettingsStore.h"
 
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include <QScreen>
 

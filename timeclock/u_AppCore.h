@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_Messages.h"
+#include "appframe/models/ac_Messages.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "rps_ScanImage.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "ac_CustomSettings.h"
+#include "appframe/models/ac_CustomSettings.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Scanner.h"
 #include "appframe/runtime/ac_Utils.h"

@@ -3,7 +3,7 @@
 #include "repository/forms/rps_Form.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_DBSettings.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/runtime/ac_Utils.h"
 
 TModuleUnitsSettings GetModuleUnitsSettings(const QString& moduleName)

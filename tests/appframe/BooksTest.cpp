@@ -1,8 +1,8 @@
 #include "CentreTestSupport.h"
 #include "OrgModelsSupport.h"
 
-#include "appframe/ac_Books.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Books.h"
+#include "appframe/models/ac_Periods.h"
 
 #include "data/Field.h"
 

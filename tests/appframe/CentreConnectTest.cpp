@@ -2,10 +2,10 @@
 #include "ModalDriver.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ac_Periods.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Periods.h"
+#include "appframe/models/ac_Units.h"
 #include "kis/BuildInfo.h"
 
 #include "fb/Statement.h"

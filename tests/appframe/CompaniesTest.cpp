@@ -2,8 +2,8 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_Companies.h"
-#include "appframe/ac_CompanyDatabaseFile.h"
+#include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyDatabaseFile.h"
 
 #include "fb/Statement.h"
 #include "fb/Transaction.h"

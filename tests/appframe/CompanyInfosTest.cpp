@@ -2,8 +2,8 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_Companies.h"
-#include "appframe/ac_CompanyInfos.h"
+#include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyInfos.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_DBSettings.h"
+#include "appframe/models/ac_DBSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ModalDriver.h"
 #include "RegionFixture.h"
 
-#include "appframe/ac_DocumentFile.h"
-#include "appframe/ac_Documents.h"
+#include "appframe/models/ac_DocumentFile.h"
+#include "appframe/models/ac_Documents.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "CentreTestSupport.h"
 
-#include "appframe/ac_Messages.h"
+#include "appframe/models/ac_Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "RegionFixture.h"
 
-#include "appframe/ac_Notations.h"
+#include "appframe/models/ac_Notations.h"
 #include "appframe/db/ac_RecordsModel.h"
 
 #include "data/DataSet.h"

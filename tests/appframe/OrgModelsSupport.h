@@ -2,7 +2,7 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "CentreTestSupport.h"
 #include "OrgModelsSupport.h"
 
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Periods.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CentreTestSupport.h"
 #include "OrgModelsSupport.h"
 
-#include "appframe/ac_ReferenceRights.h"
+#include "appframe/models/ac_ReferenceRights.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "../platform/report/ReportFixture.h"
 
-#include "appframe/ac_ReportScriptFunctions.h"
+#include "appframe/models/ac_ReportScriptFunctions.h"
 
 #include "report/ReportError.h"
 #include "report/ScriptFunctions.h"

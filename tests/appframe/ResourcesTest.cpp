@@ -2,7 +2,7 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_Resources.h"
+#include "appframe/models/ac_Resources.h"
 
 #include "fb/Error.h"
 

@@ -2,7 +2,7 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/ac_Settings.h"
+#include "appframe/models/ac_Settings.h"
 
 #include <gtest/gtest.h>
 

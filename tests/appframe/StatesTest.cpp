@@ -3,7 +3,7 @@
 #include "../db/DbSession.h"
 
 #include "appframe/db/ac_MemTable.h"
-#include "appframe/ac_States.h"
+#include "appframe/models/ac_States.h"
 
 #include "data/DataSetModel.h"
 

@@ -2,7 +2,7 @@
 #include "OrgModelsSupport.h"
 
 #include "appframe/db/ac_MemTable.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "../db/DbSession.h"
 
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include <gtest/gtest.h>
 

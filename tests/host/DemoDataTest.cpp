@@ -1,4 +1,4 @@
-#include "appframe/ac_CompanyDatabaseFile.h"
+#include "appframe/models/ac_CompanyDatabaseFile.h"
 
 #include "TestEnvironment.h"
 

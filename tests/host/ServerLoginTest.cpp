@@ -9,7 +9,7 @@
 
 #include "Host.h"
 #include "MainWindow.h"
-#include "appframe/ac_CompanyDatabaseFile.h"
+#include "appframe/models/ac_CompanyDatabaseFile.h"
 
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"

@@ -4,7 +4,7 @@
 #include "repository/forms/rps_MenuForm.h"
 
 #include "appframe/runtime/ac_Component.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include <QAction>
 #include <QLabel>

@@ -9,9 +9,9 @@
 #include "repository/reports/rps_ReportExecutor.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Reports.h"
+#include "appframe/models/ac_Reports.h"
 #include "appframe/runtime/ac_VarList.h"
-#include "appframe/ac_ppReport.h"
+#include "appframe/models/ac_ppReport.h"
 
 #include "fb/Attachment.h"
 #include "fb/Statement.h"

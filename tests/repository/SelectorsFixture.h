@@ -3,9 +3,9 @@
 #include "../appframe/OrgModelsSupport.h"
 #include "RepositoryTestSupport.h"
 
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Periods.h"
 
 #include <QComboBox>
 

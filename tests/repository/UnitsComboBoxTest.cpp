@@ -2,7 +2,7 @@
 
 #include "repository/controls/rps_UnitsComboBox.h"
 
-#include "appframe/ac_DBSettings.h"
+#include "appframe/models/ac_DBSettings.h"
 
 #include <QComboBox>
 #include <QFormLayout>

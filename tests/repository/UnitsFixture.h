@@ -3,7 +3,7 @@
 #include "../appframe/OrgModelsSupport.h"
 #include "RepositoryTestSupport.h"
 
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 
 #include "ui/LookupCombo.h"
 

@@ -1,15 +1,15 @@
 #include "ac_AppCentre.h"
 #include "appframe/ui/ac_HelpWindow.h"
 
-#include "appframe/ac_Books.h"
-#include "appframe/ac_Companies.h"
-#include "appframe/ac_CompanyInfos.h"
+#include "appframe/models/ac_Books.h"
+#include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyInfos.h"
 
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_Periods.h"
-#include "appframe/ac_Reports.h"
+#include "appframe/models/ac_Periods.h"
+#include "appframe/models/ac_Reports.h"
 #include "appframe/runtime/ac_SystemInfo.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include "fb/Attachment.h"

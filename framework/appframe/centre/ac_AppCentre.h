@@ -1,17 +1,17 @@
 #pragma once
 
 #include "ac_CentreLink.h"
-#include "appframe/ac_Companies.h"
-#include "appframe/ac_CompanyInfos.h"
+#include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyInfos.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_DBSettings.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/runtime/ac_ImageList.h"
-#include "appframe/ac_Messages.h"
+#include "appframe/models/ac_Messages.h"
 #include "ac_ModuleCentre.h"
-#include "appframe/ac_Resources.h"
-#include "appframe/ac_Settings.h"
-#include "appframe/ac_States.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_Resources.h"
+#include "appframe/models/ac_Settings.h"
+#include "appframe/models/ac_States.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "core/UpdateNames.h"
 
 #include <QDateTime>

@@ -1,9 +1,9 @@
 // The centre's companies model of the settings database.
 #include "ac_AppCentre.h"
 
-#include "appframe/ac_Companies.h"
-#include "appframe/ac_CompanyInfos.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyInfos.h"
+#include "appframe/models/ac_Periods.h"
 
 void TacAppCentre::CreateCompanies(TacTransaction* transaction)
 {

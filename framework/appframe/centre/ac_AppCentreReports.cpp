@@ -1,6 +1,6 @@
 #include "ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Reports.h"
+#include "appframe/models/ac_Reports.h"
 
 void TacAppCentre::ConnectReports()
 {

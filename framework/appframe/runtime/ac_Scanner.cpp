@@ -1,6 +1,6 @@
 #include "ac_Scanner.h"
 
-#include "appframe/ac_DocumentFile.h"
+#include "appframe/models/ac_DocumentFile.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ScanSourceDialog.h"
 #include "appframe/ui/ac_WaitCursor.h"

@@ -1,7 +1,7 @@
 #include "rps_SelectorItems.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 

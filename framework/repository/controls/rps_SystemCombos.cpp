@@ -3,9 +3,9 @@
 #include "rps_SelectorItems.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Periods.h"
 
 #include <QSignalBlocker>
 

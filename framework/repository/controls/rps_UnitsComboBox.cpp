@@ -4,7 +4,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_DBSettings.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

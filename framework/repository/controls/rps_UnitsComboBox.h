@@ -3,7 +3,7 @@
 #include "ui/LookupCombo.h"
 
 #include "appframe/centre/ac_ModuleCentre.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 
 #include <QKeySequence>
 #include <QObject>

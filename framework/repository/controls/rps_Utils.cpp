@@ -1,7 +1,7 @@
 #include "rps_Utils.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_States.h"
+#include "appframe/models/ac_States.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_Query.h"
 

@@ -14,7 +14,7 @@
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_States.h"
+#include "appframe/models/ac_States.h"
 #include "appframe/ui/ac_WaitCursor.h"
 #include "appframe/ui/ac_WindowMessages.h"
 

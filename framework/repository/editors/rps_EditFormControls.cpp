@@ -8,9 +8,9 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/centre/ac_ModuleCentre.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Periods.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

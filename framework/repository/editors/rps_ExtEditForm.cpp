@@ -7,7 +7,7 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Documents.h"
+#include "appframe/models/ac_Documents.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSetModel.h"

@@ -5,7 +5,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/lists/rps_InfoPanel.h"
 
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include <QDockWidget>
 #include <QHeaderView>

@@ -14,7 +14,7 @@
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

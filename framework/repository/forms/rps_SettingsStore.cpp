@@ -3,7 +3,7 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 TrpsSettingsStore::TrpsSettingsStore() = default;
 

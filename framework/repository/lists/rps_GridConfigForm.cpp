@@ -6,7 +6,7 @@
 #include "repository/controls/rps_Utils.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

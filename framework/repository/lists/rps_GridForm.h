@@ -3,7 +3,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_MenuForm.h"
 
-#include "appframe/ac_States.h"
+#include "appframe/models/ac_States.h"
 
 #include "core/Variant.h"
 

@@ -10,7 +10,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/centre/ac_ModuleCentre.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>

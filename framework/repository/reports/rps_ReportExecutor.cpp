@@ -4,7 +4,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_Reports.h"
+#include "appframe/models/ac_Reports.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 

@@ -10,7 +10,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_CompanyInfos.h"
+#include "appframe/models/ac_CompanyInfos.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 

@@ -9,7 +9,7 @@
 
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Periods.h"
 
 #include <QTabWidget>
 

@@ -7,7 +7,7 @@
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "repository/controls/rps_ImageList.h"

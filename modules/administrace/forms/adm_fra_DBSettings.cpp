@@ -8,7 +8,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_DBSettings.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_Form.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 
 #include <QGroupBox>
 

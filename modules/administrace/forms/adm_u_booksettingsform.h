@@ -2,7 +2,7 @@
 
 #include "repository/forms/rps_PropertiesForm.h"
 
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 
 class TAdmBookSettings;
 

@@ -6,7 +6,7 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Periods.h"
 
 #include <QPointer>
 

@@ -3,7 +3,7 @@
 #include "repository/admin/rps_AdminObject.h"
 #include "repository/controls/rps_ImageList.h"
 
-#include "appframe/ac_Books.h"
+#include "appframe/models/ac_Books.h"
 
 #include <QDate>
 

@@ -7,7 +7,7 @@
 
 #include "repository/lists/rps_ObjectReference.h"
 
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"

@@ -3,7 +3,7 @@
 #include "administrace/adm_u_classes.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 
 TaoDatabaseRoot::TaoDatabaseRoot(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {

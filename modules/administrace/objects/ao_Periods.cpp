@@ -10,7 +10,7 @@
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/ac_Periods.h"
+#include "appframe/models/ac_Periods.h"
 
 namespace {
 

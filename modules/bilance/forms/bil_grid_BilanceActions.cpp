@@ -8,7 +8,7 @@
 
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -10,7 +10,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 
 TGloEditPolozkyUtvaru::TGloEditPolozkyUtvaru(QObject* owner, const TVarList* parameters,
                                              const TVarList* internalParameters)

@@ -7,7 +7,7 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 
 #include "data/Params.h"
 #include "ui/Grid.h"

@@ -3,7 +3,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ac_ExtendedActions.h"
+#include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/db/ac_SelectProc.h"
 
 #include "data/Params.h"

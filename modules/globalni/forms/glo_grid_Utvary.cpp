@@ -12,8 +12,8 @@
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "appframe/ac_Units.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_Units.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

@@ -10,9 +10,9 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ExtendedActions.h"
+#include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/centre/ac_ModuleCentre.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

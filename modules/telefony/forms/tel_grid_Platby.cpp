@@ -4,7 +4,7 @@
 
 #include "repository/controls/rps_Properties.h"
 
-#include "appframe/ac_ExtendedActions.h"
+#include "appframe/models/ac_ExtendedActions.h"
 
 #include "appframe/db/ac_SelectProc.h"
 

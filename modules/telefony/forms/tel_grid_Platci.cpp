@@ -7,7 +7,7 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_ExtendedActions.h"
+#include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

@@ -12,7 +12,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "appframe/db/ac_SelectProc.h"

@@ -10,7 +10,7 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ac_ExtendedActions.h"
+#include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/db/ac_SelectProc.h"
 
 #include "data/Params.h"

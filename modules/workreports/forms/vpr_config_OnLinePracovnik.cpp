@@ -7,7 +7,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/controls/rps_Utils.h"
 
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_States.h"
+#include "appframe/models/ac_States.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -21,7 +21,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -24,7 +24,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/db/ac_SelectProc.h"
 

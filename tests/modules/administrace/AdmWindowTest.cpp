@@ -19,7 +19,7 @@
 
 #include "repository/admin/rps_AdminObject.h"
 
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_SelectProc.h"
 

@@ -10,7 +10,7 @@
 
 #include "repository/controls/rps_DBImage.h"
 
-#include "appframe/ac_Companies.h"
+#include "appframe/models/ac_Companies.h"
 #include "appframe/ui/ac_ModalResult.h"
 
 #include "ui/DateEdit.h"

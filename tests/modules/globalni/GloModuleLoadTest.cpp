@@ -2,9 +2,9 @@
 #include "../../db/DbSession.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_DBSettings.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/centre/ac_ModuleCentre.h"
-#include "appframe/ac_Resources.h"
+#include "appframe/models/ac_Resources.h"
 
 #include <QDir>
 #include <QFile>

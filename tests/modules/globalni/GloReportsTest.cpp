@@ -8,9 +8,9 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_ExtendedActions.h"
-#include "appframe/ac_Reports.h"
-#include "appframe/ac_ppReport.h"
+#include "appframe/models/ac_ExtendedActions.h"
+#include "appframe/models/ac_Reports.h"
+#include "appframe/models/ac_ppReport.h"
 
 #include "report/Document.h"
 #include "report/PagePainter.h"

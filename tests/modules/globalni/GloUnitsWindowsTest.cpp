@@ -18,7 +18,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
-#include "appframe/ac_Units.h"
+#include "appframe/models/ac_Units.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -18,8 +18,8 @@
 #include "repository/lists/rps_Templates.h"
 #include "repository/lists/rps_TemplatesEdit.h"
 
-#include "appframe/ac_DocumentFile.h"
-#include "appframe/ac_Notations.h"
+#include "appframe/models/ac_DocumentFile.h"
+#include "appframe/models/ac_Notations.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_RecordsModel.h"
 

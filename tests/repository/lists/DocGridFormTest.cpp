@@ -13,10 +13,10 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ac_Documents.h"
-#include "appframe/ac_Notations.h"
+#include "appframe/models/ac_Documents.h"
+#include "appframe/models/ac_Notations.h"
 #include "appframe/db/ac_RecordsModel.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include "data/DataSet.h"
 #include "ui/FilterProxy.h"

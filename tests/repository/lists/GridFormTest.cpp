@@ -13,8 +13,8 @@
 #include "repository/lists/rps_StatesWizard.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ac_Periods.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_Periods.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WindowMessages.h"
 
 #include "data/DataSet.h"

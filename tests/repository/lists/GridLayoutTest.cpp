@@ -4,7 +4,7 @@
 #include "repository/forms/rps_SettingsStore.h"
 #include "repository/lists/rps_GridLayout.h"
 
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "ui/Grid.h"
 
 #include <QBuffer>

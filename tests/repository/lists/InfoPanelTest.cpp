@@ -2,9 +2,9 @@
 
 #include "repository/lists/rps_InfoPanel.h"
 
-#include "appframe/ac_DocumentFile.h"
-#include "appframe/ac_Documents.h"
-#include "appframe/ac_Notations.h"
+#include "appframe/models/ac_DocumentFile.h"
+#include "appframe/models/ac_Documents.h"
+#include "appframe/models/ac_Notations.h"
 #include "appframe/db/ac_RecordsModel.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "appframe/rps_ScanImage.h"

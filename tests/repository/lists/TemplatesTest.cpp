@@ -8,7 +8,7 @@
 #include "repository/lists/rps_TemplatesEdit.h"
 
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include "ui/Grid.h"
 

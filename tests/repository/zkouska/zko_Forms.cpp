@@ -1,7 +1,7 @@
 #include "zko_Forms.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ac_UserSettings.h"
+#include "appframe/models/ac_UserSettings.h"
 
 #include <QAction>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 #include "ac_CompanyInfos.h"
 
 #include "appframe/db/ac_ModelProc.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include <algorithm>
 #include <stdexcept>

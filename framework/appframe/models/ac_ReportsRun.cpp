@@ -14,7 +14,7 @@
 #include "ac_ReportsSupport.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "ac_ppReport.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include "report/DesignerWindow.h"
 #include "report/Pipeline.h"

@@ -4,7 +4,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include <algorithm>
 

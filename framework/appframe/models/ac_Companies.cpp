@@ -9,7 +9,7 @@
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_SystemInfo.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include "fb/Events.h"
 

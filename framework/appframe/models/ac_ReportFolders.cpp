@@ -9,7 +9,7 @@
 #include "ac_ReportsSupport.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include <QSet>
 

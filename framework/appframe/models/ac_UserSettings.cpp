@@ -4,7 +4,7 @@
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 using kis::Variant;
 

@@ -10,7 +10,7 @@
 #include "ac_Periods.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include "data/Field.h"
 #include "fb/Events.h"

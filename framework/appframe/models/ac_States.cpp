@@ -6,7 +6,7 @@
 #include "appframe/db/ac_MemTable.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include "data/DataSetModel.h"
 #include "data/Field.h"

@@ -11,7 +11,7 @@
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ui/ac_WaitCursor.h"
 #include "ac_ppReport.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include "report/DesignerWindow.h"
 #include "report/Pipeline.h"

@@ -7,7 +7,7 @@
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_RecordsModel.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframeStrings.h"
+#include "appframe/appframeStrings.h"
 
 #include "data/Field.h"
 
