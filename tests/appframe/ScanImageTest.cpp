@@ -6,13 +6,13 @@
 
 #include "../db/DbSession.h"
 
-#include "appframe/runtime/ac_Component.h"
 #include "appframe/models/ac_Messages.h"
-#include "appframe/ui/ac_ModalResult.h"
-#include "appframe/runtime/ac_Scanner.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_Component.h"
+#include "appframe/runtime/ac_Scanner.h"
 #include "appframe/runtime/ac_Utils.h"
-#include "appframe/rps_ScanImage.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "repository/forms/rps_ScanImage.h"
 
 #include <QAction>
 #include <QComboBox>

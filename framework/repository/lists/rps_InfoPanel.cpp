@@ -8,18 +8,18 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/runtime/ac_Component.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/models/ac_DocumentFile.h"
 #include "appframe/models/ac_Documents.h"
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/models/ac_Notations.h"
-#include "appframe/db/ac_RecordsModel.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/runtime/ac_VarList.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/rps_ScanImage.h"
+#include "repository/forms/rps_ScanImage.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,12 +2,12 @@
 
 #include "repository/lists/rps_InfoPanel.h"
 
+#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/models/ac_DocumentFile.h"
 #include "appframe/models/ac_Documents.h"
 #include "appframe/models/ac_Notations.h"
-#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/runtime/ac_VarList.h"
-#include "appframe/rps_ScanImage.h"
+#include "repository/forms/rps_ScanImage.h"
 
 #include <QBuffer>
 #include <QDesktopServices>

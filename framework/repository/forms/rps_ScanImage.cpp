@@ -2,9 +2,9 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/models/ac_CustomSettings.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Scanner.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "ui_rps_ScanImage.h"
 
