@@ -2,8 +2,8 @@
 // the same check with nothing published. Only names, sizes and remembered digests should be read.
 #include "BenchSupport.h"
 
-#include "appframe/db/ac_DBComponents.h"
 #include "appframe/centre/ac_Update.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "fb/Attachment.h"
 #include "fb/Client.h"
 #include "fb/DatabaseBuilder.h"

@@ -11,9 +11,9 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/models/ac_Companies.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_NamedLock.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QApplication>
 #include <QDir>

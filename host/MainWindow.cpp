@@ -6,8 +6,8 @@
 #include "repository/forms/rps_TaskBar.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_Form.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/ui/ac_Form.h"
 
 #include "kis/BuildInfo.h"
 

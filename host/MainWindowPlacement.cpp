@@ -5,8 +5,8 @@
 #include "repository/forms/rps_FormPlacement.h"
 #include "repository/forms/rps_SettingsStore.h"
 
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include <QScreen>
 

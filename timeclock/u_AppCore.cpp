@@ -4,8 +4,8 @@
 #include "u_ErrorTranslation.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -10,9 +10,9 @@
 #include "workreports/forms/vpr_u_stopkydelegates.h"
 
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"

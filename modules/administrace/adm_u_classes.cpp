@@ -5,9 +5,9 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QFile>
 #include <QFileDialog>

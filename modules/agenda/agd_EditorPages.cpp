@@ -8,9 +8,9 @@
 #include "repository/controls/rps_SecurityTags.h"
 #include "repository/editors/rps_EditForm.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -3,8 +3,8 @@
 #include "repository/editors/rps_EditForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"

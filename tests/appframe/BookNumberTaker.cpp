@@ -3,9 +3,9 @@
 // period, count, first record ID. Prints "ready" once the books are active, waits for a line on
 // stdin (so that several takers start together), then prints one line per number: the number and
 // the full document number, or "failed". Exits 2 when the books could not be activated.
-#include "appframe/models/ac_Books.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_Books.h"
 
 #include "fb/Client.h"
 

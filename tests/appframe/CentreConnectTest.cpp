@@ -2,8 +2,8 @@
 #include "ModalDriver.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_Books.h"
 #include "appframe/db/ac_DBUtils.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/models/ac_Periods.h"
 #include "appframe/models/ac_Units.h"
 #include "kis/BuildInfo.h"

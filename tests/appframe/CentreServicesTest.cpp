@@ -1,11 +1,11 @@
 #include "CentreTestSupport.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/runtime/ac_Component.h"
 #include "appframe/ui/ac_FocusHighLighter.h"
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_HelpWindow.h"
-#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ui/ac_WindowMessages.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "CentreFixture.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/db/ac_DBUtils.h"
 #include "appframe/centre/ac_UpdateJournal.h"
+#include "appframe/db/ac_DBUtils.h"
 
 #include <QDir>
 #include <QFile>

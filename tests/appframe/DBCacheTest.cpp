@@ -1,7 +1,7 @@
 #include "DBTestFixture.h"
 
-#include "appframe/runtime/ac_Component.h"
 #include "appframe/db/ac_DBCache.h"
+#include "appframe/runtime/ac_Component.h"
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_WindowMessages.h"
 

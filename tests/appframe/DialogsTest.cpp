@@ -1,13 +1,13 @@
 #include "HttpSink.h"
 #include "ModalDriver.h"
 #include "TestFolders.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_Logger.h"
+#include "appframe/runtime/ac_SystemInfo.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ExceptionForm.h"
 #include "appframe/ui/ac_InputForm.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_MessageForm.h"
-#include "appframe/runtime/ac_SystemInfo.h"
 
 #include <QApplication>
 #include <QClipboard>

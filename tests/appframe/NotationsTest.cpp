@@ -1,7 +1,7 @@
 #include "RegionFixture.h"
 
-#include "appframe/models/ac_Notations.h"
 #include "appframe/db/ac_RecordsModel.h"
+#include "appframe/models/ac_Notations.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"

@@ -7,9 +7,9 @@
 #include "appframe/runtime/ac_ExceptionInfo.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/runtime/ac_Mail.h"
-#include "appframe/ui/ac_MessageForm.h"
 #include "appframe/runtime/ac_ProblemReport.h"
 #include "appframe/runtime/ac_ReportSettings.h"
+#include "appframe/ui/ac_MessageForm.h"
 #include "zip/Zip.h"
 
 #include <QDomDocument>

@@ -2,9 +2,9 @@
 // (SIGSTOP) before the change on the disk it is told, so that the test kills it there.
 // Arguments: program folder, settings database, digest store, step. Prints "STOPPED" before it
 // stops, or "DONE <ok> <updated>" when the check ended first.
+#include "appframe/centre/ac_Update.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/centre/ac_Update.h"
 
 #include <QApplication>
 

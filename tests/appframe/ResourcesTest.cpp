@@ -28,7 +28,8 @@ protected:
         {
             // The seeded modules of a new database stay out of the way.
             DbSession seeded(db, QStringLiteral("SYSDBA"), {});
-            seeded.Execute(QStringLiteral("DELETE FROM SYS$RESOURCES WHERE NAME_KEY STARTING WITH 'MODULES'"));
+            seeded.Execute(
+                QStringLiteral("DELETE FROM SYS$RESOURCES WHERE NAME_KEY STARTING WITH 'MODULES'"));
             seeded.Commit();
         }
         resources.setObjectName(QStringLiteral("Resources"));

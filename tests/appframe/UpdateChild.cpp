@@ -3,9 +3,9 @@
 // Arguments: program folder, data folder, program version, step (backup, testrestore, replace,
 // script, rollback). It prints "STOPPED <step written down>" before it stops.
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_UpdateJournal.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/centre/ac_UpdateJournal.h"
 
 #include <QAbstractButton>
 #include <QApplication>

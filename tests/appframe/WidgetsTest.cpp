@@ -1,6 +1,6 @@
+#include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_Bevel.h"
 #include "appframe/ui/ac_FocusHighLighter.h"
-#include "appframe/runtime/ac_Utils.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -10,8 +10,8 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/runtime/ac_NamedLock.h"
+#include "appframe/ui/ac_HelpWindow.h"
 
 #include "data/DataSet.h"
 #include "ui/Grid.h"

@@ -3,8 +3,8 @@
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_MenuForm.h"
 
-#include "appframe/runtime/ac_Component.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_Component.h"
 
 #include <QAction>
 #include <QLabel>

@@ -10,8 +10,8 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/models/ac_Reports.h"
-#include "appframe/runtime/ac_VarList.h"
 #include "appframe/models/ac_ppReport.h"
+#include "appframe/runtime/ac_VarList.h"
 
 #include "fb/Attachment.h"
 #include "fb/Statement.h"

@@ -3,8 +3,8 @@
 #include "../appframe/OrgModelsSupport.h"
 #include "RepositoryTestSupport.h"
 
-#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/models/ac_Periods.h"
 
 #include <QComboBox>

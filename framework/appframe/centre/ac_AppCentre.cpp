@@ -8,8 +8,8 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_Periods.h"
 #include "appframe/models/ac_Reports.h"
-#include "appframe/runtime/ac_SystemInfo.h"
 #include "appframe/models/ac_Units.h"
+#include "appframe/runtime/ac_SystemInfo.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include "fb/Attachment.h"

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "ac_CentreLink.h"
+#include "ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/models/ac_Companies.h"
 #include "appframe/models/ac_CompanyInfos.h"
-#include "appframe/db/ac_DBComponents.h"
 #include "appframe/models/ac_DBSettings.h"
-#include "appframe/runtime/ac_ImageList.h"
 #include "appframe/models/ac_Messages.h"
-#include "ac_ModuleCentre.h"
 #include "appframe/models/ac_Resources.h"
 #include "appframe/models/ac_Settings.h"
 #include "appframe/models/ac_States.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_ImageList.h"
 #include "core/UpdateNames.h"
 
 #include <QDateTime>

@@ -2,11 +2,11 @@
 // program's own record of where it stood, or the flag the update left in the database.
 #include "ac_AppCentre.h"
 
-#include "appframe/db/ac_DBUtils.h"
-#include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_UpdateJournal.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "fb/Attachment.h"
 

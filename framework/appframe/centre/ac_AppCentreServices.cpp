@@ -3,16 +3,16 @@
 // the running-windows test, and the restart through the updater.
 #include "ac_AppCentre.h"
 
+#include "ac_ModuleCentre.h"
+#include "ac_Update.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/runtime/ac_Logger.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_FocusHighLighter.h"
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_HelpWindow.h"
-#include "appframe/runtime/ac_Logger.h"
-#include "ac_ModuleCentre.h"
 #include "appframe/ui/ac_ProgressManager.h"
-#include "ac_Update.h"
 #include "appframe/ui/ac_WaitCursor.h"
 #include "appframe/ui/ac_WindowMessages.h"
 

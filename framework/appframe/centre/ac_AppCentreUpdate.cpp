@@ -1,13 +1,13 @@
 // The update of an older database from the script archive beside the program.
 #include "ac_AppCentre.h"
 
-#include "appframe/db/ac_DBUtils.h"
-#include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/runtime/ac_Logger.h"
-#include "appframe/db/ac_SelectProc.h"
 #include "ac_UpdateJournal.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_SelectProc.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Attachment.h"

@@ -2,9 +2,9 @@
 #include "ac_AppCentre.h"
 
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "kis/BuildInfo.h"
 

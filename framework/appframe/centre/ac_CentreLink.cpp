@@ -1,7 +1,7 @@
 #include "ac_CentreLink.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QHash>
 #include <QMetaObject>

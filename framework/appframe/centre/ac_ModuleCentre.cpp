@@ -2,8 +2,8 @@
 
 #include "ac_AppCentre.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_Form.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "ac_Update.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/runtime/ac_FileDigests.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/db/ac_Query.h"
-#include "appframe/ui/ac_WaitCursor.h"
 #include "appframe/runtime/ac_md5.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Statement.h"
 

@@ -3,8 +3,8 @@
 #include "fb/SqlText.h"
 
 #include "ac_DBComponents.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "ac_Query.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_WindowMessages.h"
 
 #include "fb/Events.h"

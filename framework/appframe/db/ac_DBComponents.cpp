@@ -4,8 +4,8 @@
 
 #include "ac_DBCache.h"
 #include "ac_ErrorDisplay.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "ac_Query.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "data/DataError.h"
 #include "fb/Error.h"

@@ -1,12 +1,12 @@
 #include "ac_DBUtils.h"
 
-#include "appframe/centre/ac_AppCentre.h"
 #include "ac_DBComponents.h"
 #include "ac_ErrorDisplay.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "ac_SelectProc.h"
-#include "appframe/runtime/ac_Utils.h"
 #include "appframe/appframeStrings.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/runtime/ac_Logger.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include "data/DataSet.h"
 #include "fb/Attachment.h"

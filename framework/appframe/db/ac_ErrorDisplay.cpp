@@ -1,7 +1,7 @@
 #include "ac_ErrorDisplay.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/runtime/ac_Logger.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_MessageForm.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 
 #include "fb/SqlText.h"
 
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/appframeStrings.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "data/DataError.h"
 #include "fb/Attachment.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ac_Listeners.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/runtime/ac_Exception.h"
-#include "ac_Listeners.h"
 
 #include <QObject>
 #include <QPointer>

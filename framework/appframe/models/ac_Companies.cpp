@@ -1,15 +1,15 @@
 #include "ac_Companies.h"
 
-#include "appframe/centre/ac_AppCentre.h"
 #include "ac_CompanyDatabaseFile.h"
+#include "ac_Listeners.h"
+#include "appframe/appframeStrings.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "ac_Listeners.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_SystemInfo.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include "fb/Events.h"
 

@@ -1,8 +1,8 @@
 #include "ac_Companies.h"
 #include "ac_CompanyInfos.h"
 
-#include "appframe/db/ac_ModelProc.h"
 #include "appframe/appframeStrings.h"
+#include "appframe/db/ac_ModelProc.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "ac_CompanyInfos.h"
 
-#include "appframe/db/ac_ModelProc.h"
 #include "appframe/appframeStrings.h"
+#include "appframe/db/ac_ModelProc.h"
 
 #include "fb/Error.h"
 

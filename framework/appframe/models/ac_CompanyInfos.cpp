@@ -1,10 +1,10 @@
 #include "ac_CompanyInfos.h"
 
+#include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "appframe/appframeStrings.h"
 
 #include <algorithm>
 #include <stdexcept>

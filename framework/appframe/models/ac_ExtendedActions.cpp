@@ -1,7 +1,7 @@
 #include "ac_ExtendedActions.h"
 
-#include "appframe/centre/ac_AppCentre.h"
 #include "ac_Reports.h"
+#include "appframe/centre/ac_AppCentre.h"
 
 TReportExecuteAction::TReportExecuteAction(QObject* parent, TacReports* reports)
     : QAction(parent), m_reports(reports)

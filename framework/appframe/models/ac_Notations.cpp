@@ -1,5 +1,6 @@
 #include "ac_Notations.h"
 
+#include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
@@ -7,7 +8,6 @@
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_RecordsModel.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include "data/Field.h"
 

@@ -1,15 +1,15 @@
 #include "ac_Periods.h"
 
+#include "ac_Listeners.h"
+#include "ac_ModelLists.h"
+#include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "ac_Listeners.h"
-#include "appframe/runtime/ac_Logger.h"
-#include "ac_ModelLists.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include "fb/Events.h"
 

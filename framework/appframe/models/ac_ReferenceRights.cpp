@@ -1,14 +1,14 @@
 #include "ac_ReferenceRights.h"
 
+#include "ac_ModelLists.h"
+#include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "ac_ModelLists.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 #include "ac_ReportFolders.h"
 
+#include "ac_Reports.h"
+#include "ac_ReportsStrings.h"
+#include "ac_ReportsSupport.h"
+#include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_ModelProc.h"
-#include "ac_Reports.h"
-#include "ac_ReportsStrings.h"
-#include "ac_ReportsSupport.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include <QSet>
 

@@ -1,14 +1,14 @@
 #include "ac_ReportIcons.h"
 
-#include "appframe/db/ac_DBComponents.h"
-#include "appframe/db/ac_DBUtils.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "ac_Reports.h"
 #include "ac_ReportsStrings.h"
 #include "ac_ReportsSupport.h"
+#include "appframe/appframeStrings.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,9 +1,9 @@
 #include "ac_ReportScriptFunctions.h"
 
-#include "appframe/centre/ac_AppCentre.h"
 #include "ac_CompanyInfos.h"
-#include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_WaitCursor.h"

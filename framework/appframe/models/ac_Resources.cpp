@@ -2,8 +2,8 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "fb/Error.h"

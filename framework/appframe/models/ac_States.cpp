@@ -1,12 +1,12 @@
 #include "ac_States.h"
 
+#include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_MemTable.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include "data/DataSetModel.h"
 #include "data/Field.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "appframe/db/ac_DBComponents.h"
 #include "ac_Listeners.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "ac_UserSettings.h"
 
+#include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_WaitCursor.h"
-#include "appframe/appframeStrings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "ac_Mail.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "ac_ReportSettings.h"
 #include "appframe/appframeStrings.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "mail/SmtpClient.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ac_Scanner.h"
 
-#include "appframe/models/ac_DocumentFile.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_DocumentFile.h"
 #include "appframe/ui/ac_ScanSourceDialog.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -1,7 +1,7 @@
 #include "ac_CloseModalWatch.h"
 
-#include "appframe/centre/ac_CentreLink.h"
 #include "ac_Dialogs.h"
+#include "appframe/centre/ac_CentreLink.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

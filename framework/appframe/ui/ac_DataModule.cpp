@@ -1,7 +1,7 @@
 #include "ac_DataModule.h"
 
-#include "appframe/centre/ac_CentreLink.h"
 #include "ac_Dialogs.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
 
 #include <QDeadlineTimer>

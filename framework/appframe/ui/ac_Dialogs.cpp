@@ -1,9 +1,9 @@
 #include "ac_Dialogs.h"
 
-#include "appframe/runtime/ac_Exception.h"
 #include "ac_ExceptionForm.h"
 #include "ac_InputForm.h"
 #include "ac_MessageForm.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

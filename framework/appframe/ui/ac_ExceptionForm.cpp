@@ -3,9 +3,9 @@
 #include "ac_DialogUnits.h"
 #include "ac_Dialogs.h"
 #include "ac_Dialogs_Consts.h"
+#include "appframe/appframeStrings.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
-#include "appframe/appframeStrings.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "ac_Form.h"
 
-#include "appframe/centre/ac_CentreLink.h"
 #include "ac_CloseModalWatch.h"
 #include "ac_Dialogs.h"
+#include "ac_ModalResult.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
-#include "ac_ModalResult.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,8 +1,8 @@
 #include "ac_MessageForm.h"
 
-#include "appframe/centre/ac_CentreLink.h"
 #include "ac_DialogUnits.h"
 #include "ac_Dialogs_Consts.h"
+#include "appframe/centre/ac_CentreLink.h"
 #include "appframe/runtime/ac_SystemInfo.h"
 
 #include <QApplication>

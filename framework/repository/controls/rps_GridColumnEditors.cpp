@@ -4,8 +4,8 @@
 #include "rps_UnitsComboBox.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 
 #include "ui/Grid.h"
 

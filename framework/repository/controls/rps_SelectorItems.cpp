@@ -1,9 +1,9 @@
 #include "rps_SelectorItems.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_Books.h"
 
 namespace rps::selectors {
 

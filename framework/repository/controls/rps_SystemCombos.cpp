@@ -3,8 +3,8 @@
 #include "rps_SelectorItems.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/models/ac_Periods.h"
 
 #include <QSignalBlocker>

@@ -4,8 +4,8 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/models/ac_DBSettings.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QDateTime>

@@ -4,9 +4,9 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/models/ac_Books.h"
 
 #include "data/Field.h"
 

@@ -6,11 +6,11 @@
 #include "repository/forms/rps_FormPlacement.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/centre/ac_ModuleCentre.h"
-#include "appframe/models/ac_Periods.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/models/ac_Periods.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

@@ -3,8 +3,8 @@
 // the record was open.
 #include "rps_EditForm.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/Field.h"
 #include "ui/DataBinder.h"

@@ -7,8 +7,8 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/models/ac_Documents.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/models/ac_Documents.h"
 
 #include "data/DataSetModel.h"
 

@@ -10,11 +10,11 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/db/ac_DBComponents.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSetModel.h"

@@ -8,9 +8,9 @@
 #include "repository/controls/rps_Properties.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 #include "appframe/ui/ac_WindowMessages.h"
 

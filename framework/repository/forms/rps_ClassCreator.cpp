@@ -4,9 +4,9 @@
 #include "rps_Frame.h"
 
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_DataModule.h"
 #include "appframe/ui/ac_Frame.h"
-#include "appframe/runtime/ac_Logger.h"
 
 #include <QCoreApplication>
 #include <QStringList>

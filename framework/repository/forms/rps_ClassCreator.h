@@ -1,8 +1,8 @@
 #pragma once
 
 #include "appframe/runtime/ac_Exception.h"
-#include "appframe/ui/ac_Form.h"
 #include "appframe/runtime/ac_VarList.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,9 +6,9 @@
 #include "rps_EventsStack.h"
 #include "rps_SettingsStore.h"
 
+#include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/runtime/ac_Utils.h"
 
 #include <QAction>
 #include <QPushButton>

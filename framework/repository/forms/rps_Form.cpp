@@ -11,11 +11,11 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAbstractButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "appframe/ui/ac_Form.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "repository/controls/rps_ImageList.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>

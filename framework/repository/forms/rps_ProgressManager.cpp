@@ -2,8 +2,8 @@
 
 #include "repository/controls/rps_ImageList.h"
 
-#include "appframe/ui/ac_Form.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/ui/ac_Form.h"
 
 #include <QEvent>
 #include <QFrame>

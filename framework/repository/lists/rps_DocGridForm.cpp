@@ -5,8 +5,8 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_Books.h"
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/runtime/ac_Logger.h"
 
 #include "data/DataSet.h"

@@ -11,8 +11,8 @@
 #include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
@@ -396,8 +396,9 @@ void TrpsGridForm::DeleteKeys(const QStringList& keys)
     }
     const QString table = kis::fb::QuoteIdentifier(tableName.toUpper());
     const QString deleteOneSql =
-        procedure.isEmpty() ? QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table)
-                            : QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure));
+        procedure.isEmpty()
+            ? QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table)
+            : QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure));
 
     TacTransaction transaction(this);
     transaction.SetLogger(Logger());

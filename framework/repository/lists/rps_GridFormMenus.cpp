@@ -7,11 +7,11 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_Books.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/models/ac_Books.h"
 #include "appframe/models/ac_Periods.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 #include "repository/controls/rps_SystemCombos.h"
 

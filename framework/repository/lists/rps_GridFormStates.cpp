@@ -7,12 +7,12 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ui/ac_ProgressManager.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

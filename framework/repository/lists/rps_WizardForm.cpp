@@ -7,10 +7,10 @@
 #include "repository/forms/rps_SettingsStore.h"
 
 #include "appframe/centre/ac_CentreLink.h"
-#include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>

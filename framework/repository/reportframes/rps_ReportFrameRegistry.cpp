@@ -8,8 +8,8 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/runtime/ac_Exception.h"
 #include "appframe/models/ac_Reports.h"
+#include "appframe/runtime/ac_Exception.h"
 
 #include <QDialog>
 #include <QMutex>

@@ -13,8 +13,8 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "ui/Grid.h"

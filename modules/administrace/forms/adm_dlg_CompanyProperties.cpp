@@ -8,9 +8,9 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_Companies.h"
 #include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QTabWidget>
 

@@ -9,9 +9,9 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_Companies.h"
 #include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QTabWidget>

@@ -10,9 +10,9 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_CompanyInfos.h"
 #include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 
 #include <QFile>
 #include <QFileDialog>

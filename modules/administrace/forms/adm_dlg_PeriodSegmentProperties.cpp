@@ -7,9 +7,9 @@
 #include "administrace/objects/ao_Periods.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_Periods.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QTabWidget>
 

@@ -8,9 +8,9 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QTabWidget>
 

@@ -2,12 +2,12 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_Form.h"
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_Form.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "repository/controls/rps_ImageList.h"

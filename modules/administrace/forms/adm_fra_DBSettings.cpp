@@ -7,12 +7,12 @@
 #include "repository/admin/rps_AdminObject.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_DBSettings.h"
 #include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_Form.h"
-#include "appframe/centre/ac_ModuleCentre.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -4,8 +4,8 @@
 
 #include "administrace/adm_u_classes.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include <QLineEdit>
 

@@ -5,8 +5,8 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/models/ac_Periods.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QPointer>
 

@@ -7,10 +7,10 @@
 
 #include "repository/lists/rps_ObjectReference.h"
 
-#include "appframe/models/ac_Companies.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_Companies.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
 
 namespace {

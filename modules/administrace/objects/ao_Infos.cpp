@@ -6,10 +6,10 @@
 #include "administrace/adm_u_classes.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_CompanyInfos.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_CompanyInfos.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "administrace/adm_u_classes.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/db/ac_ModelProc.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/models/ac_UserSettings.h"
 #include "appframe/runtime/ac_Utils.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/Field.h"

@@ -9,8 +9,8 @@
 #include "appframe/ui/ac_Dialogs.h"
 #include "repository/forms/rps_ClassCreator.h"
 
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/models/ac_Units.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QAction>

@@ -9,10 +9,10 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/db/ac_DBComponents.h"
-#include "appframe/runtime/ac_Logger.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/runtime/ac_Logger.h"
 #include "appframe/runtime/ac_VarList.h"
 
 #include "data/DataSet.h"

@@ -3,8 +3,8 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/models/ac_ExtendedActions.h"
 
 #include "data/Params.h"
 #include "ui/Grid.h"

@@ -7,11 +7,11 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_ExtendedActions.h"
-#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

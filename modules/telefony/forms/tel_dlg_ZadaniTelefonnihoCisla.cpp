@@ -4,9 +4,9 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
-#include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QComboBox>

@@ -14,8 +14,8 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSetModel.h"
 #include "ui/DataBinder.h"

@@ -7,12 +7,12 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "appframe/db/ac_SelectProc.h"

@@ -7,8 +7,8 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -8,10 +8,10 @@
 #include "telefony/import/tel_u_calculatethread.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/models/ac_ExtendedActions.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/Params.h"
 #include "ui/DateEdit.h"

@@ -3,8 +3,8 @@
 #include "obv_RegisterDescriptions.h"
 #include "tradelinks/obv_u_password.h"
 
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

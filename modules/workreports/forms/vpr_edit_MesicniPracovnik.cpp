@@ -15,8 +15,8 @@
 #include "repository/controls/rps_UnitsComboBox.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

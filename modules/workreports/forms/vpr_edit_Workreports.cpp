@@ -20,8 +20,8 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -9,10 +9,10 @@
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

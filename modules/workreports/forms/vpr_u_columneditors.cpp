@@ -60,7 +60,8 @@ public:
         const QVariant current = m_grid.CellValue(sourceRow, m_column);
         // Only what the user typed is written: an editor left over from a row read again writes
         // nothing into the row now in its place.
-        if (sourceRow < 0 || !edit->isModified() || typed == m_editor.Text(current).value_or(current.toString()))
+        if (sourceRow < 0 || !edit->isModified() ||
+            typed == m_editor.Text(current).value_or(current.toString()))
             return;
         const std::optional<QVariant> value = m_editor.Convert()(typed, sourceRow);
         if (!value || *value == current)

@@ -24,9 +24,9 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/models/ac_Companies.h"
 #include "appframe/runtime/ac_Logger.h"
-#include "appframe/db/ac_SelectProc.h"
 
 #include "data/DataSet.h"
 #include "fb/Error.h"

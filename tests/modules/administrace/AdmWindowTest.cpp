@@ -19,9 +19,9 @@
 
 #include "repository/admin/rps_AdminObject.h"
 
-#include "appframe/models/ac_Companies.h"
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/models/ac_Companies.h"
 
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"

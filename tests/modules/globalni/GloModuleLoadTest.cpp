@@ -2,8 +2,8 @@
 #include "../../db/DbSession.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/models/ac_DBSettings.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/models/ac_Resources.h"
 
 #include <QDir>

@@ -18,10 +18,10 @@
 #include "repository/lists/rps_Templates.h"
 #include "repository/lists/rps_TemplatesEdit.h"
 
-#include "appframe/models/ac_DocumentFile.h"
-#include "appframe/models/ac_Notations.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_RecordsModel.h"
+#include "appframe/models/ac_DocumentFile.h"
+#include "appframe/models/ac_Notations.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"

@@ -8,8 +8,8 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/ui/ac_HelpWindow.h"
 #include "appframe/ui/ac_ProgressManager.h"
 
 #include "Artifacts.h"

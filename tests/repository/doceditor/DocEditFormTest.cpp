@@ -10,10 +10,10 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/models/ac_Documents.h"
-#include "appframe/models/ac_Notations.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_RecordsModel.h"
+#include "appframe/models/ac_Documents.h"
+#include "appframe/models/ac_Notations.h"
 #include "appframe/models/ac_UserSettings.h"
 
 #include <QAction>

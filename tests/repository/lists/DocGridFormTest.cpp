@@ -13,9 +13,9 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/models/ac_Documents.h"
 #include "appframe/models/ac_Notations.h"
-#include "appframe/db/ac_RecordsModel.h"
 #include "appframe/models/ac_UserSettings.h"
 
 #include "data/DataSet.h"

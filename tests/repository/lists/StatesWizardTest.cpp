@@ -5,8 +5,8 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/models/ac_States.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include <QGroupBox>
 #include <QLabel>

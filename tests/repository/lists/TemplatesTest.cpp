@@ -7,8 +7,8 @@
 #include "repository/lists/rps_Templates.h"
 #include "repository/lists/rps_TemplatesEdit.h"
 
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/ui/ac_ModalResult.h"
 
 #include "ui/Grid.h"
 
