@@ -3,6 +3,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "fb/Attachment.h"
 #include "fb/DatabaseBuilder.h"

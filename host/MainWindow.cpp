@@ -7,6 +7,8 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/models/ac_Resources.h"
+#include "appframe/runtime/ac_ImageList.h"
 #include "appframe/ui/ac_Form.h"
 
 #include "kis/BuildInfo.h"

@@ -59,6 +59,11 @@ void SqlDataSet::SetSQL(const QString& sql)
     m_params = params;
 }
 
+UpdateSql* SqlDataSet::UpdateObject() const
+{
+    return m_updateObject;
+}
+
 void SqlDataSet::SetUpdateObject(UpdateSql* updateObject)
 {
     if (m_updateObject && m_updateObject->DataSet() == this)

@@ -44,7 +44,7 @@ public:
     const ParamList& Params() const { return m_params; }
     Param& ParamByName(const QString& name) { return m_params.ParamByName(name); }
 
-    UpdateSql* UpdateObject() const { return m_updateObject; }
+    UpdateSql* UpdateObject() const;
     void SetUpdateObject(UpdateSql* updateObject);
 
     // On a new record whose field is still empty: the generator's next value (increment given).

@@ -3,6 +3,7 @@
 #include "../db/DbSession.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/db/ac_DBComponents.h"
 
 #include <QApplication>
 #include <QDir>

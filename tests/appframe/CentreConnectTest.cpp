@@ -2,10 +2,16 @@
 #include "ModalDriver.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/models/ac_Books.h"
+#include "appframe/models/ac_DBSettings.h"
 #include "appframe/models/ac_Periods.h"
+#include "appframe/models/ac_Settings.h"
+#include "appframe/models/ac_States.h"
 #include "appframe/models/ac_Units.h"
+#include "appframe/models/ac_UserSettings.h"
 #include "kis/BuildInfo.h"
 
 #include "fb/Statement.h"

@@ -4,6 +4,7 @@
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/models/ac_Messages.h"
 
 #include "fb/Error.h"
 #include "fb/Statement.h"

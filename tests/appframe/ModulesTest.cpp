@@ -5,7 +5,11 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/models/ac_DBSettings.h"
+#include "appframe/models/ac_Resources.h"
 #include "appframe/runtime/ac_Component.h"
+#include "appframe/runtime/ac_ImageList.h"
 #include "appframe/ui/ac_Form.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/runtime/ac_NamedLock.h"
 #include "appframe/ui/ac_HelpWindow.h"
 

@@ -1,4 +1,4 @@
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 #include "appframe/ui/ac_HelpWindow.h"
 
 #include "appframe/models/ac_Books.h"
@@ -45,32 +45,33 @@ QMdiArea* MainMDIArea()
 
 } // namespace
 
-TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject(owner)
+TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath)
+    : QObject(owner), d(std::make_unique<Private>())
 {
     setObjectName(QStringLiteral("AppCentre"));
     AppCentre = this;
-    m_programPath =
+    d->programPath =
         QDir(programPath.isEmpty() ? QCoreApplication::applicationDirPath() : programPath).absolutePath() +
         u'/';
-    m_developerMode = AppInfo().RunningInIDE();
-    m_noUpdate = AppInfo().NoUpdateSwitch();
-    m_serviceMode = AppInfo().ServiceModeSwitch() || m_developerMode;
-    m_helpFileExists = QFileInfo::exists(HelpFolder() + QStringLiteral("index.html"));
+    d->developerMode = AppInfo().RunningInIDE();
+    d->noUpdate = AppInfo().NoUpdateSwitch();
+    d->serviceMode = AppInfo().ServiceModeSwitch() || d->developerMode;
+    d->helpFileExists = QFileInfo::exists(HelpFolder() + QStringLiteral("index.html"));
 
-    m_ownLogger = new TacLogger(this);
-    m_ownLogger->setObjectName(QStringLiteral("DefaultLogger"));
-    const QString logFile = m_programPath + QStringLiteral("KestrovanIS.log");
-    m_ownLogger->SetFileName(QFileInfo(m_programPath).isWritable() ? logFile : DefaultLogFileName());
-    m_ownLogger->SetEnabled(true);
-    SetDefaultLogger(m_ownLogger);
+    d->ownLogger = new TacLogger(this);
+    d->ownLogger->setObjectName(QStringLiteral("DefaultLogger"));
+    const QString logFile = d->programPath + QStringLiteral("KestrovanIS.log");
+    d->ownLogger->SetFileName(QFileInfo(d->programPath).isWritable() ? logFile : DefaultLogFileName());
+    d->ownLogger->SetEnabled(true);
+    SetDefaultLogger(d->ownLogger);
     SetCentreLink(this);
 
-    const QString messagesFile = m_programPath + QString::fromLatin1(MessagesFileName);
+    const QString messagesFile = d->programPath + QString::fromLatin1(MessagesFileName);
     if (!QFileInfo::exists(messagesFile)) {
         ShowErrorMessage(
             QStringLiteral("Nebyl nalezen soubor \"%1\"!").arg(QDir::toNativeSeparators(messagesFile)));
         Terminate();
-    } else if (!m_messages.Load(messagesFile)) {
+    } else if (!d->messages.Load(messagesFile)) {
         // Without its texts the program would show empty messages everywhere.
         ShowErrorMessage(
             QStringLiteral("Soubor \"%1\" nelze načíst!").arg(QDir::toNativeSeparators(messagesFile)));
@@ -78,9 +79,9 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject
     }
     // The packages of the form framework and the administration, once installed beside the modules.
     for (const char* package : {"repository", "administrace"}) {
-        if (m_terminated)
+        if (d->terminated)
             break;
-        const QString file = m_programPath + QStringLiteral("modules/%1.so").arg(QLatin1String(package));
+        const QString file = d->programPath + QStringLiteral("modules/%1.so").arg(QLatin1String(package));
         if (!QFileInfo::exists(file))
             continue;
         QLibrary library(file);
@@ -92,41 +93,41 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath) : QObject
         }
     }
     if (UseFocusHighLighting && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        m_focusHook =
+        d->focusHook =
             connect(qApp, &QApplication::focusChanged, this, [this] { ScreenActiveControlChanged(); });
 }
 
 TacAppCentre::~TacAppCentre()
 {
-    disconnect(m_focusHook);
+    disconnect(d->focusHook);
     OnFormClose = nullptr;
     OnFormLockChange = nullptr;
     OnNextFormActivated = nullptr;
     OnSplashScreenText = nullptr;
     OnSplashScreenVersionBaseDatabase = nullptr;
     OnSplashScreenVersionSystemDatabase = nullptr;
-    m_progressManager = nullptr;
-    if (m_connectedToSettings)
+    d->progressManager = nullptr;
+    if (d->connectedToSettings)
         SaveSettings();
     ClearModules();
     // The models go before the connections they read through.
     for (QObject* model : std::initializer_list<QObject*>{
-             m_userSettings, m_books, m_periods, m_units, m_dbSettings, m_settings, m_states, m_resources,
-             m_dbExceptionsBase, m_dbExceptionsSettings, m_reports})
+             d->userSettings, d->books, d->periods, d->units, d->dbSettings, d->settings, d->states,
+             d->resources, d->dbExceptionsBase, d->dbExceptionsSettings, d->reports})
         delete model;
     FreeCompanies();
     for (TacTransaction* transaction : findChildren<TacTransaction*>(Qt::FindDirectChildrenOnly))
         delete transaction;
-    m_baseDatabase.reset();
-    m_settingsDatabase.reset();
-    m_messages.Close();
+    d->baseDatabase.reset();
+    d->settingsDatabase.reset();
+    d->messages.Close();
     if (CentreLink() == this)
         SetCentreLink(nullptr);
-    if (m_defaultLogger && ::DefaultLogger() == m_defaultLogger)
+    if (d->defaultLogger && ::DefaultLogger() == d->defaultLogger)
         ::SetDefaultLogger(nullptr);
-    if (m_ownLogger) {
-        m_ownLogger->SetEnabled(false);
-        delete m_ownLogger.data();
+    if (d->ownLogger) {
+        d->ownLogger->SetEnabled(false);
+        delete d->ownLogger.data();
     }
     if (AppCentre == this)
         AppCentre = nullptr;
@@ -134,7 +135,7 @@ TacAppCentre::~TacAppCentre()
 
 void TacAppCentre::SetDefaultLogger(TacLogger* logger)
 {
-    m_defaultLogger = logger;
+    d->defaultLogger = logger;
     ::SetDefaultLogger(logger);
 }
 
@@ -145,14 +146,14 @@ void TacAppCentre::ShowErrorMessage(const QString& text)
 
 void TacAppCentre::Terminate()
 {
-    if (m_terminated)
+    if (d->terminated)
         return;
-    m_terminated = true;
-    m_messages.Close();
+    d->terminated = true;
+    d->messages.Close();
     OnFormClose = nullptr;
     OnFormLockChange = nullptr;
     OnNextFormActivated = nullptr;
-    m_progressManager = nullptr;
+    d->progressManager = nullptr;
     QCoreApplication* application = QCoreApplication::instance();
     if (!application)
         return;
@@ -164,12 +165,12 @@ void TacAppCentre::Terminate()
 
 void TacAppCentre::SetBaseDatabase(std::unique_ptr<TacDatabase> database)
 {
-    m_baseDatabase = std::move(database);
+    d->baseDatabase = std::move(database);
 }
 
 void TacAppCentre::SetSettingsDatabase(std::unique_ptr<TacDatabase> database)
 {
-    m_settingsDatabase = std::move(database);
+    d->settingsDatabase = std::move(database);
 }
 
 bool TacAppCentre::TestAdministrator(TDatabaseType databaseType, const QString& databaseName,
@@ -229,155 +230,155 @@ TacCentreDatabases TacAppCentre::GetDatabases() const
 
 TacBooks* TacAppCentre::GetBooks() const
 {
-    return RefusedByAdministration() ? nullptr : m_books;
+    return RefusedByAdministration() ? nullptr : d->books;
 }
 
 TacPeriods* TacAppCentre::GetPeriods() const
 {
-    return RefusedByAdministration() ? nullptr : m_periods;
+    return RefusedByAdministration() ? nullptr : d->periods;
 }
 
 // Lookups in the companies and periods models: until the centre holds them no company, database,
 // period or segment ID is known.
 bool TacAppCentre::CompanyExists(int id) const
 {
-    return m_companies && m_companies->CompanyByID(id);
+    return d->companies && d->companies->CompanyByID(id);
 }
 
 std::optional<QString> TacAppCentre::CompanyDatabaseName(int databaseID) const
 {
-    if (!m_companies)
+    if (!d->companies)
         return std::nullopt;
-    if (const TacCompanyDatabase* database = m_companies->DatabaseByID(databaseID))
+    if (const TacCompanyDatabase* database = d->companies->DatabaseByID(databaseID))
         return database->Name();
     return std::nullopt;
 }
 
 std::optional<int> TacAppCentre::CompanyOfDatabase(int databaseID) const
 {
-    if (!m_companies)
+    if (!d->companies)
         return std::nullopt;
-    const int company = m_companies->CompanyIDByDatabaseID(databaseID);
+    const int company = d->companies->CompanyIDByDatabaseID(databaseID);
     return company == -1 ? std::nullopt : std::optional(company);
 }
 
 TacUnits* TacAppCentre::Units() const
 {
-    return m_units;
+    return d->units;
 }
 
 bool TacAppCentre::PeriodExists(int id) const
 {
-    return m_periods && m_periods->PeriodExist(id);
+    return d->periods && d->periods->PeriodExist(id);
 }
 
 std::optional<int> TacAppCentre::PeriodOfSegment(int segmentID) const
 {
-    const TacPeriodsSegments* segments = m_periods ? m_periods->GetPeriodsSegments() : nullptr;
+    const TacPeriodsSegments* segments = d->periods ? d->periods->GetPeriodsSegments() : nullptr;
     const int period = segments ? segments->PeriodIDBySegmentID(segmentID) : -1;
     return period == -1 ? std::nullopt : std::optional(period);
 }
 
 void TacAppCentre::SetCompanyID(int id)
 {
-    if (id == m_companyID || !m_companies)
+    if (id == d->companyID || !d->companies)
         return;
     if (CompanyExists(id)) {
-        m_companyID = id;
-        if (m_resources)
-            m_resources->SetCompanyID(id);
+        d->companyID = id;
+        if (d->resources)
+            d->resources->SetCompanyID(id);
     } else if (id == -1) {
-        m_companyID = -1;
+        d->companyID = -1;
     }
 }
 
 void TacAppCentre::SetCompanyDatabaseID(int id)
 {
-    if (id == m_companyDatabaseID)
+    if (id == d->companyDatabaseID)
         return;
     if (const std::optional<QString> name = CompanyDatabaseName(id)) {
-        m_companyDatabaseID = id;
-        m_nameBaseDatabase = *name;
-        FreeModel(m_companyInfos, QStringLiteral("traCompanyInfos"));
+        d->companyDatabaseID = id;
+        d->nameBaseDatabase = *name;
+        FreeModel(d->companyInfos, QStringLiteral("traCompanyInfos"));
         auto* infos = new TacCompanyInfos(this, id);
         infos->setObjectName(QStringLiteral("CompanyInfos"));
         infos->SetTransaction(
-            NewModelTransaction(QStringLiteral("traCompanyInfos"), m_settingsDatabase.get()));
-        m_companyInfos = infos;
+            NewModelTransaction(QStringLiteral("traCompanyInfos"), d->settingsDatabase.get()));
+        d->companyInfos = infos;
         infos->SetActive(true);
     } else if (id == -1) {
-        FreeModel(m_companyInfos, QStringLiteral("traCompanyInfos"));
-        m_companyDatabaseID = -1;
-        m_nameBaseDatabase.clear();
+        FreeModel(d->companyInfos, QStringLiteral("traCompanyInfos"));
+        d->companyDatabaseID = -1;
+        d->nameBaseDatabase.clear();
     }
 }
 
 bool TacAppCentre::IsNewCompany(int companyDatabaseID) const
 {
-    if (companyDatabaseID == m_companyDatabaseID)
+    if (companyDatabaseID == d->companyDatabaseID)
         return false;
     const std::optional<int> company = CompanyOfDatabase(companyDatabaseID);
-    return company ? *company != m_companyID : m_companyID != -1;
+    return company ? *company != d->companyID : d->companyID != -1;
 }
 
 void TacAppCentre::SetDefaultPeriod(int id)
 {
-    if (!GetPeriods() || id == m_defaultPeriod)
+    if (!GetPeriods() || id == d->defaultPeriod)
         return;
-    m_defaultPeriod = PeriodExists(id) ? id : -1;
-    m_defaultPeriodSegment = -1;
+    d->defaultPeriod = PeriodExists(id) ? id : -1;
+    d->defaultPeriodSegment = -1;
 }
 
 void TacAppCentre::SetDefaultPeriodSegment(int id)
 {
-    if (id == m_defaultPeriodSegment)
+    if (id == d->defaultPeriodSegment)
         return;
     if (const std::optional<int> period = PeriodOfSegment(id)) {
-        m_defaultPeriodSegment = id;
-        m_defaultPeriod = *period;
+        d->defaultPeriodSegment = id;
+        d->defaultPeriod = *period;
     } else {
-        m_defaultPeriodSegment = -1;
-        m_defaultPeriod = -1;
+        d->defaultPeriodSegment = -1;
+        d->defaultPeriod = -1;
     }
 }
 
 bool TacAppCentre::IsMDIMaximized()
 {
-    if (m_firstMDIStateRead) {
-        m_firstMDIStateRead = false;
-        return m_isMDIMaximized;
+    if (d->firstMDIStateRead) {
+        d->firstMDIStateRead = false;
+        return d->isMDIMaximized;
     }
     const QMdiArea* area = MainMDIArea();
     const QMdiSubWindow* child = area ? area->currentSubWindow() : nullptr;
     if (!child)
         return false;
-    m_isMDIMaximized = child->isMaximized();
-    return m_isMDIMaximized;
+    d->isMDIMaximized = child->isMaximized();
+    return d->isMDIMaximized;
 }
 
 void TacAppCentre::SetVersionBaseDatabase(const QString& text)
 {
-    m_versionBaseDatabase = text;
+    d->versionBaseDatabase = text;
     if (OnSplashScreenVersionBaseDatabase)
         OnSplashScreenVersionBaseDatabase(text);
 }
 
 void TacAppCentre::SetVersionSettingsDatabase(const QString& text)
 {
-    m_versionSettingsDatabase = text;
+    d->versionSettingsDatabase = text;
     if (OnSplashScreenVersionSystemDatabase)
         OnSplashScreenVersionSystemDatabase(text);
 }
 
 void TacAppCentre::SetIniFileName(const QString& value)
 {
-    m_iniFileName = value;
-    m_iniFilePath = m_programPath + value;
+    d->iniFileName = value;
+    d->iniFilePath = d->programPath + value;
 }
 
 void TacAppCentre::SetLoggFileName(const QString& value)
 {
-    m_loggFileName = value;
-    if (m_defaultLogger)
-        m_defaultLogger->SetFileName(value);
+    d->loggFileName = value;
+    if (d->defaultLogger)
+        d->defaultLogger->SetFileName(value);
 }

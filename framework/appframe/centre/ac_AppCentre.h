@@ -1,44 +1,44 @@
 #pragma once
 
 #include "ac_CentreLink.h"
-#include "ac_ModuleCentre.h"
-#include "appframe/db/ac_DBComponents.h"
-#include "appframe/models/ac_Companies.h"
-#include "appframe/models/ac_CompanyInfos.h"
-#include "appframe/models/ac_DBSettings.h"
-#include "appframe/models/ac_Messages.h"
-#include "appframe/models/ac_Resources.h"
-#include "appframe/models/ac_Settings.h"
-#include "appframe/models/ac_States.h"
-#include "appframe/models/ac_UserSettings.h"
-#include "appframe/runtime/ac_ImageList.h"
-#include "core/UpdateNames.h"
 
 #include <QDateTime>
 #include <QEvent>
 #include <QObject>
-#include <QPointer>
+#include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class QAction;
 class TacAppCentre;
 class TacBooks;
 class TacCompanies;
 class TacCompanyInfos;
+class TacDatabase;
 class TacDBExceptions;
+class TacDBSettings;
+class TacFormInfo;
 class TacHelpWindow;
+class TacImageList;
+class TacLogger;
+class TacMessages;
 class TacModuleCentre;
+class TacPackageInfo;
 class TacPeriods;
 class TacProgressAction;
 class TacProgressManager;
 class TacReports;
+class TacResources;
+class TacSettings;
+class TacStates;
+class TacTransaction;
 class TacUnits;
+class TacUserSettings;
 class TFocusHighLighter;
 
 // The one application centre; none before its constructor and after its destructor.
@@ -83,21 +83,18 @@ public:
     explicit TacAppCentre(QObject* owner = nullptr, const QString& programPath = {});
     ~TacAppCentre() override;
 
-    TacLogger* DefaultLogger() const { return m_defaultLogger; }
+    TacLogger* DefaultLogger() const;
     // Also the global default logger.
     void SetDefaultLogger(TacLogger* logger);
     // The program folder with a trailing "/".
-    const QString& ProgramPath() const { return m_programPath; }
+    const QString& ProgramPath() const;
     // The updater program beside this one; its name is lower-case because the update folder
     // "Update" lies beside it too.
-    QString UpdaterPath() const { return m_programPath + QStringLiteral("update"); }
+    QString UpdaterPath() const;
     // Where new program files wait for the updater.
-    QString UpdateFolder() const
-    {
-        return m_programPath + QLatin1String(kis::update::UpdateFolderName) + u'/';
-    }
+    QString UpdateFolder() const;
     // Left by the updater while it replaces program files; found at a start, the copy was cut short.
-    QString UpdateJournalPath() const { return m_programPath + QLatin1String(kis::update::CopyJournalName); }
+    QString UpdateJournalPath() const;
     // A copy of program files cut short (its journal found at a start) is handed to the updater to
     // finish or undo before the program runs from a mix of versions, but one journal only once: a
     // journal that is still there after the updater had it cannot be worked off, and the user is told
@@ -105,13 +102,13 @@ public:
     bool HandOverUnfinishedCopy();
     // The help pages beside the program: "<context>.html" for each help context and the contents
     // "index.html"; with a trailing "/".
-    QString HelpFolder() const { return m_programPath + QStringLiteral("help/"); }
+    QString HelpFolder() const;
     // Whether the help's contents page was there at the start.
-    bool HelpFileExists() const { return m_helpFileExists; }
+    bool HelpFileExists() const;
 
     // Message texts of "messages.xml" in the program folder.
-    QString GetMessage(const QString& key) override { return m_messages.GetMessage(key); }
-    TacMessages& Messages() { return m_messages; }
+    QString GetMessage(const QString& key) override;
+    TacMessages& Messages();
 
     // Log line and error box.
     void ShowErrorMessage(const QString& text) override;
@@ -119,7 +116,7 @@ public:
     // event loop is told to quit (also one that only starts later).
     virtual void Terminate();
     // Whether Terminate has run.
-    bool Terminated() const { return m_terminated; }
+    bool Terminated() const;
 
     // --- start-up, connections and shutdown ---
     bool ConnectSettings(const QString& server, const QString& user, const QString& password, int port,
@@ -133,7 +130,7 @@ public:
     bool Logout();
     void LoadUserRoles();
     void TestUsersRole();
-    bool UserIsAdministrator() const { return m_userIsAdministrator; }
+    bool UserIsAdministrator() const;
     bool CheckConnectedUser(const QString& user);
     void SetUser(const QString& user);
     // Makes the roles and memberships of a company database those of the settings database.
@@ -148,9 +145,9 @@ public:
     QString DatabaseConnectionString(const QString& server, int port, const QString& name) const;
     // Where the embedded engine's databases live: the user's data folder unless set.
     QString DataFolder() const;
-    void SetDataFolder(const QString& folder) { m_dataFolder = folder; }
-    TacSettings* Settings() const { return m_settings; }
-    TacUserSettings* UserSettings() const { return m_userSettings; }
+    void SetDataFolder(const QString& folder);
+    TacSettings* Settings() const;
+    TacUserSettings* UserSettings() const;
 
     // Starts the updater in restart mode (the program's path and "-r"), then ends the application
     // when asked to. Without the updater the missing file is shown and the program goes on.
@@ -197,7 +194,7 @@ public:
     bool RemoveBackup(const QString& fileName);
     // The program's own version ("1.0.0"); tests may set another.
     QString ProgramVersion() const;
-    void SetProgramVersion(const QString& version) { m_programVersion = version; }
+    void SetProgramVersion(const QString& version);
 
     // --- services for windows and the host ---
     void AppException(QObject* sender, const std::exception& exception) override;
@@ -230,8 +227,8 @@ public:
     void AppOnActionExecute(const QAction* action) const;
 
     // --- connections ---
-    TacDatabase* BaseDatabase() const { return m_baseDatabase.get(); }
-    TacDatabase* SettingsDatabase() const { return m_settingsDatabase.get(); }
+    TacDatabase* BaseDatabase() const;
+    TacDatabase* SettingsDatabase() const;
     // Takes over a connection (the connecting steps create them).
     void SetBaseDatabase(std::unique_ptr<TacDatabase> database);
     void SetSettingsDatabase(std::unique_ptr<TacDatabase> database);
@@ -246,105 +243,105 @@ public:
     // no such property; the connection steps and the database getters refuse to work meanwhile.
     bool TestAdministration() const;
 
-    bool ConnectedToSettings() const { return m_connectedToSettings; }
-    void SetConnectedToSettings(bool value) { m_connectedToSettings = value; }
-    bool ConnectedToBase() const { return m_connectedToBase; }
-    void SetConnectedToBase(bool value) { m_connectedToBase = value; }
+    bool ConnectedToSettings() const;
+    void SetConnectedToSettings(bool value);
+    bool ConnectedToBase() const;
+    void SetConnectedToBase(bool value);
     bool Connected() const { return GetConnected(); }
-    bool GetConnected() const { return m_connectedToSettings && m_connectedToBase; }
+    bool GetConnected() const;
 
-    const QString& Server() const { return m_server; }
-    int Port() const { return m_port; }
-    const QString& User() const { return m_user; }
-    const QString& Password() const { return m_password; }
-    int UserPersonID() const { return m_userPersonID; }
-    const QString& UserFullName() const { return m_userFullName; }
-    const QStringList& UserRoles() const { return m_userRoles; }
+    const QString& Server() const;
+    int Port() const;
+    const QString& User() const;
+    const QString& Password() const;
+    int UserPersonID() const;
+    const QString& UserFullName() const;
+    const QStringList& UserRoles() const;
     // The role at the index; empty outside the list.
-    QString GetUserRoles(int index) const { return m_userRoles.value(index); }
-    int GetUserRolesCount() const { return static_cast<int>(m_userRoles.size()); }
+    QString GetUserRoles(int index) const;
+    int GetUserRolesCount() const;
 
     // --- company and period chosen ---
-    int CompanyID() const { return m_companyID; }
+    int CompanyID() const;
     // Accepts a company the companies hold, or -1; anything else leaves the value.
     void SetCompanyID(int id);
-    int CompanyDatabaseID() const { return m_companyDatabaseID; }
+    int CompanyDatabaseID() const;
     // Accepts a database the companies hold (its name and company information follow), or -1.
     void SetCompanyDatabaseID(int id);
     // Whether the database belongs to another company than the current one.
     bool IsNewCompany(int companyDatabaseID) const;
-    int DefaultPeriod() const { return m_defaultPeriod; }
+    int DefaultPeriod() const;
     // A period the periods hold, else -1; clears the segment.
     void SetDefaultPeriod(int id);
-    int DefaultPeriodSegment() const { return m_defaultPeriodSegment; }
+    int DefaultPeriodSegment() const;
     // A segment the periods hold, with its period; else both -1.
     void SetDefaultPeriodSegment(int id);
 
     // --- shared models ---
     TacBooks* GetBooks() const;
     TacPeriods* GetPeriods() const;
-    TacCompanies* Companies() const { return m_companies; }
-    void SetCompanies(TacCompanies* companies) { m_companies = companies; }
-    TacCompanyInfos* CompanyInfos() const { return m_companyInfos; }
-    void SetCompanyInfos(TacCompanyInfos* companyInfos) { m_companyInfos = companyInfos; }
-    TacDBSettings* DBSettings() const { return m_dbSettings; }
-    TacReports* Reports() const { return m_reports; }
-    TacResources* Resources() const { return m_resources; }
-    TacStates* States() const { return m_states; }
-    void SetStates(TacStates* states) { m_states = states; }
+    TacCompanies* Companies() const;
+    void SetCompanies(TacCompanies* companies);
+    TacCompanyInfos* CompanyInfos() const;
+    void SetCompanyInfos(TacCompanyInfos* companyInfos);
+    TacDBSettings* DBSettings() const;
+    TacReports* Reports() const;
+    TacResources* Resources() const;
+    TacStates* States() const;
+    void SetStates(TacStates* states);
     TacUnits* Units() const;
-    TacDBExceptions* DBExceptionsBaseDatabase() const { return m_dbExceptionsBase; }
-    void SetDBExceptionsBaseDatabase(TacDBExceptions* exceptions) { m_dbExceptionsBase = exceptions; }
-    TacDBExceptions* DBExceptionsSettingsDatabase() const { return m_dbExceptionsSettings; }
-    void SetDBExceptionsSettingsDatabase(TacDBExceptions* exceptions) { m_dbExceptionsSettings = exceptions; }
+    TacDBExceptions* DBExceptionsBaseDatabase() const;
+    void SetDBExceptionsBaseDatabase(TacDBExceptions* exceptions);
+    TacDBExceptions* DBExceptionsSettingsDatabase() const;
+    void SetDBExceptionsSettingsDatabase(TacDBExceptions* exceptions);
 
     // --- modes and switches ---
-    bool TestModul() const { return m_testModul; }
-    void SetTestModul(bool value) { m_testModul = value; }
-    bool DeveloperMode() const { return m_developerMode; }
-    void SetDeveloperMode(bool value) { m_developerMode = value; }
-    bool NoUpdate() const { return m_noUpdate; }
-    void SetNoUpdate(bool value) { m_noUpdate = value; }
-    bool ServiceMode() const { return m_serviceMode; }
-    void SetServiceMode(bool value) { m_serviceMode = value; }
-    bool RestartAfterSettingsDBUpdate() const { return m_restartAfterSettingsDBUpdate; }
-    void SetRestartAfterSettingsDBUpdate(bool value) { m_restartAfterSettingsDBUpdate = value; }
+    bool TestModul() const;
+    void SetTestModul(bool value);
+    bool DeveloperMode() const;
+    void SetDeveloperMode(bool value);
+    bool NoUpdate() const;
+    void SetNoUpdate(bool value);
+    bool ServiceMode() const;
+    void SetServiceMode(bool value);
+    bool RestartAfterSettingsDBUpdate() const;
+    void SetRestartAfterSettingsDBUpdate(bool value);
     // The first read after start gives the restored flag; later reads ask the main window whether
     // its current MDI child is maximised.
     bool IsMDIMaximized();
-    void SetIsMDIMaximized(bool value) { m_isMDIMaximized = value; }
+    void SetIsMDIMaximized(bool value);
 
     // --- databases and files ---
-    const QDateTime& LastConnection() const { return m_lastConnection; }
-    void SetLastConnection(const QDateTime& value) { m_lastConnection = value; }
-    const QString& VersionBaseDatabase() const { return m_versionBaseDatabase; }
+    const QDateTime& LastConnection() const;
+    void SetLastConnection(const QDateTime& value);
+    const QString& VersionBaseDatabase() const;
     // Also raises OnSplashScreenVersionBaseDatabase.
     void SetVersionBaseDatabase(const QString& text);
-    const QString& VersionSettingsDatabase() const { return m_versionSettingsDatabase; }
+    const QString& VersionSettingsDatabase() const;
     // Also raises OnSplashScreenVersionSystemDatabase.
     void SetVersionSettingsDatabase(const QString& text);
-    const QDateTime& DateBaseDatabase() const { return m_dateBaseDatabase; }
-    void SetDateBaseDatabase(const QDateTime& value) { m_dateBaseDatabase = value; }
-    const QDateTime& DateSettingsDatabase() const { return m_dateSettingsDatabase; }
-    void SetDateSettingsDatabase(const QDateTime& value) { m_dateSettingsDatabase = value; }
-    const QString& NameBaseDatabase() const { return m_nameBaseDatabase; }
-    void SetNameBaseDatabase(const QString& value) { m_nameBaseDatabase = value; }
-    const QString& NameSettingsDatabase() const { return m_nameSettingsDatabase; }
-    void SetNameSettingsDatabase(const QString& value) { m_nameSettingsDatabase = value; }
-    const QString& IniFileName() const { return m_iniFileName; }
+    const QDateTime& DateBaseDatabase() const;
+    void SetDateBaseDatabase(const QDateTime& value);
+    const QDateTime& DateSettingsDatabase() const;
+    void SetDateSettingsDatabase(const QDateTime& value);
+    const QString& NameBaseDatabase() const;
+    void SetNameBaseDatabase(const QString& value);
+    const QString& NameSettingsDatabase() const;
+    void SetNameSettingsDatabase(const QString& value);
+    const QString& IniFileName() const;
     // Also sets the path: the program folder and the name.
     void SetIniFileName(const QString& value);
-    const QString& IniFilePath() const { return m_iniFilePath; }
-    void SetIniFilePath(const QString& value) { m_iniFilePath = value; }
-    const QString& LoggFileName() const { return m_loggFileName; }
+    const QString& IniFilePath() const;
+    void SetIniFilePath(const QString& value);
+    const QString& LoggFileName() const;
     // Also the default logger's file.
     void SetLoggFileName(const QString& value);
 
     // --- what a host hands in ---
-    QObject* GlobalImageList() const { return m_globalImageList; }
-    void SetGlobalImageList(QObject* imageList) { m_globalImageList = imageList; }
-    TacProgressManager* ProgressManager() const { return m_progressManager; }
-    void SetProgressManager(TacProgressManager* manager) { m_progressManager = manager; }
+    QObject* GlobalImageList() const;
+    void SetGlobalImageList(QObject* imageList);
+    TacProgressManager* ProgressManager() const;
+    void SetProgressManager(TacProgressManager* manager);
 
     // Raised by the base form's destructor with the form as sender.
     TNotifyEvent OnFormClose;
@@ -392,9 +389,9 @@ public:
     // Frees every module and the list itself and empties the image lists.
     void ClearModules();
     // Module pictures (32 by 32 and small) and form pictures (small).
-    const TacImageList& ModuleLargeImages() const { return m_moduleLargeImages; }
-    const TacImageList& ModuleSmallImages() const { return m_moduleSmallImages; }
-    const TacImageList& FormSmallImages() const { return m_formSmallImages; }
+    const TacImageList& ModuleLargeImages() const;
+    const TacImageList& ModuleSmallImages() const;
+    const TacImageList& FormSmallImages() const;
 
 private:
     // The settings connection's or a company connection's parameter lines.
@@ -455,84 +452,13 @@ private:
     std::optional<int> CompanyOfDatabase(int databaseID) const;
     bool PeriodExists(int id) const;
     std::optional<int> PeriodOfSegment(int segmentID) const;
-
-    QPointer<TacLogger> m_defaultLogger;
-    QPointer<TacLogger> m_ownLogger; // the one the constructor made
-    QString m_programPath;
-    bool m_helpFileExists = false;
-    std::unique_ptr<TacHelpWindow> m_helpWindow;
-    QPointer<TFocusHighLighter> m_focusHighLighter;
-    QMetaObject::Connection m_focusHook;
-    TacMessages m_messages;
-    bool m_terminated = false;
-
-    std::unique_ptr<TacDatabase> m_settingsDatabase;
-    std::unique_ptr<TacDatabase> m_baseDatabase;
-    bool m_connectedToSettings = false;
-    bool m_connectedToBase = false;
-    QString m_server;
-    int m_port = 0;
-    QString m_user;
-    QString m_password;
-    int m_userPersonID = 0;
-    QString m_userFullName;
-    QStringList m_userRoles;
-
-    int m_companyID = -1;
-    int m_companyDatabaseID = -1;
-    int m_defaultPeriod = -1;
-    int m_defaultPeriodSegment = -1;
-
-    // The shared models; the centre owns the ones it creates.
-    QPointer<TacBooks> m_books;
-    QPointer<TacCompanies> m_companies;
-    QPointer<TacCompanyInfos> m_companyInfos;
-    QPointer<TacDBSettings> m_dbSettings;
-    QPointer<TacPeriods> m_periods;
-    TacReports* m_reports = nullptr;
-    QPointer<TacResources> m_resources;
-    QPointer<TacStates> m_states;
-    QPointer<TacUnits> m_units;
-    QPointer<TacDBExceptions> m_dbExceptionsBase;
-    QPointer<TacDBExceptions> m_dbExceptionsSettings;
-
-    bool m_testModul = false;
-    bool m_developerMode = false;
-    bool m_noUpdate = false;
-    bool m_serviceMode = false;
-    bool m_restartAfterSettingsDBUpdate = false;
-    bool m_isMDIMaximized = false;
-    bool m_firstMDIStateRead = true;
-
-    QDateTime m_lastConnection;
-    QString m_versionBaseDatabase;
-    QString m_versionSettingsDatabase;
-    QDateTime m_dateBaseDatabase;
-    QDateTime m_dateSettingsDatabase;
-    QString m_nameBaseDatabase;
-    QString m_nameSettingsDatabase = QStringLiteral("Settings");
-    QString m_iniFileName;
-    QString m_iniFilePath;
-    QString m_loggFileName;
-
-    QPointer<QObject> m_globalImageList;
-    QPointer<TacSettings> m_settings;
-    QPointer<TacUserSettings> m_userSettings;
-    bool m_userIsAdministrator = false;
-    QString m_dataFolder;
-    QString m_programVersion;
-    QPointer<TacProgressAction> m_progressAction;
-    TacProgressManager* m_progressManager = nullptr; // the host's, while it keeps it set
-
     friend class TacModuleCentre;
     // Frees a module and takes it off the list.
     void ReleaseModule(TacModuleCentre* module);
     // Frees the modules, the last first; the list stays.
     void FreeModules();
     void ClearImageLists();
-    // None until the first LoadModules.
-    std::optional<std::vector<std::unique_ptr<TacModuleCentre>>> m_moduleList;
-    TacImageList m_moduleLargeImages{32, 32};
-    TacImageList m_moduleSmallImages{16, 16};
-    TacImageList m_formSmallImages{16, 16};
+
+    struct Private;
+    std::unique_ptr<Private> d;
 };

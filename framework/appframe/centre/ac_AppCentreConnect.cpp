@@ -1,6 +1,6 @@
 // The application centre's connections: settings database, company database, the shared models
 // created on them, the user's identity and last choices, disconnection and logout.
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 
 #include "fb/Client.h"
 #include "fb/SqlText.h"
@@ -90,8 +90,8 @@ QStringList TacAppCentre::ConnectionParams(const QString& user, const QString& p
 
 QString TacAppCentre::DataFolder() const
 {
-    if (!m_dataFolder.isEmpty())
-        return m_dataFolder;
+    if (!d->dataFolder.isEmpty())
+        return d->dataFolder;
     return kis::fb::Client::DefaultDataFolder();
 }
 
@@ -111,7 +111,7 @@ QString TacAppCentre::DatabaseConnectionString(const QString& server, int port, 
 
 QString TacAppCentre::SettingDependOnDatabase(const QString& name) const
 {
-    return m_nameBaseDatabase.isEmpty() ? name : m_nameBaseDatabase + u'.' + name;
+    return d->nameBaseDatabase.isEmpty() ? name : d->nameBaseDatabase + u'.' + name;
 }
 
 void TacAppCentre::Announce(const QString& text) const
@@ -124,7 +124,7 @@ std::unique_ptr<TacDatabase> TacAppCentre::NewConnection(const QString& name)
 {
     auto database = std::make_unique<TacDatabase>(this);
     database->setObjectName(name);
-    database->SetLogger(m_defaultLogger);
+    database->SetLogger(d->defaultLogger);
     auto* transaction = new TacTransaction(database.get());
     transaction->SetParams({QStringLiteral("nowait")});
     transaction->SetDefaultDatabase(database.get());
@@ -233,28 +233,28 @@ bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, c
     TacSQLWaitCursor cursor;
     try {
         Announce(QStringLiteral("Připojuji se k systémové databázi.."));
-        if (!reconnect || !m_settingsDatabase) {
-            m_settingsDatabase = NewConnection(QStringLiteral("DatabaseSettings"));
+        if (!reconnect || !d->settingsDatabase) {
+            d->settingsDatabase = NewConnection(QStringLiteral("DatabaseSettings"));
         }
-        m_settingsDatabase->SetDatabaseName(DatabaseConnectionString(server, port, m_nameSettingsDatabase));
-        m_settingsDatabase->SetParams(ConnectionParams(user, password));
-        if (!OpenConnection(*m_settingsDatabase, dbtSettings, server, m_nameSettingsDatabase, port, user))
+        d->settingsDatabase->SetDatabaseName(DatabaseConnectionString(server, port, d->nameSettingsDatabase));
+        d->settingsDatabase->SetParams(ConnectionParams(user, password));
+        if (!OpenConnection(*d->settingsDatabase, dbtSettings, server, d->nameSettingsDatabase, port, user))
             return false;
 
         if (!reconnect) {
-            m_server = server;
-            m_user = user;
-            m_password = password;
-            m_port = port;
+            d->server = server;
+            d->user = user;
+            d->password = password;
+            d->port = port;
         }
         Announce(QStringLiteral("Inicializuji skupiny uživatelů.."));
         LoadUserRoles();
         TestUsersRole();
-        if (m_terminated || !NoUnfinishedUpdate(dbtSettings, server, m_nameSettingsDatabase, port))
+        if (d->terminated || !NoUnfinishedUpdate(dbtSettings, server, d->nameSettingsDatabase, port))
             return false;
         switch (TestAndUpdateDatabaseVersion(dbtSettings)) {
         case udrDatabaseUpdated:
-            m_restartAfterSettingsDBUpdate = true;
+            d->restartAfterSettingsDBUpdate = true;
             DisconnectSettings(false);
             return ConnectSettings(server, user, password, port, false);
         case udrError:
@@ -264,45 +264,45 @@ bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, c
         case udrNoUpdate:
             break;
         }
-        if (!reconnect || !m_settings) {
+        if (!reconnect || !d->settings) {
             Announce(QStringLiteral("Inicializuji nastavení.."));
-            m_settings = new TacSettings(this);
-            m_settings->setObjectName(QStringLiteral("Settings"));
-            m_settings->SetTransaction(
-                NewModelTransaction(QStringLiteral("traSettings"), m_settingsDatabase.get()));
-            m_settings->SetDomain(QStringLiteral("AppCentre"));
-            m_settings->SetActive(true);
+            d->settings = new TacSettings(this);
+            d->settings->setObjectName(QStringLiteral("Settings"));
+            d->settings->SetTransaction(
+                NewModelTransaction(QStringLiteral("traSettings"), d->settingsDatabase.get()));
+            d->settings->SetDomain(QStringLiteral("AppCentre"));
+            d->settings->SetActive(true);
 
             Announce(QStringLiteral("Inicializuji databázové výjjimky.."));
             auto* exceptions = new TacDBExceptions(this);
             exceptions->setObjectName(QStringLiteral("dbExceptionsSettingsDatabase"));
             exceptions->SetTransaction(NewModelTransaction(QStringLiteral("traDBExceptionsSettingsDatabse"),
-                                                           m_settingsDatabase.get()));
+                                                           d->settingsDatabase.get()));
             exceptions->SetActive(true);
-            m_dbExceptionsSettings = exceptions;
+            d->dbExceptionsSettings = exceptions;
 
             Announce(QStringLiteral("Načítám seznam firem.."));
-            CreateCompanies(NewModelTransaction(QStringLiteral("traCompanies"), m_settingsDatabase.get()));
+            CreateCompanies(NewModelTransaction(QStringLiteral("traCompanies"), d->settingsDatabase.get()));
 
             Announce(QStringLiteral("Inicializuji uživatelská nastavení.."));
-            m_userSettings = new TacUserSettings(this);
-            m_userSettings->setObjectName(QStringLiteral("usAppCentreInfo"));
-            m_userSettings->SetTransaction(
-                NewModelTransaction(QStringLiteral("traUserSettings"), m_settingsDatabase.get()));
-            m_userSettings->SetDomain(QStringLiteral("AppCentre"));
-            m_userSettings->SetActive(true);
+            d->userSettings = new TacUserSettings(this);
+            d->userSettings->setObjectName(QStringLiteral("usAppCentreInfo"));
+            d->userSettings->SetTransaction(
+                NewModelTransaction(QStringLiteral("traUserSettings"), d->settingsDatabase.get()));
+            d->userSettings->SetDomain(QStringLiteral("AppCentre"));
+            d->userSettings->SetActive(true);
         } else {
-            m_settings->SetActive(true);
+            d->settings->SetActive(true);
             ActivateCompanies(true);
-            if (m_userSettings)
-                m_userSettings->SetActive(true);
-            if (m_dbExceptionsSettings)
-                m_dbExceptionsSettings->SetActive(true);
+            if (d->userSettings)
+                d->userSettings->SetActive(true);
+            if (d->dbExceptionsSettings)
+                d->dbExceptionsSettings->SetActive(true);
         }
-        m_connectedToSettings = true;
+        d->connectedToSettings = true;
         LoadSettingsBelongsToSettings();
 
-        TacTransaction* transaction = m_settingsDatabase->DefaultTransaction();
+        TacTransaction* transaction = d->settingsDatabase->DefaultTransaction();
         if (!IsTransactionActive(this, transaction, {}, false))
             return false;
         try {
@@ -312,7 +312,7 @@ bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, c
             log.SetTransaction(transaction);
             log.SetStoredProcName(QStringLiteral("P_CONNECTIONS_INSERT"));
             log.ParamByName(QStringLiteral("AID_COMPANY"))
-                .SetValue(m_companyID == -1 ? kis::Variant::Null() : kis::Variant(m_companyID));
+                .SetValue(d->companyID == -1 ? kis::Variant::Null() : kis::Variant(d->companyID));
             log.ExecProc();
             transaction->Commit();
         } catch (...) {
@@ -350,32 +350,32 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     Announce(QStringLiteral("Připojuji se k datové databázi \"%1\"..").arg(*databaseName));
 
     const QString connection = DatabaseConnectionString(server, port, *databaseName);
-    if (m_baseDatabase && m_baseDatabase->Connected() && m_baseDatabase->DatabaseName() != connection)
-        m_baseDatabase->Close(); // another company database
-    if (!reconnect || !m_baseDatabase) {
+    if (d->baseDatabase && d->baseDatabase->Connected() && d->baseDatabase->DatabaseName() != connection)
+        d->baseDatabase->Close(); // another company database
+    if (!reconnect || !d->baseDatabase) {
         // Models of an earlier connection would read through the one that goes now.
         FreeBaseModels();
-        m_baseDatabase = NewConnection(QStringLiteral("dbBase"));
+        d->baseDatabase = NewConnection(QStringLiteral("dbBase"));
     }
-    m_baseDatabase->SetDatabaseName(connection);
-    m_baseDatabase->SetParams(ConnectionParams(user, password));
+    d->baseDatabase->SetDatabaseName(connection);
+    d->baseDatabase->SetParams(ConnectionParams(user, password));
 
     // A company database on a server reads the user's roles from the settings database itself as he
     // connects; only the embedded engine's databases need the memberships copied.
     if (kis::fb::Attachment::IsEmbedded(connection)) {
         Announce(QStringLiteral("Synchronizuji databázové role.."));
-        if (!SynchronizeDBRoles(connection) && m_defaultLogger)
-            m_defaultLogger->Writeln(QStringLiteral("Nepodařilo se synchronizovat databázové role!"));
+        if (!SynchronizeDBRoles(connection) && d->defaultLogger)
+            d->defaultLogger->Writeln(QStringLiteral("Nepodařilo se synchronizovat databázové role!"));
     }
 
-    if (!OpenConnection(*m_baseDatabase, dbtBase, server, *databaseName, port, user) ||
+    if (!OpenConnection(*d->baseDatabase, dbtBase, server, *databaseName, port, user) ||
         !NoUnfinishedUpdate(dbtBase, server, *databaseName, port))
         return false;
 
     switch (TestAndUpdateDatabaseVersion(dbtBase)) {
     case udrDatabaseUpdated:
         Announce(QStringLiteral("Aplikace bude nyní restartována.."));
-        m_restartAfterSettingsDBUpdate = true;
+        d->restartAfterSettingsDBUpdate = true;
         break;
     case udrError:
         acMessageDlg(ApplicationEnds, mtInformation, {mbOK}, 0);
@@ -384,88 +384,88 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
     case udrNoUpdate:
         break;
     }
-    if (m_restartAfterSettingsDBUpdate) {
+    if (d->restartAfterSettingsDBUpdate) {
         Announce(QStringLiteral("Aplikace bude nyní restartována.."));
         Restart(true);
         return false;
     }
-    if (m_terminated)
+    if (d->terminated)
         return false;
 
     Announce(QStringLiteral("Načítám data.."));
-    m_baseDatabase->Cache().SetActive(true);
+    d->baseDatabase->Cache().SetActive(true);
 
-    if (reconnect && m_dbSettings) {
-        for (TacCustomSettings* model : std::initializer_list<TacCustomSettings*>{m_dbSettings})
+    if (reconnect && d->dbSettings) {
+        for (TacCustomSettings* model : std::initializer_list<TacCustomSettings*>{d->dbSettings})
             model->SetActive(true);
-        if (m_periods)
-            m_periods->SetActive(true);
-        if (m_books)
-            m_books->SetActive(true);
-        if (m_units)
-            m_units->SetActive(true);
-        if (m_states)
-            m_states->SetActive(true);
-        if (m_dbExceptionsBase)
-            m_dbExceptionsBase->SetActive(true);
+        if (d->periods)
+            d->periods->SetActive(true);
+        if (d->books)
+            d->books->SetActive(true);
+        if (d->units)
+            d->units->SetActive(true);
+        if (d->states)
+            d->states->SetActive(true);
+        if (d->dbExceptionsBase)
+            d->dbExceptionsBase->SetActive(true);
     } else {
-        if (!m_resources) {
+        if (!d->resources) {
             Announce(QStringLiteral("Inicializuji zdroje.."));
-            m_resources = new TacResources(this);
-            m_resources->setObjectName(QStringLiteral("Resources"));
-            m_resources->SetTransaction(
-                NewModelTransaction(QStringLiteral("traResources"), m_baseDatabase.get()));
-            m_resources->SetReadValues(false);
-            m_resources->SetReadSubnodes(false);
+            d->resources = new TacResources(this);
+            d->resources->setObjectName(QStringLiteral("Resources"));
+            d->resources->SetTransaction(
+                NewModelTransaction(QStringLiteral("traResources"), d->baseDatabase.get()));
+            d->resources->SetReadValues(false);
+            d->resources->SetReadSubnodes(false);
         }
         Announce(QStringLiteral("Inicializuji databázová nastavení.."));
-        m_dbSettings = new TacDBSettings(this);
-        m_dbSettings->setObjectName(QStringLiteral("DBSettings"));
-        m_dbSettings->SetTransaction(
-            NewModelTransaction(QStringLiteral("traDBSettings"), m_baseDatabase.get()));
-        m_dbSettings->SetActive(true);
+        d->dbSettings = new TacDBSettings(this);
+        d->dbSettings->setObjectName(QStringLiteral("DBSettings"));
+        d->dbSettings->SetTransaction(
+            NewModelTransaction(QStringLiteral("traDBSettings"), d->baseDatabase.get()));
+        d->dbSettings->SetActive(true);
 
         Announce(QStringLiteral("Inicializuji období.."));
-        m_periods = new TacPeriods(this);
-        m_periods->setObjectName(QStringLiteral("Periods"));
-        m_periods->SetTransaction(NewModelTransaction(QStringLiteral("traPeriods"), m_baseDatabase.get()));
-        m_periods->SetActive(true);
+        d->periods = new TacPeriods(this);
+        d->periods->setObjectName(QStringLiteral("Periods"));
+        d->periods->SetTransaction(NewModelTransaction(QStringLiteral("traPeriods"), d->baseDatabase.get()));
+        d->periods->SetActive(true);
 
         Announce(QStringLiteral("Inicializuji knihy.."));
-        m_books = new TacBooks(this);
-        m_books->setObjectName(QStringLiteral("Books"));
-        m_books->SetTransaction(NewModelTransaction(QStringLiteral("traBooks"), m_baseDatabase.get()));
-        m_books->SetPeriods(m_periods);
-        m_books->SetActive(true);
+        d->books = new TacBooks(this);
+        d->books->setObjectName(QStringLiteral("Books"));
+        d->books->SetTransaction(NewModelTransaction(QStringLiteral("traBooks"), d->baseDatabase.get()));
+        d->books->SetPeriods(d->periods);
+        d->books->SetActive(true);
 
         Announce(QStringLiteral("Inicializuji útvary.."));
-        m_units = new TacUnits(this);
-        m_units->setObjectName(QStringLiteral("Units"));
-        m_units->SetTransaction(NewModelTransaction(QStringLiteral("traUnits"), m_baseDatabase.get()));
-        m_units->SetActive(true);
+        d->units = new TacUnits(this);
+        d->units->setObjectName(QStringLiteral("Units"));
+        d->units->SetTransaction(NewModelTransaction(QStringLiteral("traUnits"), d->baseDatabase.get()));
+        d->units->SetActive(true);
 
         Announce(QStringLiteral("Inicializuji stavy dokladů.."));
-        m_states = new TacStates(this);
-        m_states->setObjectName(QStringLiteral("States"));
-        m_states->SetTransaction(NewModelTransaction(QStringLiteral("traStates"), m_baseDatabase.get()));
-        m_states->SetActive(true);
+        d->states = new TacStates(this);
+        d->states->setObjectName(QStringLiteral("States"));
+        d->states->SetTransaction(NewModelTransaction(QStringLiteral("traStates"), d->baseDatabase.get()));
+        d->states->SetActive(true);
 
         Announce(QStringLiteral("Inicializuji databázové výjjimky.."));
         auto* exceptions = new TacDBExceptions(this);
         exceptions->setObjectName(QStringLiteral("dbExceptionsBaseDatabase"));
         exceptions->SetTransaction(
-            NewModelTransaction(QStringLiteral("traDBExceptionsBaseDatabse"), m_baseDatabase.get()));
+            NewModelTransaction(QStringLiteral("traDBExceptionsBaseDatabse"), d->baseDatabase.get()));
         exceptions->SetActive(true);
-        m_dbExceptionsBase = exceptions;
+        d->dbExceptionsBase = exceptions;
     }
 
     ConnectReports();
-    m_connectedToBase = true;
+    d->connectedToBase = true;
     Announce(QStringLiteral("Ověřuji přihlášeného uživatele.."));
     if (CheckConnectedUser(user)) {
         SetUser(user);
         LoadSettingsBelongsToBase();
-        return !m_terminated;
+        return !d->terminated;
     }
     ShowErrorMessage(QStringLiteral("Uživatel \"%1\" není členem číselníku osob!").arg(user));
     CloseAllModules();
@@ -475,8 +475,8 @@ bool TacAppCentre::ConnectBaseSteps(const QString& server, int companyDatabaseID
 
 bool TacAppCentre::Reconnect(int companyDatabaseID, bool connectSettingsFirst)
 {
-    if (connectSettingsFirst && !m_connectedToSettings &&
-        !ConnectSettings(m_server, m_user, m_password, m_port, true)) {
+    if (connectSettingsFirst && !d->connectedToSettings &&
+        !ConnectSettings(d->server, d->user, d->password, d->port, true)) {
         ShowErrorMessage(CannotConnectSettings);
         return false;
     }
@@ -484,15 +484,15 @@ bool TacAppCentre::Reconnect(int companyDatabaseID, bool connectSettingsFirst)
         SetCompanyDatabaseID(companyDatabaseID);
         SetCompanyID(CompanyOfDatabase(companyDatabaseID).value_or(-1));
         // The modules are read from the resources of the database chosen, before its models connect.
-        if (m_baseDatabase && !m_baseDatabase->Connected()) {
+        if (d->baseDatabase && !d->baseDatabase->Connected()) {
             if (const std::optional<QString> name = CompanyDatabaseName(companyDatabaseID)) {
-                m_baseDatabase->SetDatabaseName(DatabaseConnectionString(m_server, m_port, *name));
-                if (!OpenConnection(*m_baseDatabase, dbtBase, m_server, *name, m_port, m_user) ||
-                    !NoUnfinishedUpdate(dbtBase, m_server, *name, m_port))
+                d->baseDatabase->SetDatabaseName(DatabaseConnectionString(d->server, d->port, *name));
+                if (!OpenConnection(*d->baseDatabase, dbtBase, d->server, *name, d->port, d->user) ||
+                    !NoUnfinishedUpdate(dbtBase, d->server, *name, d->port))
                     return false;
             }
         }
-        if (!m_testModul) {
+        if (!d->testModul) {
             switch (CheckProgramVersion()) {
             case -1:
                 ShowErrorMessage(QStringLiteral("Nepodařilo se zkontrolovat verzi programu!"));
@@ -508,7 +508,7 @@ bool TacAppCentre::Reconnect(int companyDatabaseID, bool connectSettingsFirst)
             }
         }
         QCoreApplication::processEvents();
-        return ConnectBase(m_server, m_companyDatabaseID, m_user, m_password, m_port, true);
+        return ConnectBase(d->server, d->companyDatabaseID, d->user, d->password, d->port, true);
     } catch (const std::exception& error) {
         ReportError(error, CannotConnectBase);
         Terminate();
@@ -529,7 +529,7 @@ bool TacAppCentre::ChangeCompanyDatabase(int companyDatabaseID, bool reconnectSe
     } else {
         result = Reconnect(companyDatabaseID, reconnectSettings);
         if (!result)
-            m_companyDatabaseID = -1;
+            d->companyDatabaseID = -1;
     }
     EndProgressAction();
     OnSplashScreenText = nullptr;
@@ -545,27 +545,27 @@ bool TacAppCentre::DisconnectSettings(bool keep)
     try {
         if (keep) {
             for (TacCustomSettings* model :
-                 std::initializer_list<TacCustomSettings*>{m_userSettings, m_settings})
+                 std::initializer_list<TacCustomSettings*>{d->userSettings, d->settings})
                 if (model)
                     model->SetActive(false);
-            if (m_dbExceptionsSettings)
-                m_dbExceptionsSettings->SetActive(false);
+            if (d->dbExceptionsSettings)
+                d->dbExceptionsSettings->SetActive(false);
             ActivateCompanies(false);
-            if (m_settingsDatabase && m_settingsDatabase->DefaultTransaction())
-                m_settingsDatabase->Close();
+            if (d->settingsDatabase && d->settingsDatabase->DefaultTransaction())
+                d->settingsDatabase->Close();
         } else {
-            m_server.clear();
-            m_user.clear();
-            m_password.clear();
-            m_userRoles.clear();
-            FreeModel(m_userSettings, QStringLiteral("traUserSettings"));
+            d->server.clear();
+            d->user.clear();
+            d->password.clear();
+            d->userRoles.clear();
+            FreeModel(d->userSettings, QStringLiteral("traUserSettings"));
             ClearModules();
-            FreeModel(m_settings, QStringLiteral("traSettings"));
-            FreeModel(m_dbExceptionsSettings, QStringLiteral("traDBExceptionsSettingsDatabse"));
+            FreeModel(d->settings, QStringLiteral("traSettings"));
+            FreeModel(d->dbExceptionsSettings, QStringLiteral("traDBExceptionsSettingsDatabse"));
             FreeCompanies();
-            m_settingsDatabase.reset();
+            d->settingsDatabase.reset();
         }
-        m_connectedToSettings = false;
+        d->connectedToSettings = false;
         return true;
     } catch (const std::exception& error) {
         ReportError(error, {});
@@ -582,32 +582,32 @@ bool TacAppCentre::DisconnectBase(bool keep)
     try {
         SetCompanyDatabaseID(-1);
         SetCompanyID(-1);
-        m_versionBaseDatabase.clear();
-        m_versionSettingsDatabase.clear();
-        m_dateBaseDatabase = {};
-        m_dateSettingsDatabase = {};
+        d->versionBaseDatabase.clear();
+        d->versionSettingsDatabase.clear();
+        d->dateBaseDatabase = {};
+        d->dateSettingsDatabase = {};
         DisconnectReports();
         if (keep) {
-            if (m_dbSettings)
-                m_dbSettings->SetActive(false);
+            if (d->dbSettings)
+                d->dbSettings->SetActive(false);
             // The books follow the periods, so they go inactive first.
-            if (m_books)
-                m_books->SetActive(false);
-            if (m_periods)
-                m_periods->SetActive(false);
-            if (m_units)
-                m_units->SetActive(false);
-            if (m_states)
-                m_states->SetActive(false);
-            if (m_dbExceptionsBase)
-                m_dbExceptionsBase->SetActive(false);
-            if (m_baseDatabase && m_baseDatabase->DefaultTransaction())
-                m_baseDatabase->Close();
+            if (d->books)
+                d->books->SetActive(false);
+            if (d->periods)
+                d->periods->SetActive(false);
+            if (d->units)
+                d->units->SetActive(false);
+            if (d->states)
+                d->states->SetActive(false);
+            if (d->dbExceptionsBase)
+                d->dbExceptionsBase->SetActive(false);
+            if (d->baseDatabase && d->baseDatabase->DefaultTransaction())
+                d->baseDatabase->Close();
         } else {
             FreeBaseModels();
-            m_baseDatabase.reset();
+            d->baseDatabase.reset();
         }
-        m_connectedToBase = false;
+        d->connectedToBase = false;
         return true;
     } catch (const std::exception& error) {
         ReportError(error, {});
@@ -617,13 +617,13 @@ bool TacAppCentre::DisconnectBase(bool keep)
 
 void TacAppCentre::FreeBaseModels()
 {
-    FreeModel(m_books, QStringLiteral("traBooks"));
-    FreeModel(m_periods, QStringLiteral("traPeriods"));
-    FreeModel(m_units, QStringLiteral("traUnits"));
-    FreeModel(m_dbSettings, QStringLiteral("traDBSettings"));
-    FreeModel(m_resources, QStringLiteral("traResources"));
-    FreeModel(m_states, QStringLiteral("traStates"));
-    FreeModel(m_dbExceptionsBase, QStringLiteral("traDBExceptionsBaseDatabse"));
+    FreeModel(d->books, QStringLiteral("traBooks"));
+    FreeModel(d->periods, QStringLiteral("traPeriods"));
+    FreeModel(d->units, QStringLiteral("traUnits"));
+    FreeModel(d->dbSettings, QStringLiteral("traDBSettings"));
+    FreeModel(d->resources, QStringLiteral("traResources"));
+    FreeModel(d->states, QStringLiteral("traStates"));
+    FreeModel(d->dbExceptionsBase, QStringLiteral("traDBExceptionsBaseDatabse"));
 }
 
 bool TacAppCentre::Logout()
@@ -637,26 +637,26 @@ bool TacAppCentre::Logout()
 
 void TacAppCentre::LoadUserRoles()
 {
-    m_userRoles.clear();
+    d->userRoles.clear();
     try {
         TacSelectProc roles(this);
-        roles.SetTransaction(m_settingsDatabase->DefaultTransaction());
+        roles.SetTransaction(d->settingsDatabase->DefaultTransaction());
         roles.SetProcName(QStringLiteral("PUSER_ROLES"));
-        roles.ParamByName(QStringLiteral("AUSER_NAME")).SetValue(m_user);
+        roles.ParamByName(QStringLiteral("AUSER_NAME")).SetValue(d->user);
         for (roles.Open(); !roles.Eof(); roles.Next())
-            m_userRoles << roles.FieldByName(QStringLiteral("ROLE_NAME")).AsString().trimmed();
+            d->userRoles << roles.FieldByName(QStringLiteral("ROLE_NAME")).AsString().trimmed();
         roles.Close();
     } catch (const std::exception& error) {
         ReportError(error, QStringLiteral("Nepodařilo se načíst role uživatele!"));
     }
-    m_userIsAdministrator = m_userRoles.contains(RoleAdministrators, Qt::CaseInsensitive);
+    d->userIsAdministrator = d->userRoles.contains(RoleAdministrators, Qt::CaseInsensitive);
 }
 
 void TacAppCentre::TestUsersRole()
 {
-    if (m_userRoles.contains(RoleUsers, Qt::CaseInsensitive))
+    if (d->userRoles.contains(RoleUsers, Qt::CaseInsensitive))
         return;
-    ShowErrorMessage(QStringLiteral("Uživatel %1 není členem skupiny \"%2\"!").arg(m_user, RoleUsers));
+    ShowErrorMessage(QStringLiteral("Uživatel %1 není členem skupiny \"%2\"!").arg(d->user, RoleUsers));
     Terminate();
 }
 
@@ -664,10 +664,10 @@ bool TacAppCentre::CheckConnectedUser(const QString& user)
 {
     try {
         TacStoredProc check(this);
-        check.SetTransaction(m_baseDatabase->DefaultTransaction());
+        check.SetTransaction(d->baseDatabase->DefaultTransaction());
         check.SetStoredProcName(QStringLiteral("P_GLO_OSOBY_CHECK"));
         check.ParamByName(QStringLiteral("AUSER_NAME")).SetValue(user);
-        TacTransaction* transaction = m_baseDatabase->DefaultTransaction();
+        TacTransaction* transaction = d->baseDatabase->DefaultTransaction();
         const bool started = !transaction->InTransaction();
         if (started)
             transaction->StartTransaction();
@@ -683,8 +683,8 @@ bool TacAppCentre::CheckConnectedUser(const QString& user)
 
 void TacAppCentre::SetUser(const QString& user)
 {
-    m_user = user;
-    if (!m_connectedToBase)
+    d->user = user;
+    if (!d->connectedToBase)
         return;
     TacSQLWaitCursor cursor;
     try {
@@ -702,14 +702,14 @@ void TacAppCentre::SetUser(const QString& user)
                 transaction->Commit();
             return proc;
         };
-        const auto person = run(*m_baseDatabase, QStringLiteral("P_GLO_OSOBY_READ_FULLNAME"), user);
-        m_userPersonID = person->ParamByName(QStringLiteral("AID")).Value().IsEmptyOrNull()
-                             ? 0
-                             : person->ParamByName(QStringLiteral("AID")).Value().AsInt();
-        m_userFullName = person->ParamByName(QStringLiteral("AFULL_NAME")).AsString();
-        const auto connection = run(*m_settingsDatabase, QStringLiteral("P_CONNECTIONS_READ"), user);
+        const auto person = run(*d->baseDatabase, QStringLiteral("P_GLO_OSOBY_READ_FULLNAME"), user);
+        d->userPersonID = person->ParamByName(QStringLiteral("AID")).Value().IsEmptyOrNull()
+                              ? 0
+                              : person->ParamByName(QStringLiteral("AID")).Value().AsInt();
+        d->userFullName = person->ParamByName(QStringLiteral("AFULL_NAME")).AsString();
+        const auto connection = run(*d->settingsDatabase, QStringLiteral("P_CONNECTIONS_READ"), user);
         const kis::Variant last = connection->ParamByName(QStringLiteral("ATIME_STAMP")).Value();
-        m_lastConnection = last.IsEmptyOrNull() ? QDateTime() : last.AsDateTime();
+        d->lastConnection = last.IsEmptyOrNull() ? QDateTime() : last.AsDateTime();
     } catch (const std::exception& error) {
         ReportError(error, QStringLiteral("Nepodařilo se zjistit identitu uživatele!"));
         Terminate();
@@ -718,13 +718,13 @@ void TacAppCentre::SetUser(const QString& user)
 
 bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
 {
-    if (!m_settingsDatabase)
+    if (!d->settingsDatabase)
         return false;
     const QStringList administrator{QStringLiteral("user_name=") + SystemAdmin(),
                                     QStringLiteral("password=") + SystemPassword()};
     TacDatabase settings(this);
     settings.setObjectName(QStringLiteral("dbSettingsSychronizeDBRoles"));
-    settings.SetDatabaseName(m_settingsDatabase->DatabaseName());
+    settings.SetDatabaseName(d->settingsDatabase->DatabaseName());
     settings.SetParams(administrator);
     TacDatabase base(this);
     base.setObjectName(QStringLiteral("dbBaseSychronizeDBRoles"));
@@ -809,30 +809,30 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
 
 void TacAppCentre::SaveSettings()
 {
-    if (!m_userSettings || !m_userSettings->Active())
+    if (!d->userSettings || !d->userSettings->Active())
         return;
-    m_userSettings->SetValue(QStringLiteral("LastCompanyID"), m_companyID);
-    m_userSettings->SetValue(QStringLiteral("LastCompanyDatabaseID"), m_companyDatabaseID);
-    m_userSettings->SetValue(SettingDependOnDatabase(QStringLiteral("LastPeriodID")), m_defaultPeriod);
-    m_userSettings->SetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")),
-                             m_defaultPeriodSegment);
-    m_userSettings->SetValue(QStringLiteral("LastMDIState"), m_isMDIMaximized);
+    d->userSettings->SetValue(QStringLiteral("LastCompanyID"), d->companyID);
+    d->userSettings->SetValue(QStringLiteral("LastCompanyDatabaseID"), d->companyDatabaseID);
+    d->userSettings->SetValue(SettingDependOnDatabase(QStringLiteral("LastPeriodID")), d->defaultPeriod);
+    d->userSettings->SetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")),
+                              d->defaultPeriodSegment);
+    d->userSettings->SetValue(QStringLiteral("LastMDIState"), d->isMDIMaximized);
 }
 
 void TacAppCentre::LoadSettingsBelongsToSettings()
 {
-    if (!m_userSettings || !m_userSettings->Active() || !m_connectedToSettings)
+    if (!d->userSettings || !d->userSettings->Active() || !d->connectedToSettings)
         return;
     try {
-        const kis::Variant company = m_userSettings->GetValue(QStringLiteral("LastCompanyID"));
+        const kis::Variant company = d->userSettings->GetValue(QStringLiteral("LastCompanyID"));
         if (!company.IsEmptyOrNull())
             SetCompanyID(company.AsInt());
-        const kis::Variant database = m_userSettings->GetValue(QStringLiteral("LastCompanyDatabaseID"));
+        const kis::Variant database = d->userSettings->GetValue(QStringLiteral("LastCompanyDatabaseID"));
         if (!database.IsEmptyOrNull())
             SetCompanyDatabaseID(database.AsInt());
-        const kis::Variant mdi = m_userSettings->GetValue(QStringLiteral("LastMDIState"));
+        const kis::Variant mdi = d->userSettings->GetValue(QStringLiteral("LastMDIState"));
         if (!mdi.IsEmptyOrNull())
-            m_isMDIMaximized = mdi.AsBool();
+            d->isMDIMaximized = mdi.AsBool();
     } catch (const std::exception& error) {
         ReportError(error, QStringLiteral("Nepodařilo se načíst nastavení programu!"));
     }
@@ -840,17 +840,17 @@ void TacAppCentre::LoadSettingsBelongsToSettings()
 
 void TacAppCentre::LoadSettingsBelongsToBase()
 {
-    if (!m_userSettings || !m_userSettings->Active() || !m_connectedToBase || !m_periods)
+    if (!d->userSettings || !d->userSettings->Active() || !d->connectedToBase || !d->periods)
         return;
     try {
         const QString periodKey = SettingDependOnDatabase(QStringLiteral("LastPeriodID"));
-        const kis::Variant period = m_userSettings->GetValue(periodKey);
-        if (!m_userSettings->ValueExists(periodKey))
+        const kis::Variant period = d->userSettings->GetValue(periodKey);
+        if (!d->userSettings->ValueExists(periodKey))
             SetDefaultPeriod(PeriodOfDate(QDate::currentDate()));
         else if (!period.IsEmptyOrNull() && PeriodExists(period.AsInt()))
             SetDefaultPeriod(period.AsInt());
         const kis::Variant segment =
-            m_userSettings->GetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")));
+            d->userSettings->GetValue(SettingDependOnDatabase(QStringLiteral("LastSegmentID")));
         if (!segment.IsEmptyOrNull())
             SetDefaultPeriodSegment(segment.AsInt());
     } catch (const std::exception& error) {

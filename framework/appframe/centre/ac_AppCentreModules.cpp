@@ -1,4 +1,4 @@
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 
 #include "ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
@@ -281,15 +281,15 @@ bool TacAppCentre::LoadModulesFrom(TacResources* resources, TacDBSettings* dbSet
             OnSplashScreenText(text);
     };
     announce(QStringLiteral("Načítám moduly.."));
-    if (!m_moduleList)
-        m_moduleList.emplace();
+    if (!d->moduleList)
+        d->moduleList.emplace();
     ClearImageLists();
     try {
         resources->SetFindDepth(4);
         resources->SetReadSubnodes(true);
         resources->SetReadValues(true);
-        ModuleListReader reader(*this, *m_moduleList, dbSettings, m_moduleLargeImages, m_moduleSmallImages,
-                                m_formSmallImages);
+        ModuleListReader reader(*this, *d->moduleList, dbSettings, d->moduleLargeImages, d->moduleSmallImages,
+                                d->formSmallImages);
         if (const std::unique_ptr<TacResourceList> nodes = resources->ReadDomain(QStringLiteral("modules")))
             reader.ReadNodes(*nodes);
         reader.ReadFormPictures();
@@ -322,9 +322,9 @@ const QMetaObject* TacAppCentre::GetClass(const QString& className, bool checkRi
 
 TacFormInfo* TacAppCentre::FindFormInfo(const QString& formClassName) const
 {
-    if (!m_moduleList)
+    if (!d->moduleList)
         return nullptr;
-    for (const std::unique_ptr<TacModuleCentre>& module : *m_moduleList) {
+    for (const std::unique_ptr<TacModuleCentre>& module : *d->moduleList) {
         const TacPackageInfo& package = module->PackageInfo();
         for (int i = 0; i < package.GetFormInfosCount(); ++i) {
             TacFormInfo* form = package.GetFormInfos(i);
@@ -349,7 +349,7 @@ TacPackageInfo* TacAppCentre::FindPackageInfo(const QString& formClassName) cons
 
 TacModuleCentre* TacAppCentre::GetModule(int index) const
 {
-    return index >= 0 && index < GetCount() ? (*m_moduleList)[static_cast<std::size_t>(index)].get()
+    return index >= 0 && index < GetCount() ? (*d->moduleList)[static_cast<std::size_t>(index)].get()
                                             : nullptr;
 }
 
@@ -387,12 +387,12 @@ int TacAppCentre::IndexOfModuleByCaption(const QString& caption) const
 
 int TacAppCentre::GetCount() const
 {
-    return m_moduleList ? static_cast<int>(m_moduleList->size()) : 0;
+    return d->moduleList ? static_cast<int>(d->moduleList->size()) : 0;
 }
 
 int TacAppCentre::GetModulesCount() const
 {
-    return m_moduleList ? static_cast<int>(m_moduleList->size()) : -1;
+    return d->moduleList ? static_cast<int>(d->moduleList->size()) : -1;
 }
 
 bool TacAppCentre::CloseModule(int index)
@@ -422,35 +422,35 @@ bool TacAppCentre::CloseAllModules()
 void TacAppCentre::ClearModules()
 {
     FreeModules();
-    m_moduleList.reset();
+    d->moduleList.reset();
     ClearImageLists();
 }
 
 void TacAppCentre::FreeModules()
 {
-    while (m_moduleList && !m_moduleList->empty()) {
+    while (d->moduleList && !d->moduleList->empty()) {
         // Off the list before it goes, so that its windows find a consistent list.
-        const std::unique_ptr<TacModuleCentre> module = std::move(m_moduleList->back());
-        m_moduleList->pop_back();
+        const std::unique_ptr<TacModuleCentre> module = std::move(d->moduleList->back());
+        d->moduleList->pop_back();
     }
 }
 
 void TacAppCentre::ReleaseModule(TacModuleCentre* module)
 {
-    if (!m_moduleList)
+    if (!d->moduleList)
         return;
     const auto found =
-        std::find_if(m_moduleList->begin(), m_moduleList->end(),
+        std::find_if(d->moduleList->begin(), d->moduleList->end(),
                      [module](const std::unique_ptr<TacModuleCentre>& item) { return item.get() == module; });
-    if (found == m_moduleList->end())
+    if (found == d->moduleList->end())
         return;
     const std::unique_ptr<TacModuleCentre> released = std::move(*found);
-    m_moduleList->erase(found);
+    d->moduleList->erase(found);
 }
 
 void TacAppCentre::ClearImageLists()
 {
-    m_moduleLargeImages.Clear();
-    m_moduleSmallImages.Clear();
-    m_formSmallImages.Clear();
+    d->moduleLargeImages.Clear();
+    d->moduleSmallImages.Clear();
+    d->formSmallImages.Clear();
 }

@@ -1,6 +1,6 @@
 // An update of a database that did not come to its end, found when the database is connected: the
 // program's own record of where it stood, or the flag the update left in the database.
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 
 #include "ac_UpdateJournal.h"
 #include "appframe/db/ac_DBUtils.h"
@@ -80,7 +80,7 @@ bool TacAppCentre::UpdateJournalTest(const QString& server, const QString& datab
     }
     const bool restore = NeedsBackup(state->Step);
     // Who may update a company database may also put it back.
-    if (type == dbtBase && !m_userIsAdministrator) {
+    if (type == dbtBase && !d->userIsAdministrator) {
         ShowErrorMessage(
             QStringLiteral("Aktualizace datové databáze \"%1\" neproběhla do konce!\rKontaktujte svého "
                            "administrátora.")

@@ -1,25 +1,25 @@
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/models/ac_Reports.h"
 
 void TacAppCentre::ConnectReports()
 {
-    if (!m_reports) {
+    if (!d->reports) {
         Announce(QStringLiteral("Inicializuji tiskové sestavy.."));
-        m_reports = new TacReports(this);
-        m_reports->SetTransaction(NewModelTransaction(QStringLiteral("traReports"), m_baseDatabase.get()));
+        d->reports = new TacReports(this);
+        d->reports->SetTransaction(NewModelTransaction(QStringLiteral("traReports"), d->baseDatabase.get()));
     }
-    m_reports->SetActive(false);
-    m_reports->Transaction()->SetDefaultDatabase(m_baseDatabase.get());
+    d->reports->SetActive(false);
+    d->reports->Transaction()->SetDefaultDatabase(d->baseDatabase.get());
     delete findChild<TacTransaction*>(QStringLiteral("traReportsQueries"), Qt::FindDirectChildrenOnly);
-    m_reports->SetQueriesTransaction(
-        NewModelTransaction(QStringLiteral("traReportsQueries"), m_baseDatabase.get()));
-    m_reports->SetActive(true);
+    d->reports->SetQueriesTransaction(
+        NewModelTransaction(QStringLiteral("traReportsQueries"), d->baseDatabase.get()));
+    d->reports->SetActive(true);
 }
 
 void TacAppCentre::DisconnectReports()
 {
     // The queries of a loaded report go before the connection they read through.
-    if (m_reports)
-        m_reports->SetActive(false);
+    if (d->reports)
+        d->reports->SetActive(false);
 }

@@ -1,7 +1,7 @@
 // Services of the application centre for windows and the host: messages to the forms of a
 // class, the application's exception and action hooks, help, progress of a company change,
 // the running-windows test, and the restart through the updater.
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 
 #include "ac_ModuleCentre.h"
 #include "ac_Update.h"
@@ -87,7 +87,7 @@ bool TacAppCentre::PostMessageToFormClass(const QString& className, QEvent::Type
 
 void TacAppCentre::AppException(QObject* sender, const std::exception& exception)
 {
-    if (m_terminated || !QCoreApplication::instance())
+    if (d->terminated || !QCoreApplication::instance())
         return;
     if (!HandleDatabaseError(exception, {}))
         acShowDatabaseException(exception, {}, sender ? sender : this);
@@ -95,14 +95,14 @@ void TacAppCentre::AppException(QObject* sender, const std::exception& exception
 
 void TacAppCentre::AppOnActionExecute(const QAction* action) const
 {
-    if (!action || !m_defaultLogger || action->objectName().isEmpty() ||
-        !m_defaultLogger->Options().ProgrammerLogs())
+    if (!action || !d->defaultLogger || action->objectName().isEmpty() ||
+        !d->defaultLogger->Options().ProgrammerLogs())
         return;
     const QString line = action->text().isEmpty()
                              ? QStringLiteral("Byla spuštěna akce \"%1\".").arg(action->objectName())
                              : QStringLiteral("Byla spuštěna akce \"%1\" [%2].")
                                    .arg(WithoutHotKey(action->text()), action->objectName());
-    m_defaultLogger->Writeln(line, lfTimeStamp);
+    d->defaultLogger->Writeln(line, lfTimeStamp);
 }
 
 void TacAppCentre::ShowHelp(int helpContext)
@@ -117,24 +117,24 @@ bool TacAppCentre::HTMLHelp_Topic(const QString& topic)
     const QString page = topic.isEmpty() ? QStringLiteral("index.html") : topic;
     if (HelpPageFile(HelpFolder(), page).isEmpty())
         return false;
-    if (!m_helpWindow) {
-        m_helpWindow = std::make_unique<TacHelpWindow>(HelpFolder());
-        m_helpWindow->setObjectName(QStringLiteral("frmHelp"));
+    if (!d->helpWindow) {
+        d->helpWindow = std::make_unique<TacHelpWindow>(HelpFolder());
+        d->helpWindow->setObjectName(QStringLiteral("frmHelp"));
     }
     // Over a modal dialog the help is modal too, or the dialog would keep the user out of it.
     QWidget* modal = QApplication::activeModalWidget();
     const Qt::WindowModality modality =
-        modal && modal != m_helpWindow.get() ? Qt::ApplicationModal : Qt::NonModal;
-    if (m_helpWindow->windowModality() != modality) {
-        m_helpWindow->hide();
-        m_helpWindow->setWindowModality(modality);
+        modal && modal != d->helpWindow.get() ? Qt::ApplicationModal : Qt::NonModal;
+    if (d->helpWindow->windowModality() != modality) {
+        d->helpWindow->hide();
+        d->helpWindow->setWindowModality(modality);
     }
-    return m_helpWindow->ShowPage(page);
+    return d->helpWindow->ShowPage(page);
 }
 
 TacHelpWindow* TacAppCentre::HelpWindow() const
 {
-    return m_helpWindow.get();
+    return d->helpWindow.get();
 }
 
 const QMetaObject& TacAppCentre::GetFocusHighLighterClass() const
@@ -145,13 +145,13 @@ const QMetaObject& TacAppCentre::GetFocusHighLighterClass() const
 TFocusHighLighter* TacAppCentre::FocusHighLighter()
 {
     // Made on first use: the class is a virtual choice, which the constructor cannot make.
-    if (!m_focusHighLighter) {
+    if (!d->focusHighLighter) {
         QObject* made = GetFocusHighLighterClass().newInstance(Q_ARG(QObject*, this));
-        m_focusHighLighter = qobject_cast<TFocusHighLighter*>(made);
-        if (!m_focusHighLighter)
+        d->focusHighLighter = qobject_cast<TFocusHighLighter*>(made);
+        if (!d->focusHighLighter)
             delete made; // not a highlighter: no highlighting
     }
-    return m_focusHighLighter;
+    return d->focusHighLighter;
 }
 
 void TacAppCentre::ScreenActiveControlChanged()
@@ -207,43 +207,43 @@ bool TacAppCentre::GetFormsRunnig() const
 
 void TacAppCentre::BeginProgressAction(const QString& caption)
 {
-    if (!m_progressManager)
+    if (!d->progressManager)
         return;
-    m_progressAction = m_progressManager->AddAction(nullptr);
-    m_progressAction->SetCaption(caption);
-    m_progressAction->SetAnimate(aviCopyFiles);
-    m_progressAction->SetProgressMode(pmText | pmAnimate);
-    m_progressAction->Show();
+    d->progressAction = d->progressManager->AddAction(nullptr);
+    d->progressAction->SetCaption(caption);
+    d->progressAction->SetAnimate(aviCopyFiles);
+    d->progressAction->SetProgressMode(pmText | pmAnimate);
+    d->progressAction->Show();
 }
 
 void TacAppCentre::EndProgressAction()
 {
-    delete m_progressAction.data();
+    delete d->progressAction.data();
 }
 
 void TacAppCentre::InfoTextToProgressAction(const QString& text)
 {
-    if (!m_progressManager || !m_progressAction)
+    if (!d->progressManager || !d->progressAction)
         return;
-    m_progressAction->SetProgressText(text);
+    d->progressAction->SetProgressText(text);
     QCoreApplication::processEvents();
 }
 
 qint64 TacAppCentre::MaxProgramFileMB() const
 {
     constexpr qint64 DefaultMB = 512;
-    if (!m_settings || !m_settings->Active())
+    if (!d->settings || !d->settings->Active())
         return DefaultMB;
     bool number = false;
     const qint64 setting =
-        m_settings->GetValue(QStringLiteral("MaxProgramFileMB")).AsString().toLongLong(&number);
+        d->settings->GetValue(QStringLiteral("MaxProgramFileMB")).AsString().toLongLong(&number);
     return number && setting > 0 ? setting : DefaultMB;
 }
 
 QString TacAppCentre::ProgramDigestStore() const
 {
     // One store per program folder: an installed copy and a build share the data folder.
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_programPath).canonicalFilePath());
+    const QByteArray folder = QFile::encodeName(QFileInfo(d->programPath).canonicalFilePath());
     return QDir(DataFolder())
         .filePath(QStringLiteral("ProgramFiles-%1.digests")
                       .arg(QString::fromLatin1(
@@ -252,19 +252,19 @@ QString TacAppCentre::ProgramDigestStore() const
 
 int TacAppCentre::CheckProgramVersion()
 {
-    if (m_testModul || m_noUpdate)
+    if (d->testModul || d->noUpdate)
         return 0;
     TacSQLWaitCursor cursor;
     Announce(QStringLiteral("Kontroluji verzi aplikace.."));
     const QString failed = QStringLiteral("Nepodařilo se aktualizovat aplikaci!");
     try {
         TacUpdate update(this);
-        update.SetProgramFolder(m_programPath);
+        update.SetProgramFolder(d->programPath);
         update.SetMaxFileSize(MaxProgramFileMB() * 1024 * 1024);
         update.SetDigestStore(ProgramDigestStore());
         update.SetMode(umInternal);
         update.OnSplashScreenText = [this](const QString& text) { Announce(text); };
-        update.SetSettings(m_settingsDatabase.get());
+        update.SetSettings(d->settingsDatabase.get());
         update.SetActive(true);
         bool ok = false;
         bool updated = false;
@@ -317,7 +317,7 @@ bool TacAppCentre::HandOverUnfinishedCopy()
                            "programu neopravíte: obnovte ji z instalace nebo ze zálohy (vedle souborů "
                            "programu mohou ležet skryté soubory \".jméno.update-old\" s původním obsahem a "
                            "\".jméno.update-new\" s novým), pak smažte soubor %2 a program spusťte znovu.")
-                .arg(QDir::toNativeSeparators(m_programPath), QDir::toNativeSeparators(journal)));
+                .arg(QDir::toNativeSeparators(d->programPath), QDir::toNativeSeparators(journal)));
         return false;
     }
     Restart(true);
@@ -336,7 +336,7 @@ void TacAppCentre::Restart(bool terminate)
     }
     // Restart mode: the updater waits until this program has ended and starts it again.
     if (!QProcess::startDetached(updater, {QCoreApplication::applicationFilePath(), QStringLiteral("-r")},
-                                 m_programPath)) {
+                                 d->programPath)) {
         ShowErrorMessage(
             QStringLiteral("Nepodařilo se spustit program %1!").arg(QDir::toNativeSeparators(updater)));
         return;

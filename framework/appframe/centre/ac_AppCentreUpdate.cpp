@@ -1,5 +1,5 @@
 // The update of an older database from the script archive beside the program.
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 
 #include "ac_UpdateJournal.h"
 #include "appframe/db/ac_DBUtils.h"
@@ -62,7 +62,7 @@ QString FileNamePart(const QString& databaseName)
 
 QString TacAppCentre::LogicalDatabaseName(TDatabaseType type) const
 {
-    return type == dbtSettings ? m_nameSettingsDatabase : m_nameBaseDatabase;
+    return type == dbtSettings ? d->nameSettingsDatabase : d->nameBaseDatabase;
 }
 
 QString TacAppCentre::ServiceName(const QString& server, const QString& databaseName) const
@@ -73,7 +73,7 @@ QString TacAppCentre::ServiceName(const QString& server, const QString& database
 std::optional<QString> TacAppCentre::ReadFirstValue(TDatabaseType type, const QString& readerName,
                                                     const QString& procedure, const QString& column)
 {
-    TacDatabase* database = type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get();
+    TacDatabase* database = type == dbtSettings ? d->settingsDatabase.get() : d->baseDatabase.get();
     if (!database)
         throw EacException(QStringLiteral("Databáze není připojena."));
     TacSelectProc reader(this);
@@ -147,7 +147,7 @@ bool TacAppCentre::UpdateFlagClear(const QString& connectionName, TDatabaseType 
 bool TacAppCentre::RemoveBackup(const QString& fileName)
 {
     // The embedded engine's files are the program's own to remove; a server's are not reachable.
-    if (m_server.trimmed().isEmpty())
+    if (d->server.trimmed().isEmpty())
         return QFile::remove(fileName) || !QFileInfo::exists(fileName);
     return true;
 }
@@ -155,7 +155,7 @@ bool TacAppCentre::RemoveBackup(const QString& fileName)
 bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVersion, const QString& dbVersion,
                                   const QString& dbName, const QString& connectionName)
 {
-    const QString archivePath = m_programPath + QStringLiteral("UpdateScripts.zip");
+    const QString archivePath = d->programPath + QStringLiteral("UpdateScripts.zip");
     if (!QFileInfo::exists(archivePath)) {
         ShowErrorMessage(QStringLiteral(
             "Soubor s aktualizačními skripty nebyl nalezen! Databáze nemohla být zaktualizována!"));
@@ -195,8 +195,8 @@ bool TacAppCentre::UpdateDatabase(TDatabaseType type, const QString& programVers
                 return false;
             fb::ScriptRunner runner(*database);
             runner.OnStatement = [this](const fb::ScriptStatement& statement) {
-                if (m_defaultLogger)
-                    m_defaultLogger->Writeln(statement.Text);
+                if (d->defaultLogger)
+                    d->defaultLogger->Writeln(statement.Text);
             };
             try {
                 runner.Run(QString::fromUtf8(*structure));
@@ -253,8 +253,8 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
                                                           const QString& dbVersion)
 {
     // Letting go of the database below clears the centre's names: the update keeps its own.
-    const QString server = m_server;
-    const int port = m_port;
+    const QString server = d->server;
+    const int port = d->port;
     const QString logicalName = LogicalDatabaseName(type);
     const QString name = ServiceName(server, logicalName);
     const QString connection = DatabaseConnectionString(server, port, logicalName);
@@ -266,7 +266,7 @@ TUpdateDatabaseResult TacAppCentre::UpdateDatabaseInPlace(TDatabaseType type, co
 
     Announce(QStringLiteral("Ověřuji počet přihlášených uživatelů.."));
     const int users =
-        CheckDatabaseUsers(type == dbtSettings ? m_settingsDatabase.get() : m_baseDatabase.get());
+        CheckDatabaseUsers(type == dbtSettings ? d->settingsDatabase.get() : d->baseDatabase.get());
     if (users > 1 && acMessageDlg(QStringLiteral("K databázi je připojeno %1 uživatelů. Chcete přihlášené "
                                                  "uživatele odpojit a pokračovat v aktualizaci?")
                                       .arg(users),

@@ -1,5 +1,5 @@
 // The database version test of the application centre.
-#include "ac_AppCentre.h"
+#include "ac_AppCentrePrivate.h"
 
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
@@ -31,7 +31,7 @@ DatabaseTexts TextsOf(TDatabaseType type)
 
 QString TacAppCentre::ProgramVersion() const
 {
-    return m_programVersion.isEmpty() ? QStringLiteral(KIS_VERSION) : m_programVersion;
+    return d->programVersion.isEmpty() ? QStringLiteral(KIS_VERSION) : d->programVersion;
 }
 
 bool TacAppCentre::CompareVersions(const QString& programVersion, const QString& dbVersion, int& result)
@@ -80,13 +80,13 @@ bool ReadVersion(TacAppCentre* centre, TacDatabase* database, const QString& pro
 
 bool TacAppCentre::GetSettingsDBVesion(QString& version, QDateTime& date)
 {
-    return ReadVersion(this, m_settingsDatabase.get(), QStringLiteral("P_DB_VERSION_READ"),
+    return ReadVersion(this, d->settingsDatabase.get(), QStringLiteral("P_DB_VERSION_READ"),
                        QStringLiteral("spSettingsDBVersion"), version, date);
 }
 
 bool TacAppCentre::GetBaseDBVesion(QString& version, QDateTime& date)
 {
-    return ReadVersion(this, m_baseDatabase.get(), QStringLiteral("P_SYS$DB_VERSION_READ"),
+    return ReadVersion(this, d->baseDatabase.get(), QStringLiteral("P_SYS$DB_VERSION_READ"),
                        QStringLiteral("spGetBaseDBVersion"), version, date);
 }
 
@@ -113,23 +113,23 @@ TUpdateDatabaseResult TacAppCentre::TestAndUpdateDatabaseVersion(TDatabaseType t
     case 0:
         if (type == dbtSettings) {
             SetVersionSettingsDatabase(version);
-            m_dateSettingsDatabase = date;
+            d->dateSettingsDatabase = date;
         } else {
             SetVersionBaseDatabase(version);
-            m_dateBaseDatabase = date;
+            d->dateBaseDatabase = date;
         }
         return udrNoUpdate;
     case -1:
         ShowErrorMessage(type == dbtSettings
                              ? QStringLiteral("Systémová databáze má vyyšší verzi než program!")
                              : QStringLiteral("Databáze %1 má vyyšší verzi než program!").arg(version));
-        return m_testModul ? udrNoUpdate : udrError;
+        return d->testModul ? udrNoUpdate : udrError;
     case 2:
         return udrNoUpdate;
     default:
         break;
     }
-    if (!m_userIsAdministrator) {
+    if (!d->userIsAdministrator) {
         acMessageDlg(QStringLiteral(
                          "Verze programu %1 neodpovídá verzi databáze %2!\rKontaktujte svého administrátora.")
                          .arg(program, version),
@@ -140,6 +140,6 @@ TUpdateDatabaseResult TacAppCentre::TestAndUpdateDatabaseVersion(TDatabaseType t
             QStringLiteral("Verze programu %1 neodpovídá verzi %2 %3! Chcete provést aktualizaci databáze?")
                 .arg(program, texts.kind, version),
             mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
-        return m_testModul ? udrNoUpdate : udrError;
+        return d->testModul ? udrNoUpdate : udrError;
     return UpdateDatabaseInPlace(type, program, version);
 }

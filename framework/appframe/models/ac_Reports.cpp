@@ -214,6 +214,16 @@ void TacReports::SetAdminMode(bool adminMode)
     m_folders->SetAdminMode(adminMode);
 }
 
+TacTransaction* TacReports::Transaction() const
+{
+    return m_transaction;
+}
+
+TacTransaction* TacReports::QueriesTransaction() const
+{
+    return m_queriesTransaction;
+}
+
 void TacReports::SetTransaction(TacTransaction* transaction)
 {
     if (transaction == m_transaction)

@@ -135,10 +135,10 @@ public:
     bool AdminMode() const { return m_adminMode; }
     // Takes effect at the next activation.
     void SetAdminMode(bool adminMode);
-    TacTransaction* Transaction() const { return m_transaction; }
+    TacTransaction* Transaction() const;
     // None also deactivates.
     void SetTransaction(TacTransaction* transaction);
-    TacTransaction* QueriesTransaction() const { return m_queriesTransaction; }
+    TacTransaction* QueriesTransaction() const;
     // The queries' transaction runs read-only whatever its parameters say.
     void SetQueriesTransaction(TacTransaction* transaction);
 

@@ -6,6 +6,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"

@@ -15,6 +15,7 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_ImageList.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "appframe/ui/ac_Form.h"
+#include "rps_ClassCreator.h"
 
 #include <QImage>
 #include <QPoint>
@@ -34,10 +35,9 @@ enum TPaperOrientation
     Rotate180
 };
 
-// The internal parameters of the scan dialog.
+// The internal parameter of the scan dialog that carries the picture; the picture's name and the
+// result travel in the framework's csPictureName and csResultParam.
 inline constexpr char csScanPicture[] = "SCANPICTURE";
-inline constexpr char csPictureName[] = "PICTURENAME";
-inline constexpr char csResultParam[] = "RESULT";
 
 // The window in which a paper document is scanned to be attached to a record: the user picks the
 // device, resolution, colour depth and orientation, scans, looks at the picture and saves it under

@@ -11,6 +11,7 @@
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_States.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_ProgressManager.h"

@@ -8,6 +8,7 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/models/ac_Companies.h"
 #include "appframe/models/ac_CompanyInfos.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"

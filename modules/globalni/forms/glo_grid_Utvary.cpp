@@ -12,6 +12,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/models/ac_Settings.h"
 #include "appframe/models/ac_Units.h"
 #include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WaitCursor.h"

@@ -7,6 +7,7 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/ui/ac_WaitCursor.h"
 

@@ -7,6 +7,7 @@
 #include "repository/lists/rps_GridFormSupport.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"

@@ -14,6 +14,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/models/ac_Periods.h"
+#include "appframe/models/ac_Settings.h"
 #include "appframe/models/ac_UserSettings.h"
 #include "appframe/ui/ac_WindowMessages.h"
 
