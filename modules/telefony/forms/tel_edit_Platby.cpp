@@ -15,6 +15,7 @@
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_DBComponents.h"
 #include "appframe/ac_Dialogs.h"
+#include "appframe/ac_ErrorDisplay.h"
 #include "appframe/ac_ModuleCentre.h"
 #include "appframe/ac_Query.h"
 #include "appframe/ac_WaitCursor.h"
@@ -85,6 +86,8 @@ T* AddShownValue(QFormLayout& layout, const QString& label, const char* name, co
     control->setButtonSymbols(QAbstractSpinBox::NoButtons);
     control->setAlignment(Qt::AlignRight);
     control->setMaximumWidth(130);
+    // A payment not computed yet shows nothing (the binder shows no value as the minimum).
+    control->setSpecialValueText(QStringLiteral(" "));
     return control;
 }
 
@@ -92,7 +95,7 @@ QDoubleSpinBox* AddAmount(QFormLayout& layout, const QString& label, const char*
 {
     auto* amount = AddShownValue<QDoubleSpinBox>(layout, label, name, field);
     amount->setDecimals(2);
-    amount->setRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+    amount->setRange(-1e15, 1e15);
     amount->setGroupSeparatorShown(true);
     return amount;
 }
@@ -100,7 +103,7 @@ QDoubleSpinBox* AddAmount(QFormLayout& layout, const QString& label, const char*
 QSpinBox* AddCount(QFormLayout& layout, const QString& label, const char* name, const char* field)
 {
     auto* count = AddShownValue<QSpinBox>(layout, label, name, field);
-    count->setRange(0, std::numeric_limits<int>::max());
+    count->setRange(-1, std::numeric_limits<int>::max());
     return count;
 }
 
@@ -376,6 +379,12 @@ void TTelEditPlatby::PrepocetPlatby()
             acExceptionDlg(&error, QString(), this, true, true);
         }
     }
-    MainDataRefresh();
+    // The saved record again, also when the editor made it (its query was opened for no record).
+    try {
+        GetMainQuery()->RefreshRecord();
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")),
+                                this);
+    }
     UpdateFunctionActions();
 }
