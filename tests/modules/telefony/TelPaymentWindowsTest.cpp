@@ -210,27 +210,63 @@ TEST_F(TelPaymentWindowsTest, APaymentIsNumberedRecalculatedAndClosed)
         1);
 }
 
-// The overview opened from a payment shows its payer and range, and the payment itself once saved.
+// The overview opened from a payment shows its payer and range, and the payment itself once saved:
+// a payment being made has no calls of its own yet.
 TEST_F(TelPaymentWindowsTest, TheOverviewOpensOnThePaymentsCalls)
 {
     TrpsDocGridForm* list = OpenPayments();
     ASSERT_NE(list, nullptr);
     const int demoPayment = DemoInt(QStringLiteral("SELECT FIRST 1 ID FROM TEL_PLATBY"));
-    ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), QString::number(demoPayment)));
-    Activate(list);
-    list->GridTV()->setFocus();
-    Press(Qt::Key_Return);
-    auto* editor = OpenedWindow<TTelEditPlatby>();
-    ASSERT_NE(editor, nullptr) << Errors().toStdString();
-    forms << editor;
-    ASSERT_TRUE(WaitFor([editor] { return editor->actOpenPrehled()->isEnabled(); }));
-    ClickToolButton(editor, editor->actOpenPrehled());
-    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
-    auto* overview = OpenedWindow<TTelGridPrehledHovoru>();
-    ASSERT_NE(overview, nullptr);
-    forms << overview;
-    EXPECT_EQ(overview->Parameters().GetValue(QStringLiteral("AID_PLATBY")).AsInt(), demoPayment);
-    EXPECT_EQ(overview->Parameters().GetValue(QStringLiteral("AID_PLATCE")).AsInt(), Prochazka());
+    const QDate demoFrom =
+        DemoValue(QStringLiteral("SELECT DATUM_OD FROM TEL_PLATBY WHERE ID = %1").arg(demoPayment)).AsDate();
+    struct Case
+    {
+        const char* Name;
+        bool New;
+        QDate From;
+    };
+    const Case cases[] = {{"a saved payment", false, demoFrom}, {"a new payment", true, lastMonth}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Activate(list);
+        list->GridTV()->setFocus();
+        if (c.New) {
+            ASSERT_TRUE(WaitFor([list] { return list->actNewRecord->isEnabled(); }));
+            Press(Qt::Key_Insert);
+        } else {
+            ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), QString::number(demoPayment)));
+            Press(Qt::Key_Return);
+        }
+        auto* editor = OpenedWindow<TTelEditPlatby>();
+        ASSERT_NE(editor, nullptr) << Errors().toStdString();
+        forms << editor;
+        if (c.New) {
+            Activate(editor);
+            Choose(editor, "grlpPlatce", QStringLiteral("Proch"));
+            TypeDate(editor, "deDatumOd", lastMonth);
+        }
+        ASSERT_TRUE(WaitFor([editor] { return editor->actOpenPrehled()->isEnabled(); }));
+        ClickToolButton(editor, editor->actOpenPrehled());
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        auto* overview = OpenedWindow<TTelGridPrehledHovoru>();
+        ASSERT_NE(overview, nullptr);
+        forms << overview;
+        const TVarList& opened = overview->Parameters();
+        EXPECT_EQ(opened.Exists(QStringLiteral("AID_PLATBY")), !c.New);
+        if (!c.New)
+            EXPECT_EQ(opened.GetValue(QStringLiteral("AID_PLATBY")).AsInt(), demoPayment);
+        EXPECT_EQ(opened.GetValue(QStringLiteral("AID_PLATCE")).AsInt(), Prochazka());
+        EXPECT_EQ(opened.GetValue(QStringLiteral("ADATUM_OD")).AsDate(), c.From);
+        // Both windows go, as the user closes them.
+        overview->close();
+        {
+            // The new payment is not kept.
+            DialogAnswers discard([](const QString&) { return QStringLiteral("No"); });
+            editor->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 // The payers' list makes a payment for each chosen payer in one go, in the book, period and range
@@ -292,11 +328,17 @@ TEST_F(TelPaymentWindowsTest, TheBulkDialogMakesPaymentsForSeveralPayers)
             continue;
         }
         EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
-        // Both open, in the same book and range, with numbers of their own.
+        // Both open, in the same book and range, numbered by the book as the editor numbers: the
+        // numbers are the book's next ones (the demo payment holds 1) in its mask.
         EXPECT_EQ(
             DemoInt(
-                QStringLiteral("SELECT COUNT(DISTINCT CISLO_DOKLADU) FROM TEL_PLATBY WHERE STAV_ZAZNAMU = 0 "
-                               "AND ID_KNIHY = %1 AND DATUM_OD = '%2' AND DATUM_DO = '%3'")
+                QStringLiteral(
+                    "SELECT COUNT(DISTINCT P.CISLO_DOKLADU) FROM TEL_PLATBY P WHERE P.STAV_ZAZNAMU = 0 "
+                    "AND P.ID_KNIHY = %1 AND P.DATUM_OD = '%2' AND P.DATUM_DO = '%3' AND P.CISLO_DOKLADU > 1 "
+                    "AND P.PLNE_CISLO_DOKLADU LIKE 'TP-____/000_' AND EXISTS (SELECT 1 FROM "
+                    "SYS$BOOKS_NUMBERS N "
+                    "WHERE N.ID_BOOK = P.ID_KNIHY AND N.ID_PERIOD = P.ID_OBDOBI AND N.NUMBER = "
+                    "P.CISLO_DOKLADU)")
                     .arg(Book())
                     .arg(lastMonth.toString(Qt::ISODate), thisMonth.addDays(-1).toString(Qt::ISODate))),
             2);
