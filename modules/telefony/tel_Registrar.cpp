@@ -31,6 +31,8 @@
 #include "forms/tel_grid_TypyUhrad.h"
 #include "forms/tel_grid_UzemniPredvolby.h"
 // Payers and payments.
+#include "forms/tel_HromadneZalozeniPlateb.h"
+#include "forms/tel_edit_Platby.h"
 #include "forms/tel_edit_PlatciOsoby.h"
 #include "forms/tel_grid_Platby.h"
 #include "forms/tel_grid_Platci.h"
@@ -82,6 +84,8 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridPlatci::staticMetaObject,
         &TTelEditPlatciOsoby::staticMetaObject,
         &TTelEditVolajiciKPlatcum::staticMetaObject,
+        &TTelEditPlatby::staticMetaObject,
+        &TTelHromadneZalozeniPlateb::staticMetaObject,
     };
 }
 

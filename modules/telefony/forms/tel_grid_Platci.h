@@ -14,8 +14,12 @@ public:
 
     // Opens the payments of the one selected payer.
     void OpenPlatby();
+    // Makes a payment for each selected payer in the book, period and range the user chooses:
+    // all of them or, when the database refuses one, none.
+    void HromadneZalozeniPlateb();
 
     QAction* actOpenPlatby;
+    QAction* actHromadneZalozeniPlateb;
 
 protected:
     void BuildMenu() override;
@@ -26,4 +30,5 @@ private:
 
     std::vector<QAction*> m_reports;
     bool m_canOpenPlatby = false;
+    bool m_canFoundPayments = false;
 };

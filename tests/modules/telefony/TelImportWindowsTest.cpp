@@ -146,32 +146,6 @@ protected:
         return window.isNull();
     }
 
-    // Keys of the letters, Czech ones too, as the keyboard sends them.
-    static void Type(QWidget* target, const QString& text)
-    {
-        for (const QChar letter : text) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
-            QCoreApplication::sendEvent(target, &press);
-        }
-    }
-
-    // Chooses the list's row whose shown text starts with the letters, as typed into the closed list.
-    static void Choose(QWidget* form, const char* lookup, const QString& letters)
-    {
-        QComboBox* combo = Item<kis::ui::LookupCombo>(form, lookup)->Combo();
-        combo->setFocus();
-        QTest::keyClick(combo, Qt::Key_F4);
-        ASSERT_TRUE(combo->view()->isVisible()) << lookup;
-        // A user pauses between two choices: the letters start a new search.
-        combo->view()->keyboardSearch(QString());
-        Type(combo->view(), letters);
-        QTest::keyClick(combo->view(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        // The closed list gives the keyboard back to its window.
-        Activate(form);
-        combo->setFocus();
-    }
-
     QTemporaryDir files;
 };
 

@@ -2,10 +2,15 @@
 
 #include "TestEnvironment.h"
 
+#include "ui/LookupCombo.h"
+
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 #include <QToolBar>
 
@@ -41,6 +46,30 @@ void TelWindowsFixture::ClickToolButton(QWidget* form, QAction* action)
             return;
         }
     ADD_FAILURE() << "no button of " << action->objectName().toStdString();
+}
+
+void TelWindowsFixture::Type(QWidget* target, const QString& text)
+{
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+        QCoreApplication::sendEvent(target, &press);
+    }
+}
+
+void TelWindowsFixture::Choose(QWidget* form, const char* lookup, const QString& letters)
+{
+    QComboBox* combo = Item<kis::ui::LookupCombo>(form, lookup)->Combo();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_F4);
+    ASSERT_TRUE(combo->view()->isVisible()) << lookup;
+    // A user pauses between two choices: the letters start a new search.
+    combo->view()->keyboardSearch(QString());
+    Type(combo->view(), letters);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    // The closed list gives the keyboard back to its window.
+    Activate(form);
+    combo->setFocus();
 }
 
 } // namespace kis::test

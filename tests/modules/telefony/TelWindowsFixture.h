@@ -23,6 +23,11 @@ protected:
 
     // Clicks the action's button on the window's tool bar, as a user does.
     static void ClickToolButton(QWidget* form, QAction* action);
+    // Keys of the letters, Czech ones too, as the keyboard sends them.
+    static void Type(QWidget* target, const QString& text);
+    // Chooses the lookup's row whose shown text starts with the letters, as typed into the closed
+    // list.
+    static void Choose(QWidget* form, const char* lookup, const QString& letters);
     // The first value of the select on the company database.
     int DemoInt(const QString& sql) { return DemoValue(sql).AsInt(); }
 

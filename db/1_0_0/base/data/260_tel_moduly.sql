@@ -155,6 +155,12 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelEditVolajiciKPlatcum', 'MODULES.TELEFONY.TELEFONY.TTELEDITVOLAJICIKPLATCUM', 3, 'Přiřazení subjektu k plátci',
             '<form><securityTags><securitytag name="TELEFONY.PLATCI"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditPlatby', 'MODULES.TELEFONY.TELEFONY.TTELEDITPLATBY', 3, 'Platby za hovorné',
+            '<form><securityTags><securitytag name="TELEFONY.PLATBY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelHromadneZalozeniPlateb', 'MODULES.TELEFONY.TELEFONY.TTELHROMADNEZALOZENIPLATEB', 3, 'Hromadné založeni plateb',
+            '<form><securityTags><securitytag name="TELEFONY.PLATBY"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.
