@@ -35,6 +35,14 @@ namespace {
 // Above this many fields a page lays its fields out in two columns.
 constexpr int FieldsInOneColumn = 9;
 
+// A number that may stay empty but whose smallest value is no zero (a year) would show that value
+// for an empty field: its spin box goes one step lower, where it shows nothing and means empty.
+bool ShowsEmptyBelowMinimum(const TAgdField& field)
+{
+    return !field.Required && field.Minimum > 0 &&
+           (field.FieldKind == TAgdField::Integer || field.FieldKind == TAgdField::Decimal);
+}
+
 } // namespace
 
 TAgdEditorPages::TAgdEditorPages(TrpsEditForm& form, const TAgdRegister& description)
@@ -172,7 +180,7 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
     }
     case TAgdField::Integer: {
         auto* edit = new QSpinBox(parent);
-        edit->setRange(int(field.Minimum), int(field.Maximum));
+        edit->setRange(int(field.Minimum) - (ShowsEmptyBelowMinimum(field) ? 1 : 0), int(field.Maximum));
         edit->setAlignment(Qt::AlignRight);
         control = edit;
         break;
@@ -180,7 +188,7 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
     case TAgdField::Decimal: {
         auto* edit = new QDoubleSpinBox(parent);
         edit->setDecimals(2);
-        edit->setRange(field.Minimum, field.Maximum);
+        edit->setRange(field.Minimum - (ShowsEmptyBelowMinimum(field) ? 1 : 0), field.Maximum);
         edit->setAlignment(Qt::AlignRight);
         control = edit;
         break;
@@ -251,6 +259,8 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
         break;
     }
     }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control); spin && ShowsEmptyBelowMinimum(field))
+        spin->setSpecialValueText(QStringLiteral(" "));
     control->setObjectName(QStringLiteral("ed") + field.Name);
     control->setProperty("dataField", field.Name);
     m_controls.insert(field.Name, control);

@@ -5,6 +5,7 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -128,6 +129,27 @@ LookupCombo::LookupCombo(QWidget* parent)
 }
 
 LookupCombo::~LookupCombo() = default;
+
+void LookupCombo::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        FollowEditColour();
+}
+
+void LookupCombo::FollowEditColour()
+{
+    // A closed combo paints its face in the button colour, so an edit colour given to the lookup
+    // (a required or focused field) would not show: the face takes it.
+    const QColor base = palette().color(QPalette::Base);
+    if (base == QApplication::palette(this).color(QPalette::Base)) {
+        m_combo->setPalette(QPalette());
+        return;
+    }
+    QPalette face = palette();
+    face.setColor(QPalette::Button, base);
+    m_combo->setPalette(face);
+}
 
 QComboBox* LookupCombo::Combo() const
 {

@@ -111,10 +111,12 @@ protected:
     virtual void PopupClosed() {}
     virtual void ReadOnlyChanged() {}
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     friend class LookupComboBox;
 
+    void FollowEditColour();
     void ApplyColumns();
     void Synchronise();
     void RowActivated(int row);

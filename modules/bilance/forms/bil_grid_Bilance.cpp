@@ -1,6 +1,7 @@
 #include "bil_grid_Bilance.h"
 
 #include "bil_u_actions.h"
+#include "bil_u_docking.h"
 #include "bil_u_filterpanel.h"
 #include "bil_u_popup.h"
 
@@ -29,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPageLayout>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -106,14 +108,18 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     m_panels->addTab(filterPage, QStringLiteral(" Filtrace"));
     m_panels->addTab(m_infoPanel, QStringLiteral(" Informace"));
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->addWidget(m_grid);
-    splitter->addWidget(m_panels);
-    splitter->setStretchFactor(0, 1);
-    splitter->setSizes({860, 490});
+    m_dockSplitter = new QSplitter(Qt::Horizontal);
+    m_dockSplitter->setObjectName(QStringLiteral("DockingSplitter"));
+    m_dockSplitter->addWidget(m_grid);
+    m_dockSplitter->addWidget(m_panels);
+    m_dockSplitter->setStretchFactor(0, 1);
+    m_dockSplitter->setSizes({860, 490});
     auto* layout = new QVBoxLayout(ClientArea());
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(splitter);
+    layout->addWidget(m_dockSplitter);
+    // The rows printed on A4 with margins of half an inch unless the user's settings say otherwise.
+    m_grid->SetPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter));
 
     for (int i = 0; i < 4; ++i) {
         auto* panel = new QLabel;
@@ -133,6 +139,10 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     filterBar->addAction(m_actLoadFilterFromFile);
 
     connect(m_filterPanel, &TBilFilterPanel::Changed, this, &TBilGridBilance::FilterSettingsChanged);
+    connect(m_filterPanel, &TBilFilterPanel::EnabledChanged, this, [this] {
+        UpdateStatus();
+        UpdateActions();
+    });
     connect(m_filterCombo, &QComboBox::currentTextChanged, this, &TBilGridBilance::SetFilterName);
     connect(m_grid, &kis::ui::Grid::FocusedRowChanged, this, &TBilGridBilance::OnFocusedRowChanged);
     connect(m_grid, &kis::ui::Grid::SelectionChanged, this, &TBilGridBilance::UpdateStatus);
@@ -650,9 +660,13 @@ void TBilGridBilance::UpdateStatus()
             .arg(m_filterName.isEmpty() ? QStringLiteral("Nepojmenovaný..") : m_filterName));
     m_statusPanels[1]->setText(
         QStringLiteral("Filtrační podmínky: %1").arg(m_filterPanel->FiltersItemsSelectedCount()));
-    m_statusPanels[2]->setText(QStringLiteral("Počet záznamů: %1").arg(m_recordsCount));
-    m_statusPanels[3]->setText(
-        QStringLiteral("Označeno: %1").arg(m_query->Active() ? SelectedRowsCount() : 0));
+    // The counts are worded by the messages; without them (no centre) the panels stay as they are.
+    const auto count = [this](QLabel* panel, const char* key, int value) {
+        if (const QString format = GetMessage(QLatin1String(key)); !format.isEmpty())
+            panel->setText(format.arg(value));
+    };
+    count(m_statusPanels[2], "messages.captions.record_count", m_recordsCount);
+    count(m_statusPanels[3], "messages.captions.selected_count", m_query->Active() ? SelectedRowsCount() : 0);
 }
 
 void TBilGridBilance::UpdateActions()
@@ -838,6 +852,8 @@ void TBilGridBilance::LoadFormSettings()
             splitter->setSizes(sizes);
         }
     }
+    if (const std::optional<QByteArray> docking = settings->ReadBlobValue(QStringLiteral("DockingSettings")))
+        TBilDockingLayout::Read(*docking, objectName()).ApplyTo(*m_dockSplitter, *m_panels);
     if (const std::optional<QByteArray> saved = settings->ReadBlobValue(QStringLiteral("SavedFilters")))
         m_savedFilters.SetText(QString::fromUtf8(*saved));
     ReloadFilters();
@@ -848,6 +864,9 @@ void TBilGridBilance::LoadFormSettings()
                            QStringLiteral("Nepodařilo se načíst naposledy použité nastavení filtru!"), this,
                            false, false);
     }
+    if (const std::optional<QByteArray> printer = settings->ReadBlobValue(QStringLiteral("PrinterSettings"));
+        printer && !printer->isEmpty())
+        m_grid->SetPrintSettings(*printer);
     UpdateStatus();
     UpdateActions();
 }
@@ -867,5 +886,8 @@ void TBilGridBilance::SaveFormSettings()
         settings->SetValue(QStringLiteral("FilterTreeViewHeight"), splitter->sizes().at(0));
         settings->SetValue(QStringLiteral("FilterMemoHeight"), splitter->sizes().at(2));
     }
+    settings->WriteBlobValue(QStringLiteral("DockingSettings"),
+                             TBilDockingLayout::Of(objectName(), *m_dockSplitter, *m_panels).Text());
     settings->WriteBlobValue(QStringLiteral("SavedFilters"), m_savedFilters.Text().toUtf8());
+    settings->WriteBlobValue(QStringLiteral("PrinterSettings"), m_grid->PrintSettings());
 }

@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTabWidget;
 class TacQuery;
 class TacTransaction;
@@ -71,6 +72,7 @@ public:
     QLabel* InfoLabel(const char* name) const;
     QGroupBox* InfoGroup(const char* name) const;
     QTabWidget* Panels() const { return m_panels; }
+    QSplitter* DockSplitter() const { return m_dockSplitter; }
 
     // ---- actions ----
     QAction* acApplyFilter() const { return m_acApplyFilter; }
@@ -151,6 +153,8 @@ private:
     TacQuery* m_query;
     kis::data::DataSetModel* m_model = nullptr;
     kis::ui::Grid* m_grid = nullptr;
+    // The rows beside the docked panels; its widths and the panel in front are the docking layout.
+    QSplitter* m_dockSplitter = nullptr;
     QTabWidget* m_panels = nullptr;
     TBilFilterPanel* m_filterPanel = nullptr;
     QComboBox* m_filterCombo = nullptr;

@@ -532,6 +532,15 @@ bool TBilFilterPanel::eventFilter(QObject* watched, QEvent* event)
     // Enter in the tree goes on to the chosen page's first control.
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Space switches the item only: the memo and the data stay until the filter is used.
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            if (const std::optional<TFiltreType> type = CurrentType()) {
+                SetEnable(*type, !ItemEnabled(*type));
+                m_tree->viewport()->update();
+                emit EnabledChanged();
+            }
+            return true;
+        }
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier && m_pages->currentWidget()) {
             for (const TFilterItem& item : m_items)

@@ -63,6 +63,8 @@ public:
 signals:
     // A value or the enabled state of an item changed.
     void Changed();
+    // An item was switched on or off without the filter being recomputed.
+    void EnabledChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

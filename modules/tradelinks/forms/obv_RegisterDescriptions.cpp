@@ -142,6 +142,8 @@ const TAgdRegister& Objednavky()
             TradeRegister(QStringLiteral(" Objednávky"), QStringLiteral("OBJEDNAVKY"),
                           QStringLiteral("TObvEditObjednavky"), QStringLiteral("PLNE_CISLO_DOKLADU"));
         orders.ReadSql = QStringLiteral("select * from P_OBV_OBJEDNAVKY_SELECT(:ID, NULL, NULL, NULL)");
+        // Numbered in a book by its mask; the list shows a book's orders in a period.
+        orders.Documents = true;
         const Field book = Hidden("ID_KNIHY");
         const Field period = Hidden("ID_OBDOBI");
         const Field state = Hidden("STAV_ZAZNAMU", 0);
@@ -176,7 +178,7 @@ const TAgdRegister& Objednavky()
         // The document number first, as the user fills an order in.
         orders.StartField = QStringLiteral("CISLO_DOKLADU");
         orders.Columns = {
-            Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 100),   Column("DATUM", "Datum", 90),
+            Column("PLNE_CISLO_DOKLADU", "Číslo dokladu", 120),   Column("DATUM", "Datum", 90),
             Column("JMENO_UZIVATELE", "Zákazník", 120),           Column("PLNE_JMENO", "Jméno", 160),
             Column("NAZEV_ZPUSOBU_DODANI", "Způsob dodání", 130), Column("DRUH_PLATBY", "Forma úhrady", 110),
             CheckColumn("STORNOVANO", "Stornováno", 80)};

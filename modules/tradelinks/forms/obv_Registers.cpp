@@ -32,5 +32,5 @@ TObvGridUzivatele::TObvGridUzivatele(QObject* owner, const TVarList* parameters,
 
 TObvGridObjednavky::TObvGridObjednavky(QObject* owner, const TVarList* parameters,
                                        const TVarList* internalParameters)
-    : TAgdGridForm(ObvRegisters::Objednavky(), owner, parameters, internalParameters)
+    : TAgdDocGridForm(ObvRegisters::Objednavky(), owner, parameters, internalParameters)
 {}

@@ -53,7 +53,7 @@ public:
                                            const TVarList* internalParameters = nullptr);
 };
 
-class TObvGridObjednavky : public TAgdGridForm
+class TObvGridObjednavky : public TAgdDocGridForm
 {
     Q_OBJECT
 public:

@@ -9,11 +9,16 @@
 #include "globalni/forms/glo_u_lookuplist.h"
 
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include "agenda/agd_EditForm.h"
 
 #include "repository/controls/rps_GridLookup.h"
+#include "repository/controls/rps_SystemBarCombos.h"
+#include "repository/controls/rps_SystemCombos.h"
+#include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_DocGridForm.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/db/ac_Query.h"
@@ -25,11 +30,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 using kis::Variant;
 using kis::test::AgdWindowsFixture;
@@ -44,6 +53,21 @@ using AgdDetailsTest = AgdWindowsFixture;
 int Int(const Variant& value)
 {
     return value.IsEmptyOrNull() ? -1 : value.AsInt();
+}
+
+// The window of the class a list opened, once it shows.
+template <class T> T* ShownWindow()
+{
+    T* shown = nullptr;
+    kis::test::WaitFor([&shown] {
+        for (QWidget* window : QApplication::allWidgets())
+            if (auto* candidate = qobject_cast<T*>(window); candidate && candidate->isVisible()) {
+                shown = candidate;
+                return true;
+            }
+        return false;
+    });
+    return shown;
 }
 
 } // namespace
@@ -273,10 +297,16 @@ TEST_F(AgdDetailsTest, UnitItemIsChosenAmongTheUnitsItems)
 TEST_F(AgdDetailsTest, OrderGoodsAreSavedWithTheOrder)
 {
     const Variant order = DemoValue("SELECT ID FROM OBV_OBJEDNAVKY WHERE CISLO_DOKLADU = 1");
-    auto* editor = qobject_cast<TObvEditObjednavky*>(OpenEditor(QStringLiteral("TObvEditObjednavky"), emOpen,
-                                                                order, QStringLiteral("TObvGridObjednavky")));
+    TrpsGridForm* list = OpenList(QStringLiteral("TObvGridObjednavky"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    Activate(list);
+    ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), order.AsString()));
+    list->GridTV()->setFocus();
+    Press(Qt::Key_Return);
+    auto* editor = ShownWindow<TObvEditObjednavky>();
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(Int(editor->qMain()->FieldByName("ID").Value()), order.AsInt());
     TacQuery& goods = *editor->Goods().Query;
     EXPECT_EQ(goods.RecordCount(), 1);
     editor->Goods().Grid->setFocus();
@@ -297,6 +327,141 @@ TEST_F(AgdDetailsTest, OrderGoodsAreSavedWithTheOrder)
                   "WHERE G.KOD = 'SKOL-1'")
             .AsString(),
         "NB-PRAHA");
+    editor->close();
+}
+
+// Orders are kept in their book and period: the list shows the chosen book's orders of the chosen
+// period, and a new order made from it by keys is numbered in that book by the book's mask.
+TEST_F(AgdDetailsTest, OrdersAreNumberedInTheirBookAndListedByBookAndPeriod)
+{
+    const QString demoNumber =
+        DemoValue("SELECT PLNE_CISLO_DOKLADU FROM OBV_OBJEDNAVKY WHERE CISLO_DOKLADU = 1").AsString();
+    const int demoPeriod = DemoValue("SELECT ID_OBDOBI FROM OBV_OBJEDNAVKY WHERE CISLO_DOKLADU = 1").AsInt();
+    const QString year =
+        DemoValue(QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_FROM) FROM SYS$PERIODS WHERE ID = %1")
+                      .arg(demoPeriod))
+            .AsString();
+    EXPECT_EQ(demoNumber, QStringLiteral("OBJ%1/0001").arg(year));
+
+    auto* list = qobject_cast<TrpsDocGridForm*>(OpenList(QStringLiteral("TObvGridObjednavky")));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    Activate(list);
+    // Every book lists the order, and so does its own book chosen on the tool bar.
+    EXPECT_EQ(ShownTexts(*list, QStringLiteral("PLNE_CISLO_DOKLADU")), QStringList{demoNumber});
+    TrpsBooksBarComboBox* books = list->BooksComboBox();
+    ASSERT_NE(books, nullptr);
+    books->Combo()->setFocus();
+    QTest::keyClick(books->Combo(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    const int book = books->GetID();
+    ASSERT_GT(book, 0);
+    EXPECT_EQ(list->BookID(), book);
+    EXPECT_EQ(ShownTexts(*list, QStringLiteral("PLNE_CISLO_DOKLADU")), QStringList{demoNumber});
+
+    // Another period lists none of its orders; its own period lists it again.
+    QComboBox* periods = list->PeriodComboBox();
+    ASSERT_NE(periods, nullptr);
+    const auto choosePeriod = [&](const std::function<bool(int)>& wanted) {
+        periods->setFocus();
+        QTest::keyClick(periods, Qt::Key_Home);
+        for (int i = 0; i < periods->count() && !wanted(list->PeriodID()); ++i)
+            QTest::keyClick(periods, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        return wanted(list->PeriodID());
+    };
+    ASSERT_TRUE(choosePeriod([demoPeriod](int id) { return id > 0 && id != demoPeriod; }));
+    EXPECT_EQ(ShownTexts(*list, QStringLiteral("PLNE_CISLO_DOKLADU")), QStringList());
+    ASSERT_TRUE(choosePeriod([demoPeriod](int id) { return id == demoPeriod; }));
+    EXPECT_EQ(ShownTexts(*list, QStringLiteral("PLNE_CISLO_DOKLADU")), QStringList{demoNumber});
+
+    // A new order from the list by keys: Insert, the customer, delivery and payment chosen with the
+    // arrow keys.
+    list->GridTV()->setFocus();
+    Press(Qt::Key_Insert);
+    auto* editor = ShownWindow<TObvEditObjednavky>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
+    // The new order has no goods yet, whatever order the list stood on.
+    const TacQuery& goods = *editor->Goods().Query;
+    EXPECT_EQ(goods.Active() ? goods.RecordCount() : 0, 0);
+    for (const char* lookup : {"edID_UZIVATELE", "edID_ZPUSOBU_DODANI", "edID_FORMY_UHRADY"}) {
+        QComboBox* combo = Item<TrpsDBGridLookup>(editor, lookup)->Combo();
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_FALSE(editor->qMain()->FieldByName(QString::fromLatin1(lookup).mid(2)).IsNull()) << lookup;
+    }
+    auto* number = Item<QSpinBox>(editor, "edCISLO_DOKLADU");
+    if (number->isEnabled())
+        TypeNumber(number, QStringLiteral("2"));
+    Picture(*editor, QStringLiteral("agenda-order-new.png"), QSize(1000, 620));
+    ASSERT_TRUE(editor->MainDataPost()) << Errors().toStdString();
+    const int created = Int(editor->qMain()->FieldByName("ID").Value());
+    editor->close();
+    const QString where = QStringLiteral(" FROM OBV_OBJEDNAVKY WHERE ID = %1").arg(created);
+    EXPECT_EQ(DemoValue("SELECT ID_KNIHY" + where).AsInt(), book);
+    const int period = DemoValue("SELECT ID_OBDOBI" + where).AsInt();
+    const QString periodYear =
+        DemoValue(
+            QStringLiteral("SELECT EXTRACT(YEAR FROM DATE_FROM) FROM SYS$PERIODS WHERE ID = %1").arg(period))
+            .AsString();
+    const QString full = DemoValue("SELECT PLNE_CISLO_DOKLADU" + where).AsString();
+    EXPECT_EQ(full, QStringLiteral("OBJ%1/%2")
+                        .arg(periodYear)
+                        .arg(DemoValue("SELECT CISLO_DOKLADU" + where).AsInt(), 4, 10, QLatin1Char('0')));
+    EXPECT_NE(full, demoNumber);
+    list->actRefresh->trigger();
+    EXPECT_EQ(ShownTexts(*list, QStringLiteral("PLNE_CISLO_DOKLADU")).contains(full), period == demoPeriod);
+    Picture(*list, QStringLiteral("agenda-orders-list.png"));
+}
+
+// An empty production year stays empty through saving and opening again, and a typed one is kept.
+// A required lookup shows the required colour on its face as the other required edits do.
+TEST_F(AgdDetailsTest, EmptyProductionYearStaysEmptyAndRequiredLookupsShowTheirColour)
+{
+    const Variant octavia = DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '3M2 4521'");
+    const QString year =
+        QStringLiteral("SELECT MOTOR_ROK_VYROBY FROM VVO_VOZIDLA WHERE ID = ") + octavia.AsString();
+    ASSERT_TRUE(DemoValue(year).IsEmptyOrNull());
+    const auto open = [&] {
+        TrpsEditForm* editor =
+            OpenEditor(QStringLiteral("TVvoEditVozidla"), emOpen, octavia, QStringLiteral("TVvoGridVozidla"));
+        EXPECT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        return editor;
+    };
+    TrpsEditForm* vehicle = open();
+    ASSERT_NE(vehicle, nullptr);
+    auto* yearEdit = Item<QSpinBox>(vehicle, "edMOTOR_ROK_VYROBY");
+    EXPECT_EQ(yearEdit->text().trimmed(), QString());
+
+    // Required lookups (fuel, kind) on their face; an optional one (price source) as the window.
+    const auto face = [vehicle](const char* name) {
+        return Item<TrpsDBGridLookup>(vehicle, name)->Combo()->palette().color(QPalette::Button);
+    };
+    EXPECT_EQ(Item<QLineEdit>(vehicle, "edNAZEV")->palette().color(QPalette::Base), clRequiredControl);
+    EXPECT_EQ(face("edID_PHM"), clRequiredControl);
+    EXPECT_EQ(face("edID_DRUHU_VOZIDLA"), clRequiredControl);
+    EXPECT_EQ(face("edID_ZDROJE_CENY_PHM"), QApplication::palette().color(QPalette::Button));
+    Picture(*vehicle, QStringLiteral("agenda-vehicle-required-lookups.png"), QSize(1100, 640));
+
+    // Another field changed and saved: the year stays empty in the database and in the editor.
+    Retype(Item<QLineEdit>(vehicle, "edMODEL"), QStringLiteral("Combi RS"));
+    yearEdit->setFocus();
+    QTest::keyClick(yearEdit, Qt::Key_Tab);
+    ASSERT_TRUE(vehicle->MainDataPost()) << Errors().toStdString();
+    vehicle->close();
+    EXPECT_TRUE(DemoValue(year).IsEmptyOrNull());
+    vehicle = open();
+    ASSERT_NE(vehicle, nullptr);
+    yearEdit = Item<QSpinBox>(vehicle, "edMOTOR_ROK_VYROBY");
+    EXPECT_EQ(yearEdit->text().trimmed(), QString());
+
+    TypeNumber(yearEdit, QStringLiteral("2015"));
+    ASSERT_TRUE(vehicle->MainDataPost()) << Errors().toStdString();
+    vehicle->close();
+    EXPECT_EQ(DemoValue(year).AsInt(), 2015);
+    vehicle = open();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_EQ(Item<QSpinBox>(vehicle, "edMOTOR_ROK_VYROBY")->text(), QStringLiteral("2015"));
 }
 
 // After an editor opened from a list saves a new record and closes, the list offers its actions on

@@ -29,9 +29,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -331,6 +334,78 @@ TEST_F(BilWindowTest, ThePopupsSwitchTheFocusedFilterItemAndTheDataFollow)
     ChooseByKeys(pageMenu, window->acApplyFilter());
     EXPECT_FALSE(window->acApplyFilter()->isChecked());
     EXPECT_EQ(window->RecordsCount(), 0);
+}
+
+// Space in the filter tree switches the item alone: the memo keeps its text and the data are not
+// read again, even with the filter applied; a click on the item's box switches it and reloads.
+TEST_F(BilWindowTest, SpaceSwitchesAFilterItemWithoutReloadingTheData)
+{
+    TBilGridBilance* window = OpenBalance();
+    ASSERT_NE(window, nullptr);
+    const QDate today = QDate::currentDate();
+    TypePeriodFrom(*window, today.addDays(1 - today.day()));
+    Key(window->FilterPanel()->DateTo(), Qt::Key_F3);
+    ASSERT_TRUE(window->acApplyFilter()->isChecked());
+    const int monthly = window->RecordsCount();
+    const int all = DemoValue("SELECT COUNT(*) FROM P_BIL_BILANCE_READ(NULL, NULL)").AsInt();
+    ASSERT_GT(all, monthly);
+    const QString memo = window->FilterPanel()->Memo()->toPlainText();
+    ASSERT_FALSE(memo.isEmpty());
+    int opened = 0;
+    window->Query()->AfterOpen = [&opened, before = window->Query()->AfterOpen](kis::data::DataSet& rows) {
+        ++opened;
+        if (before)
+            before(rows);
+    };
+
+    QTreeWidget* tree = window->FilterPanel()->Tree();
+    tree->setFocus();
+    QTreeWidgetItem* period = tree->currentItem();
+    ASSERT_EQ(period->text(0), QStringLiteral("Období"));
+    Key(tree, Qt::Key_Space);
+    EXPECT_EQ(period->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(window->FilterPanel()->Memo()->toPlainText(), memo);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(window->RecordsCount(), monthly);
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->text(),
+              QStringLiteral("Filtrační podmínky: 0"));
+
+    // The item's box clicked: switched on again and the data read at once.
+    QRect box = tree->visualItemRect(period);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(period->checkState(0), Qt::Checked);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window->RecordsCount(), monthly);
+}
+
+// The window's panels, the panel in front and the printer's page come back for the user when the
+// window opens again.
+TEST_F(BilWindowTest, DockingLayoutAndPrinterSettingsComeBackForTheUser)
+{
+    TBilGridBilance* window = OpenBalance();
+    ASSERT_NE(window, nullptr);
+    QTabWidget* panels = window->Panels();
+    QTest::mouseClick(panels->tabBar(), Qt::LeftButton, {}, panels->tabBar()->tabRect(1).center());
+    ASSERT_EQ(panels->currentIndex(), 1);
+    QSplitter* splitter = window->DockSplitter();
+    const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+    splitter->setSizes({total - 600, 600});
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_NE(sizes.at(1), 490);
+    QPageLayout page = window->Grid()->PageLayout();
+    page.setOrientation(QPageLayout::Landscape);
+    window->Grid()->SetPageLayout(page);
+
+    window->FormWindow()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TBilGridBilance* again = OpenBalance();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Panels()->currentIndex(), 1);
+    EXPECT_EQ(again->DockSplitter()->sizes(), sizes);
+    EXPECT_EQ(again->Grid()->PageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(SaveArtifact(*again->FormWindow(), QStringLiteral("TBilGridBilance-restored.png")));
 }
 
 // A named filter kept in the user's settings comes back when the window opens again; a filter
