@@ -34,6 +34,12 @@
 #include "forms/tel_edit_PlatciOsoby.h"
 #include "forms/tel_grid_Platby.h"
 #include "forms/tel_grid_Platci.h"
+// Own numbers and contacts.
+#include "forms/tel_edit_MojeOsoby.h"
+#include "forms/tel_edit_MojeTelefony.h"
+#include "forms/tel_edit_PrirazeniTelefonMojeOsoba.h"
+#include "forms/tel_grid_MojeOsoby.h"
+#include "forms/tel_grid_MojeTelefony.h"
 
 #include "appframe/ac_CentreLink.h"
 
@@ -82,6 +88,12 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelGridPlatci::staticMetaObject,
         &TTelEditPlatciOsoby::staticMetaObject,
         &TTelEditVolajiciKPlatcum::staticMetaObject,
+        // Own numbers and contacts.
+        &TTelGridMojeTelefony::staticMetaObject,
+        &TTelGridMojeOsoby::staticMetaObject,
+        &TTelEditMojeOsoby::staticMetaObject,
+        &TTelEditMojeTelefony::staticMetaObject,
+        &TTelEditPrirazeniTelefonMojeOsoba::staticMetaObject,
     };
 }
 

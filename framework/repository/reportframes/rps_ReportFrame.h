@@ -51,6 +51,7 @@ private:
     struct List;
 
     void ShowControls();
+    void AddChoice(const TrpsReportFrameChoice& descriptor);
     void AddList(const TrpsReportFrameList& descriptor);
     void OpenLookup(List& list);
     void ShowMode();
@@ -68,4 +69,6 @@ private:
     QButtonGroup* m_kontakty;
     QButtonGroup* m_pobTel;
     std::vector<std::unique_ptr<List>> m_lists;
+    // One group per choice of the descriptor, in its order.
+    std::vector<QButtonGroup*> m_choices;
 };

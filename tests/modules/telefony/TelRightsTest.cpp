@@ -34,6 +34,7 @@ TEST_F(TelRightsTest, AnotherUsersPhoneBookIsReadOnlyByWhoActsForOthers)
 TEST_F(TelRightsTest, Bit32OfTheModuleOpensAnotherUsersBook)
 {
     const int admin = NewPerson(Sysdba(), "Správce", "Jan", {{"USER_NAME", "SYSDBA"}});
+    NewPerson(Sysdba(), "Správcova", "Známá", {{"VLASTNI", 1}, {"USER_NAME", "SYSDBA"}});
     Sysdba().Commit();
     Sysdba().Execute("EXECUTE PROCEDURE P_GLO_TELEFONY_VLASTNI_INSERT(NULL, '777000111', "
                      "(SELECT ID FROM GLO_ZEME WHERE ZEME = 'Česká republika'), :O)",
@@ -56,6 +57,13 @@ TEST_F(TelRightsTest, Bit32OfTheModuleOpensAnotherUsersBook)
             {{"O", admin}});
         Novak().Commit();
     };
+    const auto contacts = [&] {
+        const std::vector<Row> rows =
+            Novak().Select("SELECT PRIJMENI FROM P_TEL_MOJE_OSOBY_R(NULL, 1, NULL, NULL, NULL, 'SYSDBA')");
+        Novak().Commit();
+        return rows.size();
+    };
+    EXPECT_EQ(contacts(), 0u);
     EXPECT_EQ(numbers(), 0);
     EXPECT_EQ(kis::test::ErrorOf(storeContact).ExceptionName(), "E_SYS$NO_RIGHT");
     Novak().Rollback();
@@ -65,7 +73,9 @@ TEST_F(TelRightsTest, Bit32OfTheModuleOpensAnotherUsersBook)
         "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'");
     Sysdba().Commit();
     EXPECT_EQ(numbers(), 1);
+    EXPECT_EQ(contacts(), 1u);
     storeContact();
+    EXPECT_EQ(contacts(), 2u);
     EXPECT_EQ(Sysdba()
                   .Select("SELECT USER_NAME FROM GLO_OSOBY WHERE PRIJMENI = 'Cizí' AND VLASTNI = 1")
                   .at(0)["USER_NAME"]
