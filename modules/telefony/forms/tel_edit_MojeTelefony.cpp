@@ -28,6 +28,8 @@ TTelEditMojeTelefony::TTelEditMojeTelefony(QObject* owner, const TVarList* param
 {
     SetHelpContext(8580);
     setWindowTitle(QStringLiteral(" Moje telefonní čísla"));
+    // Room for the contacts the number is assigned to beside their editing panel.
+    resize(1100, 620);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.MOJE_TELEFONNI_CISLA");
 
     qMain()->SetSQL(QStringLiteral("select * from P_GLO_TELEFONY_VLASTNI_READ(:ID,:ID_OSOBY_VLASTNIKA)"));

@@ -9,7 +9,12 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "TestEnvironment.h"
+#include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Form.h"
+#include "appframe/ac_Reports.h"
+#include "appframe/ac_ppReport.h"
+
+#include "report/Document.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -103,6 +108,16 @@ TEST_F(TelOwnBookTest, AUserKeepsHisOwnNumbersAndContacts)
     EXPECT_EQ(ShownTexts(*contacts, QStringLiteral("PRIJMENI")), QStringList{QStringLiteral("Dostálová")});
     contacts->resize(1366 - 40, 768 - 160);
     EXPECT_TRUE(SaveArtifact(*contacts, QStringLiteral("TTelGridMojeOsoby.png")));
+    // The list of contacts prints his own contacts, not the company's persons.
+    TacReports& reports = *centre->Reports();
+    const int list = reports.IDOfFullName(QStringLiteral("GLOBALNI.SEZNAMKONTAKTUJEDNORADKOVY"));
+    ASSERT_GE(list, 0);
+    ASSERT_TRUE(reports.OpenReport(list, nullptr));
+    for (kis::report::ReportParameter& parameter : reports.OutputPPReport()->Parameters())
+        parameter.Value = kis::Variant(QString());
+    const QString printed = reports.OutputPPReport()->Run()->PageText(0);
+    EXPECT_TRUE(printed.contains(QStringLiteral("Dostálová Eva"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Procházka"))) << printed.toStdString();
 
     auto* numbers = qobject_cast<TTelGridMojeTelefony*>(OpenList(QStringLiteral("TTelGridMojeTelefony")));
     ASSERT_NE(numbers, nullptr) << Errors().toStdString();

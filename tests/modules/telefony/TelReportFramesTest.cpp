@@ -48,13 +48,15 @@ void TypeDate(QWidget* dialog, const char* name, const QDate& date)
 
 } // namespace
 
-// Procházka prints the detailed listing of his payments from the payers' list: in the frame he
-// types the period of the demo payment and chooses the summary listing by keyboard. The report
-// prints his payment for that period, summed, without the calls behind it.
+// Procházka prints the detailed listing of his payments from the payers' list, standing on himself:
+// in the frame he types the period of the demo payment and chooses the summary listing by keyboard.
+// The report prints his payment for that period, summed, without the calls behind it.
 TEST_F(TelReportFramesTest, TheFramesPeriodPayersAndListingReachTheReport)
 {
     TrpsGridForm* payers = OpenList(QStringLiteral("TTelGridPlatci"));
     ASSERT_NE(payers, nullptr) << Errors().toStdString();
+    // The list hands the payer the user stands on to the frame, which shows him chosen.
+    ASSERT_TRUE(Focus(*payers, QStringLiteral("SUBJEKT"), QStringLiteral("Procházka Tomáš")));
     QAction* report = PrintMenuItem(*payers, "actDetailniRozpisPlatebDleTelefonu");
     ASSERT_NE(report, nullptr);
     const QDate month = DemoValue(QStringLiteral("SELECT MIN(DATUM_OD) FROM TEL_PLATBY")).AsDate();

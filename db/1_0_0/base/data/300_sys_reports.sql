@@ -103,3 +103,19 @@ UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME
             'Detailní rozpis plateb dle telefonních čísel', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoPlatceDetail', 1,
             {{blob:report_detailni_rozpis_plateb_dle_telefonu.xml}}, {{blob:report_detailni_rozpis_plateb_dle_telefonu.ini}})
     MATCHING (ID_FOLDER, NAME);
+-- The user's own contacts, from the list "Moje kontakty".
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'KartaMojeKontakty',
+            'Karta „Moje kontakty“', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraMojeKontakty', 1,
+            {{blob:report_karta_moje_kontakty.xml}}, {{blob:report_karta_moje_kontakty.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamKontaktuJednoradkovy',
+            'Seznam kontaktů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraMojeKontakty', 1,
+            {{blob:report_seznam_kontaktu_jednoradkovy.xml}}, {{blob:report_seznam_kontaktu_jednoradkovy.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamKontaktuViceradkovy',
+            'Seznam kontaktů podrobný', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraMojeKontakty', 1,
+            {{blob:report_seznam_kontaktu_viceradkovy.xml}}, {{blob:report_seznam_kontaktu_viceradkovy.ini}})
+    MATCHING (ID_FOLDER, NAME);
