@@ -57,7 +57,7 @@ QComboBox* TTelBookOwner::Combo() const
     return m_combo;
 }
 
-void TTelBookOwner::OpenUsers()
+void TTelBookOwner::OpenUsers() const
 {
     if (m_users->Active())
         return;
@@ -140,7 +140,7 @@ int TTelBookOwner::OwnerRow() const
     if (!m_users->Active()) {
         if (wanted <= 0)
             return -1;
-        const_cast<TTelBookOwner*>(this)->OpenUsers();
+        OpenUsers();
     }
     for (int row = 0; row < m_users->RecordCount(); ++row) {
         const bool match = wanted > 0 ? ValueAt(row, QStringLiteral("ID")).AsInt() == wanted

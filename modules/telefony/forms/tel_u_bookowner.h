@@ -35,7 +35,8 @@ public:
     void PassOwner(TVarList& parameters) const;
 
 private:
-    void OpenUsers();
+    // Reads the users once; throws when the database refuses.
+    void OpenUsers() const;
     // The row of qUsers for the chosen book; -1 when none.
     int OwnerRow() const;
     kis::Variant ValueAt(int row, const QString& field) const;

@@ -117,7 +117,7 @@ TEST_F(TelOwnBookTest, AUserKeepsHisOwnNumbersAndContacts)
         parameter.Value = kis::Variant(QString());
     const QString printed = reports.OutputPPReport()->Run()->PageText(0);
     EXPECT_TRUE(printed.contains(QStringLiteral("Dostálová Eva"))) << printed.toStdString();
-    EXPECT_FALSE(printed.contains(QStringLiteral("Procházka"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("Dvořáková"))) << printed.toStdString();
 
     auto* numbers = qobject_cast<TTelGridMojeTelefony*>(OpenList(QStringLiteral("TTelGridMojeTelefony")));
     ASSERT_NE(numbers, nullptr) << Errors().toStdString();

@@ -6,6 +6,10 @@
 #include "TestEnvironment.h"
 
 #include "repository/lists/rps_GridForm.h"
+#include "repository/reportframes/rps_ReportFrame.h"
+#include "repository/reportframes/rps_ReportFrameRegistry.h"
+
+#include "appframe/ac_VarList.h"
 
 #include "appframe/ac_AppCentre.h"
 #include "appframe/ac_Reports.h"
@@ -66,9 +70,9 @@ TEST_F(TelReportFramesTest, TheFramesPeriodPayersAndListingReachTheReport)
     WhenModal([&](QWidget* dialog) {
         TypeDate(dialog, "cxDatumOd", month);
         TypeDate(dialog, "cxDatumDo", month.addMonths(1).addDays(-1));
-        auto* summary = dialog->findChild<QRadioButton*>();
+        QRadioButton* summary = nullptr;
         for (QRadioButton* button : dialog->findChildren<QRadioButton*>())
-            if (button->text() == QLatin1String("Souhrnný"))
+            if (button->text() == QStringLiteral("Souhrnný"))
                 summary = button;
         ASSERT_NE(summary, nullptr);
         summary->setFocus();
@@ -97,6 +101,81 @@ TEST_F(TelReportFramesTest, TheFramesPeriodPayersAndListingReachTheReport)
     EXPECT_TRUE(previewText.contains(payment)) << previewText.toStdString();
     // The calls of the payment are left out of the summary.
     EXPECT_FALSE(previewText.contains(QStringLiteral("777654321"))) << previewText.toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// Each frame of the module opens its lists on the demo company and, with nothing chosen, delivers
+// its keys with empty selections (never "()"), its period and its choices.
+TEST_F(TelReportFramesTest, EveryFrameDeliversItsKeys)
+{
+    const struct
+    {
+        const char* ClassName;
+        QStringList Keys;
+    } frames[] = {
+        {"TfraDatumOdDatumDoPlatce", {"Platce"}},
+        {"TfraDatumOdDatumDoPlatceDetail", {"Platce", "Detail"}},
+        {"TfraDatumOdDatumDoTelefonGraf", {"Telefon", "SeznamTelCisel", "Graf"}},
+        {"TfraDatumOdDoSubInterval", {"Subjekt", "Interval"}},
+        {"TfraDatumOdDatumDoVolany", {"Subjekt", "SeznamSubjektu"}},
+        {"TfraDatumOdDoTelefonGrafPob",
+         {"Telefon", "SeznamTelCisel", "Pobocka", "SeznamPobocek", "Graf", "PobTel"}},
+    };
+    QWidget host;
+    for (const auto& frame : frames) {
+        SCOPED_TRACE(frame.ClassName);
+        std::unique_ptr<TrpsReportFrame> created(qobject_cast<TrpsReportFrame*>(
+            CreateReportFrame(QLatin1String(frame.ClassName), &host, TVarList())));
+        ASSERT_TRUE(created) << Errors().toStdString();
+        created->resize(540, 400);
+        EXPECT_TRUE(SaveArtifact(*created, QStringLiteral("%1.png").arg(QLatin1String(frame.ClassName))));
+        ASSERT_TRUE(created->SetParameters());
+        const TVarList& delivered = created->Parameters();
+        EXPECT_EQ(delivered.GetValue(QStringLiteral("DatumOd")).AsDate(), QDate::currentDate());
+        for (const QString& key : frame.Keys) {
+            ASSERT_TRUE(delivered.Exists(key)) << key.toStdString();
+            const QString value = delivered.GetValue(key).AsString();
+            EXPECT_TRUE(value == QLatin1String("0") || value == QLatin1String("1") || value.isEmpty())
+                << key.toStdString() << " = " << value.toStdString();
+        }
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A caller's payer is shown chosen and delivered again; in the branch frame, branches chosen
+// instead of numbers leave the numbers out and deliver the chart type the user took.
+TEST_F(TelReportFramesTest, HandedPayersAndChosenBranchesAreDelivered)
+{
+    QWidget host;
+    const int payer = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_PLATCI"));
+    std::unique_ptr<TrpsReportFrame> payers(qobject_cast<TrpsReportFrame*>(
+        CreateReportFrame(QStringLiteral("TfraDatumOdDatumDoPlatce"), &host, TVarList())));
+    ASSERT_TRUE(payers);
+    payers->Parameters().PutValue(QStringLiteral("Platce"), QStringLiteral("(%1)").arg(payer));
+    payers->Parameters().PutValue(QStringLiteral("DatumOd"), QDate(2024, 3, 1));
+    payers->GetParameters();
+    ASSERT_TRUE(payers->SetParameters());
+    EXPECT_EQ(payers->Parameters().GetValue(QStringLiteral("Platce")).AsString(),
+              QStringLiteral("(%1)").arg(payer));
+    EXPECT_EQ(payers->Parameters().GetValue(QStringLiteral("DatumOd")).AsDate(), QDate(2024, 3, 1));
+
+    std::unique_ptr<TrpsReportFrame> branches(qobject_cast<TrpsReportFrame*>(
+        CreateReportFrame(QStringLiteral("TfraDatumOdDoTelefonGrafPob"), &host, TVarList())));
+    ASSERT_TRUE(branches);
+    host.show();
+    Activate(&host);
+    for (QRadioButton* button : branches->findChildren<QRadioButton*>())
+        if (button->text() == QStringLiteral("pobočky ústředen") ||
+            button->text() == QStringLiteral("Cena hovorů")) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        }
+    ASSERT_TRUE(branches->SetParameters());
+    const TVarList& delivered = branches->Parameters();
+    EXPECT_EQ(delivered.GetValue(QStringLiteral("PobTel")).AsInt(), 1);
+    EXPECT_EQ(delivered.GetValue(QStringLiteral("Graf")).AsInt(), 2);
+    EXPECT_EQ(delivered.GetValue(QStringLiteral("Telefon")).AsString(), QString());
+    EXPECT_EQ(delivered.GetValue(QStringLiteral("SeznamTelCisel")).AsString(), QString());
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
