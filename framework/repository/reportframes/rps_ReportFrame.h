@@ -72,3 +72,13 @@ private:
     // One group per choice of the descriptor, in its order.
     std::vector<QButtonGroup*> m_choices;
 };
+
+// Defines the constructor of a report frame class over its descriptor and registers the class as a
+// report frame for the life of the library that holds it (the unit includes rps_ReportFrameRegistry.h).
+#define RPS_REPORT_FRAME(Class, Descriptor)                                                                  \
+    Class::Class(QWidget* parent, const TVarList* parameters, const TVarList* internalParameters)            \
+        : TrpsReportFrame(Descriptor, parent, parameters, internalParameters)                                \
+    {}                                                                                                       \
+    namespace {                                                                                              \
+    const TrpsReportFrameRegistrar Class##Registrar(Class::staticMetaObject);                                \
+    }

@@ -271,14 +271,7 @@ const TrpsReportFrameDescriptor& ReportFrameDescriptor(const QString& className)
 
 // Each class hands its descriptor to the generic frame and is a report frame from the load of
 // the library on.
-#define KIS_REPORT_FRAME(Class)                                                                              \
-    Class::Class(QWidget* parent, const TVarList* parameters, const TVarList* internalParameters)            \
-        : TrpsReportFrame(ReportFrameDescriptor(QStringLiteral(#Class)), parent, parameters,                 \
-                          internalParameters)                                                                \
-    {}                                                                                                       \
-    namespace {                                                                                              \
-    const TrpsReportFrameRegistrar Class##Registrar(Class::staticMetaObject);                                \
-    }
+#define KIS_REPORT_FRAME(Class) RPS_REPORT_FRAME(Class, ReportFrameDescriptor(QStringLiteral(#Class)))
 
 KIS_REPORT_FRAME(TfraDatumMoje)
 KIS_REPORT_FRAME(TfraDatumOdDatumDo)

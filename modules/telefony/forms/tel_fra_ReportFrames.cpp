@@ -104,19 +104,9 @@ TrpsReportFrameDescriptor PhonesOrBranchesChart()
 
 } // namespace
 
-// Each class hands its descriptor to the generic frame and is a report frame while the module is
-// loaded.
-#define TEL_REPORT_FRAME(Class, Descriptor)                                                                  \
-    Class::Class(QWidget* parent, const TVarList* parameters, const TVarList* internalParameters)            \
-        : TrpsReportFrame(Descriptor, parent, parameters, internalParameters)                                \
-    {}                                                                                                       \
-    namespace {                                                                                              \
-    const TrpsReportFrameRegistrar Class##Registrar(Class::staticMetaObject);                                \
-    }
-
 namespace {
 
-// Built before the registrars below, in this order, as the unit starts.
+// Built before the frame classes below register, in this order, as the unit starts.
 const TrpsReportFrameDescriptor PayersFrame = Dates("TfraDatumOdDatumDoPlatce", {Payers()});
 const TrpsReportFrameDescriptor PayersDetailFrame = PayersDetail();
 const TrpsReportFrameDescriptor PhonesChartFrame = PhonesChart();
@@ -126,9 +116,9 @@ const TrpsReportFrameDescriptor PhonesOrBranchesChartFrame = PhonesOrBranchesCha
 
 } // namespace
 
-TEL_REPORT_FRAME(TfraDatumOdDatumDoPlatce, PayersFrame)
-TEL_REPORT_FRAME(TfraDatumOdDatumDoPlatceDetail, PayersDetailFrame)
-TEL_REPORT_FRAME(TfraDatumOdDatumDoTelefonGraf, PhonesChartFrame)
-TEL_REPORT_FRAME(TfraDatumOdDoSubInterval, CallersIntervalsFrame)
-TEL_REPORT_FRAME(TfraDatumOdDatumDoVolany, CalledFrame)
-TEL_REPORT_FRAME(TfraDatumOdDoTelefonGrafPob, PhonesOrBranchesChartFrame)
+RPS_REPORT_FRAME(TfraDatumOdDatumDoPlatce, PayersFrame)
+RPS_REPORT_FRAME(TfraDatumOdDatumDoPlatceDetail, PayersDetailFrame)
+RPS_REPORT_FRAME(TfraDatumOdDatumDoTelefonGraf, PhonesChartFrame)
+RPS_REPORT_FRAME(TfraDatumOdDoSubInterval, CallersIntervalsFrame)
+RPS_REPORT_FRAME(TfraDatumOdDatumDoVolany, CalledFrame)
+RPS_REPORT_FRAME(TfraDatumOdDoTelefonGrafPob, PhonesOrBranchesChartFrame)
