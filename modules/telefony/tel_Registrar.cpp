@@ -36,6 +36,12 @@
 #include "forms/tel_edit_PlatciOsoby.h"
 #include "forms/tel_grid_Platby.h"
 #include "forms/tel_grid_Platci.h"
+// Own numbers and contacts.
+#include "forms/tel_edit_MojeOsoby.h"
+#include "forms/tel_edit_MojeTelefony.h"
+#include "forms/tel_edit_PrirazeniTelefonMojeOsoba.h"
+#include "forms/tel_grid_MojeOsoby.h"
+#include "forms/tel_grid_MojeTelefony.h"
 
 #include "appframe/centre/ac_CentreLink.h"
 
@@ -86,6 +92,12 @@ QList<const QMetaObject*> ModuleClasses()
         &TTelEditVolajiciKPlatcum::staticMetaObject,
         &TTelEditPlatby::staticMetaObject,
         &TTelHromadneZalozeniPlateb::staticMetaObject,
+        // Own numbers and contacts.
+        &TTelGridMojeTelefony::staticMetaObject,
+        &TTelGridMojeOsoby::staticMetaObject,
+        &TTelEditMojeOsoby::staticMetaObject,
+        &TTelEditMojeTelefony::staticMetaObject,
+        &TTelEditPrirazeniTelefonMojeOsoba::staticMetaObject,
     };
 }
 

@@ -113,6 +113,8 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
             EXPECT_TRUE(calls.contains(QStringLiteral("Přehled všech hovorů")))
                 << calls.join(u',').toStdString();
             EXPECT_TRUE(calls.contains(QStringLiteral("Ústředny")));
+            EXPECT_TRUE(calls.contains(QStringLiteral("Moje telefonní čísla")));
+            EXPECT_TRUE(calls.contains(QStringLiteral("Moje kontakty")));
         } else {
             ADD_FAILURE() << "no telephony menu";
         }

@@ -20,8 +20,13 @@
 #include "ui_rps_ReportFrame.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -90,9 +95,44 @@ TrpsReportFrame::TrpsReportFrame(const TrpsReportFrameDescriptor& descriptor, QW
     m_pobTel->addButton(m_ui->rbPobocky, 1);
     connect(m_pobTel, &QButtonGroup::idClicked, this, &TrpsReportFrame::ShowMode);
     ShowControls();
+    for (const TrpsReportFrameChoice& choice : m_descriptor.Choices)
+        AddChoice(choice);
     for (const TrpsReportFrameList& list : m_descriptor.Lists)
         AddList(list);
 }
+
+void TrpsReportFrame::AddChoice(const TrpsReportFrameChoice& descriptor)
+{
+    auto* box = new QGroupBox(descriptor.Caption, this);
+    box->setObjectName(QStringLiteral("rgr") + descriptor.Key);
+    auto* layout = new QGridLayout(box);
+    auto* group = new QButtonGroup(box);
+    const int columns = std::max(1, descriptor.Columns);
+    const int rows = (int(descriptor.Items.size()) + columns - 1) / columns;
+    for (std::size_t i = 0; i < descriptor.Items.size(); ++i) {
+        auto* button = new QRadioButton(descriptor.Items[i].first, box);
+        group->addButton(button, descriptor.Items[i].second);
+        layout->addWidget(button, int(i) % rows, int(i) / rows);
+    }
+    if (!group->buttons().isEmpty())
+        group->buttons().constFirst()->setChecked(true);
+    m_ui->layTop->insertWidget(m_ui->layTop->count() - 1, box);
+    m_choices.push_back(group);
+}
+
+namespace {
+
+// Checks the button of the value, or the first one for a value the group does not offer.
+void CheckChoice(QButtonGroup& group, int value)
+{
+    QAbstractButton* button = group.button(value);
+    if (!button && !group.buttons().isEmpty())
+        button = group.buttons().constFirst();
+    if (button)
+        button->setChecked(true);
+}
+
+} // namespace
 
 TrpsReportFrame::~TrpsReportFrame()
 {
@@ -163,6 +203,12 @@ void TrpsReportFrame::AddList(const TrpsReportFrameList& descriptor)
     grid->SetColumnAutoWidth(true);
     grid->SetNoDataText(descriptor.NoDataText ? QStringLiteral("<Nejsou data k zobrazení>") : QString());
     grid->View()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Lists shown together each carry their own caption.
+    if (m_descriptor.Lists.size() > 1 && !m_descriptor.PhoneOrBranch) {
+        auto* caption = new QLabel(descriptor.Caption, m_ui->pnlSeznam);
+        caption->setBuddy(grid);
+        m_ui->laySeznam->addWidget(caption);
+    }
     m_ui->laySeznam->addWidget(grid);
     list->Grid = grid;
     m_lists.push_back(std::move(list));
@@ -214,6 +260,7 @@ void TrpsReportFrame::ShowMode()
             m_lists[i]->Grid->setVisible(int(i) == shown);
     }
     m_ui->lblSeznam->setText(m_lists[shown]->Descriptor.Caption);
+    m_ui->lblSeznam->setVisible(m_lists.size() == 1 || m_descriptor.PhoneOrBranch);
 }
 
 // --- settings ---
@@ -266,6 +313,8 @@ void TrpsReportFrame::LoadFrameSettings()
         m_kontakty->button(number(QStringLiteral("FraSet.Moje"), 0) == 1 ? 1 : 0)->setChecked(true);
     if (d.PhoneOrBranch)
         m_pobTel->button(number(QStringLiteral("FraSet.PobTel"), 0) == 0 ? 0 : 1)->setChecked(true);
+    for (std::size_t i = 0; i < m_choices.size(); ++i)
+        CheckChoice(*m_choices[i], number(QStringLiteral("FraSet.") + d.Choices[i].Key, 0));
 }
 
 void TrpsReportFrame::SaveFrameSettings()
@@ -289,6 +338,9 @@ void TrpsReportFrame::SaveFrameSettings()
         WriteSetting(QStringLiteral("FraSet.Moje"), QString::number(m_kontakty->checkedId()));
     if (d.PhoneOrBranch)
         WriteSetting(QStringLiteral("FraSet.PobTel"), QString::number(Mode()));
+    for (std::size_t i = 0; i < m_choices.size(); ++i)
+        WriteSetting(QStringLiteral("FraSet.") + d.Choices[i].Key,
+                     QString::number(m_choices[i]->checkedId()));
     if (!d.SpecialCaption.isEmpty())
         WriteSetting(QStringLiteral("FraSet.Specialni"),
                      m_ui->chbSpecialni->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
@@ -349,6 +401,9 @@ bool TrpsReportFrame::GetParameters()
             m_pobTel->button(v.AsInt() == 0 ? 0 : 1)->setChecked(true);
             ShowMode();
         });
+    for (std::size_t i = 0; i < m_choices.size(); ++i)
+        if (const std::optional<Variant> value = Given(p, d.Choices[i].Key))
+            CheckChoice(*m_choices[i], value->AsInt());
     if (!d.SpecialCaption.isEmpty())
         preset("Specialni", [this](const Variant& v) { m_ui->chbSpecialni->setChecked(v.AsBool()); });
     // The branches level before the phones level, as the lists are told.
@@ -469,6 +524,8 @@ bool TrpsReportFrame::SetParameters()
         p.PutValue(QStringLiteral("Moje"), m_kontakty->checkedId());
     if (d.PhoneOrBranch)
         p.PutValue(QStringLiteral("PobTel"), Mode());
+    for (std::size_t i = 0; i < m_choices.size(); ++i)
+        p.PutValue(d.Choices[i].Key, m_choices[i]->checkedId());
     if (!d.SpecialCaption.isEmpty()) {
         const bool special = m_ui->chbSpecialni->isChecked();
         p.PutValue(QStringLiteral("Specialni"),

@@ -51,6 +51,7 @@ private:
     struct List;
 
     void ShowControls();
+    void AddChoice(const TrpsReportFrameChoice& descriptor);
     void AddList(const TrpsReportFrameList& descriptor);
     void OpenLookup(List& list);
     void ShowMode();
@@ -68,4 +69,16 @@ private:
     QButtonGroup* m_kontakty;
     QButtonGroup* m_pobTel;
     std::vector<std::unique_ptr<List>> m_lists;
+    // One group per choice of the descriptor, in its order.
+    std::vector<QButtonGroup*> m_choices;
 };
+
+// Defines the constructor of a report frame class over its descriptor and registers the class as a
+// report frame for the life of the library that holds it (the unit includes rps_ReportFrameRegistry.h).
+#define RPS_REPORT_FRAME(Class, Descriptor)                                                                  \
+    Class::Class(QWidget* parent, const TVarList* parameters, const TVarList* internalParameters)            \
+        : TrpsReportFrame(Descriptor, parent, parameters, internalParameters)                                \
+    {}                                                                                                       \
+    namespace {                                                                                              \
+    const TrpsReportFrameRegistrar Class##Registrar(Class::staticMetaObject);                                \
+    }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 // What a report parameter frame is made of: the generic frame shows the controls a descriptor
@@ -34,6 +35,17 @@ struct TrpsReportFrameList
     QString ListParamKey;
 };
 
+// A radio choice of a module's frame: its value goes under the key to the report and is kept in
+// the setting "FraSet." + key; an unknown or missing value chooses the first item.
+struct TrpsReportFrameChoice
+{
+    QString Key;
+    QString Caption;
+    // Caption and value, in the order shown.
+    std::vector<std::pair<QString, int>> Items;
+    int Columns = 1;
+};
+
 // How an empty selection is written.
 enum class TrpsEmptySelection
 {
@@ -57,6 +69,7 @@ struct TrpsReportFrameDescriptor
     // The hidden check box chbSpecialni with its caption; none when empty.
     QString SpecialCaption;
     bool SpecialAsNumber = false; // 1 and 0 instead of True and False
+    std::vector<TrpsReportFrameChoice> Choices;
     std::vector<TrpsReportFrameList> Lists;
     TrpsEmptySelection EmptySelection = TrpsEmptySelection::Empty;
     // A failed list procedure still lets the report run.
@@ -65,3 +78,8 @@ struct TrpsReportFrameDescriptor
 
 // The descriptor of a frame class; raises for a class without one.
 const TrpsReportFrameDescriptor& ReportFrameDescriptor(const QString& className);
+
+// The lists of the telephony reports, shared with the telephony module's own frames.
+TrpsReportFrameList ReportFramePhonesList(bool noDataText = true);
+TrpsReportFrameList ReportFrameBranchesList();
+TrpsReportFrameList ReportFrameCallersList();

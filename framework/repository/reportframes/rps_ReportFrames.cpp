@@ -26,7 +26,9 @@ TrpsReportFrameList Subjects()
     return list;
 }
 
-TrpsReportFrameList Callers()
+} // namespace
+
+TrpsReportFrameList ReportFrameCallersList()
 {
     TrpsReportFrameList list;
     list.Caption = QStringLiteral("Vyberte subjekt (osobu/kontakt):");
@@ -41,7 +43,7 @@ TrpsReportFrameList Callers()
     return list;
 }
 
-TrpsReportFrameList Phones(bool noDataText = true)
+TrpsReportFrameList ReportFramePhonesList(bool noDataText)
 {
     TrpsReportFrameList list;
     list.Caption = QStringLiteral("Vyberte telefonní čísla:");
@@ -62,7 +64,7 @@ TrpsReportFrameList Phones(bool noDataText = true)
     return list;
 }
 
-TrpsReportFrameList Branches()
+TrpsReportFrameList ReportFrameBranchesList()
 {
     TrpsReportFrameList list;
     list.Caption = QStringLiteral("Vyberte pobočky ústředen:");
@@ -82,6 +84,18 @@ TrpsReportFrameList Branches()
     list.ListOutput = QStringLiteral("SEZNAM_POBOCEK");
     list.ListParamKey = QStringLiteral("SeznamPobocek");
     return list;
+}
+
+namespace {
+
+TrpsReportFrameList Phones(bool noDataText = true)
+{
+    return ReportFramePhonesList(noDataText);
+}
+
+TrpsReportFrameList Branches()
+{
+    return ReportFrameBranchesList();
 }
 
 TrpsReportFrameList Units()
@@ -203,7 +217,7 @@ std::vector<TrpsReportFrameDescriptor> MakeDescriptors()
     frames.push_back(datesMoje);
     frames.push_back(WithCount(Dates("TfraDatumOdDatumDoPocet"), QStringLiteral("Počet hovorů:"), 1, 1000));
     frames.push_back(Dates("TfraDatumOdDatumDoSub", {Subjects()}));
-    frames.push_back(Dates("TfraDatumOdDatumDoSubjekt", {Callers()}));
+    frames.push_back(Dates("TfraDatumOdDatumDoSubjekt", {ReportFrameCallersList()}));
     frames.push_back(Dates("TfraDatumOdDatumDoTelefon", {Phones()}));
     frames.push_back(WithCount(Dates("TfraDatumOdDatumDoTelefonPocet", {Phones()}),
                                QStringLiteral("Počet záznamů"), 1, 1000));
@@ -257,14 +271,7 @@ const TrpsReportFrameDescriptor& ReportFrameDescriptor(const QString& className)
 
 // Each class hands its descriptor to the generic frame and is a report frame from the load of
 // the library on.
-#define KIS_REPORT_FRAME(Class)                                                                              \
-    Class::Class(QWidget* parent, const TVarList* parameters, const TVarList* internalParameters)            \
-        : TrpsReportFrame(ReportFrameDescriptor(QStringLiteral(#Class)), parent, parameters,                 \
-                          internalParameters)                                                                \
-    {}                                                                                                       \
-    namespace {                                                                                              \
-    const TrpsReportFrameRegistrar Class##Registrar(Class::staticMetaObject);                                \
-    }
+#define KIS_REPORT_FRAME(Class) RPS_REPORT_FRAME(Class, ReportFrameDescriptor(QStringLiteral(#Class)))
 
 KIS_REPORT_FRAME(TfraDatumMoje)
 KIS_REPORT_FRAME(TfraDatumOdDatumDo)

@@ -28,6 +28,7 @@ public:
     Ui::TGloEditCustomTelefony& Form() const { return *m_ui; }
     Ui::TGloEditCustomPrirazeniTelefonSubjekt& SubjectsPanel() const { return *m_subjectsPanel; }
     const TGloDetailParts& Subjects() const { return m_subjects; }
+    TGloPhoneAssignmentLists& Lists() const { return *m_lists; }
 
 protected:
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;

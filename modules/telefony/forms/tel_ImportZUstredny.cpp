@@ -22,7 +22,7 @@ TTelImportZUstredny::TTelImportZUstredny(QObject* owner, const TVarList* paramet
       m_ui(std::make_unique<Ui::TTelImportZUstredny>())
 {
     setWindowTitle(QStringLiteral(" Načtení hovorů z ústředny"));
-    SetHelpContext(9410);
+    SetHelpContext(9240);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.IMPORT_Z_USTREDNY");
     m_ui->setupUi(pnlClient());
     AttachList(*m_ui->lcbxUstredny, QStringLiteral("select * from P_TEL_USTREDNY_READ(null)"),

@@ -26,7 +26,7 @@ TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarL
                          "ICO from P_GLO_SUBJEKTY_FIREMNI_READ(null, null)")))
 {
     SetFormCaption(QStringLiteral(" Pobočky k subjektům"));
-    SetHelpContext(9440);
+    SetHelpContext(9270);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.POBOCKY_K_SUBJEKTUM");
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("Obecné"));

@@ -151,7 +151,7 @@ TTelEditUstredny::TTelEditUstredny(QObject* owner, const TVarList* parameters,
       m_types(new TGloLookupList(*this, QStringLiteral("select * from P_TEL_TYPY_USTREDEN_READ(null)"))),
       m_ports(new TGloLookupList(*this, QStringLiteral("SELECT JMENO FROM TEL_SERIOVE_PORTY ORDER BY ID")))
 {
-    SetHelpContext(9430);
+    SetHelpContext(9260);
     auto* page = new QVBoxLayout(tsMain());
     page->setContentsMargins(0, 0, 0, 0);
     auto* top = new QWidget(tsMain());

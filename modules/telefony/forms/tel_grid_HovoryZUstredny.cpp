@@ -11,7 +11,7 @@ TTelGridHovoryZUstredny::TTelGridHovoryZUstredny(QObject* owner, const TVarList*
     TelSetUpList(
         *this,
         {QStringLiteral("Hovory z ústředny"),
-         9420,
+         9250,
          QStringLiteral("TELEFONY.HOVORY_Z_USTREDNY"),
          QStringLiteral("P_TEL_HOVORY_Z_USTREDNY_READ"),
          QStringLiteral("TEL_HOVORY"),

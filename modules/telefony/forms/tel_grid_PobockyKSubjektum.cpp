@@ -8,7 +8,7 @@ TTelGridPobockyKSubjektum::TTelGridPobockyKSubjektum(QObject* owner, const TVarL
 {
     const QString date = QStringLiteral("dd.mm.yyyy");
     TelSetUpList(*this, {QStringLiteral(" Pobočky k subjektům"),
-                         9440,
+                         9270,
                          QStringLiteral("TELEFONY.POBOCKY_K_SUBJEKTUM"),
                          QStringLiteral("P_TEL_USTREDNY_POBOCKY_SUB_READ"),
                          QStringLiteral("TEL_USTREDNY_POBOCKY_SUB"),

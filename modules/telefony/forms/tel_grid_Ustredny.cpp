@@ -9,7 +9,7 @@ TTelGridUstredny::TTelGridUstredny(QObject* owner, const TVarList* parameters,
     : TrpsExtGridForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this, {QStringLiteral("Ústředny"),
-                         9430,
+                         9260,
                          QStringLiteral("TELEFONY.USTREDNY"),
                          QStringLiteral("P_TEL_USTREDNY_READ"),
                          QStringLiteral("TEL_USTREDNY"),

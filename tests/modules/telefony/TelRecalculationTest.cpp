@@ -610,3 +610,20 @@ TEST_F(RecalculationTest, TheOverviewShowsTheCallsOfWholeDaysOfItsPeriod)
             EXPECT_FALSE(shown.count(calls.at(name))) << name;
     }
 }
+
+// A second payer for the subject whose payer pays from 1 January with no end is refused; the
+// message names the period the first one pays in words, the open end left out.
+TEST_F(RecalculationTest, AnOverlapWithAPayerWithoutEndNamesHisPeriod)
+{
+    DbSession& s = Novak();
+    const int payer = New("G_TEL_PLATCI");
+    Call(s, "P_TEL_PLATCI_INSERT", {{"AID", payer}, {"S", firm}});
+    const kis::fb::Error error = kis::test::ErrorOf([&] {
+        Call(s, "P_TEL_PLATCI_OSOBY_INSERT",
+             {{"AID", Null}, {"PL", payer}, {"P", params}, {"OD", QDate(2024, 3, 1)}, {"DO", Null}});
+    });
+    EXPECT_EQ(error.ExceptionName(), "E_TEL_PLATCI_PREKRYTI");
+    EXPECT_TRUE(
+        error.Text().contains(QStringLiteral("Subjekt už v tomto období hradí jiný plátce (od 1.1.2024).")))
+        << error.Text().toStdString();
+}

@@ -340,10 +340,8 @@ TEST_F(TelAdministratorWindowsTest, ARecalculationInItsWindowReplacesAPaymentTyp
     EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY WHERE ZMENA = 1")), 0);
 }
 
-// The module's windows have their help pages, reachable from the contents; F1 in the call overview
-// shows its page in the program's help window. The contexts 9410, 9420, 9430 and 9440 are the pages
-// of the organisational units too: the PBX import, the PBX calls, the PBXs and the branches of
-// subjects show those.
+// The module's windows have their help pages of their own, reachable from the contents; F1 in the
+// call overview shows its page in the program's help window.
 TEST_F(TelWindowsTest, TheWindowsHaveTheirHelpPages)
 {
     const QDir help(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("help")));
@@ -359,8 +357,10 @@ TEST_F(TelWindowsTest, TheWindowsHaveTheirHelpPages)
         const auto* form = qobject_cast<const TrpsForm*>(object.get());
         ASSERT_NE(form, nullptr);
         const int context = form->HelpContext();
-        if (context == 0 || context == 9410 || context == 9420 || context == 9430 || context == 9440)
+        if (context == 0)
             continue;
+        // The organisational units own the pages 9400 to 9450.
+        EXPECT_FALSE(context >= 9400 && context <= 9450) << context;
         const QString page = QStringLiteral("%1.html").arg(context);
         EXPECT_TRUE(text(page).contains(QStringLiteral("<title>Nápověda – "))) << page.toStdString();
         EXPECT_TRUE(contents.contains(QStringLiteral("href=\"%1\"").arg(page))) << page.toStdString();

@@ -161,6 +161,27 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TTelHromadneZalozeniPlateb', 'MODULES.TELEFONY.TELEFONY.TTELHROMADNEZALOZENIPLATEB', 3, 'Hromadné založeni plateb',
             '<form><securityTags><securitytag name="TELEFONY.PLATBY"/></securityTags></form>') MATCHING (NAME_KEY);
+
+-- Every user's own phone numbers and contacts.
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.MOJE_TELEFONNI_CISLA', 'MODULES.TELEFONY.TELEFONY.MOJE_TELEFONNI_CISLA', 9, 'Moje telefonní čísla', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, RIGHTS)
+    VALUES ('modules.telefony.telefony.MOJE_KONTAKTY', 'MODULES.TELEFONY.TELEFONY.MOJE_KONTAKTY', 9, 'Moje kontakty', -1) MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridMojeTelefony', 'MODULES.TELEFONY.TELEFONY.TTELGRIDMOJETELEFONY', 3, 'Moje telefonní čísla',
+            '<form><securityTags><securitytag name="TELEFONY.MOJE_TELEFONNI_CISLA"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelGridMojeOsoby', 'MODULES.TELEFONY.TELEFONY.TTELGRIDMOJEOSOBY', 3, 'Moje kontakty',
+            '<form><securityTags><securitytag name="TELEFONY.MOJE_KONTAKTY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditMojeTelefony', 'MODULES.TELEFONY.TELEFONY.TTELEDITMOJETELEFONY', 3, 'Moje telefonní čísla',
+            '<form><securityTags><securitytag name="TELEFONY.MOJE_TELEFONNI_CISLA"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditMojeOsoby', 'MODULES.TELEFONY.TELEFONY.TTELEDITMOJEOSOBY', 3, 'Moje kontakty',
+            '<form><securityTags><securitytag name="TELEFONY.MOJE_KONTAKTY"/></securityTags></form>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TTelEditPrirazeniTelefonMojeOsoba', 'MODULES.TELEFONY.TELEFONY.TTELEDITPRIRAZENITELEFONMOJEOSOBA', 3, 'Přiřazení moje kontakty - moje tel. čísla',
+            '<form><securityTags></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
 
 -- Every user (the role USERS) holds the module's rights but bit 32.

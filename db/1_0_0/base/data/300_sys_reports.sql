@@ -74,17 +74,17 @@ UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME
 
 UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
     VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'DetailniSeznamPlateb',
-            'Detailní seznam plateb', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDo', 1,
+            'Detailní seznam plateb', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoPlatce', 1,
             {{blob:report_detailni_seznam_plateb.xml}}, {{blob:report_detailni_seznam_plateb.ini}})
     MATCHING (ID_FOLDER, NAME);
 UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
     VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'PrehledPlateb',
-            'Přehled plateb zaměstnance', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDo', 1,
+            'Přehled plateb zaměstnance', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoPlatce', 1,
             {{blob:report_prehled_plateb.xml}}, {{blob:report_prehled_plateb.ini}})
     MATCHING (ID_FOLDER, NAME);
 UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
     VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'SeznamPlatcuAPlateb',
-            'Seznam plátců a plateb', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDo', 1,
+            'Seznam plátců a plateb', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoPlatce', 1,
             {{blob:report_seznam_platcu_a_plateb.xml}}, {{blob:report_seznam_platcu_a_plateb.ini}})
     MATCHING (ID_FOLDER, NAME);
 UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
@@ -96,4 +96,26 @@ UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME
     VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'UhradyDleTelefonuSubjektu',
             'Úhrady dle telefonních čísel subjektů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoSub', 1,
             {{blob:report_uhrady_dle_telefonu_subjektu.xml}}, {{blob:report_uhrady_dle_telefonu_subjektu.ini}})
+    MATCHING (ID_FOLDER, NAME);
+-- The listing by the payers' numbers, in detail or summed, as its frame asks.
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'DetailniRozpisPlatebDleTelefonu',
+            'Detailní rozpis plateb dle telefonních čísel', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoPlatceDetail', 1,
+            {{blob:report_detailni_rozpis_plateb_dle_telefonu.xml}}, {{blob:report_detailni_rozpis_plateb_dle_telefonu.ini}})
+    MATCHING (ID_FOLDER, NAME);
+-- The user's own contacts, from the list "Moje kontakty".
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'KartaMojeKontakty',
+            'Karta „Moje kontakty“', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraMojeKontakty', 1,
+            {{blob:report_karta_moje_kontakty.xml}}, {{blob:report_karta_moje_kontakty.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamKontaktuJednoradkovy',
+            'Seznam kontaktů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraMojeKontakty', 1,
+            {{blob:report_seznam_kontaktu_jednoradkovy.xml}}, {{blob:report_seznam_kontaktu_jednoradkovy.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni' AND ID_PARENT IS NULL), 'SeznamKontaktuViceradkovy',
+            'Seznam kontaktů podrobný', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraMojeKontakty', 1,
+            {{blob:report_seznam_kontaktu_viceradkovy.xml}}, {{blob:report_seznam_kontaktu_viceradkovy.ini}})
     MATCHING (ID_FOLDER, NAME);

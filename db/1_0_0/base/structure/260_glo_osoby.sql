@@ -1,11 +1,12 @@
--- Persons as the registers read them: the company's persons and the connected user's own private
--- contacts, never the private contacts of other users (GLO_OSOBY leaves them out). A procedure that
+-- Persons as the registers read them (V_GLO_OSOBY): the company's persons and the connected user's
+-- own private contacts, never the private contacts of other users; V_GLO_OSOBY_VSECHNY holds every
+-- person, for the procedures that decide themselves who may read whose contacts. A procedure that
 -- gives one record or all of them finds the one by its key; the list is read once, the rest of a
 -- row by keys and indexes.
 
 -- Full names: PLNE_JMENO "Příjmení Jméno Druhé jméno"; PLNE_JMENO_TITUL_ZA with the title before
 -- and, after a comma, the title after the name.
-CREATE VIEW V_GLO_OSOBY (
+CREATE VIEW V_GLO_OSOBY_VSECHNY (
     ID, ID_REFERENCE, PRIJMENI, JMENO, DRUHE_JMENO, TITUL_PRED, TITUL_ZA, FUNKCE, PREZDIVKA,
     E_MAIL1, E_MAIL2, E_MAIL3, WEB, ICQ, FOTO, JMENO_PARTNERA, JMENO_MANAZERA, JMENO_ASISTENTA,
     NAROZENINY, JMENINY, VYROCI, ODDELENI, PROFESE, KANCELAR, POZNAMKA, VLASTNI, PRACOVNIK, KMENOVY,
@@ -20,9 +21,14 @@ FROM (SELECT P.*,
              CAST(TRIM(P.PRIJMENI || COALESCE(' ' || NULLIF(TRIM(P.JMENO), ''), '')
                                   || COALESCE(' ' || NULLIF(TRIM(P.DRUHE_JMENO), ''), '')) AS VARCHAR(100))
                  AS PLNE_JMENO
-      FROM GLO_OSOBY P) O
+      FROM GLO_OSOBY_VSECHNY P) O
 LEFT JOIN GLO_TITULY TP ON TP.ID = O.TITUL_PRED
 LEFT JOIN GLO_TITULY TZ ON TZ.ID = O.TITUL_ZA;
+
+-- What the connected user sees: the company's persons and his own private contacts.
+CREATE VIEW V_GLO_OSOBY AS
+SELECT * FROM V_GLO_OSOBY_VSECHNY
+WHERE VLASTNI = 0 OR UPPER(USER_NAME) = UPPER(CURRENT_USER);
 
 SET TERM ^ ;
 
@@ -166,6 +172,9 @@ GRANT UPDATE (PRIJMENI, JMENO, DRUHE_JMENO, TITUL_PRED, TITUL_ZA, FUNKCE, PREZDI
               WEB, ICQ, FOTO, JMENO_PARTNERA, JMENO_MANAZERA, JMENO_ASISTENTA, NAROZENINY, JMENINY, VYROCI,
               ODDELENI, PROFESE, KANCELAR, POZNAMKA, VLASTNI, PRACOVNIK, KMENOVY, AKTIVNI, VEREJNY)
     ON GLO_OSOBY TO ROLE USERS;
+GRANT SELECT ON GLO_OSOBY_VSECHNY TO VIEW V_GLO_OSOBY_VSECHNY;
+GRANT SELECT ON GLO_TITULY TO VIEW V_GLO_OSOBY_VSECHNY;
+GRANT SELECT ON V_GLO_OSOBY_VSECHNY TO VIEW V_GLO_OSOBY;
 GRANT SELECT ON V_GLO_OSOBY TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_GLO_OSOBY_READ TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_GLO_OSOBY_DELETE TO ROLE USERS;

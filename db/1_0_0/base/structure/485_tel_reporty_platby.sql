@@ -19,8 +19,9 @@ BEGIN
     RETURN (S / 60) || ':' || LPAD(MOD(S, 60), 2, '0');
 END^
 
--- The payments whose period overlaps the days: of one payer (AID_PLATCE), else of the payers whose
--- subjects are selected (APLATCI), by payer and period.
+-- The payments whose period overlaps the days: of one payer (AID_PLATCE), else of the payers
+-- selected (APLATCI, their keys as the payers' list and the report frames give them), by payer and
+-- period.
 CREATE PROCEDURE P_TEL_REP_PLATBY (ADATUM_OD DATE, ADATUM_DO DATE, APLATCI BLOB SUB_TYPE TEXT, AID_PLATCE INTEGER)
 RETURNS (ID INTEGER, ID_PLATCE INTEGER, ID_SUBJEKTU_PLATCE INTEGER, PLATCE VARCHAR(100), DOKLAD VARCHAR(255),
          DATUM_OD DATE, DATUM_DO DATE, STAV VARCHAR(60), POCET_HOVORU_F INTEGER, CENA_F NUMERIC(18,4),
@@ -41,7 +42,7 @@ BEGIN
             SUSPEND;
     ELSE
         FOR SELECT DISTINCT C.ID FROM P_SYS$ID_LIST_PARSE(:APLATCI) L
-            JOIN TEL_PLATCI C ON C.ID_SUBJEKTA = L.ID
+            JOIN TEL_PLATCI C ON C.ID = L.ID
             INTO :ID DO
             SUSPEND;
 END
@@ -83,7 +84,7 @@ BEGIN
         SUSPEND;
 END^
 
--- The payers whose subjects are selected (all payers for the empty selection), by name.
+-- The payers selected by their keys (all payers for the empty selection), by name.
 CREATE PROCEDURE P_TEL_REP_PLATCI (APLATCI BLOB SUB_TYPE TEXT)
 RETURNS (ID_PLATCE INTEGER, ID_SUBJEKTU_PLATCE INTEGER, PLATCE VARCHAR(100))
 AS
@@ -91,7 +92,7 @@ BEGIN
     FOR SELECT C.ID, C.ID_SUBJEKTA, N.SUBJEKT FROM TEL_PLATCI C
         LEFT JOIN V_GLO_SUBJEKTY_NAZVY N ON N.ID = C.ID_SUBJEKTA
         WHERE TRIM(COALESCE(:APLATCI, '')) = ''
-           OR C.ID_SUBJEKTA IN (SELECT L.ID FROM P_SYS$ID_LIST_PARSE(:APLATCI) L)
+           OR C.ID IN (SELECT L.ID FROM P_SYS$ID_LIST_PARSE(:APLATCI) L)
         ORDER BY N.SUBJEKT COLLATE WIN_CZ, C.ID
         INTO :ID_PLATCE, :ID_SUBJEKTU_PLATCE, :PLATCE DO
         SUSPEND;
