@@ -39,8 +39,10 @@ TacDatabase* BaseDatabase()
 TAdmDlgUsersRoles::TAdmDlgUsersRoles(QObject* owner, const TVarList* parameters,
                                      const TVarList* internalParameters)
     : TrpsPropertiesForm(owner, parameters, internalParameters), m_model(new QStandardItemModel(this)),
-      m_grid(new QTableView(tabMain()))
+      m_grid(new QTableView(tabMain())), m_transaction(new TacTransaction(this))
 {
+    m_transaction->setObjectName(QStringLiteral("trMain"));
+    m_transaction->SetParams({QStringLiteral("nowait"), QStringLiteral("read_committed")});
     setWindowTitle(QStringLiteral("Skupiny/uživatelé"));
     pcMain()->setTabText(0, QStringLiteral("Skupiny/uživatelé"));
     actOK()->setText(QStringLiteral("&Přidat"));
@@ -87,20 +89,18 @@ void TAdmDlgUsersRoles::acFormAfterInit()
             throw EAdmDlgUsersRoles(
                 CentreMessage(QStringLiteral("messages.errors.ReferenceRights_Not_Assigned")));
         const TacSQLWaitCursor cursor;
-        TacTransaction transaction;
-        transaction.SetDefaultDatabase(BaseDatabase());
-        transaction.SetParams({QStringLiteral("nowait"), QStringLiteral("read_committed")});
+        m_transaction->SetDefaultDatabase(BaseDatabase());
         TacSelectProc roles;
         roles.SetDatabase(BaseDatabase());
-        roles.SetTransaction(&transaction);
+        roles.SetTransaction(m_transaction);
         roles.SetProcName(QStringLiteral("P_SYS$ROLES_READ"));
-        if (!transaction.InTransaction())
-            transaction.StartTransaction();
+        if (!m_transaction->InTransaction())
+            m_transaction->StartTransaction();
         roles.Open();
         for (; !roles.Eof(); roles.Next())
             AddRow(roles.FieldByName(QStringLiteral("ROLE_NAME")).AsString().trimmed(), RoleType);
         roles.Close();
-        transaction.Commit();
+        m_transaction->Commit();
         // The server's logins, read with the system administrator's account.
         const kis::fb::Services services(kis::fb::ServiceParams{
             AppCentre->Server().trimmed(), AppCentre->Port(), SystemAdmin(), SystemPassword()});
@@ -110,6 +110,8 @@ void TAdmDlgUsersRoles::acFormAfterInit()
     } catch (const std::exception& error) {
         acShowDatabaseException(error, QString(), this);
     }
+    if (m_transaction->InTransaction())
+        m_transaction->Rollback();
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
     m_grid->setFocus();
@@ -120,16 +122,13 @@ void TAdmDlgUsersRoles::actOKExecute()
     if (!BaseDatabase() || m_idReference == acEmptyID)
         return;
     const TacSQLWaitCursor cursor;
-    TacTransaction transaction;
-    transaction.SetDefaultDatabase(BaseDatabase());
-    transaction.SetParams({QStringLiteral("nowait"), QStringLiteral("read_committed")});
     TacStoredProc insert;
     insert.SetDatabase(BaseDatabase());
-    insert.SetTransaction(&transaction);
+    insert.SetTransaction(m_transaction);
     insert.SetStoredProcName(QStringLiteral("P_SYS$REFERENCES_RIGHTS_I"));
     try {
-        if (!transaction.InTransaction())
-            transaction.StartTransaction();
+        if (!m_transaction->InTransaction())
+            m_transaction->StartTransaction();
         for (const QModelIndex& index : m_grid->selectionModel()->selectedRows()) {
             const bool user = m_model->item(index.row())->data(TypeRole).toInt() == UserType;
             const QString name = m_model->item(index.row())->text();
@@ -142,10 +141,10 @@ void TAdmDlgUsersRoles::actOKExecute()
                 .SetValue(user ? kis::Variant::Null() : kis::Variant(name));
             insert.ExecProc();
         }
-        transaction.Commit();
+        m_transaction->Commit();
     } catch (const std::exception& error) {
-        if (transaction.InTransaction())
-            transaction.Rollback();
+        if (m_transaction->InTransaction())
+            m_transaction->Rollback();
         acShowDatabaseException(error, QString(), this);
         return;
     }

@@ -6,6 +6,7 @@
 
 class QStandardItemModel;
 class QTableView;
+class TacTransaction;
 
 class EAdmDlgUsersRoles : public EacException
 {
@@ -33,5 +34,6 @@ private:
 
     QStandardItemModel* m_model;
     QTableView* m_grid;
+    TacTransaction* m_transaction;
     int m_idReference = -1;
 };

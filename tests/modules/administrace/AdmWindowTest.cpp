@@ -1035,5 +1035,25 @@ TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
     EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), dilna), 3);
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-reference-rights.png")));
+
+    // A holder with inherited rights is not removed here; one without them goes after a Yes, and the
+    // unit, which still inherits, is open to everyone again.
+    auto* remove = frame->findChild<QPushButton*>(QStringLiteral("btnRemove"));
+    QString refusal;
+    WhenModal([&refusal](QWidget* box) {
+        refusal = box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+    });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(refusal, QStringLiteral("Uživatele nebo skupinu nelze odebrat, má zděděná oprávnění."));
+    EXPECT_EQ(holders->model()->rowCount(), 1);
+    OpenNode(*window, QStringLiteral("Útvary"));
+    childs->setFocus();
+    QTest::keyClicks(childs, QStringLiteral("ZZ2"));
+    ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("USERS"));
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(holders->model()->rowCount(), 0);
+    EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), sklad), -1);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
