@@ -425,7 +425,7 @@ void TAdmFraReferenceRights::RefreshInherit()
 void TAdmFraReferenceRights::InheritChanged()
 {
     const int reference = FocusedReference();
-    if (m_loadingInherit || m_changing > 0 || reference == acEmptyID)
+    if (m_loadingInherit || m_changing > 0 || reference == acEmptyID || !m_transaction)
         return;
     const bool inherit = m_cbInherit->isChecked();
     const bool copy = !inherit && acMessageDlg(AdmMessage(QStringLiteral("captions.CopyRightsFromParent")),
@@ -455,7 +455,7 @@ void TAdmFraReferenceRights::AddHolders()
 void TAdmFraReferenceRights::RemoveHolder()
 {
     const QModelIndex current = m_grUsersRoles->currentIndex();
-    if (!current.isValid())
+    if (!current.isValid() || !m_transaction)
         return;
     for (int row = 0; row < m_bits->rowCount(); ++row)
         if (m_bits->item(row, AllowColumn)->data(InheritedRole).toBool() ||

@@ -4,6 +4,7 @@
 
 #include "appframe/ac_Exception.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -70,7 +71,8 @@ private:
     QPushButton* m_btnAdd;
     QPushButton* m_btnRemove;
     QCheckBox* m_cbInherit;
-    TacTransaction* m_transaction;
+    // The branch's transaction, owned by the top node of the branch.
+    QPointer<TacTransaction> m_transaction;
     std::unique_ptr<TacReferenceRights> m_rights;
     int m_lastType = -1;
     QString m_lastName;
