@@ -14,10 +14,12 @@
 #include "forms/adm_dlg_PeriodSegmentProperties.h"
 #include "forms/adm_dlg_ServerProperties.h"
 #include "forms/adm_dlg_UserProperties.h"
+#include "forms/adm_dlg_UsersRoles.h"
 #include "forms/adm_fra_AdministracePravUP.h"
 #include "forms/adm_fra_DBSettings.h"
 #include "forms/adm_fra_Logging.h"
 #include "forms/adm_fra_OsobyUzivatele.h"
+#include "forms/adm_fra_ReferenceRights.h"
 #include "objects/ao_Books.h"
 #include "objects/ao_Companies.h"
 #include "objects/ao_DBSettings.h"
@@ -26,6 +28,7 @@
 #include "objects/ao_Logging.h"
 #include "objects/ao_Periods.h"
 #include "objects/ao_Persons.h"
+#include "objects/ao_ReferenceRights.h"
 #include "objects/ao_Server.h"
 #include "objects/ao_UnitRights.h"
 #include "objects/ao_UsersGroups.h"
@@ -58,6 +61,8 @@ QList<const QMetaObject*> ModuleClasses()
         &TAdmDlgGroupProperties::staticMetaObject,
         &TAdmFraDBSettings::staticMetaObject,
         &TAdmFraAdministracePravUP::staticMetaObject,
+        &TAdmFraReferenceRights::staticMetaObject,
+        &TAdmDlgUsersRoles::staticMetaObject,
     };
 }
 
@@ -95,7 +100,8 @@ std::vector<AdminObjectRegistration> AdminObjects()
         {&TaoPeriod::staticMetaObject, &TaoPeriods::staticMetaObject},
         {&TaoPeriodSegment::staticMetaObject, &TaoPeriod::staticMetaObject},
         {&TaoDBSettings::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
-        {&TaoUnitRights::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
+        {&TaoUnitRightsEditor::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
+        {&TaoReferencesRights::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
     };
 }
 

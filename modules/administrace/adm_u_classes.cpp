@@ -5,6 +5,7 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_CentreLink.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_Dialogs.h"
@@ -50,6 +51,30 @@ int AdmShowModal(TrpsAdminObject& object, const QString& className,
         creator->Parameters().PutValue(QLatin1String(parameter.first), parameter.second);
     creator->SetClassToCreate(dialogClass);
     return creator->CreateClassAndShowModal();
+}
+
+void AdmExecuteBaseProc(const TacTransaction& like, const QString& procName,
+                        std::initializer_list<TAdmParameter> parameters)
+{
+    TacTransaction transaction;
+    transaction.SetParams(like.Params());
+    transaction.SetDefaultDatabase(like.DefaultDatabase());
+    TacStoredProc proc;
+    proc.SetDatabase(like.DefaultDatabase());
+    proc.SetTransaction(&transaction);
+    proc.SetStoredProcName(procName);
+    try {
+        if (!transaction.InTransaction())
+            transaction.StartTransaction();
+        for (const TAdmParameter& parameter : parameters)
+            proc.ParamByName(QLatin1String(parameter.first)).SetValue(parameter.second);
+        proc.ExecProc();
+        transaction.Commit();
+    } catch (...) {
+        if (transaction.InTransaction())
+            transaction.Rollback();
+        throw;
+    }
 }
 
 void AdmGuarded(QObject* sender, const std::function<void()>& work)

@@ -31,6 +31,12 @@ using TAdmParameter = std::pair<const char*, kis::Variant>;
 int AdmShowModal(TrpsAdminObject& object, const QString& className,
                  std::initializer_list<TAdmParameter> parameters);
 
+class TacTransaction;
+// Runs an executable procedure in a transaction of its own on the database and parameters of the
+// given one, and commits; a failure is rolled back and passes on.
+void AdmExecuteBaseProc(const TacTransaction& like, const QString& procName,
+                        std::initializer_list<TAdmParameter> parameters);
+
 // Runs the work; an exception is shown in the exception dialog with the administration's internal
 // error text, the sender named.
 void AdmGuarded(QObject* sender, const std::function<void()>& work);

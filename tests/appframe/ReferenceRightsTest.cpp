@@ -13,7 +13,7 @@ using kis::test::DbSession;
 namespace {
 
 // A unit with one item. On the unit NOVAK holds allow 4 and the role USERS allow 1 deny 2; on the
-// item NOVAK holds allow 8 of his own. SPRAVCE edits the grants through the model.
+// item, which inherits, NOVAK holds allow 8 of his own. SPRAVCE edits the grants through the model.
 class TacReferenceRightsTest : public ::testing::Test
 {
 protected:
@@ -27,6 +27,10 @@ protected:
         Grant(other, unitReference, QStringLiteral("NOVAK"), 4);
         Grant(other, unitReference, QStringLiteral("USERS"), 1, 2, true);
         Grant(other, itemReference, QStringLiteral("NOVAK"), 8);
+        // The item takes its unit's grants besides its own.
+        other.Execute(
+            QStringLiteral("INSERT INTO SYS$REFERENCES_INHERIT (ID_REFERENCE, INHERIT) VALUES (:R, 1)"),
+            {{"R", itemReference}});
         other.Commit();
     }
 

@@ -42,7 +42,10 @@ const QStringList kInternal = {
     "P_VVO_CESTY_CASTKA", "P_VVO_PRISLUSNOST_DNE", "P_VST_VYKAZ_CASTKA",
     // rights on units: the steps of their reads
     "P_SYS$HOLDERS_PARSE", "P_SYS$HOLDER_REF_MASKS", "P_SYS$HOLDERS_REF_RIGHTS", "P_SYS$RIGHTS_FILTER_PASS",
-    "P_GLO_UP_UNIT_ITEMS", "P_SYS$HOLDER_PASSES"};
+    "P_GLO_UP_UNIT_ITEMS", "P_SYS$HOLDER_PASSES",
+    // reference rights: whether a record inherits and what it inherits
+    "P_SYS$REFERENCES_INHERITS", "P_SYS$REFERENCES_INHERIT_CHAIN", "P_SYS$REFERENCES_INHER_MASKS",
+    "P_SYS$REFERENCES_INHERIT_KEEP"};
 
 // The procedures of a database that USERS may run (executable) or may not, by name.
 QStringList Procedures(fb::DatabaseKind kind, bool executableByUsers)

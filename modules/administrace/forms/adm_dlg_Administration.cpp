@@ -34,7 +34,8 @@ namespace {
 
 constexpr int ObjectIDRole = Qt::UserRole + 1;
 constexpr int DefaultImageIndex = 85;
-constexpr int DefaultTreeWidth = 250;
+// Room for the captions of nodes a few levels deep.
+constexpr int DefaultTreeWidth = 340;
 // Wide enough for the captions of the actions.
 constexpr int DefaultActionsWidth = 200;
 constexpr int FixedExtendedButtons = 3;
@@ -80,7 +81,7 @@ TAdmDlgAdministration::TAdmDlgAdministration(QObject* owner, const TVarList* par
     m_popup->setObjectName(QStringLiteral("pmObjects"));
     CreateActions();
 
-    m_ui->splTree->setSizes({DefaultTreeWidth, 730});
+    m_ui->splTree->setSizes({DefaultTreeWidth, 640});
     m_ui->splActions->setSizes({530, DefaultActionsWidth});
     m_ui->splTree->setStretchFactor(1, 1);
     m_ui->splActions->setStretchFactor(0, 1);

@@ -1,6 +1,6 @@
 #include "ao_UnitRights.h"
 
-TaoUnitRights::TaoUnitRights(TrpsAdminObject* parent) : TrpsAdminObject(parent)
+TaoUnitRightsEditor::TaoUnitRightsEditor(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {
     SetNodeCaption(QStringLiteral("Práva k útvarům"));
     SetLevelID(QStringLiteral("TaoUnitRights"));

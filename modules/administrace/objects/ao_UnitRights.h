@@ -4,11 +4,11 @@
 
 // The rights of users and groups on the organisational units of the company database: shown by
 // its frame.
-class TaoUnitRights : public TrpsAdminObject, public IaoFrameView
+class TaoUnitRightsEditor : public TrpsAdminObject, public IaoFrameView
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit TaoUnitRights(TrpsAdminObject* parent = nullptr);
+    Q_INVOKABLE explicit TaoUnitRightsEditor(TrpsAdminObject* parent = nullptr);
 
     QString GetFrameClassName() const override { return QStringLiteral("TAdmFraAdministracePravUP"); }
 };

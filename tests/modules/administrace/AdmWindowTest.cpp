@@ -9,8 +9,10 @@
 
 #include "administrace/forms/adm_dlg_Administration.h"
 #include "administrace/forms/adm_dlg_InfoProperties.h"
+#include "administrace/forms/adm_dlg_UsersRoles.h"
 #include "administrace/forms/adm_fra_AdministracePravUP.h"
 #include "administrace/forms/adm_fra_Logging.h"
+#include "administrace/forms/adm_fra_ReferenceRights.h"
 #include "administrace/forms/adm_u_actionsbar.h"
 #include "administrace/forms/adm_u_maskededit.h"
 #include "administrace/objects/ao_Companies.h"
@@ -27,6 +29,10 @@
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -38,6 +44,8 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -850,4 +858,202 @@ TEST_F(AdmWindowTest, UnitsSetToInheritLoseTheHoldersOwnGrants)
               0)
         << Errors().toStdString();
     EXPECT_EQ(inherit->checkState(), Qt::Checked);
+}
+
+namespace {
+
+// A user's rights on a record of the company database, as he reads them logged in with the role USERS.
+qint64 UserRights(const QString& file, const QString& user, int reference)
+{
+    kis::fb::Attachment database;
+    database.Attach({file, user, {}, QStringLiteral("USERS")});
+    kis::fb::Transaction transaction(database);
+    transaction.Start();
+    kis::fb::Statement statement(
+        database, transaction,
+        QStringLiteral("SELECT RIGHTS FROM P_SYS$REFERENCES_USER_RIGHTS(%1)").arg(reference));
+    statement.Execute();
+    return statement.Fetch() ? statement.Value(0).AsInt64() : -2;
+}
+
+// Each named right of the frame: + allowed, - not, * inherited (grey).
+QStringList BitStates(QStandardItemModel* model)
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QString text = model->item(row, 0)->text() + u' ';
+        for (const int column : {1, 2}) {
+            const QStandardItem* cell = model->item(row, column);
+            text += cell->background().color() == QColor(Qt::gray) ? u'*'
+                    : cell->checkState() == Qt::Checked            ? u'+'
+                                                                   : u'-';
+        }
+        rows << text;
+    }
+    return rows;
+}
+
+} // namespace
+
+// The administrator gives the group of users a right on one unit and an empty grant on another
+// through the rights branch of the tree; a member of the group then holds exactly that. On the
+// unit's item, which inherits, a deny beats the inherited allow and the inherited bit cannot be
+// changed there.
+TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
+{
+    ConnectFirma();
+    AddOrdinaryUser(QStringLiteral("NOVAK"), QStringLiteral("Firma.fdb"), QStringLiteral("Novák"),
+                    QStringLiteral("Petr"));
+    for (const QString& sql :
+         {QStringLiteral("GRANT USERS TO NOVAK"),
+          QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ZZ1', 'Dílna')"),
+          QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (902, 'ZZ2', 'Sklad')"),
+          QStringLiteral(
+              "INSERT INTO GLO_POLOZKY_UTVARU (ID, ID_GLO_UTVARY, KOD, NAZEV) VALUES (951, 901, 'PU1', "
+              "'Soustruh')")})
+        Execute(QStringLiteral("Firma.fdb"), sql);
+    const auto reference = [this](const char* table, int id) {
+        return Query(QStringLiteral("SELECT ID_REFERENCE FROM %1 WHERE ID = %2")
+                         .arg(QLatin1String(table))
+                         .arg(id),
+                     QStringLiteral("Firma.fdb"))
+            .AsInt();
+    };
+    const int dilna = reference("GLO_UTVARY", 901);
+    const int sklad = reference("GLO_UTVARY", 902);
+    const int soustruh = reference("GLO_POLOZKY_UTVARU", 951);
+    const QString firma = DataFile(QStringLiteral("Firma.fdb"));
+    ASSERT_EQ(UserRights(firma, QStringLiteral("NOVAK"), sklad), -1) << "nobody holds grants yet";
+
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    window->resize(1366, 768);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    // By keyboard: the rights branch, opened and expanded, then its units.
+    OpenNode(*window, QStringLiteral("Oprávnění"));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_NE(TreeItem(tree, QStringLiteral("Útvary")), nullptr) << TreeTexts(tree).join(u'|').toStdString();
+    EXPECT_NE(TreeItem(tree, QStringLiteral("Moduly")), nullptr);
+    EXPECT_NE(TreeItem(tree, QStringLiteral("Sestavy")), nullptr);
+    OpenNode(*window, QStringLiteral("Útvary"));
+    auto* frame = qobject_cast<TAdmFraReferenceRights*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    auto* childs = frame->findChild<QTableView*>(QStringLiteral("grChilds"));
+    auto* holders = frame->findChild<QTableView*>(QStringLiteral("grUsersRoles"));
+    auto* rights = frame->findChild<QTableView*>(QStringLiteral("grRights"));
+    auto* bits = qobject_cast<QStandardItemModel*>(rights->model());
+    auto* add = frame->findChild<QPushButton*>(QStringLiteral("btnAdd"));
+    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("cbInherit"));
+    EXPECT_EQ(childs->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Útvary"));
+
+    // Adds the group USERS on the focused unit through the picker, as the user does.
+    const auto addUsersGroup = [&] {
+        QString picked;
+        WhenModal([&picked](QWidget* modal) {
+            auto* picker = qobject_cast<TAdmDlgUsersRoles*>(modal);
+            ASSERT_NE(picker, nullptr);
+            picker->Grid()->setFocus();
+            QTest::keyClicks(picker->Grid(), QStringLiteral("USERS"));
+            picked = picker->Grid()->currentIndex().data().toString();
+            picker->Grid()->selectionModel()->select(picker->Grid()->currentIndex(),
+                                                     QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+            EXPECT_TRUE(SaveArtifact(*picker, QStringLiteral("administrace-reference-rights-picker.png")));
+            for (auto* button : picker->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("&Přidat"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(picked, QStringLiteral("USERS"));
+    };
+
+    childs->setFocus();
+    QTest::keyClicks(childs, QStringLiteral("ZZ1"));
+    ASSERT_EQ(childs->currentIndex().data().toString(), QStringLiteral("ZZ1 - Dílna"));
+    EXPECT_TRUE(inherit->isChecked()) << "a record without grants takes what lies above it";
+    addUsersGroup();
+    ASSERT_EQ(holders->model()->rowCount(), 1) << Errors().toStdString();
+    EXPECT_EQ(holders->currentIndex().data().toString(), QStringLiteral("USERS"));
+    EXPECT_EQ(BitStates(bits),
+              (QStringList{"Zobrazení a použití --", "Změna --", "Smazání --", "Speciální útvar --"}));
+    // Use allowed by keyboard, change by mouse.
+    rights->setFocus();
+    rights->setCurrentIndex(bits->index(0, 1));
+    QTest::keyClick(rights, Qt::Key_Space);
+    QCoreApplication::processEvents(); // the change is written after the click
+    QStyleOptionViewItem option;
+    option.initFrom(rights->viewport());
+    option.rect = rights->visualRect(bits->index(1, 1));
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = rights->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, rights);
+    QTest::mouseClick(rights->viewport(), Qt::LeftButton, {}, box.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BitStates(bits),
+              (QStringList{"Zobrazení a použití +-", "Změna +-", "Smazání --", "Speciální útvar --"}))
+        << Errors().toStdString();
+
+    // Sklad: the group holds an empty grant, so its members hold nothing there.
+    childs->setFocus();
+    QTest::keyClick(childs, Qt::Key_Down);
+    ASSERT_EQ(childs->currentIndex().data().toString(), QStringLiteral("ZZ2 - Sklad"));
+    addUsersGroup();
+    EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), dilna), 3);
+    EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), sklad), 0);
+    EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), soustruh), 3) << "the item inherits";
+
+    // Down to the unit's item: the group's rights come from the unit, grey.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Right);
+    OpenNode(*window, QStringLiteral("ZZ1 - Dílna"));
+    ASSERT_EQ(window->CurrentFrame(), frame) << "the frame shows the next node of the branch";
+    ASSERT_EQ(childs->currentIndex().data().toString(), QStringLiteral("PU1 - Soustruh"));
+    EXPECT_TRUE(inherit->isChecked());
+    ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("USERS"));
+    EXPECT_EQ(BitStates(bits),
+              (QStringList{"Zobrazení a použití *-", "Změna *-", "Smazání --", "Speciální položka --"}));
+    // An inherited bit is changed on the unit, not here.
+    rights->setFocus();
+    rights->setCurrentIndex(bits->index(0, 1));
+    QTest::keyClick(rights, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$REFERENCES_RIGHTS WHERE ID_REFERENCE = %1")
+                        .arg(soustruh),
+                    QStringLiteral("Firma.fdb"))
+                  .AsInt(),
+              0);
+    // Change denied on the item: it beats the allow the item inherits.
+    rights->setCurrentIndex(bits->index(1, 2));
+    QTest::keyClick(rights, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(BitStates(bits),
+              (QStringList{"Zobrazení a použití *-", "Změna *+", "Smazání --", "Speciální položka --"}))
+        << Errors().toStdString();
+    EXPECT_TRUE(inherit->isChecked());
+    EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), soustruh), 1);
+    EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), dilna), 3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-reference-rights.png")));
+
+    // A holder with inherited rights is not removed here; one without them goes after a Yes, and the
+    // unit, which still inherits, is open to everyone again.
+    auto* remove = frame->findChild<QPushButton*>(QStringLiteral("btnRemove"));
+    QString refusal;
+    WhenModal([&refusal](QWidget* box) {
+        refusal = box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+    });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(refusal, QStringLiteral("Uživatele nebo skupinu nelze odebrat, má zděděná oprávnění."));
+    EXPECT_EQ(holders->model()->rowCount(), 1);
+    OpenNode(*window, QStringLiteral("Útvary"));
+    childs->setFocus();
+    QTest::keyClicks(childs, QStringLiteral("ZZ2"));
+    ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("USERS"));
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(holders->model()->rowCount(), 0);
+    EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), sklad), -1);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
