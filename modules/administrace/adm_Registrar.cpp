@@ -12,12 +12,15 @@
 #include "forms/adm_dlg_OsobaEdit.h"
 #include "forms/adm_dlg_PeriodProperties.h"
 #include "forms/adm_dlg_PeriodSegmentProperties.h"
+#include "forms/adm_dlg_ReportFolders.h"
+#include "forms/adm_dlg_ReportReport.h"
 #include "forms/adm_dlg_ServerProperties.h"
 #include "forms/adm_dlg_UserProperties.h"
 #include "forms/adm_fra_AdministracePravUP.h"
 #include "forms/adm_fra_DBSettings.h"
 #include "forms/adm_fra_Logging.h"
 #include "forms/adm_fra_OsobyUzivatele.h"
+#include "forms/adm_frm_ReportExplorer.h"
 #include "objects/ao_Books.h"
 #include "objects/ao_Companies.h"
 #include "objects/ao_DBSettings.h"
@@ -58,6 +61,9 @@ QList<const QMetaObject*> ModuleClasses()
         &TAdmDlgGroupProperties::staticMetaObject,
         &TAdmFraDBSettings::staticMetaObject,
         &TAdmFraAdministracePravUP::staticMetaObject,
+        &TadmReportExplorer::staticMetaObject,
+        &TadmReportFolders::staticMetaObject,
+        &TadmReportReport::staticMetaObject,
     };
 }
 
