@@ -54,7 +54,7 @@ void TadmReportFolders::FormThread()
     TrpsDialogForm::FormThread();
     if (CloseForm())
         return;
-    setFixedSize(360, 160);
+    setFixedSize(360, 145);
     for (const QString& key : {ModeKey, NameKey, CaptionKey, IDKey, IconKey})
         if (!InternalParameters().Exists(key)) {
             ExpectedParamNotExist(key);

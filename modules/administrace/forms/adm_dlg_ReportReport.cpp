@@ -103,7 +103,7 @@ TadmReportReport::TadmReportReport(QObject* owner, const TVarList* parameters,
     BindButton(Button2(), m_actCancel);
     m_ui->Grid1->setColumnWidth(0, 140);
     m_ui->Grid2->setColumnWidth(0, 140);
-    m_ui->Grid2->setColumnWidth(1, 220);
+    m_ui->Grid2->setColumnWidth(1, 300);
     m_ui->Grid2->setItemDelegateForColumn(2, new TypeDelegate(m_ui->Grid2));
     for (QTableWidget* grid : {m_ui->Grid1, m_ui->Grid2}) {
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
@@ -128,8 +128,8 @@ void TadmReportReport::FormThread()
     TrpsDialogForm::FormThread();
     if (CloseForm())
         return;
-    setMinimumSize(560, 470);
-    resize(600, 500);
+    setMinimumSize(640, 580);
+    resize(700, 600);
     for (const QString& key : {ModeKey, FolderKey, NameKey, CaptionKey, IDKey, IconKey, SystemKey, GroupKey,
                                QueriesKey, ModifiedKey, FrameKey, CopyFromKey, SizeKey, ParametersKey})
         if (!InternalParameters().Exists(key) ||

@@ -137,12 +137,12 @@ TadmReportExplorer::TadmReportExplorer(QObject* owner, const TVarList* parameter
                                             QStringLiteral("ID_GROUP"), QStringLiteral("COPY_FROM")});
     grid->SetSourceModel(m_gridModel);
     std::vector<kis::ui::GridColumn> columns{
-        {QStringLiteral("ID_ICON"), QString(), 26},
+        {QStringLiteral("ID_ICON"), QStringLiteral(" "), 24},
         {QStringLiteral("NAME"), QStringLiteral("Název"), 170},
         {QStringLiteral("CAPTION"), QStringLiteral("Titulek"), 260},
         {QStringLiteral("SYSTEM_REPORT"), QStringLiteral("Systémová"), 70},
-        {QStringLiteral("MODIFIED"), QStringLiteral("Poslední změna"), 120},
-        {QStringLiteral("SIZE"), QStringLiteral("Velikost"), 80},
+        {QStringLiteral("MODIFIED"), QStringLiteral("Poslední změna"), 125},
+        {QStringLiteral("SIZE"), QStringLiteral("Velikost"), 75},
         {QStringLiteral("ID_GROUP"), QStringLiteral("Skupina"), 60},
         {QStringLiteral("COPY_FROM"), QStringLiteral("Zkopírována"), 120},
     };
@@ -178,8 +178,6 @@ TadmReportExplorer::TadmReportExplorer(QObject* owner, const TVarList* parameter
     for (int i = 0; i < 5; ++i) {
         auto* panel = new QLabel(StatusBar());
         panel->setObjectName(QStringLiteral("lblStatus%1").arg(i));
-        if (i == 0)
-            panel->setMinimumWidth(185);
         StatusBar()->addWidget(panel, i == 4 ? 1 : 0);
         m_status.push_back(panel);
     }
@@ -689,7 +687,7 @@ void TadmReportExplorer::UpdateStatus()
     };
     for (int i = 0; i < texts.size(); ++i) {
         m_status[i]->setText(texts[i]);
-        m_status[i]->setMinimumWidth(std::max(
+        m_status[i]->setFixedWidth(std::max(
             i == 0 ? 185 : 0, m_status[i]->fontMetrics().horizontalAdvance(texts[i]) + iDifAfterText));
     }
     UpdateActions();

@@ -188,6 +188,7 @@ TEST_F(ReportExplorerTest, AUserOpensItFromTheMenuFindsAReportByKeyboardAndPrevi
     FindReport(*explorer, QStringLiteral("jmenn"), QStringLiteral("Jmenný telefonní seznam"));
     ASSERT_TRUE(kis::test::WaitFor([&] { return explorer->CurrentFrame() != nullptr; }));
     EXPECT_EQ(explorer->StatusPanel(2)->text(), QStringLiteral(" Sestava: Jmenný telefonní seznam"));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(kis::test::SaveArtifact(*sub, QStringLiteral("AdmReportExplorer_User.png")));
 
     auto* firms = explorer->CurrentFrame()->findChild<QAbstractButton*>(QStringLiteral("rbFiremni"));
@@ -230,6 +231,8 @@ TEST_F(ReportExplorerTest, AUserWithoutTheRightCannotChangeFoldersInTheWindowNor
     explorer->FoldersTree()->setFocus();
     QTest::keyClick(explorer->FoldersTree(), Qt::Key_Insert);
     EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->ReportsGrid()->RecordCount() > 0; }));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(kis::test::SaveArtifact(*explorer, QStringLiteral("AdmReportExplorer_ReadOnly.png")));
 
     TacReportFolder* added = Reports().Folders()->Add(QStringLiteral("Moje"), QStringLiteral("Moje"), -1, -1);
@@ -385,6 +388,7 @@ TEST_F(ReportExplorerAdminTest, TheFolderDialogSavesTheChangedCaption)
                   .AsString(),
               QStringLiteral("Telefony a ústředny"));
     EXPECT_NE(Node(*explorer, QStringLiteral("Telefony a ústředny")), nullptr);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(kis::test::SaveArtifact(*explorer, QStringLiteral("AdmReportExplorer_Admin.png")));
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
