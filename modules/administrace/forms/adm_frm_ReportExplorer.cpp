@@ -952,6 +952,7 @@ void TadmReportExplorer::ShowFolderDialog(int mode)
     result.Assign(&creator.InternalParameters());
     creator.InternalParameters().Clear();
     const TacHourGlassCursor cursor;
+    const int currentID = m_currentFolder ? m_currentFolder->ID : -1;
     int folderID = -1;
     try {
         const QString name = ParamValue(result, QStringLiteral("FOLDER_NAME")).AsString();
@@ -975,18 +976,20 @@ void TadmReportExplorer::ShowFolderDialog(int mode)
         } else if (mode == rpNew) {
             TacReportFolder* folder =
                 reports->Folders()->Add(name, caption, icon, m_currentFolder ? m_currentFolder->ID : -1);
-            if (folder && folder->Update())
+            if (folder && folder->Update()) {
                 folderID = folder->ID;
-            else if (folder)
-                reports->Folders()->Delete(reports->Folders()->IndexByID(folder->ID));
+            } else if (folder) {
+                // The folder the database refused goes: the list is read again.
+                m_currentFolder = nullptr;
+                reports->Folders()->SetActive(false);
+                reports->Folders()->SetActive(true);
+            }
         }
     } catch (const std::exception& error) {
         acShowDatabaseException(error, QString(), this);
     }
     if (reports->Active()) {
-        TacReportFolder* current = reports->Folders()->ItemsByID(folderID >= 0     ? folderID
-                                                                 : m_currentFolder ? m_currentFolder->ID
-                                                                                   : -1);
+        TacReportFolder* current = reports->Folders()->ItemsByID(folderID >= 0 ? folderID : currentID);
         FillTree();
         SetCurrentFolder(current);
     }

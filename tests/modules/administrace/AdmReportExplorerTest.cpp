@@ -267,7 +267,28 @@ TEST_F(ReportExplorerTest, AFolderWhoseGrantsGiveOnlyReadingRefusesTheRenameAndK
     EXPECT_EQ(DemoValue(QStringLiteral("SELECT CAPTION FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni'"))
                   .AsString(),
               QStringLiteral("Společné registry"));
-    EXPECT_EQ(Node(*explorer, QStringLiteral("Společné registry")) != nullptr, true);
+    EXPECT_NE(Node(*explorer, QStringLiteral("Společné registry")), nullptr);
+
+    // Nor does a new folder in it come to be, in the database or in the tree.
+    shown.texts.clear();
+    const int folders = DemoValue(QStringLiteral("SELECT COUNT(*) FROM SYS$REPORT_FOLDERS")).AsInt();
+    WhenModal([](QWidget* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    // The closed dialog leaves the offscreen platform without an active window.
+    Activate(explorer);
+    explorer->FoldersTree()->setFocus();
+    QTest::keyClick(explorer->FoldersTree(), Qt::Key_Insert);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("nemá právo měnit tiskové sestavy")))
+        << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT COUNT(*) FROM SYS$REPORT_FOLDERS")).AsInt(), folders);
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(explorer->FoldersTree()); *it; ++it)
+        ++nodes;
+    EXPECT_EQ(nodes, folders);
+    ASSERT_NE(explorer->CurrentFolder(), nullptr);
+    EXPECT_EQ(explorer->CurrentFolder()->Caption, QStringLiteral("Společné registry"));
 }
 
 // The administrator drags a report of the firm onto the folder Telefony: it moves there and Novák,
