@@ -62,11 +62,13 @@ protected:
 
     TacReports& Reports() { return *centre->Reports(); }
 
-    TadmReportExplorer* OpenExplorer(int editMode = remEdit)
+    TadmReportExplorer* OpenExplorer(int editMode = remEdit, const QString& root = {})
     {
         TrpsClassCreator creator;
         EXPECT_TRUE(creator.SetClassName(QStringLiteral("TadmReportExplorer"), true));
         creator.InternalParameters().PutValue(QLatin1String(csEditMode), editMode);
+        if (!root.isEmpty())
+            creator.Parameters().PutValue(QStringLiteral("ROOT"), root);
         auto* explorer = qobject_cast<TadmReportExplorer*>(creator.CreateClass());
         forms << explorer;
         if (explorer && !explorer->CloseForm()) {
@@ -289,6 +291,30 @@ TEST_F(ReportExplorerTest, AFolderWhoseGrantsGiveOnlyReadingRefusesTheRenameAndK
     EXPECT_EQ(nodes, folders);
     ASSERT_NE(explorer->CurrentFolder(), nullptr);
     EXPECT_EQ(explorer->CurrentFolder()->Caption, QStringLiteral("Společné registry"));
+}
+
+// A root names the one folder the window shows, without the folder tree; a root that names no
+// folder shows nothing.
+TEST_F(ReportExplorerTest, ARootShowsOnlyThatFolder)
+{
+    struct Case
+    {
+        QString Root;
+        int Nodes;
+        int Reports;
+    };
+    for (const Case& c :
+         {Case{QStringLiteral("telefony"), 1, 5}, Case{QStringLiteral("Telefony.Neni"), 0, 0}}) {
+        SCOPED_TRACE(c.Root.toStdString());
+        TadmReportExplorer* explorer = OpenExplorer(remUser, c.Root);
+        ASSERT_NE(explorer, nullptr);
+        EXPECT_EQ(explorer->FoldersTree()->topLevelItemCount(), c.Nodes);
+        EXPECT_EQ(explorer->FoldersTree()->isVisibleTo(explorer), c.Nodes == 0);
+        EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->ReportsGrid()->RecordCount() == c.Reports; }));
+        if (c.Nodes > 0)
+            EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->CurrentReport() != nullptr; }));
+        delete explorer;
+    }
 }
 
 // The administrator drags a report of the firm onto the folder Telefony: it moves there and Novák,
