@@ -5,6 +5,8 @@
 #include "adm_dlg_ReportFolders.h"
 #include "adm_u_reportproperties.h"
 
+#include "administrace/adm_u_classes.h"
+
 #include "repository/controls/rps_ImageList.h"
 #include "repository/forms/rps_ClassCreator.h"
 
@@ -217,16 +219,7 @@ void TadmReportExplorer::CreateActions()
     const auto make = [this](const char* name, const QString& caption, const QString& hint,
                              const QString& category, int image, const QKeySequence& shortcut,
                              const std::function<void()>& run) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setToolTip(hint);
-        action->setProperty("category", category);
-        if (image >= 0)
-            action->setProperty("imageIndex", image);
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        AssignActionImage(action);
-        addAction(action);
+        QAction* action = AdmNewAction(this, name, caption, hint, category, image, shortcut);
         if (run)
             connect(action, &QAction::triggered, this, run);
         return action;

@@ -311,8 +311,9 @@ TEST_F(ReportExplorerTest, ARootShowsOnlyThatFolder)
         EXPECT_EQ(explorer->FoldersTree()->topLevelItemCount(), c.Nodes);
         EXPECT_EQ(explorer->FoldersTree()->isVisibleTo(explorer), c.Nodes == 0);
         EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->ReportsGrid()->RecordCount() == c.Reports; }));
-        if (c.Nodes > 0)
+        if (c.Nodes > 0) {
             EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->CurrentReport() != nullptr; }));
+        }
         delete explorer;
     }
 }
