@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "repository/forms/rps_BarManager.h"
+#include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_Form.h"
 #include "repository/forms/rps_FormPlacement.h"
 #include "repository/forms/rps_TaskBar.h"
@@ -79,6 +80,15 @@ void TfrmMain::BuildMenu()
     connect(quit, &QAction::triggered, this, &QWidget::close);
     m_bars->CreateButton(change, QStringLiteral("mi"), bsDefault, file);
     m_bars->CreateButton(logout, QStringLiteral("mi"), bsDefault, file);
+    // The print reports of the company database, for every user; managing them takes the right.
+    QAction* reports = NewAction("actReportExplorer", QStringLiteral("&Tiskové sestavy..."));
+    connect(reports, &QAction::triggered, this, [this] {
+        m_classCreator.InternalParameters().PutValue(QLatin1String(csEditMode),
+                                                     m_centre.DeveloperMode() ? 2 : 1);
+        if (!OpenFormClass(QStringLiteral("TadmReportExplorer")))
+            m_classCreator.InternalParameters().Clear();
+    });
+    m_bars->CreateButton(reports, QStringLiteral("mi"), bsDefault, file, -1, true);
     m_bars->CreateButton(quit, QStringLiteral("mi"), bsDefault, file, -1, true);
 
     QMenu* windows = m_bars->CreateSubItem(QStringLiteral("&Okna"), QStringLiteral("Okna"), WindowsMenu, bar);

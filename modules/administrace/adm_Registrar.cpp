@@ -12,6 +12,8 @@
 #include "forms/adm_dlg_OsobaEdit.h"
 #include "forms/adm_dlg_PeriodProperties.h"
 #include "forms/adm_dlg_PeriodSegmentProperties.h"
+#include "forms/adm_dlg_ReportFolders.h"
+#include "forms/adm_dlg_ReportReport.h"
 #include "forms/adm_dlg_ServerProperties.h"
 #include "forms/adm_dlg_UserProperties.h"
 #include "forms/adm_dlg_UsersRoles.h"
@@ -20,6 +22,7 @@
 #include "forms/adm_fra_Logging.h"
 #include "forms/adm_fra_OsobyUzivatele.h"
 #include "forms/adm_fra_ReferenceRights.h"
+#include "forms/adm_frm_ReportExplorer.h"
 #include "objects/ao_Books.h"
 #include "objects/ao_Companies.h"
 #include "objects/ao_DBSettings.h"
@@ -63,6 +66,9 @@ QList<const QMetaObject*> ModuleClasses()
         &TAdmFraAdministracePravUP::staticMetaObject,
         &TAdmFraReferenceRights::staticMetaObject,
         &TAdmDlgUsersRoles::staticMetaObject,
+        &TadmReportExplorer::staticMetaObject,
+        &TadmReportFolders::staticMetaObject,
+        &TadmReportReport::staticMetaObject,
     };
 }
 

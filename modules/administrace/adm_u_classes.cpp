@@ -10,6 +10,7 @@
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_Dialogs.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -137,4 +138,20 @@ void AdmTakeDatabaseNamesOnly(QLineEdit* edit)
 {
     static const QRegularExpression name(QStringLiteral("[A-Za-z0-9_]+"));
     edit->setValidator(new QRegularExpressionValidator(name, edit));
+}
+
+QAction* AdmNewAction(QWidget* window, const char* name, const QString& caption, const QString& hint,
+                      const QString& category, int image, const QKeySequence& shortcut)
+{
+    auto* action = new QAction(caption, window);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(hint);
+    action->setProperty("category", category);
+    if (image >= 0)
+        action->setProperty("imageIndex", image);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    AssignActionImage(action);
+    window->addAction(action);
+    return action;
 }

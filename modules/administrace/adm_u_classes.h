@@ -55,6 +55,14 @@ void AdmSetWindowIcon(QWidget* window, const kis::Variant& iconID);
 // The "New" parameter of a dialog: absent counts as an existing object.
 bool AdmIsNew(const TVarList& parameters);
 
+class QAction;
+class QKeySequence;
+
+// An action of the window: its name, caption, hint, menu category and picture of the shared list
+// (none below 0), its key working wherever the window has the focus.
+QAction* AdmNewAction(QWidget* window, const char* name, const QString& caption, const QString& hint,
+                      const QString& category, int image, const QKeySequence& shortcut);
+
 class QLineEdit;
 // A company database's name becomes a file of the server's database folder: the edit takes letters
 // without accents, digits and "_" only, nothing that leads out of the folder.

@@ -181,6 +181,13 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         ASSERT_NE(admin, nullptr);
         EXPECT_STREQ(admin->widget()->metaObject()->className(), "TAdmDlgAdministration");
         EXPECT_EQ(admin->widget()->windowTitle(), QStringLiteral("Administrace serveru"));
+        // Every user finds the print reports in the file menu.
+        auto* reportExplorer = window->findChild<QAction*>(QStringLiteral("actReportExplorer"));
+        ASSERT_NE(reportExplorer, nullptr);
+        reportExplorer->trigger();
+        const QMdiSubWindow* reports = window->MdiArea()->activeSubWindow();
+        ASSERT_NE(reports, nullptr);
+        EXPECT_STREQ(reports->widget()->metaObject()->className(), "TadmReportExplorer");
 
         window->resize(1024, 700);
         QCoreApplication::processEvents();

@@ -135,17 +135,7 @@ void TAdmDlgAdministration::CreateActions()
 {
     const auto make = [this](const char* name, const QString& caption, const QString& hint,
                              const QString& category, int image, const QKeySequence& shortcut = {}) {
-        auto* action = new QAction(caption, this);
-        action->setObjectName(QLatin1String(name));
-        action->setToolTip(hint);
-        action->setProperty("category", category);
-        if (image >= 0)
-            action->setProperty("imageIndex", image);
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        AssignActionImage(action);
-        addAction(action);
-        return action;
+        return AdmNewAction(this, name, caption, hint, category, image, shortcut);
     };
     actExit()->setProperty("category", QStringLiteral("Administrace"));
     m_actNodeUp = make("actNodeUp", QStringLiteral("O úroveň nahoru"), QStringLiteral("O úroveň nahoru"),

@@ -1,0 +1,486 @@
+#include "../globalni/GloWindowsFixture.h"
+#include "ModalDriver.h"
+#include "TestEnvironment.h"
+
+#include "administrace/forms/adm_dlg_ReportReport.h"
+#include "administrace/forms/adm_frm_ReportExplorer.h"
+#include "administrace/forms/adm_u_reportproperties.h"
+
+#include "MainWindow.h"
+
+#include "repository/forms/rps_ClassCreator.h"
+
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/ui/ac_Frame.h"
+#include "appframe/models/ac_ReportFolders.h"
+#include "appframe/models/ac_Reports.h"
+#include "appframe/models/ac_ppReport.h"
+
+#include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "report/Document.h"
+#include "report/Report.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using kis::test::WhenModal;
+
+const QString Demo = QStringLiteral("Demo.fdb");
+
+// The explorer over the demo company's reports, opened as the main menu opens it.
+class ReportExplorerTest : public kis::test::GloWindowsFixture
+{
+protected:
+    explicit ReportExplorerTest(QString userName = QStringLiteral("NOVAK"))
+        : GloWindowsFixture(std::move(userName))
+    {}
+
+    QStringList Modules() const override
+    {
+        return {QStringLiteral("administrace"), QStringLiteral("globalni")};
+    }
+
+    TacReports& Reports() { return *centre->Reports(); }
+
+    TadmReportExplorer* OpenExplorer(int editMode = remEdit, const QString& root = {})
+    {
+        TrpsClassCreator creator;
+        EXPECT_TRUE(creator.SetClassName(QStringLiteral("TadmReportExplorer"), true));
+        creator.InternalParameters().PutValue(QLatin1String(csEditMode), editMode);
+        if (!root.isEmpty())
+            creator.Parameters().PutValue(QStringLiteral("ROOT"), root);
+        auto* explorer = qobject_cast<TadmReportExplorer*>(creator.CreateClass());
+        forms << explorer;
+        if (explorer && !explorer->CloseForm()) {
+            explorer->ShowForm();
+            explorer->resize(1000, 620);
+            Activate(explorer);
+        }
+        return explorer;
+    }
+
+    static QTreeWidgetItem* Node(TadmReportExplorer& explorer, const QString& caption)
+    {
+        for (QTreeWidgetItemIterator it(explorer.FoldersTree()); *it; ++it)
+            if ((*it)->text(0) == caption)
+                return *it;
+        ADD_FAILURE() << "no folder " << caption.toStdString();
+        return nullptr;
+    }
+
+    // Clicks the folder in the tree and waits until its reports are listed.
+    static void OpenFolder(TadmReportExplorer& explorer, const QString& caption)
+    {
+        QTreeWidget* tree = explorer.FoldersTree();
+        QTreeWidgetItem* node = Node(explorer, caption);
+        ASSERT_NE(node, nullptr);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        ASSERT_TRUE(kis::test::WaitFor([&] {
+            return explorer.CurrentFolder() && explorer.CurrentFolder()->Caption == caption &&
+                   explorer.ReportsGrid()->RecordCount() ==
+                       explorer.StatusPanel(1)->text().section(u':', 1).trimmed().toInt() &&
+                   explorer.CurrentReport();
+        }));
+    }
+
+    // Types the beginning of a report's caption in the grid and waits until it is the current one.
+    static void FindReport(TadmReportExplorer& explorer, const QString& typed, const QString& caption)
+    {
+        QTreeView* view = explorer.ReportsGrid()->View();
+        view->setFocus();
+        QTest::keyClicks(view, typed);
+        ASSERT_TRUE(kis::test::WaitFor([&] {
+            return explorer.CurrentReport() && explorer.CurrentReport()->Caption == caption;
+        })) << (explorer.CurrentReport() ? explorer.CurrentReport()->Caption.toStdString() : "none")
+            << " focus "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none")
+            << " row " << explorer.ReportsGrid()->FocusedSourceRow();
+    }
+
+    // The rights on the report that the user gets from the database.
+    qint64 RightsOf(const QString& user, int reportID)
+    {
+        kis::fb::Attachment database;
+        kis::fb::ConnectionParams params;
+        params.Database = DataFile(Demo);
+        params.User = user;
+        params.Role = QStringLiteral("USERS");
+        database.Attach(params);
+        kis::fb::Transaction transaction(database);
+        transaction.Start();
+        kis::fb::Statement statement(
+            database, transaction,
+            QStringLiteral("SELECT RIGHTS FROM P_SYS$REPORTS_READ(0) WHERE ID = %1").arg(reportID));
+        statement.Execute();
+        return statement.Fetch() ? statement.Value(0).AsInt64() : 0;
+    }
+
+    void GrantOnFolder(const QString& folder, int rights)
+    {
+        Execute(Demo,
+                QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                               "SELECT ID_REFERENCE, 'NOVAK', %1 FROM SYS$REPORT_FOLDERS WHERE NAME = '%2'")
+                    .arg(rights)
+                    .arg(folder));
+    }
+};
+
+class ReportExplorerAdminTest : public ReportExplorerTest
+{
+protected:
+    ReportExplorerAdminTest() : ReportExplorerTest(QStringLiteral("SYSDBA")) {}
+    void PrepareDemo() override
+    {
+        // A report of the firm's own (no system report) and a folder whose reports Novák only reads.
+        Execute(Demo, QStringLiteral(
+                          "UPDATE SYS$REPORTS SET SYSTEM_REPORT = 0 WHERE NAME = 'SeznamOsobJednoradkovy'"));
+        GrantOnFolder(QStringLiteral("Telefony"), 1);
+    }
+};
+
+} // namespace
+
+// Novák opens the explorer from the file menu, finds the phone book by typing its caption, chooses
+// firm contacts in its frame and previews it.
+TEST_F(ReportExplorerTest, AUserOpensItFromTheMenuFindsAReportByKeyboardAndPreviewsItWithItsParameters)
+{
+    TfrmMain main(*centre);
+    main.show();
+    main.resize(1366, 768);
+    Activate(&main);
+    QTest::keyClick(&main, Qt::Key_B, Qt::AltModifier);
+    auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(file, nullptr);
+    QTest::keyClick(file, Qt::Key_T);
+    QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* explorer = qobject_cast<TadmReportExplorer*>(sub->widget());
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->windowTitle(), QStringLiteral(" Správce tiskových sestav"));
+    EXPECT_EQ(explorer->HelpContext(), 8600);
+    sub->resize(1100, 640);
+    main.MdiArea()->setActiveSubWindow(sub);
+    // The closed menu leaves the offscreen platform without an active window.
+    Activate(&main);
+
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    EXPECT_EQ(explorer->StatusPanel(0)->text(), QStringLiteral(" Složka: Společné registry [Globalni]"));
+    FindReport(*explorer, QStringLiteral("jmenn"), QStringLiteral("Jmenný telefonní seznam"));
+    ASSERT_TRUE(kis::test::WaitFor([&] { return explorer->CurrentFrame() != nullptr; }));
+    EXPECT_EQ(explorer->StatusPanel(2)->text(), QStringLiteral(" Sestava: Jmenný telefonní seznam"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kis::test::SaveArtifact(*sub, QStringLiteral("AdmReportExplorer_User.png")));
+
+    auto* firms = explorer->CurrentFrame()->findChild<QAbstractButton*>(QStringLiteral("rbFiremni"));
+    ASSERT_NE(firms, nullptr);
+    QTest::mouseClick(firms, Qt::LeftButton);
+    QString text;
+    WhenModal([&](QWidget* preview) {
+        text = Reports().OutputPPReport()->Run()->PageText(0);
+        QTest::keyClick(preview, Qt::Key_Escape);
+    });
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("firemní kontakty"))) << text.toStdString();
+    // A system report stays the administrators' to change.
+    EXPECT_FALSE(explorer->actEditReport()->isEnabled());
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    delete explorer;
+}
+
+// Without the right to change through the explorer's tag Novák only browses, and the database
+// refuses him a new folder; with it, a folder whose grants give him only reading still stays as it is.
+TEST_F(ReportExplorerTest, AUserWithoutTheRightCannotChangeFoldersInTheWindowNorInTheDatabase)
+{
+    Execute(Demo, QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                                 "SELECT ID_REFERENCE, 'NOVAK', 1 FROM SYS$RESOURCES "
+                                 "WHERE NAME_KEY = 'MODULES.ADMINISTRACE.ADMINISTRACE.TISKOVE_SESTAVY'"));
+    StartAgain();
+    ASSERT_TRUE(centre->ConnectSettings({}, user, {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(explorer->Mode(), remUser);
+    EXPECT_EQ(explorer->findChild<QMenu*>(QStringLiteral("siSlozky")), nullptr);
+    EXPECT_FALSE(explorer->actNewFolder()->isVisible());
+    EXPECT_FALSE(explorer->ReportsGrid()->ColumnVisible(1)) << "the name column";
+    const int folders = DemoValue(QStringLiteral("SELECT COUNT(*) FROM SYS$REPORT_FOLDERS")).AsInt();
+    explorer->FoldersTree()->setFocus();
+    QTest::keyClick(explorer->FoldersTree(), Qt::Key_Insert);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->ReportsGrid()->RecordCount() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kis::test::SaveArtifact(*explorer, QStringLiteral("AdmReportExplorer_ReadOnly.png")));
+
+    TacReportFolder* added = Reports().Folders()->Add(QStringLiteral("Moje"), QStringLiteral("Moje"), -1, -1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_FALSE(added->Update());
+    EXPECT_TRUE(Errors().contains(QStringLiteral("nemá právo měnit tiskové sestavy")))
+        << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT COUNT(*) FROM SYS$REPORT_FOLDERS")).AsInt(), folders);
+}
+
+TEST_F(ReportExplorerTest, AFolderWhoseGrantsGiveOnlyReadingRefusesTheRenameAndKeepsItsName)
+{
+    GrantOnFolder(QStringLiteral("Globalni"), 1);
+    Reports().SetActive(false);
+    Reports().SetActive(true);
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(explorer->Mode(), remEdit);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    explorer->FoldersTree()->setFocus();
+    WhenModal([](QWidget* dialog) {
+        auto* caption = dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1"));
+        ASSERT_NE(caption, nullptr);
+        caption->selectAll();
+        QTest::keyClicks(caption, QStringLiteral("Registry firmy"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::keyClick(explorer->FoldersTree(), Qt::Key_Return);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("nemá právo měnit tiskové sestavy")))
+        << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT CAPTION FROM SYS$REPORT_FOLDERS WHERE NAME = 'Globalni'"))
+                  .AsString(),
+              QStringLiteral("Společné registry"));
+    EXPECT_NE(Node(*explorer, QStringLiteral("Společné registry")), nullptr);
+
+    // Nor does a new folder in it come to be, in the database or in the tree.
+    shown.texts.clear();
+    const int folders = DemoValue(QStringLiteral("SELECT COUNT(*) FROM SYS$REPORT_FOLDERS")).AsInt();
+    WhenModal([](QWidget* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    // The closed dialog leaves the offscreen platform without an active window.
+    Activate(explorer);
+    explorer->FoldersTree()->setFocus();
+    QTest::keyClick(explorer->FoldersTree(), Qt::Key_Insert);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("nemá právo měnit tiskové sestavy")))
+        << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT COUNT(*) FROM SYS$REPORT_FOLDERS")).AsInt(), folders);
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(explorer->FoldersTree()); *it; ++it)
+        ++nodes;
+    EXPECT_EQ(nodes, folders);
+    ASSERT_NE(explorer->CurrentFolder(), nullptr);
+    EXPECT_EQ(explorer->CurrentFolder()->Caption, QStringLiteral("Společné registry"));
+}
+
+// A root names the one folder the window shows, without the folder tree; a root that names no
+// folder shows nothing.
+TEST_F(ReportExplorerTest, ARootShowsOnlyThatFolder)
+{
+    struct Case
+    {
+        QString Root;
+        int Nodes;
+        int Reports;
+    };
+    for (const Case& c :
+         {Case{QStringLiteral("telefony"), 1, 5}, Case{QStringLiteral("Telefony.Neni"), 0, 0}}) {
+        SCOPED_TRACE(c.Root.toStdString());
+        TadmReportExplorer* explorer = OpenExplorer(remUser, c.Root);
+        ASSERT_NE(explorer, nullptr);
+        EXPECT_EQ(explorer->FoldersTree()->topLevelItemCount(), c.Nodes);
+        EXPECT_EQ(explorer->FoldersTree()->isVisibleTo(explorer), c.Nodes == 0);
+        EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->ReportsGrid()->RecordCount() == c.Reports; }));
+        if (c.Nodes > 0) {
+            EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->CurrentReport() != nullptr; }));
+        }
+        delete explorer;
+    }
+}
+
+// The administrator drags a report of the firm onto the folder Telefony: it moves there and Novák,
+// who may only read what that folder holds, now only reads it.
+TEST_F(ReportExplorerAdminTest, AnAdministratorMovesAReportToAnotherFolderAndItTakesThatFoldersRights)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    FindReport(*explorer, QStringLiteral("Seznam osob"), QStringLiteral("Seznam osob"));
+    const int id = explorer->CurrentReport()->ID;
+    EXPECT_EQ(RightsOf(QStringLiteral("NOVAK"), id) & 2, 2);
+
+    QTreeWidgetItem* phones = Node(*explorer, QStringLiteral("Telefony"));
+    QTreeWidgetItem* registers = Node(*explorer, QStringLiteral("Společné registry"));
+    EXPECT_FALSE(explorer->CanDropOn(rdsReports, registers)) << "the folder it is in";
+    EXPECT_FALSE(explorer->CanDropOn(rdsFolders, phones)) << "a root folder stays where it is";
+    ASSERT_TRUE(explorer->CanDropOn(rdsReports, phones));
+    explorer->DropOn(rdsReports, phones);
+
+    const int phonesID =
+        DemoValue(QStringLiteral("SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony'")).AsInt();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT ID_FOLDER FROM SYS$REPORTS WHERE ID = %1").arg(id)).AsInt(),
+              phonesID);
+    ASSERT_NE(explorer->CurrentFolder(), nullptr);
+    EXPECT_EQ(explorer->CurrentFolder()->ID, phonesID);
+    EXPECT_EQ(RightsOf(QStringLiteral("NOVAK"), id), 1);
+    EXPECT_TRUE(kis::test::WaitFor([&] {
+        return explorer->CurrentReport() &&
+               explorer->ReportsGrid()->RecordCount() == Reports().FolderReportsCount(phonesID);
+    }));
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// The properties of a report go through the dialog and back into the database: caption, a new
+// query and a parameter's caption (its date type, which the type list does not name, kept); the
+// name of an existing report stays fixed.
+TEST_F(ReportExplorerAdminTest, ThePropertiesOfAReportMakeTheRoundTripThroughTheDialog)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    FindReport(*explorer, QStringLiteral("Jmenn"), QStringLiteral("Jmenný telefonní seznam"));
+    const int id = explorer->CurrentReport()->ID;
+    ASSERT_FALSE(explorer->CurrentReport()->GetSourcePPReport().Parameters().empty());
+    const QString parameter = explorer->CurrentReport()->GetSourcePPReport().Parameters().front().Name;
+    const kis::report::ParamType type =
+        explorer->CurrentReport()->GetSourcePPReport().Parameters().front().DataType;
+    const int count = static_cast<int>(explorer->CurrentReport()->GetSourcePPReport().Parameters().size());
+
+    QString title;
+    bool nameEnabled = true;
+    bool okAtStart = true;
+    WhenModal([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        nameEnabled = dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit2"))->isEnabled();
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("Button1"));
+        okAtStart = ok->isEnabled();
+        auto* caption = dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1"));
+        kis::test::Retype(caption, QStringLiteral("Telefonní seznam firmy"));
+        auto* queries = dialog->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        const int last = queries->rowCount() - 1;
+        queries->setItem(last, 0, new QTableWidgetItem(QStringLiteral("Pocet")));
+        queries->setItem(last, 1, new QTableWidgetItem(QStringLiteral("SELECT COUNT(*) FROM GLO_TELEFONY")));
+        auto* parameters = dialog->findChild<QTableWidget*>(QStringLiteral("Grid2"));
+        parameters->item(0, 1)->setText(QStringLiteral("Ke dni"));
+        EXPECT_TRUE(kis::test::SaveArtifact(*dialog, QStringLiteral("AdmReportReport.png")));
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); },
+                  dialog);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_EQ(title, QStringLiteral(" Vlastnosti sestavy \"Jmenný telefonní seznam\""));
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_FALSE(okAtStart);
+
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT CAPTION FROM SYS$REPORTS WHERE ID = %1").arg(id)).AsString(),
+              QStringLiteral("Telefonní seznam firmy"));
+    const QByteArray queries =
+        DemoValue(QStringLiteral("SELECT REPORT_QUERIES FROM SYS$REPORTS WHERE ID = %1").arg(id)).AsBytes();
+    EXPECT_TRUE(queries.contains("\r\nPocet=SELECT COUNT(*) FROM GLO_TELEFONY\r\n")) << queries.toStdString();
+    // What the database holds, read anew.
+    Reports().SetActive(false);
+    Reports().SetActive(true);
+    TacReport* report = Reports().ItemsByID(id);
+    ASSERT_NE(report, nullptr);
+    const auto* parameters = &report->GetSourcePPReport().Parameters();
+    ASSERT_EQ(static_cast<int>(parameters->size()), count);
+    EXPECT_EQ(parameters->front().Name, parameter);
+    EXPECT_EQ(parameters->front().Caption, QStringLiteral("Ke dni"));
+    EXPECT_EQ(parameters->front().DataType, type) << "a type the list does not name is kept";
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// The folder dialog: OK waits for a change when editing, and the new caption reaches the database.
+TEST_F(ReportExplorerAdminTest, TheFolderDialogSavesTheChangedCaption)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Telefony"));
+    explorer->FoldersTree()->setFocus();
+    bool okAtStart = true;
+    WhenModal([&](QWidget* dialog) {
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("Button1"));
+        okAtStart = ok->isEnabled();
+        auto* caption = dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1"));
+        kis::test::Retype(caption, QStringLiteral("Telefony a ústředny"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" Vlastnosti složky \"Telefony a ústředny\""));
+        EXPECT_TRUE(kis::test::SaveArtifact(*dialog, QStringLiteral("AdmReportFolders.png")));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::keyClick(explorer->FoldersTree(), Qt::Key_Return);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_FALSE(okAtStart);
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT CAPTION FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony'"))
+                  .AsString(),
+              QStringLiteral("Telefony a ústředny"));
+    EXPECT_NE(Node(*explorer, QStringLiteral("Telefony a ústředny")), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(kis::test::SaveArtifact(*explorer, QStringLiteral("AdmReportExplorer_Admin.png")));
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// The queries text the dialog writes: rows in order, the last row of a name (in any case) taking the
+// earlier row's place, incomplete rows left out, an ini file's closing empty line.
+TEST(ReportProperties, QueriesTextKeepsRowOrderAndReplacesRepeatedNames)
+{
+    struct Case
+    {
+        std::vector<TAdmQueryRow> Rows;
+        QByteArray Text;
+    };
+    const std::vector<Case> cases{
+        {{{"A", "SELECT 1 FROM RDB$DATABASE"}, {"B", "SELECT 2 FROM RDB$DATABASE"}},
+         "[REPORT_QUERIES]\r\nA=SELECT 1 FROM RDB$DATABASE\r\nB=SELECT 2 FROM RDB$DATABASE\r\n\r\n"},
+        {{{"", "SELECT 1 FROM RDB$DATABASE"}, {"B", ""}}, ""},
+        {{{"Osoby", "SELECT 1"}, {"Firmy", "SELECT 2"}, {"OSOBY", "SELECT 3"}},
+         "[REPORT_QUERIES]\r\nOsoby=SELECT 3\r\nFirmy=SELECT 2\r\n\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AdmReportQueriesText(c.Rows), c.Text);
+}
+
+// Rebuilding the parameters: value 0 and the caption for every complete row, a row without a type
+// name keeps the type it came with (a date the list does not name), an incomplete row is dropped.
+TEST(ReportProperties, ParametersAreRebuiltFromCompleteRowsKeepingUnlistedTypes)
+{
+    using kis::report::ParamType;
+    TAdmParameterRow date{QStringLiteral("Datum"), QStringLiteral("Ke dni"), QString(), ParamType::Date,
+                          true};
+    const std::vector<TAdmParameterRow> rows{
+        {QStringLiteral("Pocet"), QStringLiteral("Počet"), QStringLiteral("dtLargeInt")},
+        date,
+        {QStringLiteral("Bez"), QString(), QStringLiteral("dtString")},
+    };
+    const std::vector<kis::report::ReportParameter> parameters = AdmParametersOfRows(rows);
+    ASSERT_EQ(parameters.size(), 2u);
+    EXPECT_EQ(parameters[0].DataType, ParamType::Integer);
+    EXPECT_EQ(parameters[0].Value.AsInt(), 0);
+    EXPECT_EQ(parameters[1].DataType, ParamType::Date);
+    EXPECT_EQ(parameters[1].Caption, QStringLiteral("Ke dni"));
+    std::vector<kis::report::ReportParameter> decoded;
+    ASSERT_TRUE(AdmDecodeParameters(AdmEncodeParameters(parameters), decoded));
+    ASSERT_EQ(decoded.size(), 2u);
+    EXPECT_EQ(decoded[1].DataType, ParamType::Date);
+}
