@@ -57,7 +57,8 @@ protected:
 
     QStringList Modules() const override
     {
-        return {QStringLiteral("administrace"), QStringLiteral("globalni")};
+        // The telephony's reports name frames of that module's package.
+        return {QStringLiteral("administrace"), QStringLiteral("globalni"), QStringLiteral("telefony")};
     }
 
     TacReports& Reports() { return *centre->Reports(); }
@@ -301,16 +302,20 @@ TEST_F(ReportExplorerTest, ARootShowsOnlyThatFolder)
     {
         QString Root;
         int Nodes;
-        int Reports;
+        bool Reports; // the folder's reports, or none
     };
+    const int phonesID =
+        DemoValue(QStringLiteral("SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony'")).AsInt();
     for (const Case& c :
-         {Case{QStringLiteral("telefony"), 1, 5}, Case{QStringLiteral("Telefony.Neni"), 0, 0}}) {
+         {Case{QStringLiteral("telefony"), 1, true}, Case{QStringLiteral("Telefony.Neni"), 0, false}}) {
         SCOPED_TRACE(c.Root.toStdString());
         TadmReportExplorer* explorer = OpenExplorer(remUser, c.Root);
         ASSERT_NE(explorer, nullptr);
         EXPECT_EQ(explorer->FoldersTree()->topLevelItemCount(), c.Nodes);
         EXPECT_EQ(explorer->FoldersTree()->isVisibleTo(explorer), c.Nodes == 0);
-        EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->ReportsGrid()->RecordCount() == c.Reports; }));
+        const int reports = c.Reports ? Reports().FolderReportsCount(phonesID) : 0;
+        EXPECT_TRUE(!c.Reports || reports > 0);
+        EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->ReportsGrid()->RecordCount() == reports; }));
         if (c.Nodes > 0) {
             EXPECT_TRUE(kis::test::WaitFor([&] { return explorer->CurrentReport() != nullptr; }));
         }

@@ -200,4 +200,23 @@ COMMIT WORK;
 UPDATE OR INSERT INTO SYS$BOOKS_TYPES (ID, NAME, DESCRIPTION, TABLE_NAME, DEF_CODE, DEF_DOC_NO_MASK)
     VALUES (700, 'Platby za hovorné', 'Platby plátců za hovorné', 'TEL_PLATBY', 'TP', 'TP-{RRRR}/####')
     MATCHING (TABLE_NAME);
+-- The report parameter frames of the module: a report of another window finds their package here.
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TfraDatumOdDatumDoPlatce', 'MODULES.TELEFONY.TELEFONY.TFRADATUMODDATUMDOPLATCE', 3, 'Období a plátci',
+            '<form/>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TfraDatumOdDatumDoPlatceDetail', 'MODULES.TELEFONY.TELEFONY.TFRADATUMODDATUMDOPLATCEDETAIL', 3, 'Období, plátci a rozpis',
+            '<form/>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TfraDatumOdDatumDoTelefonGraf', 'MODULES.TELEFONY.TELEFONY.TFRADATUMODDATUMDOTELEFONGRAF', 3, 'Období, telefonní čísla a graf',
+            '<form/>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TfraDatumOdDoSubInterval', 'MODULES.TELEFONY.TELEFONY.TFRADATUMODDOSUBINTERVAL', 3, 'Období, subjekty a časové intervaly',
+            '<form/>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TfraDatumOdDatumDoVolany', 'MODULES.TELEFONY.TELEFONY.TFRADATUMODDATUMDOVOLANY', 3, 'Období a volaná čísla',
+            '<form/>') MATCHING (NAME_KEY);
+UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
+    VALUES ('modules.telefony.telefony.TfraDatumOdDoTelefonGrafPob', 'MODULES.TELEFONY.TELEFONY.TFRADATUMODDOTELEFONGRAFPOB', 3, 'Období, čísla nebo pobočky a graf',
+            '<form/>') MATCHING (NAME_KEY);
 COMMIT WORK;
