@@ -14,6 +14,8 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_RecordsModel.h"
+#include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyInfos.h"
 #include "appframe/models/ac_Documents.h"
 #include "appframe/models/ac_Notations.h"
 #include "appframe/models/ac_UserSettings.h"
@@ -119,6 +121,11 @@ protected:
     // settings.
     void SettingsAs(const QString& user)
     {
+        // The companies' models listen to the connection that goes; they rest while the test swaps it.
+        if (TacCompanyInfos* infos = centre->CompanyInfos())
+            infos->SetActive(false);
+        if (TacCompanies* companies = centre->Companies())
+            companies->SetActive(false);
         auto settings = std::make_unique<TacDatabase>();
         settings->setObjectName(QStringLiteral("dbSettings"));
         settings->SetDatabaseName(SettingsFile());
