@@ -73,6 +73,8 @@ void Attachment::Open(const ConnectionParams& params, bool create)
         dpb->insertString(&status, isc_dpb_sql_role_name, params.Role.toUtf8().constData());
     dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+    if (params.PageBuffers > 0)
+        dpb->insertInt(&status, isc_dpb_num_buffers, params.PageBuffers);
     if (create) {
         if (params.PageSize > 0)
             dpb->insertInt(&status, isc_dpb_page_size, params.PageSize);

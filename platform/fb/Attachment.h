@@ -20,6 +20,9 @@ struct ConnectionParams
     QString User = QStringLiteral("SYSDBA");
     QString Password;
     QString Role;
+    // Pages of the connection's own cache where the engine keeps one per connection (embedded
+    // SuperClassic, Classic servers); 0: the engine's default.
+    int PageBuffers = 0;
     // Used when creating a database only.
     int PageSize = 8192;
     QString DefaultCharset = QStringLiteral("WIN1250");

@@ -45,6 +45,9 @@ QString ClearFlagsStatement()
         .arg(inputs.join(QStringLiteral(", ")));
 }
 
+// 128 MB of 8 KB pages: the calls of a few years and their indexes stay in memory.
+constexpr int CalculationPageBuffers = 16384;
+
 } // namespace
 
 QString TTelCalculationFailure::MessageKey() const
@@ -69,8 +72,12 @@ void TCalculateThread::run()
     m_succeeded = false;
     m_failure.reset();
     try {
+        // The steps read and write every call several times: with the engine's small default
+        // cache the same pages would go to the disk again and again.
+        kis::fb::ConnectionParams connection = m_connection;
+        connection.PageBuffers = CalculationPageBuffers;
         kis::fb::Attachment database;
-        database.Attach(m_connection);
+        database.Attach(connection);
         kis::fb::Transaction transaction(database, CalculationTransactionParams());
         try {
             transaction.Start();

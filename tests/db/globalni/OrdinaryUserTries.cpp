@@ -580,12 +580,9 @@ std::vector<TTry> OrdinaryUserTries()
                            Call(s, "P_TEL_VYPOCET_8_PLATBY", {{"Z", 0}});
                        }); }, NoPermission},
         {telephonyRow, base,
-         [=](S s, D d) {
-             return done([&] {
-                 Call(s, "P_TEL_UHRADA_LIMIT",
-                      {{"A", d.NovakCall}, {"P", null}, {"C", null}, {"K", 1}, {"R", 0}});
-             });
-         },
+         [=](S s, D d) { return done([&] {
+                             Call(s, "P_TEL_PLATBA_SPOCITEJ", {{"A", d.Payment}});
+                         }); },
          NoPermission},
         {telephonyRow, base,
          [=](S s, D d) { return done([&] {
