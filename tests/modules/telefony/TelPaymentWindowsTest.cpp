@@ -253,8 +253,9 @@ TEST_F(TelPaymentWindowsTest, TheOverviewOpensOnThePaymentsCalls)
         forms << overview;
         const TVarList& opened = overview->Parameters();
         EXPECT_EQ(opened.Exists(QStringLiteral("AID_PLATBY")), !c.New);
-        if (!c.New)
+        if (!c.New) {
             EXPECT_EQ(opened.GetValue(QStringLiteral("AID_PLATBY")).AsInt(), demoPayment);
+        }
         EXPECT_EQ(opened.GetValue(QStringLiteral("AID_PLATCE")).AsInt(), Prochazka());
         EXPECT_EQ(opened.GetValue(QStringLiteral("ADATUM_OD")).AsDate(), c.From);
         // Both windows go, as the user closes them.
