@@ -1048,8 +1048,11 @@ TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
     EXPECT_EQ(refusal, QStringLiteral("Uživatele nebo skupinu nelze odebrat, má zděděná oprávnění."));
     EXPECT_EQ(holders->model()->rowCount(), 1);
     OpenNode(*window, QStringLiteral("Útvary"));
+    // Arrow keys, not typing: a loaded machine can space the typed letters past the search's interval.
     childs->setFocus();
-    QTest::keyClicks(childs, QStringLiteral("ZZ2"));
+    QTest::keyClick(childs, Qt::Key_Home);
+    QTest::keyClick(childs, Qt::Key_Down);
+    ASSERT_EQ(childs->currentIndex().data().toString(), QStringLiteral("ZZ2 - Sklad"));
     ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("USERS"));
     WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
     QTest::mouseClick(remove, Qt::LeftButton);
