@@ -31,6 +31,7 @@ void AddValueAxis(QChart& chart, QAbstractSeries& series, const Chart& layout, c
 {
     auto* categories = new QBarCategoryAxis;
     categories->append(data.Categories);
+    categories->setTitleText(layout.CategoryLabel);
     chart.addAxis(categories, Qt::AlignBottom);
     series.attachAxis(categories);
     auto* values = new QValueAxis;
@@ -61,6 +62,7 @@ void BuildLines(QChart& chart, const Chart& layout, const ChartData& data, const
     double high = std::numeric_limits<double>::lowest();
     auto* categories = new QBarCategoryAxis;
     categories->append(data.Categories);
+    categories->setTitleText(layout.CategoryLabel);
     chart.addAxis(categories, Qt::AlignBottom);
     auto* values = new QValueAxis;
     values->setTitleText(layout.AxisLabel);

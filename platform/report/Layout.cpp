@@ -291,14 +291,34 @@ const PropertyTable& DataImage::Properties() const
     return table;
 }
 
-QStringList Chart::ValueFieldList() const
+namespace {
+
+QStringList SplitList(const QString& text)
 {
     static const QRegularExpression separators(QStringLiteral("[;,]"));
-    QStringList fields;
-    for (const QString& field : ValueFields.split(separators, Qt::SkipEmptyParts))
-        if (!field.trimmed().isEmpty())
-            fields << field.trimmed();
-    return fields;
+    QStringList items;
+    for (const QString& item : text.split(separators, Qt::SkipEmptyParts))
+        if (!item.trimmed().isEmpty())
+            items << item.trimmed();
+    return items;
+}
+
+} // namespace
+
+QStringList Chart::ValueFieldList() const
+{
+    return SplitList(ValueFields);
+}
+
+QStringList Chart::SeriesNames() const
+{
+    QStringList names = ValueFieldList();
+    // Captions hold texts, which may have commas: only ";" separates them.
+    const QStringList captions = SeriesCaptions.split(u';');
+    for (int i = 0; i < names.size() && i < captions.size(); ++i)
+        if (!captions[i].trimmed().isEmpty())
+            names[i] = captions[i].trimmed();
+    return names;
 }
 
 const PropertyTable& Chart::Properties() const
@@ -314,6 +334,9 @@ const PropertyTable& Chart::Properties() const
          Member<Chart>("ValueFields", "Pole hodnot (odděleno ;)", PropertyKind::Text, &Chart::ValueFields),
          Member<Chart>("Title", "Nadpis", PropertyKind::Text, &Chart::Title),
          Member<Chart>("AxisLabel", "Popis osy hodnot", PropertyKind::Text, &Chart::AxisLabel),
+         Member<Chart>("CategoryLabel", "Popis osy kategorií", PropertyKind::Text, &Chart::CategoryLabel),
+         Member<Chart>("SeriesCaptions", "Názvy řad v legendě (odděleno ;)", PropertyKind::Text,
+                       &Chart::SeriesCaptions),
          Member<Chart>("ShowLegend", "Legenda", PropertyKind::Boolean, &Chart::ShowLegend)});
     return table;
 }

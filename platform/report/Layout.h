@@ -267,11 +267,15 @@ public:
     QString CategoryField;
     QString ValueFields; // separated by ";" or ","
     QString Title;
-    QString AxisLabel; // the title of the value axis
+    QString AxisLabel;      // the title of the value axis
+    QString CategoryLabel;  // the title of the category axis
+    QString SeriesCaptions; // the legend's names of the series, separated as the value fields
     bool ShowLegend = true;
     std::set<int> HiddenSeries; // while the report runs only
 
     QStringList ValueFieldList() const;
+    // The legend's name of each value field: its caption, or the field's name where none is given.
+    QStringList SeriesNames() const;
     ElementType Type() const override { return ElementType::Chart; }
     const PropertyTable& Properties() const override;
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Chart>(*this); }

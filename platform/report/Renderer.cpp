@@ -570,7 +570,7 @@ QImage Renderer::ChartPicture(const Chart& chart)
     ChartData data;
     DataPipeline* pipeline = m_state.FindPipeline(chart.DataPipeline);
     const QStringList fields = chart.ValueFieldList();
-    data.SeriesNames = fields;
+    data.SeriesNames = chart.SeriesNames();
     data.Series.resize(fields.size());
     if (pipeline) {
         std::vector<int> indexes{pipeline->FieldIndex(chart.CategoryField)};
