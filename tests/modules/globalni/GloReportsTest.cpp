@@ -13,7 +13,6 @@
 #include "appframe/models/ac_ppReport.h"
 
 #include "report/Document.h"
-#include "report/PagePainter.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
@@ -22,10 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QImage>
 #include <QMap>
 #include <QMenu>
-#include <QPainter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,20 +80,6 @@ protected:
                 parameter.Value = kis::Variant(QString());
         }
         return Reports().OutputPPReport()->Run();
-    }
-
-    static bool SavePage(const kis::report::Document& document, int page, const QString& name)
-    {
-        constexpr double perMm = 4;
-        QImage image((document.PageSize * perMm).toSize(), QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(perMm * 1000));
-        image.setDotsPerMeterY(qRound(perMm * 1000));
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            kis::report::PaintPage(painter, document.Pages[page], perMm);
-        }
-        return kis::test::SaveArtifact(image, name);
     }
 
     // Clicks the list's rows (by their position shown) as a user does, the first without and the
@@ -189,7 +172,8 @@ TEST_F(GloReportsTest, EveryReportTheListsNameIsStoredAndPrintsTheRegistersData)
             text += document->PageText(page) + u'\n';
         for (const QString& part : expected.value(path.key()))
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in\n" << text.toStdString();
-        EXPECT_TRUE(SavePage(*document, 0, QStringLiteral("GloReport_%1.png").arg(report->ReportName)));
+        EXPECT_TRUE(kis::report::test::SavePageArtifact(
+            *document, 0, QStringLiteral("GloReport_%1.png").arg(report->ReportName)));
     }
     EXPECT_TRUE(shown.texts.filter(QStringLiteral("sestav")).isEmpty()) << Errors().toStdString();
 }

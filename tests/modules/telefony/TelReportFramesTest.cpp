@@ -29,27 +29,6 @@ namespace {
 
 using TelReportFramesTest = TelWindowsFixture;
 
-QAction* PrintMenuItem(TrpsGridForm& list, const char* name)
-{
-    auto* menu = list.findChild<QMenu*>(QStringLiteral("siTisk"));
-    if (!menu)
-        return nullptr;
-    for (QAction* action : menu->actions())
-        if (action->objectName() == QLatin1String(name))
-            return action;
-    return nullptr;
-}
-
-void TypeDate(QWidget* dialog, const char* name, const QDate& date)
-{
-    auto* edit = Item<kis::ui::DateEdit>(dialog, name);
-    ASSERT_NE(edit, nullptr);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, date.toString(QStringLiteral("dd.MM.yyyy")));
-    edit->Commit();
-}
-
 } // namespace
 
 // Procházka prints the detailed listing of his payments from the payers' list, standing on himself:

@@ -2,15 +2,20 @@
 
 #include "TestEnvironment.h"
 
+#include "repository/lists/rps_GridForm.h"
+
+#include "ui/DateEdit.h"
 #include "ui/LookupCombo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 
@@ -70,6 +75,27 @@ void TelWindowsFixture::Choose(QWidget* form, const char* lookup, const QString&
     // The closed list gives the keyboard back to its window.
     Activate(form);
     combo->setFocus();
+}
+
+QAction* TelWindowsFixture::PrintMenuItem(TrpsGridForm& list, const char* name)
+{
+    auto* menu = list.findChild<QMenu*>(QStringLiteral("siTisk"));
+    if (!menu)
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
+
+void TelWindowsFixture::TypeDate(QWidget* dialog, const char* name, const QDate& date)
+{
+    auto* edit = Item<kis::ui::DateEdit>(dialog, name);
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, date.toString(QStringLiteral("dd.MM.yyyy")));
+    edit->Commit();
 }
 
 } // namespace kis::test

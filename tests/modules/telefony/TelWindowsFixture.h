@@ -5,6 +5,8 @@
 #include <QStringList>
 
 class QAction;
+class QDate;
+class TrpsGridForm;
 
 namespace kis::test {
 
@@ -28,6 +30,10 @@ protected:
     // Chooses the lookup's row whose shown text starts with the letters, as typed into the closed
     // list.
     static void Choose(QWidget* form, const char* lookup, const QString& letters);
+    // The list's item of its print menu by the action's name; null when there is none.
+    static QAction* PrintMenuItem(TrpsGridForm& list, const char* name);
+    // Types the date into the dialog's date edit, its old text replaced.
+    static void TypeDate(QWidget* dialog, const char* name, const QDate& date);
     // The first value of the select on the company database.
     int DemoInt(const QString& sql) { return DemoValue(sql).AsInt(); }
 

@@ -2,12 +2,17 @@
 
 #include "TestEnvironment.h"
 
+#include "Artifacts.h"
+
 #include "report/Document.h"
 #include "report/Layout.h"
+#include "report/PagePainter.h"
 #include "report/Pipeline.h"
 #include "report/Report.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -141,6 +146,21 @@ inline QString ArtifactPath(const QString& name)
     const QString dir = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
     QDir().mkpath(dir);
     return QDir(dir).filePath(name);
+}
+
+// A rendered page as a picture of four pixels a millimetre, saved among the test artifacts.
+inline bool SavePageArtifact(const Document& document, int page, const QString& name)
+{
+    constexpr double perMm = 4;
+    QImage image((document.PageSize * perMm).toSize(), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(perMm * 1000));
+    image.setDotsPerMeterY(qRound(perMm * 1000));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintPage(painter, document.Pages[page], perMm);
+    }
+    return kis::test::SaveArtifact(image, name);
 }
 
 } // namespace kis::report::test

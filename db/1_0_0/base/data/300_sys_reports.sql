@@ -119,3 +119,46 @@ UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME
             'Seznam kontaktů podrobný', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraMojeKontakty', 1,
             {{blob:report_seznam_kontaktu_viceradkovy.xml}}, {{blob:report_seznam_kontaktu_viceradkovy.ini}})
     MATCHING (ID_FOLDER, NAME);
+-- The reports of the calls the call overview and the operators' statements print: payments and
+-- costs by numbers, operators and months, and the charts of the busiest days and hours, the months,
+-- the operators and the time intervals.
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'UhradyDleTelefonu',
+            'Úhrady dle telefonních čísel', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoTelefon', 1,
+            {{blob:report_uhrady_dle_telefonu.xml}}, {{blob:report_uhrady_dle_telefonu.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'NakladyDleOperatoruACisel',
+            'Náklady dle operátorů a telefonních čísel', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoTelefon', 1,
+            {{blob:report_naklady_dle_operatoru_a_cisel.xml}}, {{blob:report_naklady_dle_operatoru_a_cisel.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'NakladyVlastniANevlastni',
+            'Souhrn vlastních nákladů a nákladů hrazených subjekty', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoSub', 1,
+            {{blob:report_naklady_vlastni_a_nevlastni.xml}}, {{blob:report_naklady_vlastni_a_nevlastni.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'GrafNejrusnejsiDen',
+            'Graf nejrušnější den', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Graf'), 'TfraDatumOdDoTelefonGrafPob', 1,
+            {{blob:report_graf_nejrusnejsi_den.xml}}, {{blob:report_graf_nejrusnejsi_den.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'GrafNejrusnejsiHodina',
+            'Graf nejrušnější hodina', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Graf'), 'TfraDatumOdDoTelefonGrafPob', 1,
+            {{blob:report_graf_nejrusnejsi_hodina.xml}}, {{blob:report_graf_nejrusnejsi_hodina.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'GrafSumarizaceHovoru',
+            'Graf sumarizace hovorů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Graf'), 'TfraDatumOdDatumDoTelefonGraf', 1,
+            {{blob:report_graf_sumarizace_hovoru.xml}}, {{blob:report_graf_sumarizace_hovoru.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'UhradyDleSubjektuAIntervalu',
+            'Grafy úhrad dle subjektů a časových intervalů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Graf'), 'TfraDatumOdDoSubInterval', 1,
+            {{blob:report_uhrady_dle_subjektu_a_intervalu.xml}}, {{blob:report_uhrady_dle_subjektu_a_intervalu.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'GrafNakladyDleOperatoru',
+            'Graf náklady dle operátorů', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Graf'), 'TfraDatumOdDatumDoTelefonGraf', 1,
+            {{blob:report_graf_naklady_dle_operatoru.xml}}, {{blob:report_graf_naklady_dle_operatoru.ini}})
+    MATCHING (ID_FOLDER, NAME);

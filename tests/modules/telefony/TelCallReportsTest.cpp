@@ -1,0 +1,356 @@
+// The reports over the calls print what the call overview lets the user see, summed by the groups
+// their captions name; an empty period prints an empty report.
+#include "../../platform/report/ReportFixture.h"
+#include "TelWindowsFixture.h"
+
+#include "ModalDriver.h"
+#include "TestEnvironment.h"
+
+#include "repository/lists/rps_GridForm.h"
+
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/models/ac_Reports.h"
+#include "appframe/models/ac_ppReport.h"
+
+#include "report/Document.h"
+#include "report/Renderer.h"
+#include "ui/GridView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+namespace kis::test {
+namespace {
+
+const QStringList CallReports{QStringLiteral("TELEFONY.UHRADYDLETELEFONU"),
+                              QStringLiteral("TELEFONY.NAKLADYDLEOPERATORUACISEL"),
+                              QStringLiteral("TELEFONY.NAKLADYVLASTNIANEVLASTNI"),
+                              QStringLiteral("TELEFONY.GRAFNEJRUSNEJSIDEN"),
+                              QStringLiteral("TELEFONY.GRAFNEJRUSNEJSIHODINA"),
+                              QStringLiteral("TELEFONY.GRAFSUMARIZACEHOVORU"),
+                              QStringLiteral("TELEFONY.UHRADYDLESUBJEKTUAINTERVALU"),
+                              QStringLiteral("TELEFONY.GRAFNAKLADYDLEOPERATORU")};
+
+class TelCallReportsTest : public TelWindowsFixture
+{
+protected:
+    void SetUp() override
+    {
+        TelWindowsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        from = DemoValue(QStringLiteral("SELECT CAST(MIN(DATUM_CAS) AS DATE) FROM TEL_HOVORY")).AsDate();
+        to = DemoValue(QStringLiteral("SELECT CAST(MAX(DATUM_CAS) AS DATE) FROM TEL_HOVORY")).AsDate();
+        subject = DemoInt(QStringLiteral("SELECT S.ID FROM GLO_SUBJEKTY S JOIN GLO_OSOBY_VSECHNY O ON O.ID = "
+                                         "S.ID_OSOBY WHERE O.PRIJMENI = 'Procházka'"));
+        ASSERT_TRUE(from.isValid() && to.isValid() && subject > 0);
+    }
+
+    // The stored report run with the values its frame delivers: the period, the chart type, numbers
+    // rather than branches, nothing selected.
+    std::unique_ptr<kis::report::Document> Run(const QString& path, const QDate& od, const QDate& until,
+                                               int graf = 0)
+    {
+        TacReports& reports = *centre->Reports();
+        const int id = reports.IDOfFullName(path);
+        if (id < 0 || !reports.OpenReport(id, nullptr))
+            return {};
+        for (kis::report::ReportParameter& parameter : reports.OutputPPReport()->Parameters()) {
+            const QString name = parameter.ReportName();
+            if (name == QLatin1String("DatumOd"))
+                parameter.Value = kis::Variant(od);
+            else if (name == QLatin1String("DatumDo"))
+                parameter.Value = kis::Variant(until);
+            else if (name == QLatin1String("Graf"))
+                parameter.Value = kis::Variant(graf);
+            else if (name == QLatin1String("PobTel"))
+                parameter.Value = kis::Variant(0);
+            else
+                parameter.Value = kis::Variant(QString());
+        }
+        return reports.OutputPPReport()->Run();
+    }
+
+    static QString Text(const kis::report::Document& document)
+    {
+        QStringList pages;
+        for (int page = 0; page < document.PageCount(); ++page)
+            pages << document.PageText(page);
+        return pages.join(u'\n');
+    }
+
+    // A figure over Procházka's calls of the period that are no exchange's copy of an operator's
+    // call: what the reports may show him, who pays only his own calls.
+    QString Mine(const QString& expression, const QString& condition)
+    {
+        return DemoValue(QStringLiteral(
+                             "SELECT %1 FROM TEL_HOVORY H WHERE H.DATUM_CAS >= '%2' AND H.DATUM_CAS < '%3' "
+                             "AND (H.ID_DUPLICITNIHO_HOVORU IS NULL OR H.ID_VYUCTOVANI IS NOT NULL) "
+                             "AND H.ID_VOLAJICIHO_SUBJEKTU = %4 AND (%5)")
+                             .arg(expression, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate))
+                             .arg(subject)
+                             .arg(condition))
+            .AsString();
+    }
+    QString Count(const QString& condition) { return Mine(QStringLiteral("COUNT(*)"), condition); }
+    QString Length(const QString& condition)
+    {
+        return Mine(
+            QStringLiteral("F_TEL_REP_DELKA(COALESCE(SUM(IIF(H.ID_TYPU_HOVORU = 3, H.DELKA, 0)), 0) * 60)"),
+            condition);
+    }
+    QString Price(const QString& condition)
+    {
+        const double price =
+            Mine(QStringLiteral("COALESCE(SUM(COALESCE(H.VYUCTOVANA_CENA, H.CENA, 0)), 0)"), condition)
+                .toDouble();
+        return QString::number(price, 'f', 2).replace(u'.', u',');
+    }
+
+    // The texts printed after a line that reads the label (its n-th occurrence; the last for -1).
+    static QStringList Row(const QString& text, const QString& label, int count, int occurrence = 0)
+    {
+        const QStringList lines = text.split(u'\n');
+        QList<int> found;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i] == label)
+                found << i;
+        if (found.isEmpty() || occurrence >= found.size())
+            return {};
+        const int at = occurrence < 0 ? found.last() : found[occurrence];
+        return lines.mid(at + 1, count);
+    }
+
+    QDate from;
+    QDate to;
+    int subject = 0;
+};
+
+} // namespace
+
+// Each report sums Procházka's calls by its groups (number, operator, month, day, hour, interval),
+// paid by the firm and by himself; Kučerová's calls, which Dvořáková pays, are not his to see.
+TEST_F(TelCallReportsTest, EachReportSumsTheUsersOwnCallsByItsGroups)
+{
+    const QString out = QStringLiteral("H.ID_SMERU_HOVORU = 0");
+    const QString firm = out + QStringLiteral(" AND H.ID_TYPU_UHRADY = 0");
+    const QString own = out + QStringLiteral(" AND H.ID_TYPU_UHRADY = 1");
+    const QString unset =
+        out + QStringLiteral(" AND (H.ID_TYPU_UHRADY IS NULL OR H.ID_TYPU_UHRADY NOT IN (0, 1))");
+    const QString number = QStringLiteral(" AND H.VOLANO_Z_CISLA = '+420602100101'");
+    const QString mobile = QStringLiteral(
+        " AND H.ID_DATOVEHO_VYUCTOVANI IN (SELECT D.ID FROM TEL_DATOVE_VYUCTOVANI D JOIN TEL_OPERATORI O ON "
+        "O.ID = D.ID_OPERATORA WHERE O.OPERATOR_NAME = 'Mobilní operátor')");
+    const QString firstMonth =
+        QStringLiteral(" AND H.DATUM_CAS < '%1'")
+            .arg(QDate(from.year(), from.month(), 1).addMonths(1).toString(Qt::ISODate));
+    const QString workingHours = QStringLiteral(" AND F_TEL_V_INTERVALU((SELECT ID FROM TEL_CASOVE_INTERVALY "
+                                                "WHERE NAZEV = 'Pracovní doba'), H.DATUM_CAS) = 1");
+    const QString name =
+        DemoValue(QStringLiteral("SELECT SUBJEKT FROM V_GLO_SUBJEKTY_NAZVY WHERE ID = %1").arg(subject))
+            .AsString();
+    ASSERT_NE(Count(out), QStringLiteral("0"));
+    ASSERT_NE(Count(firm), QStringLiteral("0"));
+    ASSERT_NE(Count(own), QStringLiteral("0"));
+
+    struct Expected
+    {
+        QString Path;
+        QString Label;
+        int Occurrence;
+        QStringList Values;
+    };
+    std::vector<Expected> cases{
+        {CallReports[0],
+         QStringLiteral("+420602100101"),
+         0,
+         {name, Count(firm + number), Length(firm + number), Price(firm + number), Count(own + number),
+          Length(own + number), Price(own + number), Count(out + number), Price(out + number)}},
+        {CallReports[1],
+         QStringLiteral("+420602100101"),
+         0,
+         {name, Count(out + mobile + number + QStringLiteral(" AND H.ID_TYPU_HOVORU = 3")),
+          Length(out + mobile + number),
+          Count(out + mobile + number + QStringLiteral(" AND H.ID_TYPU_HOVORU = 0")),
+          Count(out + mobile + number + QStringLiteral(" AND H.ID_TYPU_HOVORU = 1")),
+          Price(out + mobile + number)}},
+        {CallReports[1],
+         QStringLiteral("Celkem za operátora"),
+         0,
+         {Count(out + mobile + QStringLiteral(" AND H.ID_TYPU_HOVORU = 3")),
+          Count(out + mobile + QStringLiteral(" AND H.ID_TYPU_HOVORU = 0")),
+          Count(out + mobile + QStringLiteral(" AND H.ID_TYPU_HOVORU = 1")), Price(out + mobile)}},
+        {CallReports[2],
+         QStringLiteral("Celkem za měsíc"),
+         0,
+         {Count(firm + firstMonth), Price(firm + firstMonth), Count(own + firstMonth),
+          Price(own + firstMonth), Count(unset + firstMonth), Price(unset + firstMonth),
+          Count(out + firstMonth), Price(out + firstMonth)}},
+        {CallReports[2],
+         QStringLiteral("Celkem"),
+         -1,
+         {Count(firm), Price(firm), Count(own), Price(own), Count(unset), Price(unset), Count(out),
+          Price(out)}},
+        {CallReports[3],
+         QStringLiteral("Celkem"),
+         -1,
+         {Count(QStringLiteral("1 = 1")), Price(QStringLiteral("1 = 1"))}},
+        {CallReports[4],
+         QStringLiteral("Celkem"),
+         -1,
+         {Count(QStringLiteral("1 = 1")), Price(QStringLiteral("1 = 1"))}},
+        {CallReports[4],
+         QStringLiteral("0"),
+         0,
+         {QStringLiteral("0"), QStringLiteral("0:00"), QStringLiteral("0,00")}},
+        {CallReports[5],
+         QStringLiteral("%1/%2").arg(from.month()).arg(from.year()),
+         0,
+         {Count(out + firstMonth), Length(out + firstMonth), Price(out + firstMonth),
+          Count(firm + firstMonth), Count(own + firstMonth)}},
+        {CallReports[6],
+         name,
+         0,
+         {Count(firm + workingHours), Price(firm + workingHours), Count(own + workingHours),
+          Price(own + workingHours), Count(out + workingHours), Price(out + workingHours)}},
+        {CallReports[7],
+         QStringLiteral("Mobilní operátor"),
+         0,
+         {Count(out + mobile), Length(out + mobile), Price(out + mobile), Count(firm + mobile),
+          Count(own + mobile)}},
+    };
+    // Every day of the week and the hours the demo calls start at, each with its own calls.
+    const QStringList days{QStringLiteral("pondělí"), QStringLiteral("úterý"), QStringLiteral("středa"),
+                           QStringLiteral("čtvrtek"), QStringLiteral("pátek"), QStringLiteral("sobota"),
+                           QStringLiteral("neděle")};
+    for (int day = 1; day <= 7; ++day) {
+        const QString weekday =
+            QStringLiteral("MOD(EXTRACT(WEEKDAY FROM H.DATUM_CAS) + 6, 7) + 1 = %1").arg(day);
+        cases.push_back(
+            {CallReports[3], days[day - 1], 0, {Count(weekday), Length(weekday), Price(weekday)}});
+    }
+    for (int hour : {9, 12, 19}) {
+        const QString started = QStringLiteral("EXTRACT(HOUR FROM H.DATUM_CAS) = %1").arg(hour);
+        cases.push_back(
+            {CallReports[4], QString::number(hour), 0, {Count(started), Length(started), Price(started)}});
+    }
+
+    QMap<QString, QString> texts;
+    for (const QString& path : CallReports) {
+        SCOPED_TRACE(path.toStdString());
+        std::unique_ptr<kis::report::Document> document;
+        try {
+            document = Run(path, from, to);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        ASSERT_TRUE(document) << Errors().toStdString();
+        texts[path] = Text(*document);
+        EXPECT_FALSE(texts[path].contains(QLatin1String(KucerovaNumber))) << texts[path].toStdString();
+        EXPECT_FALSE(texts[path].contains(QStringLiteral("Kučerová"))) << texts[path].toStdString();
+        EXPECT_TRUE(kis::report::test::SavePageArtifact(
+            *document, 0, QStringLiteral("TelCallReport_%1.png").arg(path.section(u'.', 1))));
+    }
+    for (const Expected& expected : cases) {
+        SCOPED_TRACE((expected.Path + u' ' + expected.Label).toStdString());
+        const QString& text = texts.value(expected.Path);
+        EXPECT_EQ(Row(text, expected.Label, static_cast<int>(expected.Values.size()), expected.Occurrence),
+                  expected.Values)
+            << text.toStdString();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A period without calls prints each report as an empty page: no error, no rows.
+TEST_F(TelCallReportsTest, AnEmptyPeriodPrintsEmptyReports)
+{
+    for (const QString& path : CallReports) {
+        SCOPED_TRACE(path.toStdString());
+        std::unique_ptr<kis::report::Document> document;
+        try {
+            document = Run(path, QDate(2001, 1, 1), QDate(2001, 1, 31), 2);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        ASSERT_TRUE(document) << Errors().toStdString();
+        ASSERT_EQ(document->PageCount(), 1);
+        const QString text = Text(*document);
+        // The engine's page for a report without records, as every stored report prints it.
+        EXPECT_EQ(text, kis::report::Renderer::NoDataText());
+        for (const QString& printed : {QStringLiteral("602100101"), QStringLiteral("Mobilní operátor"),
+                                       QStringLiteral("pondělí"), QStringLiteral("Pracovní doba")})
+            EXPECT_FALSE(text.contains(printed)) << text.toStdString();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// From the call overview Procházka opens "Graf nejrušnější hodina" by keyboard, types the period of
+// the demo calls into its frame and chooses the price: the preview charts his calls' prices by hour.
+TEST_F(TelCallReportsTest, AChartOpensFromTheCallOverviewsPrintMenuByKeyboard)
+{
+    TrpsGridForm* overview = OpenList(QStringLiteral("TTelGridPrehledHovoru"));
+    ASSERT_NE(overview, nullptr) << Errors().toStdString();
+    QAction* chart = PrintMenuItem(*overview, "actGrafNejrusnejsiHodina");
+    ASSERT_NE(chart, nullptr);
+    Activate(overview);
+    overview->GridTV()->setFocus();
+
+    QString caption;
+    QString previewText;
+    bool frameSeen = false;
+    WhenModal([&](QWidget* dialog) {
+        frameSeen = true;
+        caption = dialog->windowTitle();
+        TypeDate(dialog, "cxDatumOd", from);
+        TypeDate(dialog, "cxDatumDo", to);
+        for (QRadioButton* button : dialog->findChildren<QRadioButton*>())
+            if (button->text() == QStringLiteral("Cena hovorů")) {
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+                EXPECT_TRUE(button->isChecked());
+            }
+        WhenModal(
+            [&](QWidget* preview) {
+                const std::unique_ptr<kis::report::Document> document =
+                    centre->Reports()->OutputPPReport()->Run();
+                previewText = Text(*document);
+                EXPECT_TRUE(kis::report::test::SavePageArtifact(
+                    *document, 0, QStringLiteral("TelCallReport_Preview_Hodina.png")));
+                EXPECT_TRUE(SaveArtifact(*preview, QStringLiteral("TelCallReport_PreviewWindow_Hodina.png")));
+                QTest::keyClick(preview, Qt::Key_Escape);
+            },
+            dialog);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("btnPreview")), Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("btnClose")), Qt::LeftButton);
+    });
+    // Alt+T opens the print menu; the arrow keys walk down to the chart, Enter runs it.
+    Press(Qt::Key_T, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu->objectName(), QStringLiteral("siTisk"));
+    for (int step = 0; step < 40 && menu->activeAction() != chart; ++step)
+        QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), chart);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return frameSeen && pendingModalSteps == 0; }));
+    EXPECT_EQ(pendingModalSteps, 0);
+
+    EXPECT_EQ(caption, QStringLiteral(" Parametry tiskové sestavy [ Graf nejrušnější hodina ]"));
+    const QString period =
+        QStringLiteral("Období %1 – %2")
+            .arg(from.toString(QStringLiteral("d.M.yyyy")), to.toString(QStringLiteral("d.M.yyyy")));
+    EXPECT_TRUE(previewText.contains(period + QStringLiteral(", čísla: všechna, cena hovorů")))
+        << previewText.toStdString();
+    const QString nine = QStringLiteral("EXTRACT(HOUR FROM H.DATUM_CAS) = 9");
+    EXPECT_EQ(Row(previewText, QStringLiteral("9"), 3), (QStringList{Count(nine), Length(nine), Price(nine)}))
+        << previewText.toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+} // namespace kis::test
