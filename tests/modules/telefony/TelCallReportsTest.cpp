@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <tuple>
+
 namespace kis::test {
 namespace {
 
@@ -83,32 +85,34 @@ protected:
         return pages.join(u'\n');
     }
 
-    // A figure over Procházka's calls of the period that are no exchange's copy of an operator's
-    // call: what the reports may show him, who pays only his own calls.
-    QString Mine(const QString& expression, const QString& condition)
+    // Figures of Procházka's calls of the period that are no exchange's copy of an operator's call
+    // (what the reports may show him, who pays only his own calls) that meet the condition.
+    struct Figures
     {
-        return DemoValue(QStringLiteral(
-                             "SELECT %1 FROM TEL_HOVORY H WHERE H.DATUM_CAS >= '%2' AND H.DATUM_CAS < '%3' "
-                             "AND (H.ID_DUPLICITNIHO_HOVORU IS NULL OR H.ID_VYUCTOVANI IS NOT NULL) "
-                             "AND H.ID_VOLAJICIHO_SUBJEKTU = %4 AND (%5)")
-                             .arg(expression, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate))
-                             .arg(subject)
-                             .arg(condition))
-            .AsString();
-    }
-    QString Count(const QString& condition) { return Mine(QStringLiteral("COUNT(*)"), condition); }
-    QString Length(const QString& condition)
+        QString Count, Length, Price, Voice, Messages, Data;
+    };
+    Figures Mine(const QString& condition)
     {
-        return Mine(
-            QStringLiteral("F_TEL_REP_DELKA(COALESCE(SUM(IIF(H.ID_TYPU_HOVORU = 3, H.DELKA, 0)), 0) * 60)"),
-            condition);
-    }
-    QString Price(const QString& condition)
-    {
-        const double price =
-            Mine(QStringLiteral("COALESCE(SUM(COALESCE(H.VYUCTOVANA_CENA, H.CENA, 0)), 0)"), condition)
-                .toDouble();
-        return QString::number(price, 'f', 2).replace(u'.', u',');
+        const QStringList values =
+            DemoValue(QStringLiteral(
+                          "SELECT COUNT(*) || '|' || F_TEL_REP_DELKA(COALESCE(SUM(IIF(H.ID_TYPU_HOVORU = 3, "
+                          "H.DELKA, 0)), 0) * 60) || '|' || CAST(COALESCE(SUM(COALESCE(H.VYUCTOVANA_CENA, "
+                          "H.CENA, 0)), 0) AS NUMERIC(18,2)) || '|' || COALESCE(SUM(IIF(H.ID_TYPU_HOVORU = "
+                          "3, 1, 0)), 0) || '|' || COALESCE(SUM(IIF(H.ID_TYPU_HOVORU = 0, 1, 0)), 0) || "
+                          "'|' || COALESCE(SUM(IIF(H.ID_TYPU_HOVORU = 1, 1, 0)), 0) "
+                          "FROM TEL_HOVORY H WHERE H.DATUM_CAS >= '%1' AND H.DATUM_CAS < '%2' "
+                          "AND (H.ID_DUPLICITNIHO_HOVORU IS NULL OR H.ID_VYUCTOVANI IS NOT NULL) "
+                          "AND H.ID_VOLAJICIHO_SUBJEKTU = %3 AND (%4)")
+                          .arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate))
+                          .arg(subject)
+                          .arg(condition))
+                .AsString()
+                .split(u'|');
+        EXPECT_EQ(values.size(), 6) << condition.toStdString();
+        if (values.size() != 6)
+            return {};
+        return {values[0], values[1], QString(values[2]).replace(u'.', u','),
+                values[3], values[4], values[5]};
     }
 
     // The texts printed after a line that reads the label (its n-th occurrence; the last for -1).
@@ -153,9 +157,11 @@ TEST_F(TelCallReportsTest, EachReportSumsTheUsersOwnCallsByItsGroups)
     const QString name =
         DemoValue(QStringLiteral("SELECT SUBJEKT FROM V_GLO_SUBJEKTY_NAZVY WHERE ID = %1").arg(subject))
             .AsString();
-    ASSERT_NE(Count(out), QStringLiteral("0"));
-    ASSERT_NE(Count(firm), QStringLiteral("0"));
-    ASSERT_NE(Count(own), QStringLiteral("0"));
+    const Figures all = Mine(QStringLiteral("1 = 1")), outgoing = Mine(out), paidByFirm = Mine(firm),
+                  paidByHim = Mine(own);
+    ASSERT_NE(outgoing.Count, QStringLiteral("0"));
+    ASSERT_NE(paidByFirm.Count, QStringLiteral("0"));
+    ASSERT_NE(paidByHim.Count, QStringLiteral("0"));
 
     struct Expected
     {
@@ -164,79 +170,73 @@ TEST_F(TelCallReportsTest, EachReportSumsTheUsersOwnCallsByItsGroups)
         int Occurrence;
         QStringList Values;
     };
-    std::vector<Expected> cases{
-        {CallReports[0],
-         QStringLiteral("+420602100101"),
-         0,
-         {name, Count(firm + number), Length(firm + number), Price(firm + number), Count(own + number),
-          Length(own + number), Price(own + number), Count(out + number), Price(out + number)}},
-        {CallReports[1],
-         QStringLiteral("+420602100101"),
-         0,
-         {name, Count(out + mobile + number + QStringLiteral(" AND H.ID_TYPU_HOVORU = 3")),
-          Length(out + mobile + number),
-          Count(out + mobile + number + QStringLiteral(" AND H.ID_TYPU_HOVORU = 0")),
-          Count(out + mobile + number + QStringLiteral(" AND H.ID_TYPU_HOVORU = 1")),
-          Price(out + mobile + number)}},
-        {CallReports[1],
-         QStringLiteral("Celkem za operátora"),
-         0,
-         {Count(out + mobile + QStringLiteral(" AND H.ID_TYPU_HOVORU = 3")),
-          Count(out + mobile + QStringLiteral(" AND H.ID_TYPU_HOVORU = 0")),
-          Count(out + mobile + QStringLiteral(" AND H.ID_TYPU_HOVORU = 1")), Price(out + mobile)}},
-        {CallReports[2],
-         QStringLiteral("Celkem za měsíc"),
-         0,
-         {Count(firm + firstMonth), Price(firm + firstMonth), Count(own + firstMonth),
-          Price(own + firstMonth), Count(unset + firstMonth), Price(unset + firstMonth),
-          Count(out + firstMonth), Price(out + firstMonth)}},
-        {CallReports[2],
-         QStringLiteral("Celkem"),
-         -1,
-         {Count(firm), Price(firm), Count(own), Price(own), Count(unset), Price(unset), Count(out),
-          Price(out)}},
-        {CallReports[3],
-         QStringLiteral("Celkem"),
-         -1,
-         {Count(QStringLiteral("1 = 1")), Price(QStringLiteral("1 = 1"))}},
-        {CallReports[4],
-         QStringLiteral("Celkem"),
-         -1,
-         {Count(QStringLiteral("1 = 1")), Price(QStringLiteral("1 = 1"))}},
-        {CallReports[4],
-         QStringLiteral("0"),
-         0,
-         {QStringLiteral("0"), QStringLiteral("0:00"), QStringLiteral("0,00")}},
-        {CallReports[5],
-         QStringLiteral("%1/%2").arg(from.month()).arg(from.year()),
-         0,
-         {Count(out + firstMonth), Length(out + firstMonth), Price(out + firstMonth),
-          Count(firm + firstMonth), Count(own + firstMonth)}},
-        {CallReports[6],
-         name,
-         0,
-         {Count(firm + workingHours), Price(firm + workingHours), Count(own + workingHours),
-          Price(own + workingHours), Count(out + workingHours), Price(out + workingHours)}},
-        {CallReports[7],
-         QStringLiteral("Mobilní operátor"),
-         0,
-         {Count(out + mobile), Length(out + mobile), Price(out + mobile), Count(firm + mobile),
-          Count(own + mobile)}},
-    };
+    std::vector<Expected> cases;
+    {
+        const Figures f = Mine(firm + number), s = Mine(own + number), o = Mine(out + number);
+        cases.push_back({CallReports[0],
+                         QStringLiteral("+420602100101"),
+                         0,
+                         {name, f.Count, f.Length, f.Price, s.Count, s.Length, s.Price, o.Count, o.Price}});
+    }
+    {
+        const Figures row = Mine(out + mobile + number), operatorTotal = Mine(out + mobile);
+        cases.push_back({CallReports[1],
+                         QStringLiteral("+420602100101"),
+                         0,
+                         {name, row.Voice, row.Length, row.Messages, row.Data, row.Price}});
+        cases.push_back(
+            {CallReports[1],
+             QStringLiteral("Celkem za operátora"),
+             0,
+             {operatorTotal.Voice, operatorTotal.Messages, operatorTotal.Data, operatorTotal.Price}});
+    }
+    for (const auto& [label, occurrence, period] :
+         {std::tuple{QStringLiteral("Celkem za měsíc"), 0, firstMonth},
+          std::tuple{QStringLiteral("Celkem"), -1, QString()}}) {
+        const Figures f = Mine(firm + period), s = Mine(own + period), n = Mine(unset + period),
+                      o = Mine(out + period);
+        cases.push_back({CallReports[2],
+                         label,
+                         occurrence,
+                         {f.Count, f.Price, s.Count, s.Price, n.Count, n.Price, o.Count, o.Price}});
+    }
+    cases.push_back({CallReports[3], QStringLiteral("Celkem"), -1, {all.Count, all.Price}});
+    cases.push_back({CallReports[4], QStringLiteral("Celkem"), -1, {all.Count, all.Price}});
+    cases.push_back({CallReports[4],
+                     QStringLiteral("0"),
+                     0,
+                     {QStringLiteral("0"), QStringLiteral("0:00"), QStringLiteral("0,00")}});
+    {
+        const Figures o = Mine(out + firstMonth), f = Mine(firm + firstMonth), s = Mine(own + firstMonth);
+        cases.push_back({CallReports[5],
+                         QStringLiteral("%1/%2").arg(from.month()).arg(from.year()),
+                         0,
+                         {o.Count, o.Length, o.Price, f.Count, s.Count}});
+    }
+    {
+        const Figures f = Mine(firm + workingHours), s = Mine(own + workingHours),
+                      o = Mine(out + workingHours);
+        cases.push_back({CallReports[6], name, 0, {f.Count, f.Price, s.Count, s.Price, o.Count, o.Price}});
+    }
+    {
+        const Figures o = Mine(out + mobile), f = Mine(firm + mobile), s = Mine(own + mobile);
+        cases.push_back({CallReports[7],
+                         QStringLiteral("Mobilní operátor"),
+                         0,
+                         {o.Count, o.Length, o.Price, f.Count, s.Count}});
+    }
     // Every day of the week and the hours the demo calls start at, each with its own calls.
     const QStringList days{QStringLiteral("pondělí"), QStringLiteral("úterý"), QStringLiteral("středa"),
                            QStringLiteral("čtvrtek"), QStringLiteral("pátek"), QStringLiteral("sobota"),
                            QStringLiteral("neděle")};
     for (int day = 1; day <= 7; ++day) {
-        const QString weekday =
-            QStringLiteral("MOD(EXTRACT(WEEKDAY FROM H.DATUM_CAS) + 6, 7) + 1 = %1").arg(day);
-        cases.push_back(
-            {CallReports[3], days[day - 1], 0, {Count(weekday), Length(weekday), Price(weekday)}});
+        const Figures d =
+            Mine(QStringLiteral("MOD(EXTRACT(WEEKDAY FROM H.DATUM_CAS) + 6, 7) + 1 = %1").arg(day));
+        cases.push_back({CallReports[3], days[day - 1], 0, {d.Count, d.Length, d.Price}});
     }
     for (int hour : {9, 12, 19}) {
-        const QString started = QStringLiteral("EXTRACT(HOUR FROM H.DATUM_CAS) = %1").arg(hour);
-        cases.push_back(
-            {CallReports[4], QString::number(hour), 0, {Count(started), Length(started), Price(started)}});
+        const Figures h = Mine(QStringLiteral("EXTRACT(HOUR FROM H.DATUM_CAS) = %1").arg(hour));
+        cases.push_back({CallReports[4], QString::number(hour), 0, {h.Count, h.Length, h.Price}});
     }
 
     QMap<QString, QString> texts;
@@ -263,6 +263,35 @@ TEST_F(TelCallReportsTest, EachReportSumsTheUsersOwnCallsByItsGroups)
                   expected.Values)
             << text.toStdString();
     }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// Acting for others (bit 32 of the module) lets the reports print every subject's calls, as the call
+// overview shows them to him: Kučerová's number appears and the total is the firm's.
+TEST_F(TelCallReportsTest, WhoActsForOthersPrintsEveryonesCalls)
+{
+    Execute(
+        QStringLiteral("Demo.fdb"),
+        QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                       "SELECT ID_REFERENCE, '%1', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'")
+            .arg(UserName()));
+    StartAgain();
+    ASSERT_TRUE(centre->ConnectSettings({}, UserName(), {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->ConnectBase({}, 70, UserName(), {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    const std::unique_ptr<kis::report::Document> document = Run(CallReports[0], from, to);
+    ASSERT_TRUE(document) << Errors().toStdString();
+    const QString text = Text(*document);
+    EXPECT_TRUE(text.contains(QLatin1String(KucerovaNumber))) << text.toStdString();
+    const double everyPrice =
+        DemoValue(
+            QStringLiteral(
+                "SELECT SUM(COALESCE(VYUCTOVANA_CENA, CENA, 0)) FROM TEL_HOVORY WHERE "
+                "ID_SMERU_HOVORU = 0 AND (ID_DUPLICITNIHO_HOVORU IS NULL OR ID_VYUCTOVANI IS NOT NULL)"))
+            .AsDouble();
+    EXPECT_EQ(Row(text, QStringLiteral("Celkem"), 6, -1).value(5),
+              QString::number(everyPrice, 'f', 2).replace(u'.', u','))
+        << text.toStdString();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
@@ -347,8 +376,8 @@ TEST_F(TelCallReportsTest, AChartOpensFromTheCallOverviewsPrintMenuByKeyboard)
             .arg(from.toString(QStringLiteral("d.M.yyyy")), to.toString(QStringLiteral("d.M.yyyy")));
     EXPECT_TRUE(previewText.contains(period + QStringLiteral(", čísla: všechna, cena hovorů")))
         << previewText.toStdString();
-    const QString nine = QStringLiteral("EXTRACT(HOUR FROM H.DATUM_CAS) = 9");
-    EXPECT_EQ(Row(previewText, QStringLiteral("9"), 3), (QStringList{Count(nine), Length(nine), Price(nine)}))
+    const Figures nine = Mine(QStringLiteral("EXTRACT(HOUR FROM H.DATUM_CAS) = 9"));
+    EXPECT_EQ(Row(previewText, QStringLiteral("9"), 3), (QStringList{nine.Count, nine.Length, nine.Price}))
         << previewText.toStdString();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
