@@ -270,15 +270,9 @@ TEST_F(TelCallReportsTest, EachReportSumsTheUsersOwnCallsByItsGroups)
 // overview shows them to him: Kučerová's number appears and the total is the firm's.
 TEST_F(TelCallReportsTest, WhoActsForOthersPrintsEveryonesCalls)
 {
-    Execute(
-        QStringLiteral("Demo.fdb"),
-        QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
-                       "SELECT ID_REFERENCE, '%1', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'")
-            .arg(UserName()));
-    StartAgain();
-    ASSERT_TRUE(centre->ConnectSettings({}, UserName(), {}, 0, false)) << Errors().toStdString();
-    ASSERT_TRUE(centre->ConnectBase({}, 70, UserName(), {}, 0, false)) << Errors().toStdString();
-    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    ActForOthers();
+    if (HasFatalFailure())
+        return;
     const std::unique_ptr<kis::report::Document> document = Run(CallReports[0], from, to);
     ASSERT_TRUE(document) << Errors().toStdString();
     const QString text = Text(*document);

@@ -77,6 +77,19 @@ void TelWindowsFixture::Choose(QWidget* form, const char* lookup, const QString&
     combo->setFocus();
 }
 
+void TelWindowsFixture::ActForOthers()
+{
+    Execute(
+        QStringLiteral("Demo.fdb"),
+        QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                       "SELECT ID_REFERENCE, '%1', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'")
+            .arg(UserName()));
+    StartAgain();
+    ASSERT_TRUE(centre->ConnectSettings({}, UserName(), {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->ConnectBase({}, 70, UserName(), {}, 0, false)) << Errors().toStdString();
+    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+}
+
 QAction* TelWindowsFixture::PrintMenuItem(TrpsGridForm& list, const char* name)
 {
     auto* menu = list.findChild<QMenu*>(QStringLiteral("siTisk"));

@@ -30,6 +30,8 @@ protected:
     // Chooses the lookup's row whose shown text starts with the letters, as typed into the closed
     // list.
     static void Choose(QWidget* form, const char* lookup, const QString& letters);
+    // Grants the user the module's bit 32 (acting for others) and starts the program anew for him.
+    void ActForOthers();
     // The list's item of its print menu by the action's name; null when there is none.
     static QAction* PrintMenuItem(TrpsGridForm& list, const char* name);
     // Types the date into the dialog's date edit, its old text replaced.

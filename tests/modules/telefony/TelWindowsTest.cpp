@@ -164,15 +164,9 @@ TEST_F(TelWindowsTest, AnOrdinaryUserSeesHisOwnCallsOnly)
 TEST_F(TelWindowsTest, ActingForOthersIsBit32OfTheModule)
 {
     const QString everyCall = QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY");
-    Execute(
-        QStringLiteral("Demo.fdb"),
-        QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
-                       "SELECT ID_REFERENCE, '%1', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'")
-            .arg(UserName()));
-    StartAgain();
-    ASSERT_TRUE(centre->ConnectSettings({}, UserName(), {}, 0, false)) << Errors().toStdString();
-    ASSERT_TRUE(centre->ConnectBase({}, 70, UserName(), {}, 0, false)) << Errors().toStdString();
-    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    ActForOthers();
+    if (HasFatalFailure())
+        return;
     TTelGridPrehledHovoru* overview = OpenOverview();
     ASSERT_TRUE(overview);
     EXPECT_TRUE(overview->AdminMode());
