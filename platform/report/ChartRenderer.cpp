@@ -14,7 +14,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 
 namespace kis::report {
 
@@ -25,6 +25,27 @@ constexpr double LogicalDpi = 96; // the chart lays itself out in screen units
 QColor PaletteColor(const std::vector<QColor>& palette, int index)
 {
     return palette.empty() ? QColor(Qt::gray) : palette[static_cast<std::size_t>(index) % palette.size()];
+}
+
+// The value axis spans the shown values from zero up to a round number, labelled in round steps.
+void FitValueAxis(QValueAxis& axis, const Chart& layout, const ChartData& data)
+{
+    double low = 0;
+    double high = 0;
+    bool whole = true;
+    for (std::size_t s = 0; s < data.Series.size(); ++s) {
+        if (layout.HiddenSeries.count(static_cast<int>(s)))
+            continue;
+        for (double value : data.Series[s]) {
+            low = std::min(low, value);
+            high = std::max(high, value);
+            whole = whole && value == std::floor(value);
+        }
+    }
+    const ValueAxisScale scale = ScaleValueAxis(low, high, whole);
+    axis.setRange(scale.From, scale.To);
+    axis.setTickCount(scale.Ticks);
+    axis.setLabelFormat(QStringLiteral("%.%1f").arg(scale.Decimals));
 }
 
 void AddValueAxis(QChart& chart, QAbstractSeries& series, const Chart& layout, const ChartData& data)
@@ -38,6 +59,7 @@ void AddValueAxis(QChart& chart, QAbstractSeries& series, const Chart& layout, c
     values->setTitleText(layout.AxisLabel);
     chart.addAxis(values, Qt::AlignLeft);
     series.attachAxis(values);
+    FitValueAxis(*values, layout, data);
 }
 
 void BuildBars(QChart& chart, const Chart& layout, const ChartData& data, const std::vector<QColor>& palette)
@@ -58,8 +80,6 @@ void BuildBars(QChart& chart, const Chart& layout, const ChartData& data, const 
 
 void BuildLines(QChart& chart, const Chart& layout, const ChartData& data, const std::vector<QColor>& palette)
 {
-    double low = std::numeric_limits<double>::max();
-    double high = std::numeric_limits<double>::lowest();
     auto* categories = new QBarCategoryAxis;
     categories->append(data.Categories);
     categories->setTitleText(layout.CategoryLabel);
@@ -73,17 +93,13 @@ void BuildLines(QChart& chart, const Chart& layout, const ChartData& data, const
         auto* series = new QLineSeries;
         series->setName(data.SeriesNames.value(static_cast<int>(s)));
         series->setColor(PaletteColor(palette, static_cast<int>(s)));
-        for (std::size_t i = 0; i < data.Series[s].size(); ++i) {
+        for (std::size_t i = 0; i < data.Series[s].size(); ++i)
             series->append(static_cast<double>(i), data.Series[s][i]);
-            low = std::min(low, data.Series[s][i]);
-            high = std::max(high, data.Series[s][i]);
-        }
         chart.addSeries(series);
         series->attachAxis(categories);
         series->attachAxis(values);
     }
-    if (low <= high)
-        values->setRange(std::min(0.0, low), high > low ? high : low + 1);
+    FitValueAxis(*values, layout, data);
 }
 
 void BuildPie(QChart& chart, const Chart& layout, const ChartData& data, const std::vector<QColor>& palette)
@@ -114,6 +130,28 @@ QImage Placeholder(const Chart& chart, QSize pixels)
 
 } // namespace
 
+ValueAxisScale ScaleValueAxis(double low, double high, bool whole)
+{
+    low = std::min(0.0, low);
+    high = std::max(high, low);
+    if (high <= low)
+        high = low + 1;
+    // A step of 1, 2 or 5 times a power of ten that splits the span into about five parts; whole
+    // numbers (counts of calls) never get a fractional step.
+    const double rough = (high - low) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    const double fraction = rough / magnitude;
+    double step = (fraction <= 1 ? 1 : fraction <= 2 ? 2 : fraction <= 5 ? 5 : 10) * magnitude;
+    if (whole)
+        step = std::max(1.0, std::round(step));
+    ValueAxisScale scale;
+    scale.From = std::floor(low / step) * step;
+    scale.To = std::ceil(high / step) * step;
+    scale.Ticks = static_cast<int>(std::lround((scale.To - scale.From) / step)) + 1;
+    scale.Decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    return scale;
+}
+
 std::vector<QColor> DefaultChartPalette()
 {
     return {QColor(0x1f, 0x4e, 0x79), QColor(0xc0, 0x50, 0x4d), QColor(0x9b, 0xbb, 0x59),
@@ -139,6 +177,9 @@ QImage RenderChart(const Chart& layout, const ChartData& data, const std::vector
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
     chart->setTitle(layout.Title);
+    // Axis labels in the numbers of the report's readers, whatever the process locale.
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Czech, QLocale::Czechia));
     chart->legend()->setVisible(layout.ShowLegend);
     switch (layout.Kind) {
     case ChartType::Bar:

@@ -23,6 +23,17 @@ struct ChartData
     std::vector<std::vector<double>> Series; // [series][category]
 };
 
+// A value axis from zero (or the lowest value) to a round number above the highest, in steps of
+// 1, 2 or 5 times a power of ten; `whole` values (counts) get whole steps.
+struct ValueAxisScale
+{
+    double From = 0;
+    double To = 1;
+    int Ticks = 2;
+    int Decimals = 0;
+};
+ValueAxisScale ScaleValueAxis(double low, double high, bool whole);
+
 // The chart drawn with Qt Charts into a picture of its size (millimetres) at `dpi`. Without a
 // widget application a framed placeholder with the title is drawn instead.
 QImage RenderChart(const Chart& chart, const ChartData& data, const std::vector<QColor>& palette, QSizeF size,
