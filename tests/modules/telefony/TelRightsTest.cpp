@@ -44,7 +44,7 @@ protected:
         Sysdba().Commit();
     }
 
-    // Novák saves the payment in its editor, as it was read but for the state, confirmation and note
+    // Novák saves the payment in its editor, as it was read but for the state, confirmation and end
     // of its range; the error of the database, empty when it saved.
     QString SaveInEditor(int state, int confirmed, const QDate& to = QDate(2025, 3, 31))
     {
