@@ -52,39 +52,22 @@ protected:
         const Row read = Rows(Novak(), "P_TEL_PLATBY_READ",
                               {{"AID", m_payment}, {"P", null}, {"O", null}, {"K", null}, {"S", null}})
                              .at(0);
+        // The editor passes the columns it read in the procedure's order: each input is "A" and the
+        // column's name.
         Params inputs;
-        for (const char* column : {"ID",
-                                   "ID_KNIHY",
-                                   "ID_OBDOBI",
-                                   "STAV_ZAZNAMU",
-                                   "DATUM",
-                                   "CISLO_DOKLADU",
-                                   "SCHVALENO",
-                                   "DATUM_PORIZENO",
-                                   "DATUM_ZARAZENO",
-                                   "DATUM_KONTROLOVANO",
-                                   "DATUM_AKTIVOVANO_B",
-                                   "DATUM_AKTIVOVANO_U",
-                                   "DATUM_AKTIVOVANO",
-                                   "DATUM_UZAVRENO",
-                                   "ID_PLATCE",
-                                   "DATUM_OD",
-                                   "DATUM_DO",
-                                   "POCET_HOVORU_F",
-                                   "CENA_F",
-                                   "POCET_HOVORU_S",
-                                   "CENA_S",
-                                   "CENA_NAD_LIMIT",
-                                   "UPLATNENY_BONUS",
-                                   "K_UHRADE"})
-            inputs.emplace_back(QLatin1String(column), read[QLatin1String(column)]);
-        for (auto& [name, value] : inputs) {
-            if (name == QLatin1String("STAV_ZAZNAMU"))
+        for (const Row& parameter :
+             Novak().Select("SELECT TRIM(RDB$PARAMETER_NAME) AS NAME FROM RDB$PROCEDURE_PARAMETERS "
+                            "WHERE RDB$PROCEDURE_NAME = 'P_TEL_PLATBY_UPDATE' AND RDB$PARAMETER_TYPE = 0 "
+                            "ORDER BY RDB$PARAMETER_NUMBER")) {
+            const QString column = parameter["NAME"].AsString().mid(1);
+            kis::Variant value = read[column];
+            if (column == QLatin1String("STAV_ZAZNAMU"))
                 value = state;
-            else if (name == QLatin1String("SCHVALENO"))
+            else if (column == QLatin1String("SCHVALENO"))
                 value = confirmed;
-            else if (name == QLatin1String("DATUM_DO"))
+            else if (column == QLatin1String("DATUM_DO"))
                 value = to;
+            inputs.emplace_back(column, value);
         }
         return Outcome([&] { Call(Novak(), "P_TEL_PLATBY_UPDATE", inputs); });
     }
