@@ -443,8 +443,10 @@ void TrpsEditForm::MainDataRefresh()
         query->SetUpdateObject(m_savedUpdateObject);
     try {
         // The record is read again by its own key: one this window has added since it opened is not
-        // among those its query selects, so reading the query again would lose it.
-        query->RefreshRecord();
+        // among those its query selects, so reading the query again would lose it. A record that is
+        // gone is not shown as if it were still there.
+        if (!query->RefreshRecord())
+            query->Refresh();
     } catch (const std::exception& error) {
         acShowDatabaseException(error, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")),
                                 this);

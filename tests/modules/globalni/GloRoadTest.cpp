@@ -233,8 +233,9 @@ TEST_F(GloRoadTest, EscapeAsksAndLeavesTheRecordAsStored)
 }
 
 // "Obnovit data" (Ctrl+R) on a record the user has just added shows it as stored, in a plain
-// editor and in one with detail pages; before it is saved the key does nothing, and what he typed
-// stays unsaved, to be saved or cancelled as he decides.
+// editor and in one with detail pages, and no longer once another user has deleted it; before it
+// is saved the key does nothing, and what he typed stays unsaved, to be saved or cancelled as he
+// decides.
 TEST_F(GloRoadTest, ANewRecordSavedAndRefreshedShowsWhatWasTyped)
 {
     const struct
@@ -278,6 +279,15 @@ TEST_F(GloRoadTest, ANewRecordSavedAndRefreshedShowsWhatWasTyped)
         for (const auto& field : e.Fields)
             EXPECT_EQ(TextOf(editor, field.Control), field.Text) << field.Control;
         EXPECT_EQ(Id(count), before + 1);
+
+        // Another user deletes it meanwhile: the refresh no longer shows it.
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(QLatin1String(e.Table)).arg(id));
+        Press(QKeySequence(Qt::CTRL | Qt::Key_R));
+        EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+        EXPECT_TRUE(editor->qMain()->IsEmpty());
+        for (const auto& field : e.Fields)
+            EXPECT_EQ(TextOf(editor, field.Control), QString()) << field.Control;
         editor->close();
     }
 }
