@@ -79,12 +79,12 @@ void TacQuery::FullRefresh()
         GotoBookmark(bookmark);
 }
 
-void TacQuery::RefreshRecord()
+bool TacQuery::RefreshRecord()
 {
     if (UpdateObject() && !UpdateObject()->RefreshSQL.trimmed().isEmpty() && !IsEmpty())
-        InternalRefreshRow();
-    else
-        Refresh();
+        return InternalRefreshRow();
+    Refresh();
+    return true;
 }
 
 void TacQuery::DataEvent(data::DataEvent event, int info)

@@ -30,8 +30,8 @@ public:
     // Reopens and returns to the same position.
     void FullRefresh();
     // Reads the current record again through the update object's refresh statement; without one,
-    // the whole query is read again.
-    void RefreshRecord();
+    // the whole query is read again. False when the statement no longer finds the record.
+    bool RefreshRecord();
     void DisableDataEvents() { m_dataEventsDisabled = true; }
     void EnableDataEvents() { m_dataEventsDisabled = false; }
 

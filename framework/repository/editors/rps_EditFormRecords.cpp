@@ -434,14 +434,19 @@ void TrpsEditForm::SaveAndNewRecord()
 void TrpsEditForm::MainDataRefresh()
 {
     TacQuery* query = GetMainQuery();
-    if (!query || !query->Active())
+    // Unsaved changes are never overwritten (the action is off while there are any).
+    if (!query || !query->Active() || InEditOrInsert(query))
         return;
     const TacHourGlassCursor cursor;
     const bool putBack = BrowsingMode() && !query->UpdateObject() && m_savedUpdateObject;
     if (putBack)
         query->SetUpdateObject(m_savedUpdateObject);
     try {
-        query->Refresh();
+        // The record is read again by its own key: one this window has added since it opened is not
+        // among those its query selects, so reading the query again would lose it. A record that is
+        // gone is not shown as if it were still there.
+        if (!query->RefreshRecord())
+            query->Refresh();
     } catch (const std::exception& error) {
         acShowDatabaseException(error, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")),
                                 this);

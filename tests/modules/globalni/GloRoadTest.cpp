@@ -232,6 +232,66 @@ TEST_F(GloRoadTest, EscapeAsksAndLeavesTheRecordAsStored)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
+// "Obnovit data" (Ctrl+R) on a record the user has just added shows it as stored, in a plain
+// editor and in one with detail pages, and no longer once another user has deleted it; before it
+// is saved the key does nothing, and what he typed stays unsaved, to be saved or cancelled as he
+// decides.
+TEST_F(GloRoadTest, ANewRecordSavedAndRefreshedShowsWhatWasTyped)
+{
+    const struct
+    {
+        const char* ClassName;
+        const char* Table;
+        std::vector<kis::test::GloRoadFixture::Typed> Fields;
+    } editors[] = {
+        {"TGloEditKraje", "GLO_KRAJE", {{"edNazev", QStringLiteral("Podhorský kraj")}}},
+        {"TGloEditFirmy",
+         "GLO_FIRMY",
+         {{"edNazev", QStringLiteral("Pila Úsvit")},
+          {"edUplnyNazev", QStringLiteral("Pila Úsvit s.r.o.")},
+          {"edIco", QStringLiteral("27182818")}}},
+    };
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.ClassName);
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(e.Table));
+        const int before = Id(count);
+        TrpsEditForm* editor = OpenNew(QLatin1String(e.ClassName));
+        ASSERT_NE(editor, nullptr);
+        Fill(*editor, e.Fields);
+        EXPECT_FALSE(editor->actRefresh()->isEnabled());
+        {
+            DialogAnswers none;
+            Press(QKeySequence(Qt::CTRL | Qt::Key_R));
+            EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(u'\n').toStdString();
+        }
+        for (const auto& field : e.Fields)
+            EXPECT_EQ(TextOf(editor, field.Control), field.Text) << field.Control;
+        EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
+        EXPECT_EQ(Id(count), before);
+
+        Save(*editor);
+        const int id = editor->GetMainEditedRecordID();
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(editor->actRefresh()->isEnabled());
+        Press(QKeySequence(Qt::CTRL | Qt::Key_R));
+        EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+        EXPECT_EQ(editor->GetMainEditedRecordID(), id);
+        for (const auto& field : e.Fields)
+            EXPECT_EQ(TextOf(editor, field.Control), field.Text) << field.Control;
+        EXPECT_EQ(Id(count), before + 1);
+
+        // Another user deletes it meanwhile: the refresh no longer shows it.
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("DELETE FROM %1 WHERE ID = %2").arg(QLatin1String(e.Table)).arg(id));
+        Press(QKeySequence(Qt::CTRL | Qt::Key_R));
+        EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+        EXPECT_TRUE(editor->qMain()->IsEmpty());
+        for (const auto& field : e.Fields)
+            EXPECT_EQ(TextOf(editor, field.Control), QString()) << field.Control;
+        editor->close();
+    }
+}
+
 TEST_F(GloRoadTest, AFirmTypedWithItsTypeAndTaxNumbersIsStoredAndShownAgain)
 {
     auto* editor = qobject_cast<TGloEditFirmy*>(OpenNew(QStringLiteral("TGloEditFirmy")));

@@ -8,6 +8,7 @@
 #include "repository/controls/rps_SystemBarCombos.h"
 #include "repository/controls/rps_SystemCombos.h"
 #include "repository/lists/rps_DocGridForm.h"
+#include "repository/lists/rps_StatesWizard.h"
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
@@ -26,8 +27,10 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 using kis::test::DialogAnswers;
@@ -344,6 +347,104 @@ TEST_F(TelPaymentWindowsTest, TheBulkDialogMakesPaymentsForSeveralPayers)
                     .arg(lastMonth.toString(Qt::ISODate), thisMonth.addDays(-1).toString(Qt::ISODate))),
             2);
     }
+}
+
+// The administrator lets Procházka register payments but not check them while he works: the
+// editor and the list still offer the check, and the database refuses it with a message saying
+// what he may not do; the payment stays as it was. Once he may, the list's state action checks it.
+TEST_F(TelPaymentWindowsTest, CheckingAPaymentTakesItsOwnRight)
+{
+    const auto grant = [this](qint64 rights) {
+        const QString tag = QStringLiteral("(SELECT ID_REFERENCE FROM SYS$RESOURCES "
+                                           "WHERE NAME_KEY = 'MODULES.TELEFONY.TELEFONY.PLATBY')");
+        Execute(
+            QStringLiteral("Demo.fdb"),
+            QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = '%1' AND ID_REFERENCE = %2")
+                .arg(UserName(), tag));
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                               "VALUES (%1, '%2', %3)")
+                    .arg(tag, UserName())
+                    .arg(rights));
+    };
+    const qint64 write = 0x7;
+    const qint64 registering = qint64(1) << 11;
+    const qint64 checking = qint64(1) << 12;
+    grant(write | registering);
+    const int payment = DemoInt(QStringLiteral("SELECT FIRST 1 ID FROM TEL_PLATBY"));
+    const auto stored = [&] {
+        return DemoInt(QStringLiteral("SELECT STAV_ZAZNAMU FROM TEL_PLATBY WHERE ID = %1").arg(payment));
+    };
+    ASSERT_EQ(stored(), 1);
+    const QString refused =
+        QStringLiteral("K této operaci nemáte oprávnění: změna stavu platby na \"Kontrolováno\".");
+
+    TrpsDocGridForm* list = OpenPayments();
+    ASSERT_NE(list, nullptr);
+    Activate(list);
+    list->GridTV()->setFocus();
+    ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), QString::number(payment)));
+    Press(Qt::Key_Return);
+    auto* editor = OpenedWindow<TTelEditPlatby>();
+    ASSERT_NE(editor, nullptr) << Errors().toStdString();
+    forms << editor;
+    Activate(editor);
+    auto* state = Item<QComboBox>(editor, "cbStavZaznamu");
+    state->setFocus();
+    QTest::keyClick(state, Qt::Key_Down);
+    ASSERT_EQ(state->currentText(), QStringLiteral("Kontrolováno"));
+    {
+        DialogAnswers answers;
+        Save(editor);
+        const QString said = answers.texts.join(u'\n') + Errors();
+        EXPECT_TRUE(said.contains(refused)) << said.toStdString();
+    }
+    shown.texts.clear();
+    EXPECT_EQ(stored(), 1);
+    {
+        // He gives the change up.
+        DialogAnswers discard([](const QString&) { return QStringLiteral("No"); });
+        editor->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+
+    // The list's "Kontrolováno..." as he picks it from its menu for the payment.
+    const auto check = [&](const std::function<void(TrpsStatesWizard&)>& onResult) {
+        Activate(list);
+        list->GridTV()->setFocus();
+        ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), QString::number(payment)));
+        QAction* action = list->actSetToState[2];
+        ASSERT_TRUE(WaitFor([action] { return action->isEnabled(); }));
+        QMenu* menu = list->BarManager()->FindSubItem(QStringLiteral("siChangeState"));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(menu->actions().contains(action));
+        bool shownResult = false;
+        kis::test::WhenModal([&](QWidget* modal) {
+            auto* wizard = qobject_cast<TrpsStatesWizard*>(modal);
+            ASSERT_NE(wizard, nullptr);
+            wizard->btnNext()->click();
+            ASSERT_TRUE(WaitFor([wizard] { return wizard->GetCurrentPage() == wizard->tsResult(); }));
+            onResult(*wizard);
+            shownResult = true;
+            wizard->btnNext()->click();
+        });
+        action->trigger();
+        EXPECT_TRUE(shownResult);
+    };
+    check([](TrpsStatesWizard& wizard) {
+        auto* table = wizard.findChild<QTableWidget*>(QStringLiteral("TableView"));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(table->item(0, table->columnCount() - 1)->text(),
+                  QStringLiteral("K této operaci nemáte oprávnění."));
+    });
+    EXPECT_EQ(stored(), 1);
+
+    grant(write | registering | checking);
+    check([](TrpsStatesWizard&) {});
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(stored(), 2);
 }
 
 } // namespace

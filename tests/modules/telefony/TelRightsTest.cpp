@@ -1,4 +1,4 @@
-// Who may read another user's own phone book in the telephony.
+// Who may read another user's own phone book, and who may move a payment on, in the telephony.
 #include "TelDbTest.h"
 
 using namespace teltest;
@@ -6,6 +6,123 @@ using namespace teltest;
 namespace {
 
 using TelRightsTest = TelDbTest;
+
+class TelPaymentStateRightsTest : public TelDbTest
+{
+protected:
+    void SetUp() override
+    {
+        TelDbTest::SetUp();
+        const int person = NewPerson(Sysdba(), "Plátce", "Petr");
+        Sysdba().Commit();
+        const int subject = SubjectOfPerson(person);
+        Novak().Commit();
+        const int payer = Sysdba()
+                              .Execute("INSERT INTO TEL_PLATCI (ID_SUBJEKTA) VALUES (:S) RETURNING ID",
+                                       {{"S", subject}})["ID"]
+                              .AsInt();
+        const Row payment = Sysdba().Execute(
+            "INSERT INTO TEL_PLATBY (ID_PLATCE, DATUM_OD, DATUM_DO) VALUES (:P, '2025-03-01', '2025-03-31') "
+            "RETURNING ID, ID_REFERENCE",
+            {{"P", payer}});
+        m_payment = payment["ID"].AsInt();
+        m_reference = payment["ID_REFERENCE"].AsInt();
+        Sysdba().Commit();
+    }
+
+    // Novák's rights through the payments' tag: exactly these bits.
+    void Grant(qint64 rights)
+    {
+        const QString tag = QStringLiteral("(SELECT ID_REFERENCE FROM SYS$RESOURCES "
+                                           "WHERE NAME_KEY = 'MODULES.TELEFONY.TELEFONY.PLATBY')");
+        Sysdba().Execute("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND ID_REFERENCE = " +
+                         tag);
+        Sysdba().Execute(
+            "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) VALUES (" + tag +
+                ", 'NOVAK', :R)",
+            {{"R", rights}});
+        Sysdba().Commit();
+    }
+
+    // Novák saves the payment in its editor, as it was read but for the state, confirmation and end
+    // of its range; the error of the database, empty when it saved.
+    QString SaveInEditor(int state, int confirmed, const QDate& to = QDate(2025, 3, 31))
+    {
+        const kis::Variant null = kis::Variant::Null();
+        const Row read = Rows(Novak(), "P_TEL_PLATBY_READ",
+                              {{"AID", m_payment}, {"P", null}, {"O", null}, {"K", null}, {"S", null}})
+                             .at(0);
+        // The editor passes the columns it read in the procedure's order: each input is "A" and the
+        // column's name.
+        Params inputs;
+        for (const Row& parameter :
+             Novak().Select("SELECT TRIM(RDB$PARAMETER_NAME) AS NAME FROM RDB$PROCEDURE_PARAMETERS "
+                            "WHERE RDB$PROCEDURE_NAME = 'P_TEL_PLATBY_UPDATE' AND RDB$PARAMETER_TYPE = 0 "
+                            "ORDER BY RDB$PARAMETER_NUMBER")) {
+            const QString column = parameter["NAME"].AsString().mid(1);
+            kis::Variant value = read[column];
+            if (column == QLatin1String("STAV_ZAZNAMU"))
+                value = state;
+            else if (column == QLatin1String("SCHVALENO"))
+                value = confirmed;
+            else if (column == QLatin1String("DATUM_DO"))
+                value = to;
+            inputs.emplace_back(column, value);
+        }
+        return Outcome([&] { Call(Novak(), "P_TEL_PLATBY_UPDATE", inputs); });
+    }
+
+    // Novák moves the payment to the state from its list (the state-change wizard's procedure);
+    // the reason it gives, empty when it moved.
+    QString MoveInList(int state)
+    {
+        const Row result =
+            Novak()
+                .Select(
+                    "SELECT REC_UPDATED, EXCEPTION_TEXT FROM P_SYS$STATES_UPDATE_RECORDS(:S, :R, NULL, NULL)",
+                    {{"S", state}, {"R", QString::number(m_reference)}})
+                .at(0);
+        if (result["REC_UPDATED"].AsInt() == 1) {
+            Novak().Commit();
+            return {};
+        }
+        Novak().Rollback();
+        return result["EXCEPTION_TEXT"].AsString();
+    }
+
+    QString Outcome(const std::function<void()>& call)
+    {
+        try {
+            call();
+            Novak().Commit();
+            return {};
+        } catch (const kis::fb::Error& error) {
+            Novak().Rollback();
+            return error.ExceptionName() + u' ' + error.ExceptionMessage();
+        }
+    }
+
+    // The payment as stored: state, confirmation and end of its range.
+    QString Stored()
+    {
+        const Row row = Sysdba()
+                            .Select("SELECT STAV_ZAZNAMU, SCHVALENO, DATUM_DO FROM TEL_PLATBY WHERE ID = :I",
+                                    {{"I", m_payment}})
+                            .at(0);
+        Sysdba().Commit();
+        return QStringLiteral("%1/%2/%3")
+            .arg(row["STAV_ZAZNAMU"].AsInt())
+            .arg(row["SCHVALENO"].AsInt())
+            .arg(row["DATUM_DO"].AsDate().toString(Qt::ISODate));
+    }
+
+    static constexpr qint64 Bit(int n) { return qint64(1) << n; }
+    // Open, write and delete.
+    static constexpr qint64 Write = 0x7;
+
+    int m_payment = 0;
+    int m_reference = 0;
+};
 
 } // namespace
 
@@ -81,4 +198,40 @@ TEST_F(TelRightsTest, Bit32OfTheModuleOpensAnotherUsersBook)
                   .at(0)["USER_NAME"]
                   .AsString(),
               QStringLiteral("SYSDBA"));
+}
+
+// Writing a payment does not move it on: each target state and the confirmation take their own
+// right on the payments' tag, in the editor and in the list alike, and a refused change leaves the
+// payment as it was. A user holding the right moves it.
+TEST_F(TelPaymentStateRightsTest, EachStateAndTheConfirmationTakeTheirOwnRight)
+{
+    const QString refused = QStringLiteral("E_SYS$NO_RIGHT K této operaci nemáte oprávnění: ");
+    Grant(Write);
+    // The range alone is his to change.
+    EXPECT_EQ(SaveInEditor(0, 0, QDate(2025, 3, 30)), QString());
+    EXPECT_EQ(Stored(), QStringLiteral("0/0/2025-03-30"));
+    EXPECT_EQ(SaveInEditor(1, 0), refused + QStringLiteral("změna stavu platby na \"Zařazeno\"."));
+    EXPECT_EQ(SaveInEditor(0, 1), refused + QStringLiteral("schválení platby."));
+    EXPECT_EQ(MoveInList(1), QStringLiteral("K této operaci nemáte oprávnění."));
+    EXPECT_EQ(Stored(), QStringLiteral("0/0/2025-03-30"));
+
+    // Registering is granted, checking is not.
+    Grant(Write | Bit(11));
+    EXPECT_EQ(SaveInEditor(1, 0), QString());
+    EXPECT_EQ(Stored(), QStringLiteral("1/0/2025-03-31"));
+    EXPECT_EQ(SaveInEditor(2, 0), refused + QStringLiteral("změna stavu platby na \"Kontrolováno\"."));
+    EXPECT_EQ(MoveInList(2), QStringLiteral("K této operaci nemáte oprávnění."));
+    EXPECT_EQ(Stored(), QStringLiteral("1/0/2025-03-31"));
+    // Back to the first state takes the write right.
+    EXPECT_EQ(MoveInList(0), QString());
+    EXPECT_EQ(Stored(), QStringLiteral("0/0/2025-03-31"));
+
+    Grant(Write | Bit(11) | Bit(12) | Bit(17));
+    EXPECT_EQ(MoveInList(2), QString());
+    EXPECT_EQ(SaveInEditor(2, 1), QString());
+    EXPECT_EQ(Stored(), QStringLiteral("2/1/2025-03-31"));
+    // Without the write right nothing is saved, state or not.
+    Grant(Bit(0) | Bit(11) | Bit(12) | Bit(17));
+    EXPECT_EQ(SaveInEditor(1, 1), refused + QStringLiteral("zápis platby."));
+    EXPECT_EQ(Stored(), QStringLiteral("2/1/2025-03-31"));
 }

@@ -195,6 +195,12 @@ UPDATE OR INSERT INTO SYS$STATES_OPTIONS (TABLE_NAME, SUP_REGISTERED, SUP_CONTRO
     VALUES ('TEL_PLATBY', 1, 1, 1) MATCHING (TABLE_NAME);
 COMMIT WORK;
 
+-- The rights on a payment are those of the payments' tag: its state change and its confirmation
+-- check them there, in the editor and in the list alike.
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME)
+    VALUES ('TEL_PLATBY', 'modules.telefony.telefony.PLATBY') MATCHING (TABLE_NAME);
+COMMIT WORK;
+
 -- The book type of the payments, under a key of the module's own range (the generator serves the
 -- administrators' types).
 UPDATE OR INSERT INTO SYS$BOOKS_TYPES (ID, NAME, DESCRIPTION, TABLE_NAME, DEF_CODE, DEF_DOC_NO_MASK)
