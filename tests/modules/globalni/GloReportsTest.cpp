@@ -82,6 +82,15 @@ protected:
         return Reports().OutputPPReport()->Run();
     }
 
+    // The text of every page, one after the other.
+    static QString Text(const kis::report::Document& document)
+    {
+        QString text;
+        for (int page = 0; page < document.PageCount(); ++page)
+            text += document.PageText(page) + u'\n';
+        return text;
+    }
+
     // Clicks the list's rows (by their position shown) as a user does, the first without and the
     // others with Ctrl held.
     static void ClickRows(TrpsGridForm& list, const std::vector<int>& rows)
@@ -147,7 +156,7 @@ TEST_F(GloReportsTest, EveryReportTheListsNameIsStoredAndPrintsTheRegistersData)
         {QStringLiteral("TELEFONY.SEZNAMPLATCUAPLATEB"),
          {QStringLiteral("Novák Petr"), PaymentNumber, QStringLiteral("1.1.2024")}},
         {QStringLiteral("TELEFONY.UHRADYDLESUBJEKTU"),
-         {QStringLiteral("Novák Petr"), QStringLiteral("2:05"), QStringLiteral("16,00")}},
+         {QStringLiteral("Novák Petr"), QStringLiteral("2:05:00"), QStringLiteral("16,00")}},
         {QStringLiteral("TELEFONY.UHRADYDLETELEFONUSUBJEKTU"),
          {QStringLiteral("Novák Petr"), NovakNumber, QStringLiteral("16,00")}},
     };
@@ -167,9 +176,7 @@ TEST_F(GloReportsTest, EveryReportTheListsNameIsStoredAndPrintsTheRegistersData)
         }
         ASSERT_TRUE(document);
         ASSERT_GE(document->PageCount(), 1);
-        QString text;
-        for (int page = 0; page < document->PageCount(); ++page)
-            text += document->PageText(page) + u'\n';
+        const QString text = Text(*document);
         for (const QString& part : expected.value(path.key()))
             EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in\n" << text.toStdString();
         EXPECT_TRUE(kis::report::test::SavePageArtifact(
@@ -344,5 +351,65 @@ TEST_F(GloReportsTest, ThePreviewOffersTheDesignerOnlyToThoseWhoMayChangeTheRepo
     Reports().PreviewReport(Reports().IDOfFullName(QStringLiteral("Globalni.SeznamOsobJednoradkovy")),
                             nullptr);
     EXPECT_FALSE(offered);
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// Novák's length of calls is that of his voice calls alone (kept in minutes): a message and a data
+// transfer he pays add to his counts and prices, not to his length. The payment lists each call
+// with its own length, or the count or volume the call overview shows.
+TEST_F(GloReportsTest, TheLengthOfCallsSumsOnlyTheVoiceCallsMinutes)
+{
+    Execute(
+        QStringLiteral("Demo.fdb"),
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE SUBJEKT INTEGER; DECLARE PLATBA INTEGER; BEGIN "
+            "  SELECT S.ID FROM GLO_SUBJEKTY S JOIN GLO_OSOBY_VSECHNY O ON O.ID = S.ID_OSOBY "
+            "    WHERE O.USER_NAME = 'NOVAK' INTO :SUBJEKT; "
+            "  SELECT ID FROM TEL_PLATBY WHERE PLNE_CISLO_DOKLADU = 'TP-2024/01' INTO :PLATBA; "
+            "  INSERT INTO TEL_HOVORY (ID_TYPU_HOVORU, ID_SMERU_HOVORU, DATUM_CAS, DELKA, CENA, "
+            "VOLANO_Z_CISLA, "
+            "    VOLANO_NA_CISLO, ID_VOLAJICIHO_SUBJEKTU, ID_TYPU_UHRADY, DUVOD_UHRADY, ID_PLATBY) "
+            "    VALUES (0, 0, TIMESTAMP '2024-01-17 12:00:00', 3, 4.5, '+420603111222', '+420731222333', "
+            "            :SUBJEKT, 1, 'Soukromý hovor', :PLATBA); "
+            "  INSERT INTO TEL_HOVORY (ID_TYPU_HOVORU, ID_SMERU_HOVORU, DATUM_CAS, DELKA, CENA, "
+            "VOLANO_Z_CISLA, "
+            "    VOLANO_NA_CISLO, ID_VOLAJICIHO_SUBJEKTU, ID_TYPU_UHRADY, DUVOD_UHRADY, ID_PLATBY) "
+            "    VALUES (1, 0, TIMESTAMP '2024-01-18 08:00:00', 250.5, 2, '+420603111222', 'internet', "
+            "            :SUBJEKT, 1, 'Soukromý hovor', :PLATBA); "
+            "END"));
+    // Paid by the firm: the voice call of 42 minutes; by Novák: the one of 125 minutes, three
+    // messages and 250.5 of data.
+    const QStringList row{QStringLiteral("1"), QStringLiteral("42:00"),   QStringLiteral("3,50"),
+                          QStringLiteral("3"), QStringLiteral("2:05:00"), QStringLiteral("19,00"),
+                          QStringLiteral("4"), QStringLiteral("22,50")};
+    struct Case
+    {
+        const char* Path;
+        QStringList Row;
+    };
+    for (const Case& report :
+         {Case{"TELEFONY.UHRADYDLESUBJEKTU", row},
+          Case{"TELEFONY.UHRADYDLETELEFONUSUBJEKTU", QStringList{QString::fromLatin1(NovakNumber)} + row}}) {
+        SCOPED_TRACE(report.Path);
+        const std::unique_ptr<kis::report::Document> document =
+            Render(Reports().IDOfFullName(QLatin1String(report.Path)));
+        ASSERT_TRUE(document) << Errors().toStdString();
+        const QStringList lines = Text(*document).split(u'\n');
+        const qsizetype at = lines.indexOf(QStringLiteral("Novák Petr"));
+        ASSERT_GE(at, 0) << lines.join(u'\n').toStdString();
+        EXPECT_EQ(lines.mid(at + 1, report.Row.size()), report.Row) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(kis::report::test::SavePageArtifact(
+            *document, 0,
+            QStringLiteral("GloReport_Delky_%1.png").arg(QString::fromLatin1(report.Path).section(u'.', 1))));
+    }
+    const std::unique_ptr<kis::report::Document> payment =
+        Render(Reports().IDOfFullName(QStringLiteral("TELEFONY.DETAILNISEZNAMPLATEB")));
+    ASSERT_TRUE(payment) << Errors().toStdString();
+    const QStringList lines = Text(*payment).split(u'\n');
+    EXPECT_TRUE(
+        kis::report::test::SavePageArtifact(*payment, 0, QStringLiteral("GloReport_Delky_Platba.png")));
+    for (const char* length : {"2:05:00", "42:00", "3.00", "250.50"})
+        EXPECT_TRUE(lines.contains(QLatin1String(length))) << length << " in\n"
+                                                           << lines.join(u'\n').toStdString();
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }

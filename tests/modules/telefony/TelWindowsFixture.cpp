@@ -29,17 +29,28 @@ void TelWindowsFixture::SetUp()
     // The help pages the build puts beside the program.
     QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("help")),
                 QDir(program.path()).filePath(QStringLiteral("help")));
+    LogInAs(QStringLiteral("Procházka"));
+}
+
+void TelWindowsFixture::LogInAs(const QString& surname)
+{
     const QString demo = QStringLiteral("Demo.fdb");
     Execute(demo, QStringLiteral("UPDATE GLO_OSOBY_VSECHNY SET USER_NAME = NULL WHERE USER_NAME = '%1'")
                       .arg(UserName()));
-    Execute(demo, QStringLiteral("UPDATE GLO_OSOBY_VSECHNY SET USER_NAME = '%1' WHERE PRIJMENI = 'Procházka'")
-                      .arg(UserName()));
-    // The program started anew, and the user logs in as Procházka.
+    Execute(demo, QStringLiteral("UPDATE GLO_OSOBY_VSECHNY SET USER_NAME = '%1' WHERE PRIJMENI = '%2'")
+                      .arg(UserName(), surname));
+    StartAgainLoggedIn();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(centre->UserFullName().startsWith(surname)) << centre->UserFullName().toStdString();
+}
+
+void TelWindowsFixture::StartAgainLoggedIn()
+{
     StartAgain();
     ASSERT_TRUE(centre->ConnectSettings({}, UserName(), {}, 0, false)) << Errors().toStdString();
     ASSERT_TRUE(centre->ConnectBase({}, 70, UserName(), {}, 0, false)) << Errors().toStdString();
     ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
-    ASSERT_TRUE(centre->UserFullName().startsWith(QStringLiteral("Procházka")));
 }
 
 void TelWindowsFixture::ClickToolButton(QWidget* form, QAction* action)
@@ -84,10 +95,7 @@ void TelWindowsFixture::ActForOthers()
         QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
                        "SELECT ID_REFERENCE, '%1', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'")
             .arg(UserName()));
-    StartAgain();
-    ASSERT_TRUE(centre->ConnectSettings({}, UserName(), {}, 0, false)) << Errors().toStdString();
-    ASSERT_TRUE(centre->ConnectBase({}, 70, UserName(), {}, 0, false)) << Errors().toStdString();
-    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    StartAgainLoggedIn();
 }
 
 QAction* TelWindowsFixture::PrintMenuItem(TrpsGridForm& list, const char* name)

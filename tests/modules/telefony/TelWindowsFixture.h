@@ -30,6 +30,9 @@ protected:
     // Chooses the lookup's row whose shown text starts with the letters, as typed into the closed
     // list.
     static void Choose(QWidget* form, const char* lookup, const QString& letters);
+    // The user becomes the company's person of the surname (the only one who has it) and starts the
+    // program anew.
+    void LogInAs(const QString& surname);
     // Grants the user the module's bit 32 (acting for others) and starts the program anew for him.
     void ActForOthers();
     // The list's item of its print menu by the action's name; null when there is none.
@@ -41,6 +44,10 @@ protected:
 
     static constexpr char ProchazkaNumber[] = "602100101";
     static constexpr char KucerovaNumber[] = "602100102";
+
+private:
+    // The program started anew, and the user logs in.
+    void StartAgainLoggedIn();
 };
 
 } // namespace kis::test

@@ -1,6 +1,6 @@
--- The rows of the telephony reports over the calls themselves: payments and costs by numbers,
--- operators and months, the busiest days and hours, the monthly summary, and payments by subjects
--- and time intervals. Every report reads the calls through P_TEL_REP_HOVORY, which lets a user see
+-- The rows of the telephony reports over the calls themselves: payments and costs by subjects,
+-- numbers, operators and months, the busiest days and hours, the monthly summary, and payments by
+-- subjects and time intervals. Every report reads the calls through P_TEL_REP_HOVORY, which lets a user see
 -- what the call overview lets him see: who acts for others every call, anyone else his own calls
 -- and those of the subjects he pays for. Selections arrive as "(3,7,12)" (P_SYS$ID_LIST_PARSE); the
 -- empty selection takes them all. ADATUM_OD .. ADATUM_DO are whole days; a missing date does not
@@ -59,6 +59,38 @@ BEGIN
              :ID_CISLA_Z, :VOLANO_Z_CISLA, :ID_VOLAJICIHO_SUBJEKTU, :VOLAJICI, :ID_POBOCKY_Z, :ID_OPERATORA,
              :OPERATOR DO
         SUSPEND;
+END^
+
+-- What the outgoing calls of the calling subjects selected (ASUBJEKTY) cost, per subject and with
+-- APO_CISLECH = 1 per subject and calling number: the count, the length of the voice calls and the
+-- price of the calls the firm pays (_F) and the subject pays (_S). Calls without a calling subject
+-- are left out.
+CREATE PROCEDURE P_TEL_REP_UHRADY (ADATUM_OD DATE, ADATUM_DO DATE, ASUBJEKTY BLOB SUB_TYPE TEXT,
+                                   APO_CISLECH SMALLINT)
+RETURNS (ID_SUBJEKTU INTEGER, SUBJEKT VARCHAR(100), CISLO VARCHAR(25), POCET_F INTEGER, DELKA_F VARCHAR(16),
+         CENA_F NUMERIC(18,4), POCET_S INTEGER, DELKA_S VARCHAR(16), CENA_S NUMERIC(18,4), POCET INTEGER,
+         CENA NUMERIC(18,4))
+AS
+DECLARE VARIABLE MINUTY_F DOUBLE PRECISION;
+DECLARE VARIABLE MINUTY_S DOUBLE PRECISION;
+BEGIN
+    FOR SELECT H.ID_VOLAJICIHO_SUBJEKTU, H.VOLAJICI COLLATE WIN_CZ, IIF(:APO_CISLECH = 1, H.VOLANO_Z_CISLA, NULL),
+               SUM(IIF(H.ID_TYPU_UHRADY = 0, 1, 0)), SUM(IIF(H.ID_TYPU_UHRADY = 0, H.MINUTY, 0)),
+               SUM(IIF(H.ID_TYPU_UHRADY = 0, H.CENA, 0)),
+               SUM(IIF(H.ID_TYPU_UHRADY = 1, 1, 0)), SUM(IIF(H.ID_TYPU_UHRADY = 1, H.MINUTY, 0)),
+               SUM(IIF(H.ID_TYPU_UHRADY = 1, H.CENA, 0)),
+               COUNT(*), SUM(H.CENA)
+        FROM P_TEL_REP_HOVORY(:ADATUM_OD, :ADATUM_DO, NULL, NULL, :ASUBJEKTY) H
+        WHERE H.ID_SMERU_HOVORU = 0 AND H.ID_VOLAJICIHO_SUBJEKTU IS NOT NULL
+        GROUP BY 1, 2, 3
+        ORDER BY 2, 1, 3
+        INTO :ID_SUBJEKTU, :SUBJEKT, :CISLO, :POCET_F, :MINUTY_F, :CENA_F, :POCET_S, :MINUTY_S, :CENA_S, :POCET,
+             :CENA DO
+    BEGIN
+        DELKA_F = F_TEL_REP_DELKA(MINUTY_F * 60);
+        DELKA_S = F_TEL_REP_DELKA(MINUTY_S * 60);
+        SUSPEND;
+    END
 END^
 
 -- What the outgoing calls of each calling number cost, paid by the firm (_F) and by the subject
@@ -279,6 +311,8 @@ GRANT EXECUTE ON PROCEDURE P_TEL_ZA_OSTATNI TO PROCEDURE P_TEL_REP_HOVORY;
 GRANT EXECUTE ON PROCEDURE P_TEL_MUJ_SUBJEKT TO PROCEDURE P_TEL_REP_HOVORY;
 GRANT EXECUTE ON FUNCTION F_TEL_HOVOR_UZIVATELE TO PROCEDURE P_TEL_REP_HOVORY;
 GRANT EXECUTE ON FUNCTION F_TEL_REP_VYBRANO TO PROCEDURE P_TEL_REP_HOVORY;
+GRANT EXECUTE ON PROCEDURE P_TEL_REP_HOVORY TO PROCEDURE P_TEL_REP_UHRADY;
+GRANT EXECUTE ON FUNCTION F_TEL_REP_DELKA TO PROCEDURE P_TEL_REP_UHRADY;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_HOVORY TO PROCEDURE P_TEL_REP_UHRADY_TELEFONY;
 GRANT EXECUTE ON FUNCTION F_TEL_REP_DELKA TO PROCEDURE P_TEL_REP_UHRADY_TELEFONY;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_HOVORY TO PROCEDURE P_TEL_REP_NAKLADY_OPERATORY;
@@ -296,6 +330,7 @@ GRANT EXECUTE ON FUNCTION F_TEL_REP_VYBRANO TO PROCEDURE P_TEL_REP_UHRADY_INTERV
 GRANT EXECUTE ON FUNCTION F_TEL_V_INTERVALU TO PROCEDURE P_TEL_REP_UHRADY_INTERVALY;
 
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_HOVORY TO ROLE USERS;
+GRANT EXECUTE ON PROCEDURE P_TEL_REP_UHRADY TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_UHRADY_TELEFONY TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_NAKLADY_OPERATORY TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_NAKLADY_VLASTNI TO ROLE USERS;
