@@ -391,7 +391,8 @@ BEGIN
 END^
 
 -- Step 4: calling and called subjects of the open calls, kept for step 5 to write. Step 2 of the same
--- run has derived them already; this walk finds what changed after it (nothing, as the steps stand).
+-- run has derived them for the calls it walked, from what step 3 leaves alone; this walk handles the
+-- calls step 3 marked since, so a full run, which walked every call in step 2, has nothing left.
 CREATE PROCEDURE P_TEL_VYPOCET_4_SUBJEKTY (AMIN_ZMENA SMALLINT)
 AS
 DECLARE VARIABLE POCET INTEGER;
@@ -409,6 +410,11 @@ DECLARE VARIABLE STARY_SUB_NA INTEGER;
 DECLARE VARIABLE ULOZEN INTEGER;
 BEGIN
     POCET = F_TEL_VYPOCET_POCET(AMIN_ZMENA);
+    IF (AMIN_ZMENA = 0) THEN
+    BEGIN
+        EXECUTE PROCEDURE P_TEL_VYPOCET_PRUBEH_ZAPIS(4, :POCET, :POCET);
+        EXIT;
+    END
     EXECUTE PROCEDURE P_TEL_VYPOCET_PRUBEH_ZAPIS(4, :POCET, 0);
     FOR SELECT H.ID, H.DATUM_CAS, H.ID_POBOCKY_Z, H.ID_POBOCKY_NA, IIF(G.ID IS NULL, H.ID_CISLA_Z, G.ID_CISLA_Z),
                IIF(G.ID IS NULL, H.ID_CISLA_NA, G.ID_CISLA_NA),
