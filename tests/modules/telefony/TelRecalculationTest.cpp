@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -422,6 +423,55 @@ TEST_F(RecalculationTest, AChangedOnlyRunComesToWhatAFullRunComesTo)
 
     ASSERT_TRUE(Recalculate(false));
     EXPECT_EQ(Snapshot(), changedOnly);
+}
+
+// Numbers resolve anew when the registers change between runs. A changed-only run, a full run and a
+// run from scratch (every derived value cleared) come to the same calls, totals and payments.
+TEST_F(RecalculationTest, CallsWhoseNumbersResolveAnewComeToWhatARunFromScratchGives)
+{
+    ASSERT_TRUE(Recalculate(false));
+    int unknown = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"the unknown caller's number is registered for the worker from 8 January",
+         [&] {
+             unknown = CompanyNumber("603999999");
+             Assign(unknown, worker, QDate(2024, 1, 8));
+         }},
+        {"the worker's mobile passes to the firm from 9 January",
+         [&] { Assign(mobile, firm, QDate(2024, 1, 9)); }},
+        {"the worker's assignment of the unknown caller's number ends on 7 January",
+         [&] {
+             Sysdba().Execute(
+                 "UPDATE GLO_SUBJEKTY_TELEFONY SET DATUM_DO = '2024-01-07' WHERE ID_TELEFONU = :T",
+                 {{"T", unknown}});
+             Sysdba().Commit();
+         }},
+    };
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        apply();
+        ASSERT_TRUE(Recalculate(true)) << failure->Message.toStdString();
+        const QStringList changedOnly = Snapshot();
+        ASSERT_TRUE(Recalculate(false)) << failure->Message.toStdString();
+        EXPECT_EQ(Snapshot(), changedOnly);
+        Sysdba().Execute(
+            "UPDATE TEL_HOVORY SET ID_LINKY = NULL, ID_POBOCKY_Z = NULL, ID_POBOCKY_NA = NULL, "
+            "VOLANO_ZE_ZEME = NULL, VOLANO_DO_ZEME = NULL, ID_UZEMNI_PREDVOLBY_Z = NULL, "
+            "ID_UZEMNI_PREDVOLBY_NA = NULL, ID_CISLA_Z = NULL, ID_CISLA_NA = NULL, "
+            "ID_DUPLICITNIHO_HOVORU = NULL, ID_VOLAJICIHO_SUBJEKTU = NULL, ID_VOLANEHO_SUBJEKTU = NULL, "
+            "ID_DATOVEHO_VYUCTOVANI = NULL, ID_TYPU_UHRADY = NULL, PRAVIDLO = NULL, DUVOD_UHRADY = NULL, "
+            "SKUPINA_SUBJEKT = NULL, SKUPINA_CISLO = NULL, ID_PLATBY = NULL, ZMENA = 1");
+        Sysdba().Execute("DELETE FROM TEL_HOVORY_SOUCTY");
+        Sysdba().Commit();
+        ASSERT_TRUE(Recalculate(false)) << failure->Message.toStdString();
+        EXPECT_EQ(Snapshot(), changedOnly);
+    }
+    // The changes reached the calls: the unknown caller was the worker's on 8 January, and the pair
+    // of the firm contact stood throughout.
+    EXPECT_EQ(CallRow("unknown caller")["ID_CISLA_Z"].AsInt(), unknown);
+    EXPECT_TRUE(CallRow("unknown caller")["ID_VOLAJICIHO_SUBJEKTU"].IsNull());
+    EXPECT_EQ(CallRow("other 1st")["ID_VOLAJICIHO_SUBJEKTU"].AsInt(), firm);
+    EXPECT_EQ(CallRow("firm contact")["ID_DUPLICITNIHO_HOVORU"].AsInt(), calls["PBX twin"]);
 }
 
 TEST_F(RecalculationTest, AFailingStepCommitsNothingAndKeepsTheFlags)
