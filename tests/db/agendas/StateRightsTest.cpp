@@ -55,6 +55,12 @@ TEST_F(StateRightsTest, ASaveChangesTheRecordStateOnlyWithTheRightForThatState)
               {{"AID", machineForm}, {"ADATUM", day}, {"AID_STROJE", machine}});
     sysdba.Commit();
 
+    // A report form saved by its editor: its date, its vehicle or machine and the state.
+    const auto saveForm = [&](const QString& procedure, int id, const std::pair<QString, Variant>& owner) {
+        return [=](DbSession& session, int state) {
+            CallNamed(session, procedure, {{"AID", id}, {"ADATUM", day}, owner, {"ASTAV_ZAZNAMU", state}});
+        };
+    };
     const std::vector<Document> documents{
         {QStringLiteral("GLO_UTVARY"), unit, referenceOf(QStringLiteral("GLO_UTVARY"), unit),
          [&](DbSession& session, int state) {
@@ -70,19 +76,11 @@ TEST_F(StateRightsTest, ASaveChangesTheRecordStateOnlyWithTheRightForThatState)
          QStringLiteral("položky útvaru")},
         {QStringLiteral("VVO_FORMULARE"), vehicleForm,
          referenceOf(QStringLiteral("VVO_FORMULARE"), vehicleForm),
-         [&](DbSession& session, int state) {
-             CallNamed(
-                 session, QStringLiteral("P_VVO_FORMULARE_U"),
-                 {{"AID", vehicleForm}, {"ADATUM", day}, {"AID_VOZIDLA", vehicle}, {"ASTAV_ZAZNAMU", state}});
-         },
+         saveForm(QStringLiteral("P_VVO_FORMULARE_U"), vehicleForm, {"AID_VOZIDLA", vehicle}),
          QStringLiteral("formuláře výkazu vozidla")},
         {QStringLiteral("VST_FORMULARE"), machineForm,
          referenceOf(QStringLiteral("VST_FORMULARE"), machineForm),
-         [&](DbSession& session, int state) {
-             CallNamed(
-                 session, QStringLiteral("P_VST_FORMULARE_U"),
-                 {{"AID", machineForm}, {"ADATUM", day}, {"AID_STROJE", machine}, {"ASTAV_ZAZNAMU", state}});
-         },
+         saveForm(QStringLiteral("P_VST_FORMULARE_U"), machineForm, {"AID_STROJE", machine}),
          QStringLiteral("formuláře výkazu stroje")},
     };
     sysdba.Commit();
