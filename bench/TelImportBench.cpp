@@ -42,20 +42,20 @@ constexpr int CallSpacingSeconds = 300;
 
 const QByteArray StatementDescription = R"(<?xml version="1.0"?><operator name="Vyúčtování" extension="*.csv">
 <format><parser class="TTelTXTReader"><columns>
-  <dateTime columnID="0" format="dd.mm.yyyy;hh:nn:ss"/><sourceNumber columnID="1"/><destNumber columnID="2"/>
+  <dateTime columnID="0" format="dd.mm.yyyy hh:nn:ss"/><sourceNumber columnID="1"/><destNumber columnID="2"/>
   <price columnID="3"/><length columnID="4"/>
 </columns><options><separator>;</separator></options></parser></format></operator>)";
 
 const QByteArray PbxDescription = R"(<?xml version="1.0"?><pbx name="Ústředna" extension="*.txt">
 <parser class="TTelTXTReader"><columns>
-  <dateTime columnID="0" format="dd.mm.yyyy;hh:nn:ss"/><internalBranch columnID="1"/><externalLine columnID="2"/>
+  <dateTime columnID="0" format="dd.mm.yyyy hh:nn:ss"/><internalBranch columnID="1"/><externalLine columnID="2"/>
   <destNumber columnID="3"/><length columnID="4" format="hh:nn:ss"/>
 </columns><options><separator>;</separator></options></parser></pbx>)";
 
 QString Start(int i)
 {
     const QDateTime start = QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC).addSecs(qint64(i) * 277);
-    return start.toString(QStringLiteral("dd.MM.yyyy;HH:mm:ss"));
+    return start.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
 QByteArray StatementLines()
@@ -204,6 +204,7 @@ public:
         const QString path = Copy(File("ours.fdb"), "recalc.fdb");
         Prepare(path);
         const double full = Run(path, false);
+        RequireEveryCallPaid(path);
         fb::Attachment database;
         database.Attach(Params(path));
         fb::Transaction transaction(database, {"write", "read_committed", "nowait"});
@@ -218,6 +219,24 @@ public:
     }
 
 private:
+    // A statement read into the wrong columns still imports, but then no call finds its subject and
+    // the recalculation has nothing to bill: the figure would measure an empty run.
+    static void RequireEveryCallPaid(const QString& path)
+    {
+        fb::Attachment database;
+        database.Attach(Params(path));
+        fb::Transaction reading(database, {"read", "read_committed", "rec_version", "nowait"});
+        reading.Start();
+        fb::Statement count(
+            database, reading,
+            QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY WHERE ID_VOLAJICIHO_SUBJEKTU IS NULL "
+                           "OR ID_PLATBY IS NULL"));
+        count.Execute();
+        count.Fetch();
+        if (const int unpaid = count.Value(0).AsInt(); unpaid != 0)
+            qFatal("%d calls of the recalculation found no subject or payment", unpaid);
+    }
+
     // Subjects with the numbers of the statement, a template that pays firm calls and others up
     // to a limit, a payer for all of them and a year of monthly payments.
     static void Prepare(const QString& path)
