@@ -256,6 +256,21 @@ protected:
         return lines;
     }
 
+    // What the calls and payments come to when every open payment is counted again on demand, one by
+    // one: a full run must leave nothing for that to change.
+    QStringList SnapshotAfterCountingOpenPaymentsOnDemand()
+    {
+        QList<int> open;
+        for (const Row& row :
+             Sysdba().Select("SELECT ID FROM TEL_PLATBY WHERE STAV_ZAZNAMU < 2 ORDER BY ID DESC"))
+            open << row["ID"].AsInt();
+        Sysdba().Commit();
+        for (int id : open)
+            Call(Novak(), "P_TEL_PREPOCET_PLATBY", {{"AID", id}});
+        Novak().Commit();
+        return Snapshot();
+    }
+
     struct Sums
     {
         int firmCalls;
@@ -604,6 +619,8 @@ TEST_F(RecalculationTest, ASubjectMovingBetweenPayersIsCountedInOnePaymentAfterO
     ASSERT_TRUE(Recalculate(false));
     EXPECT_EQ(CallRow("firm contact")["ID_PLATBY"].AsInt(), firmPayment);
     EXPECT_EQ(CallRow("private contact")["ID_PLATBY"].AsInt(), januaryPayment);
+    const QStringList afterFullRun = Snapshot();
+    EXPECT_EQ(SnapshotAfterCountingOpenPaymentsOnDemand(), afterFullRun);
 
     Call(s, "P_TEL_PLATCI_OSOBY_DELETE", {{"AID", firmAssignment}});
     s.Commit();
@@ -623,6 +640,8 @@ TEST_F(RecalculationTest, ASubjectMovingBetweenPayersIsCountedInOnePaymentAfterO
     EXPECT_EQ(uncounted["N"].AsInt(), 0);
     const Row firmSums = Payment(firmPayment);
     EXPECT_EQ(firmSums["POCET_HOVORU_F"].AsInt() + firmSums["POCET_HOVORU_S"].AsInt(), 0);
+    const QStringList afterMove = Snapshot();
+    EXPECT_EQ(SnapshotAfterCountingOpenPaymentsOnDemand(), afterMove);
 }
 
 // The overview's period holds whole days: from the first day's midnight up to the last second of
