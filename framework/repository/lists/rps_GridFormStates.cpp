@@ -262,9 +262,14 @@ bool TrpsGridForm::SetSelectedRecordsToState(int state)
         std::vector<kis::Variant> header{
             kis::Variant(std::vector<kis::Variant>{QStringLiteral("ID_REFERENCE"), {}})};
         for (const QString& name : fields) {
+            // The wizard names a field as the list's column does; a field without one, by its label.
+            const int column = m_grid ? m_grid->ColumnOfField(name.trimmed()) : -1;
             const kis::data::Field* field = dataSet->FindField(name.trimmed());
+            QString caption = column >= 0 ? m_grid->Column(column).Caption : QString();
+            if (caption.isEmpty() && field)
+                caption = field->DisplayLabel();
             header.emplace_back(std::vector<kis::Variant>{
-                name.trimmed(), field ? kis::Variant(field->DisplayLabel()) : kis::Variant()});
+                name.trimmed(), caption.isEmpty() ? kis::Variant() : kis::Variant(caption)});
         }
         records.emplace_back(std::move(header));
         const kis::data::Field* id = dataSet->FindField(QStringLiteral("ID"));

@@ -333,6 +333,9 @@ void TrpsStatesWizard::FillResult()
         table->setColumnWidth(column, FieldColumnWidth);
         table->resizeColumnToContents(column);
     }
+    // The reason a record was refused is what the user reads first; the fields only name it.
+    columns->moveSection(columns->visualIndex(errorColumn), 2);
+    table->resizeColumnToContents(errorColumn);
 
     const bool anySuccessful = !successful.empty();
     const bool anyUnsuccessful = !unsuccessful.empty();

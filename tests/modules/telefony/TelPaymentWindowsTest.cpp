@@ -438,6 +438,7 @@ TEST_F(TelPaymentWindowsTest, CheckingAPaymentTakesItsOwnRight)
         ASSERT_EQ(table->rowCount(), 1);
         EXPECT_EQ(table->item(0, table->columnCount() - 1)->text(),
                   QStringLiteral("K této operaci nemáte oprávnění."));
+        EXPECT_TRUE(kis::test::SaveArtifact(wizard, QStringLiteral("TTelGridPlatby-state-refused.png")));
     });
     EXPECT_EQ(stored(), 1);
 
