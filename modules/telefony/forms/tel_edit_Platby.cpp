@@ -379,12 +379,7 @@ void TTelEditPlatby::PrepocetPlatby()
             acExceptionDlg(&error, QString(), this, true, true);
         }
     }
-    // The saved record again, also when the editor made it (its query was opened for no record).
-    try {
-        GetMainQuery()->RefreshRecord();
-    } catch (const std::exception& error) {
-        acShowDatabaseException(error, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")),
-                                this);
-    }
+    // The saved record again with its new amounts, read as "Obnovit data" reads it.
+    MainDataRefresh();
     UpdateFunctionActions();
 }
