@@ -644,6 +644,63 @@ TEST_F(RecalculationTest, ASubjectMovingBetweenPayersIsCountedInOnePaymentAfterO
     EXPECT_EQ(SnapshotAfterCountingOpenPaymentsOnDemand(), afterMove);
 }
 
+// A full run walks a subject's calls by called number, so their days come in no order; each call
+// still reaches the payment of its own day, on either side of every border of a payer's hold and of
+// a payment's range, also when the walk comes back to a day it has left.
+TEST_F(RecalculationTest, EachCallReachesThePaymentOfItsDayInWhateverOrderTheDaysCome)
+{
+    DbSession& s = Novak();
+    Sysdba().Execute(
+        "UPDATE TEL_PLATCI_OSOBY SET DATUM_OD = DATE '2024-01-21' WHERE ID_PARAM_VYUCT_HOVORU = :P",
+        {{"P", params}});
+    Sysdba().Commit();
+    const int firmPayer = New("G_TEL_PLATCI");
+    Call(s, "P_TEL_PLATCI_INSERT", {{"AID", firmPayer}, {"S", firm}});
+    Call(s, "P_TEL_PLATCI_OSOBY_INSERT",
+         {{"AID", Null},
+          {"PL", firmPayer},
+          {"P", params},
+          {"OD", QDate(2024, 1, 1)},
+          {"DO", QDate(2024, 1, 20)}});
+    for (const auto& [from, to] : {std::pair{QDate(2024, 1, 1), QDate(2024, 1, 10)},
+                                   std::pair{QDate(2024, 1, 11), QDate(2024, 1, 31)}})
+        Call(s, "P_TEL_PLATBY_INSERT_HROM_ZALOZ",
+             {{"K", 1}, {"O", 1}, {"S", 0}, {"D", from}, {"P", firmPayer}, {"OD", from}, {"DO", to}});
+    s.Commit();
+    std::vector<int> firmPayments;
+    for (const Row& row : Sysdba().Select("SELECT ID FROM TEL_PLATBY WHERE ID_PLATCE = :P ORDER BY DATUM_OD",
+                                          {{"P", firmPayer}}))
+        firmPayments.push_back(row["ID"].AsInt());
+    Sysdba().Commit();
+    ASSERT_EQ(firmPayments.size(), 2u);
+
+    struct Case
+    {
+        const char* name;
+        const char* start;
+        const char* to;
+        int payment;
+    };
+    // Called numbers rise while the days jump back and forth.
+    const std::vector<Case> cases = {
+        {"own hold begins", "2024-01-21 00:00:00", "+420777100001", januaryPayment},
+        {"first firm payment ends", "2024-01-10 23:59:59", "+420777100002", firmPayments[0]},
+        {"next month", "2024-02-01 00:00:00", "+420777100003", februaryPayment},
+        {"second firm payment begins", "2024-01-11 00:00:00", "+420777100004", firmPayments[1]},
+        {"firm hold ends", "2024-01-20 23:59:59", "+420777100005", firmPayments[1]},
+        {"back to the first day", "2024-01-10 08:00:00", "+420777100006", firmPayments[0]},
+        {"back to the own hold", "2024-01-31 08:00:00", "+420777100007", januaryPayment},
+    };
+    for (const Case& c : cases)
+        OperatorCall(c.name, c.start, "+420603000001", c.to, 1);
+    s.Commit();
+    ASSERT_TRUE(Recalculate(false));
+    for (const Case& c : cases)
+        EXPECT_EQ(CallRow(c.name)["ID_PLATBY"].AsInt(), c.payment) << c.name;
+    const QStringList afterFullRun = Snapshot();
+    EXPECT_EQ(SnapshotAfterCountingOpenPaymentsOnDemand(), afterFullRun);
+}
+
 // The overview's period holds whole days: from the first day's midnight up to the last second of
 // the last day; an open end leaves that side unbounded.
 TEST_F(RecalculationTest, TheOverviewShowsTheCallsOfWholeDaysOfItsPeriod)
