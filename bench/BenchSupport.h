@@ -33,6 +33,23 @@ inline double BestOf(int runs, const std::function<void()>& work)
     return best;
 }
 
+// Best times of two jobs measured in turns, so that both meet the same moods of a shared machine.
+struct TurnTimes
+{
+    double ours;
+    double bare;
+};
+
+inline TurnTimes BestOfInTurns(int runs, const std::function<void()>& ours, const std::function<void()>& bare)
+{
+    TurnTimes best{1e300, 1e300};
+    for (int i = 0; i < runs; ++i) {
+        best.ours = std::min(best.ours, BestOf(1, ours));
+        best.bare = std::min(best.bare, BestOf(1, bare));
+    }
+    return best;
+}
+
 // A file of the run's folder with the content; the benchmark ends when it cannot be written.
 inline QString WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& content)
 {

@@ -152,22 +152,24 @@ public:
 
     void ImportStatement()
     {
-        const double ours = bench::BestOf(2, [&] {
-            fb::Attachment database;
-            database.Attach(Params(Copy(Template(), "ours.fdb")));
-            TTelStatementImport import(database, m_operator);
-            const TTelImportResult result =
-                import.Import(File("statement.csv"), {-1, 1, QDateTime::currentDateTime(), {}});
-            if (result.Stored != Calls)
-                qFatal("the statement was not stored");
-        });
         TTelOperatorCallList calls(StatementDescription);
         calls.ImportFromFile(File("statement.csv"));
-        const double bare = bench::BestOf(2, [&] {
-            fb::Attachment database;
-            database.Attach(Params(Copy(Template(), "bare.fdb")));
-            BareInsert(database, calls);
-        });
+        const auto [ours, bare] = bench::BestOfInTurns(
+            3,
+            [&] {
+                fb::Attachment database;
+                database.Attach(Params(Copy(Template(), "ours.fdb")));
+                TTelStatementImport import(database, m_operator);
+                const TTelImportResult result =
+                    import.Import(File("statement.csv"), {-1, 1, QDateTime::currentDateTime(), {}});
+                if (result.Stored != Calls)
+                    qFatal("the statement was not stored");
+            },
+            [&] {
+                fb::Attachment database;
+                database.Attach(Params(Copy(Template(), "bare.fdb")));
+                BareInsert(database, calls);
+            });
         std::printf("%-40s ours %9.0f calls/s   bare %9.0f calls/s\n", "statement import, 100 000 calls",
                     Calls / ours * 1000, Calls / bare * 1000);
         // At least 0.8 times the speed of the bare loop.
