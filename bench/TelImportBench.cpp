@@ -155,7 +155,7 @@ public:
         TTelOperatorCallList calls(StatementDescription);
         calls.ImportFromFile(File("statement.csv"));
         const auto [ours, bare] = bench::BestOfInTurns(
-            3,
+            4,
             [&] {
                 fb::Attachment database;
                 database.Attach(Params(Copy(Template(), "ours.fdb")));
