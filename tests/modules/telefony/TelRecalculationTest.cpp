@@ -650,10 +650,13 @@ TEST_F(RecalculationTest, ASubjectMovingBetweenPayersIsCountedInOnePaymentAfterO
 TEST_F(RecalculationTest, EachCallReachesThePaymentOfItsDayInWhateverOrderTheDaysCome)
 {
     DbSession& s = Novak();
-    Sysdba().Execute(
-        "UPDATE TEL_PLATCI_OSOBY SET DATUM_OD = DATE '2024-01-21' WHERE ID_PARAM_VYUCT_HOVORU = :P",
-        {{"P", params}});
-    Sysdba().Commit();
+    const Row own = Rows(s, "P_TEL_PLATCI_OSOBY_READ", {{"AID", Null}}).at(0);
+    Call(s, "P_TEL_PLATCI_OSOBY_UPDATE",
+         {{"AID", own["ID"]},
+          {"PL", own["ID_PLATCE"]},
+          {"P", params},
+          {"OD", QDate(2024, 1, 21)},
+          {"DO", Null}});
     const int firmPayer = New("G_TEL_PLATCI");
     Call(s, "P_TEL_PLATCI_INSERT", {{"AID", firmPayer}, {"S", firm}});
     Call(s, "P_TEL_PLATCI_OSOBY_INSERT",
@@ -668,10 +671,10 @@ TEST_F(RecalculationTest, EachCallReachesThePaymentOfItsDayInWhateverOrderTheDay
              {{"K", 1}, {"O", 1}, {"S", 0}, {"D", from}, {"P", firmPayer}, {"OD", from}, {"DO", to}});
     s.Commit();
     std::vector<int> firmPayments;
-    for (const Row& row : Sysdba().Select("SELECT ID FROM TEL_PLATBY WHERE ID_PLATCE = :P ORDER BY DATUM_OD",
-                                          {{"P", firmPayer}}))
+    for (const Row& row :
+         Rows(s, "P_TEL_PLATBY_READ", {{"A", Null}, {"B", firmPayer}, {"C", Null}, {"D", Null}, {"E", Null}}))
         firmPayments.push_back(row["ID"].AsInt());
-    Sysdba().Commit();
+    s.Commit();
     ASSERT_EQ(firmPayments.size(), 2u);
 
     struct Case
