@@ -173,7 +173,7 @@ QString ElapsedHoursText(double days)
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString FormatNumber(double value, const QString& format)
+QString FormatNumberSection(double value, const QString& format)
 {
     // The pattern is the run of 0 # , . characters; what stands around it is kept as written.
     static const QRegularExpression pattern(QStringLiteral("[#0,]*[0#](\\.[0#]*)?"));
@@ -183,11 +183,32 @@ QString FormatNumber(double value, const QString& format)
     const QString number = match.captured(0);
     const qsizetype point = number.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(number.size() - point - 1);
+    // Decimals marked "#" show only when they are not zero.
+    const int optional = point < 0 ? 0 : int(decimals - number.lastIndexOf(QLatin1Char('0')) + point);
     QLocale locale = CzechLocale();
     if (!number.contains(QLatin1Char(',')))
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return format.left(match.capturedStart()) + locale.toString(value, 'f', decimals) +
-           format.mid(match.capturedEnd());
+    QString text = locale.toString(value, 'f', decimals);
+    for (int i = 0; i < std::min(optional, decimals) && text.endsWith(QLatin1Char('0')); ++i)
+        text.chop(1);
+    if (text.endsWith(locale.decimalPoint()))
+        text.chop(locale.decimalPoint().size());
+    return format.left(match.capturedStart()) + text + format.mid(match.capturedEnd());
+}
+
+// "positive;negative;zero": a negative number written by its own section shows without its sign
+// (the section writes it); an empty or missing section falls back to the first.
+QString FormatNumber(double value, const QString& format)
+{
+    const QStringList sections = format.split(QLatin1Char(';'));
+    const auto section = [&](qsizetype index) {
+        return index < sections.size() && !sections[index].isEmpty() ? sections[index] : QString();
+    };
+    if (value < 0 && !section(1).isEmpty())
+        return FormatNumberSection(-value, section(1));
+    if (value == 0 && !section(2).isEmpty())
+        return FormatNumberSection(value, section(2));
+    return FormatNumberSection(value, sections.first());
 }
 
 } // namespace

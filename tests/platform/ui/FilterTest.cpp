@@ -200,6 +200,14 @@ TEST(GridValues, FormatsLikeTheForms)
     EXPECT_EQ(FormatValue(1234567.891, "#,##0.00 Kč").replace(QChar(0xA0), ' '),
               QStringLiteral("1 234 567,89 Kč"));
     EXPECT_EQ(FormatValue(3.5, "0.000"), QStringLiteral("3,500"));
+    // Sections for positive, negative and zero numbers; decimals marked "#" only where they are not zero.
+    EXPECT_EQ(FormatValue(36.9, ",0.00;-,0.00"), QStringLiteral("36,90"));
+    EXPECT_EQ(FormatValue(-1234.5, ",0.00;-,0.00").replace(QChar(0xA0), ' '), QStringLiteral("-1 234,50"));
+    EXPECT_EQ(FormatValue(0.0, "0.00;-0.00;nic"), QStringLiteral("nic"));
+    EXPECT_EQ(FormatValue(-2.0, "0.00;"), QStringLiteral("-2,00"));
+    EXPECT_EQ(FormatValue(33.333, ",0.00#"), QStringLiteral("33,333"));
+    EXPECT_EQ(FormatValue(40.1, ",0.00#"), QStringLiteral("40,10"));
+    EXPECT_EQ(FormatValue(7.0, "0.##"), QStringLiteral("7"));
     EXPECT_EQ(FormatValue(QDate(2026, 3, 1), "dd.mm.yyyy"), QStringLiteral("01.03.2026"));
     EXPECT_EQ(FormatValue(QDateTime(QDate(2026, 3, 1), QTime(7, 5)), "d.m.yyyy hh:nn"),
               QStringLiteral("1.3.2026 07:05"));
