@@ -106,7 +106,8 @@ TEST(TacMessagesFile, HoldsEveryFrameworkKey)
              "progress_name_loading_file progress_name_new_database progress_name_save_db "
              "progress_text_loading_file progress_text_loading_file_done progress_text_loading_from_db "
              "progress_text_new_database progress_text_new_database_demo progress_text_save_db record "
-             "record_count records_informations relations rotate_180 rotate_90 save_document selected_count "
+             "record_count record_count_partial records_informations relations rotate_180 rotate_90 "
+             "save_document selected_count "
              "sorting template unconfirmed updated view with_in_pixels yes")},
         {QStringLiteral("confirmations"),
          QStringLiteral("cancel_record change_record_state change_selected_records_state change_state "

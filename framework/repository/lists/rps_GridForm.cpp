@@ -434,8 +434,11 @@ void TrpsGridForm::FetchInBackground()
         m_fetchTimer->stop();
         acShowDatabaseException(e, GetMessage(QStringLiteral("messages.errors.cannot_open_data")), this);
     }
-    if (dataSet->AllFetched())
+    if (dataSet->AllFetched()) {
         m_fetchTimer->stop();
+        // The last read may bring no row, and nothing else tells the status.
+        ShowStatus();
+    }
 }
 
 void TrpsGridForm::FetchAllRows()
@@ -446,6 +449,7 @@ void TrpsGridForm::FetchAllRows()
     const TacHourGlassCursor cursor;
     m_fetchTimer->stop();
     dataSet->FetchAll();
+    ShowStatus();
 }
 
 void TrpsGridForm::RefreshData()
@@ -558,8 +562,12 @@ void TrpsGridForm::DoDataSourceDataChange()
 
 void TrpsGridForm::ShowStatus()
 {
-    m_statusPanels[0]->setText(
-        GetMessage(QStringLiteral("messages.captions.record_count")).arg(m_recordCount));
+    // A list whose rows are not all read yet (or no more, after a failure) says it is not whole.
+    const kis::data::DataSet* dataSet = GetCurrentDataSet();
+    const bool whole = !dataSet || !dataSet->Active() || dataSet->AllFetched();
+    m_statusPanels[0]->setText(GetMessage(whole ? QStringLiteral("messages.captions.record_count")
+                                                : QStringLiteral("messages.captions.record_count_partial"))
+                                   .arg(m_recordCount));
     m_statusPanels[1]->setText(
         GetMessage(QStringLiteral("messages.captions.selected_count")).arg(m_selectedCount));
     m_statusPanels[2]->setText(GetMessage(QStringLiteral("messages.captions.sorting")).arg(m_sortingText));

@@ -13,6 +13,7 @@
 #include "repository/lists/rps_StatesWizard.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/models/ac_Periods.h"
 #include "appframe/models/ac_Settings.h"
 #include "appframe/models/ac_UserSettings.h"
@@ -216,6 +217,30 @@ TEST_F(GridFormTest, OpensOnRealDataWithColumnsStatesAndBars)
               doklady->StatusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text());
     doklady->resize(1000, 520);
     EXPECT_TRUE(SaveArtifact(*doklady, QStringLiteral("grid_doklady.png")));
+}
+
+// While the list has not read all its rows, its status says it is not whole; once they are read, it gives
+// their number.
+TEST_F(GridFormTest, AListNotYetReadWholeSaysSoInItsStatus)
+{
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 13; BEGIN WHILE (I <= 3000) DO BEGIN "
+                           "INSERT INTO ZKO_DOKLADY (ID, ID_OBDOBI, NAZEV, CASTKA, STAV_ZAZNAMU, SCHVALENO) "
+                           "VALUES (:I, 2, 'Doklad ' || :I, 1, 0, 0); I = I + 1; END END"));
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    auto* status = doklady->StatusBar()->findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+    ASSERT_NE(status, nullptr);
+    // Unsorted, the grid reads the rows as it shows them, and the rest behind.
+    doklady->Grid()->SetSorting({});
+    doklady->Grid()->SetFocusedSourceRow(0);
+    doklady->actRefresh->trigger();
+    const int read = doklady->GetCurrentDataSet()->RecordCount();
+    ASSERT_LT(read, 3000);
+    EXPECT_EQ(status->text(), QStringLiteral("Počet načtených záznamů: %1 (seznam není úplný)").arg(read));
+    ASSERT_TRUE(kis::test::WaitFor([&] { return doklady->GetCurrentDataSet()->AllFetched(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(status->text(), QStringLiteral("Počet záznamů: 3000"));
 }
 
 TEST_F(GridFormTest, FiltersByPeriodStateAndConfirmation)
