@@ -91,16 +91,19 @@ protected:
         const int machine =
             sysdba.Execute("INSERT INTO VST_STROJE (KOD, NAZEV) VALUES ('BAG', 'Bagr') RETURNING ID")["ID"]
                 .AsInt();
-        sysdba.Execute("INSERT INTO VST_SAZBY (DATUM_OD, ID_STROJE, ZA_PRACI) VALUES (:D, :S, 500)",
+        sysdba.Execute("INSERT INTO VST_SAZBY (DATUM_OD, ID_STROJE, KILOMETROVA, ZA_PRACI, ZA_PROSTOJ) "
+                       "VALUES (:D, :S, 25, 500, 300)",
                        {{"D", Day(-1, 1, 1)}, {"S", machine}});
-        const Row entry =
-            sysdba.Execute("INSERT INTO VST_VYKAZ_STROJU (ID_STROJE, DATUM, SC_POCET, SC_JEDNOTKOVA_CENA, "
-                           "U_PRACE, ID_UTVARU, "
-                           "ID_POLOZKY_UTVARU, ID_OBSLUHY) VALUES (:S, :D, 2, 100, 3, :U, :P, :O) RETURNING "
-                           "ID, ID_REFERENCE",
-                           {{"S", machine}, {"D", Day(0, 3, 5)}, {"U", unitA}, {"P", itemA}, {"O", dvorak}});
+        // Charged: the contract price 2 x 100, work 3 h x 500, 12 km x 25 and downtime 1.5 h x 300;
+        // the uncharged quantities cost nothing.
+        const Row entry = sysdba.Execute(
+            "INSERT INTO VST_VYKAZ_STROJU (ID_STROJE, DATUM, SC_POCET, SC_JEDNOTKOVA_CENA, "
+            "U_PRACE, U_VZDALENOST, U_PROSTOJ, N_PRACE, N_VZDALENOST, N_PROSTOJ, ID_UTVARU, "
+            "ID_POLOZKY_UTVARU, ID_OBSLUHY) VALUES (:S, :D, 2, 100, 3, 12, 1.5, 4, 40, 2, :U, :P, :O) "
+            "RETURNING ID, ID_REFERENCE",
+            {{"S", machine}, {"D", Day(0, 3, 5)}, {"U", unitA}, {"P", itemA}, {"O", dvorak}});
         machineEntry = entry["ID"].AsInt();
-        expected.push_back({4, unitA, itemA, 1, 1700, Day(0, 3, 5), entry["ID_REFERENCE"].AsInt()});
+        expected.push_back({4, unitA, itemA, 1, 2450, Day(0, 3, 5), entry["ID_REFERENCE"].AsInt()});
         sysdba.Commit();
     }
 
@@ -247,7 +250,7 @@ TEST_F(BilanceTest, AgendaBalanceListsAndEditorsShowTheRecordsBehindARow)
     const std::vector<Row> machineRows =
         novakSession.Select("SELECT * FROM P_VST_BILANCE_READ(:A, NULL)", {{"A", machineEntry}});
     ASSERT_EQ(machineRows.size(), 1u);
-    EXPECT_NEAR(machineRows[0]["CASTKA"].AsDouble(), 1700, 0.005);
+    EXPECT_NEAR(machineRows[0]["CASTKA"].AsDouble(), 2450, 0.005);
 
     const Expected& tripRow = expected.at(4);
     ASSERT_EQ(tripRow.agenda, 2);
