@@ -1,13 +1,12 @@
 #include "agd_GridBilance.h"
 
+#include "agd_GridForm.h"
+
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
-#include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_SelectProc.h"
-#include "appframe/runtime/ac_VarList.h"
 
 #include "data/Params.h"
 #include "ui/Grid.h"
@@ -43,17 +42,5 @@ void TAgdGridBilance::FilterDataset()
     TrpsGridForm::FilterDataset();
     if (kis::data::Param* id = FindCurrentDatasetParam(QStringLiteral("AID")))
         id->Clear();
-    kis::data::Param* selection = FindCurrentDatasetParam(QStringLiteral("AID_SELECTION"));
-    if (!selection)
-        return;
-    selection->Clear();
-    if (!InternalParameters().Exists(QLatin1String(csEditedRecords)))
-        return;
-    TacTransaction* transaction = Transaction();
-    if (!transaction->InTransaction())
-        transaction->StartTransaction();
-    const int stored = SetRecordsSelection(
-        transaction, InternalParameters().GetValue(QLatin1String(csEditedRecords)).AsString());
-    if (stored != -1)
-        selection->SetValue(stored);
+    AgdApplyEditedRecords(*this);
 }

@@ -2,9 +2,11 @@
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
+#include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
@@ -29,6 +31,25 @@ bool AgdClearUnsetParameters(TrpsGridForm& form)
         if (parameters[i].Value().IsEmpty())
             parameters[i].SetValue(kis::Variant::Null());
     return true;
+}
+
+void AgdApplyEditedRecords(TrpsGridForm& form)
+{
+    kis::data::Param* selection = form.FindCurrentDatasetParam(QStringLiteral("AID_SELECTION"));
+    if (!selection)
+        return;
+    selection->SetValue(kis::Variant::Null());
+    const QString name = QLatin1String(csEditedRecords);
+    if (!form.InternalParameters().Exists(name))
+        return;
+    TacTransaction* transaction = form.Transaction();
+    if (!transaction->InTransaction())
+        transaction->StartTransaction();
+    const kis::Variant ids = form.InternalParameters().GetValue(name);
+    const int stored = ids.IsArray() ? SetRecordsSelection(transaction, ids)
+                                     : SetRecordsSelection(transaction, ids.AsString());
+    if (stored != -1)
+        selection->SetValue(stored);
 }
 
 void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description)
@@ -152,6 +173,7 @@ void TAgdGridForm::FilterDataset()
     if (!AgdClearUnsetParameters(*this))
         return;
     for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i) {
+    AgdApplyEditedRecords(*this);
         if (m_filterCombos[i])
             FillFilter(*m_filterCombos[i], m_description.Filters[i]);
         if (kis::data::Param* param = FindCurrentDatasetParam(m_description.Filters[i].Parameter))

@@ -249,6 +249,59 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
     EXPECT_EQ(count->text(), QStringLiteral("Počet dokladů se stejným útvarem:"));
 }
 
+// Ctrl+O ("Otevřít v seznamu") on a row of each agenda opens the agenda's own list with exactly the record
+// behind the row, not the whole agenda.
+TEST_F(BilWindowTest, ARowOfEveryAgendaOpensItsListWithExactlyItsRecord)
+{
+    TBilGridBilance* window = OpenBalance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm());
+    TypePeriodFrom(*window, QDate::currentDate().addMonths(-1).addDays(1 - QDate::currentDate().day()));
+    Key(window->FilterPanel()->DateTo(), Qt::Key_F3);
+    kis::ui::Grid* grid = window->Grid();
+    const struct
+    {
+        int Agenda;
+        const char* List;
+    } agendas[] = {{1, "TVprGridWorkreports"},
+                   {2, "TVvoGridKnihyJizd"},
+                   {3, "TVvoGridVydaje"},
+                   {4, "TVstGridMachinelog"}};
+    for (const auto& agenda : agendas) {
+        SCOPED_TRACE(agenda.List);
+        int row = 0;
+        for (grid->SetFocusedSourceRow(row);
+             row < window->RecordsCount() && window->CurrentIDAgendy() != agenda.Agenda;
+             grid->SetFocusedSourceRow(++row)) {
+        }
+        ASSERT_LT(row, window->RecordsCount());
+        const QString record =
+            DemoValue(QStringLiteral("SELECT ID_RECORD FROM SYS$REFERENCES WHERE ID_REFERENCE = %1")
+                          .arg(window->CurrentIDReference()))
+                .AsString();
+        // The agenda holds more records than the row's one.
+        ASSERT_GT(DemoValue(QStringLiteral("SELECT COUNT(*) FROM BIL_AGENDY A JOIN SYS$REFERENCES R "
+                                           "ON R.TABLE_NAME = A.TABLE_NAME WHERE A.ID = %1")
+                                .arg(agenda.Agenda))
+                      .AsInt(),
+                  1);
+        Activate(window);
+        grid->View()->setFocus();
+        ASSERT_TRUE(window->actOpenViewData()->isEnabled());
+        Key(grid->View(), Qt::Key_O, Qt::ControlModifier);
+        TrpsGridForm* list = nullptr;
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* form = qobject_cast<TrpsGridForm*>(widget);
+                form && form->inherits(agenda.List) && !forms.contains(form))
+                list = form;
+        ASSERT_NE(list, nullptr);
+        forms << list;
+        EXPECT_EQ(ShownTexts(*list, QStringLiteral("ID")), QStringList{record});
+        EXPECT_TRUE(SaveArtifact(*list->FormWindow(),
+                                 QStringLiteral("TBilGridBilance-open-%1.png").arg(agenda.Agenda)));
+    }
+}
+
 // The tree's popup, opened by the context-menu key or Shift+F10, switches the focused filter item off and on
 // again, and the data follow at once; the grid and the pages have their own popups.
 TEST_F(BilWindowTest, ThePopupsSwitchTheFocusedFilterItemAndTheDataFollow)

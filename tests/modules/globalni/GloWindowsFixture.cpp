@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,6 +54,11 @@ void GloWindowsFixture::SetUp()
     for (const QString& module : Modules())
         QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("modules/%1.so").arg(module)),
                     QDir(program.path()).filePath(QStringLiteral("modules/%1.so").arg(module)));
+    // Beside the modules the program's shared libraries, where a module looks for the ones it needs
+    // (as an installation has them).
+    for (const QFileInfo& library :
+         QDir(ProgramDir()).entryInfoList({QStringLiteral("lib*.so")}, QDir::Files))
+        QFile::link(library.filePath(), QDir(program.path()).filePath(library.fileName()));
     ASSERT_TRUE(centre->ConnectSettings({}, user, {}, 0, false)) << Errors().toStdString();
     ASSERT_TRUE(centre->ConnectBase({}, 70, user, {}, 0, false)) << Errors().toStdString();
     if (!centre->GetModuleByName(Modules().constLast())) {
