@@ -154,14 +154,6 @@ bool ImportCcsDataFromCvs(const QString& fileName, kis::fb::Attachment& database
             const TActivity* booked = FindFrom(activities, activity, [&](const TActivity& row) {
                 return !row.SystemValue.IsNull() && row.SystemValue.AsInt() == systemValue;
             });
-            // An expense of no activity would be booked nowhere: the statement is refused instead.
-            if (!booked)
-                throw kis::fb::Error(
-                    QStringLiteral("Řádek %1: kód produktu %2 nemá v databázi aktivitu vozidla "
-                                   "(systémová hodnota %3).")
-                        .arg(record.LineNumber)
-                        .arg(productCode)
-                        .arg(systemValue));
             insert.SetParam(QStringLiteral("AID_VOZIDLA"), found->Vehicle);
             insert.SetParam(QStringLiteral("AIMPORTOVANO"), 1);
             insert.SetParam(QStringLiteral("ADATUM"), record.Date);
@@ -170,7 +162,7 @@ bool ImportCcsDataFromCvs(const QString& fileName, kis::fb::Attachment& database
             insert.SetParam(QStringLiteral("AHALEROVE_VYROVNANI"),
                             CcsRoundingDifference(record.TotalPrice, record.UnitPrice, record.Quantity));
             insert.SetParam(QStringLiteral("ADPH"), record.Vat);
-            insert.SetParam(QStringLiteral("AID_AKTIVITY"), booked->Id);
+            insert.SetParam(QStringLiteral("AID_AKTIVITY"), booked ? booked->Id : Variant(0));
             insert.SetParam(QStringLiteral("AID_PHM"), found->Fuel);
             insert.SetParam(QStringLiteral("APLNA_NADRZ"), 0);
             insert.SetParam(QStringLiteral("AMISTO_NAKUPU"), record.PlaceOfPurchase);

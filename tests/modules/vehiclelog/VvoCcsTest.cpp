@@ -182,17 +182,59 @@ TEST_F(CcsImportTest, GoodStatementBecomesExpensesOnceInEitherEncoding)
     }
 }
 
-// A product code whose activity the company has removed books nowhere: the statement is refused.
-TEST_F(CcsImportTest, ProductWithoutItsActivityRefusesTheStatement)
+// A product code whose activity row is missing (a database whose system rows were removed behind
+// the program's back) books to activity 0; the rest of the statement books as usual.
+TEST_F(CcsImportTest, ProductWithoutItsActivityIsBookedToActivityZero)
 {
     {
         DbSession sysdba(db);
+        sysdba.Execute("ALTER TRIGGER VVO_AKTIVITY_VOZIDEL_SYSTEMOVA INACTIVE");
+        sysdba.Commit();
         sysdba.Execute("DELETE FROM VVO_AKTIVITY_VOZIDEL WHERE ID_SYS_HODNOTY = 9");
         sysdba.Commit();
     }
     RecordedPrompts prompts;
-    EXPECT_FALSE(Import(File("bez-aktivity.csv", {Diesel(), Washer()}), prompts));
-    EXPECT_TRUE(prompts.Errors.join(u'\n').contains("Řádek 3: kód produktu 36 nemá v databázi aktivitu"))
+    ASSERT_TRUE(Import(File("bez-aktivity.csv", {Diesel(), Washer()}), prompts))
         << prompts.Errors.join(u'\n').toStdString();
-    EXPECT_TRUE(Expenses().empty());
+    DbSession sysdba(db);
+    const std::vector<Row> rows = sysdba.Select("SELECT ID_AKTIVITY FROM VVO_VYDAJE ORDER BY DATUM");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0]["ID_AKTIVITY"].AsInt(), 0);
+    EXPECT_EQ(rows[1]["ID_AKTIVITY"].AsInt(), 0);
+}
+
+// The activities the import books to are kept whole by the database: neither their procedures nor
+// any other write change or remove them; a user's own activity is his to change.
+TEST_F(CcsImportTest, SystemActivitiesCannotBeChangedOrRemoved)
+{
+    DbSession novak(db, "NOVAK");
+    const int fuel = novak.Select("SELECT ID FROM P_VVO_AKTIVITY_VOZIDEL_READ(NULL) WHERE ID_SYS_HODNOTY = 1")
+                         .at(0)["ID"]
+                         .AsInt();
+    const int own = NextKey(novak, "G_VVO_AKTIVITY_VOZIDEL");
+    CallNamed(novak, "P_VVO_AKTIVITY_VOZIDEL_INSERT", {{"AID", own}, {"ANAZEV", "Dálniční známka"}});
+    novak.Commit();
+    for (const int activity : {fuel, 0}) {
+        SCOPED_TRACE(activity);
+        EXPECT_EQ(
+            ErrorOf([&] {
+                CallNamed(novak, "P_VVO_AKTIVITY_VOZIDEL_UPDATE", {{"AID", activity}, {"ANAZEV", "Jiné"}});
+            }).ExceptionName(),
+            "E_VVO_AKTIVITA_SYSTEMOVA");
+        novak.Rollback();
+        EXPECT_EQ(ErrorOf([&] {
+                      CallNamed(novak, "P_VVO_AKTIVITY_VOZIDEL_DELETE", {{"AID", activity}});
+                  }).ExceptionName(),
+                  "E_VVO_AKTIVITA_SYSTEMOVA");
+        novak.Rollback();
+    }
+    CallNamed(novak, "P_VVO_AKTIVITY_VOZIDEL_UPDATE", {{"AID", own}, {"ANAZEV", "Známky"}});
+    CallNamed(novak, "P_VVO_AKTIVITY_VOZIDEL_DELETE", {{"AID", own}});
+    novak.Commit();
+    DbSession sysdba(db);
+    EXPECT_EQ(sysdba.Select("SELECT * FROM VVO_AKTIVITY_VOZIDEL WHERE ID_SYS_HODNOTY IS NOT NULL").size(),
+              14u);
+    EXPECT_EQ(
+        ErrorOf([&] { sysdba.Execute("DELETE FROM VVO_AKTIVITY_VOZIDEL WHERE ID = 0"); }).ExceptionName(),
+        "E_VVO_AKTIVITA_SYSTEMOVA");
 }

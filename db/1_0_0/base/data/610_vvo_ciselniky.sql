@@ -20,6 +20,8 @@ INSERT INTO VVO_PHM (NAZEV) VALUES ('Natural 95');
 INSERT INTO VVO_PHM (NAZEV) VALUES ('LPG');
 
 -- The activities the fuel-card import books to, by their system value; users add their own.
+-- A product code whose activity is missing books to activity 0.
+INSERT INTO VVO_AKTIVITY_VOZIDEL (ID, NAZEV, POPIS, ID_SYS_HODNOTY) VALUES (0, 'Nezařazené výdaje', 'Výdaje z výpisu palivové karty, jejichž kód produktu nemá svou aktivitu', 0);
 INSERT INTO VVO_AKTIVITY_VOZIDEL (NAZEV, POPIS, ID_SYS_HODNOTY) VALUES ('Pohonné hmoty', 'Nákup paliva', 1);
 INSERT INTO VVO_AKTIVITY_VOZIDEL (NAZEV, POPIS, ID_SYS_HODNOTY) VALUES ('Oleje a maziva', NULL, 2);
 INSERT INTO VVO_AKTIVITY_VOZIDEL (NAZEV, POPIS, ID_SYS_HODNOTY) VALUES ('Mytí vozidla', NULL, 3);
