@@ -187,7 +187,7 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
     }
     case TAgdField::Decimal: {
         auto* edit = new QDoubleSpinBox(parent);
-        edit->setDecimals(2);
+        edit->setDecimals(field.Decimals);
         edit->setRange(field.Minimum - (ShowsEmptyBelowMinimum(field) ? 1 : 0), field.Maximum);
         edit->setAlignment(Qt::AlignRight);
         control = edit;

@@ -43,6 +43,8 @@ struct TAgdField
     double Minimum = 0;
     double Maximum = 999999;
     // The editor's page; empty for the first page.
+    // The places a Decimal field keeps after the decimal point.
+    int Decimals = 2;
     QString Page;
     QString LookupSql;
     QString LookupShown = QStringLiteral("NAZEV");

@@ -211,6 +211,11 @@ int CcsActivityOfProduct(int productCode)
     case 7:
     case 18:
     case 27:
+double CcsStoredAmount(double value)
+{
+    return std::round(value * 1000) / 1000;
+}
+
     case 28:
     case 30:
         return 1;

@@ -72,3 +72,5 @@ QString CcsDecodeText(const QByteArray& bytes);
 double CcsRoundingDifference(double total, double unitPrice, double quantity);
 // The system activity value a product code books to.
 int CcsActivityOfProduct(int productCode);
+// Units and unit price as an expense keeps them: to thousandths.
+double CcsStoredAmount(double value);

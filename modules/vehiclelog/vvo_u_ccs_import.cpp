@@ -154,13 +154,17 @@ bool ImportCcsDataFromCvs(const QString& fileName, kis::fb::Attachment& database
             const TActivity* booked = FindFrom(activities, activity, [&](const TActivity& row) {
                 return !row.SystemValue.IsNull() && row.SystemValue.AsInt() == systemValue;
             });
+            // The difference is taken from the units and price as stored, so that the stored
+            // expense gives the statement's total to the haléř.
+            const double quantity = CcsStoredAmount(record.Quantity);
+            const double unitPrice = CcsStoredAmount(record.UnitPrice);
             insert.SetParam(QStringLiteral("AID_VOZIDLA"), found->Vehicle);
             insert.SetParam(QStringLiteral("AIMPORTOVANO"), 1);
             insert.SetParam(QStringLiteral("ADATUM"), record.Date);
-            insert.SetParam(QStringLiteral("APOCET_JEDNOTEK"), record.Quantity);
-            insert.SetParam(QStringLiteral("ACENA_MJ"), record.UnitPrice);
+            insert.SetParam(QStringLiteral("APOCET_JEDNOTEK"), quantity);
+            insert.SetParam(QStringLiteral("ACENA_MJ"), unitPrice);
             insert.SetParam(QStringLiteral("AHALEROVE_VYROVNANI"),
-                            CcsRoundingDifference(record.TotalPrice, record.UnitPrice, record.Quantity));
+                            CcsRoundingDifference(record.TotalPrice, unitPrice, quantity));
             insert.SetParam(QStringLiteral("ADPH"), record.Vat);
             insert.SetParam(QStringLiteral("AID_AKTIVITY"), booked ? booked->Id : Variant(0));
             insert.SetParam(QStringLiteral("AID_PHM"), found->Fuel);

@@ -446,14 +446,18 @@ const TAgdRegister& Vydaje()
             return WithPreset(Number(name, caption, Field::Decimal, 99999999, true), 0);
         };
         Field imported = WithPreset(Check("IMPORTOVANO", "Importováno"), 0);
+        // Units and unit price keep the three decimals a fuel-card statement writes.
         Field units = amount("POCET_JEDNOTEK", "&Jednotek:");
         units.Minimum = -99999999;
+        units.Decimals = 3;
+        Field unitPrice = amount("CENA_MJ", "&Cena / j.:");
+        unitPrice.Decimals = 3;
         expenses.Fields = {Hidden("ID_OBDOBI"),
                            Vehicle(),
                            imported,
                            WithPreset(Date("DATUM", "&Datum:", true), Field::Today),
                            units,
-                           amount("CENA_MJ", "&Cena / j.:"),
+                           unitPrice,
                            amount("HALEROVE_VYROVNANI", "&Hal. vyrovnání:"),
                            amount("DPH", "D&PH:"),
                            Lookup("ID_AKTIVITY",

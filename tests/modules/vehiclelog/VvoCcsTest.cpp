@@ -3,6 +3,8 @@
 #include "vehiclelog/vvo_u_ccs_data.h"
 #include "vehiclelog/vvo_u_ccs_import.h"
 
+#include <cmath>
+
 using namespace kis;
 using namespace kis::test;
 using namespace kis::test::ccs;
@@ -201,6 +203,47 @@ TEST_F(CcsImportTest, ProductWithoutItsActivityIsBookedToActivityZero)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NE(rows[0]["ID_AKTIVITY"].AsInt(), 0);
     EXPECT_EQ(rows[1]["ID_AKTIVITY"].AsInt(), 0);
+}
+
+// Statement lines with prices and quantities of three decimals, a price of four, a tie at the
+// half haléř and a refund: the list's total and the balance's amount of every stored expense are
+// the statement's total to the haléř.
+TEST_F(CcsImportTest, StoredExpensesGiveTheStatementsTotals)
+{
+    const struct
+    {
+        const char* Quantity;
+        const char* UnitPrice;
+        const char* Total;
+        qint64 Hellers;
+    } lines[] = {
+        {"35,873", "40,12", "1439,22", 143922}, {"3", "33,333", "100,00", 10000},
+        {"1", "12,345", "12,35", 1235},         {"0,5", "0,25", "0,13", 13},
+        {"1,5", "0,333", "0,50", 50},           {"10", "30,4132", "304,13", 30413},
+        {"-2", "35,9", "-71,80", -7180},
+    };
+    QStringList statement;
+    for (std::size_t i = 0; i < std::size(lines); ++i)
+        statement << Line(OurCard, QStringLiteral("%1").arg(i + 1, 2, 10, QChar(u'0')) + "0320260800",
+                          "Plzeň", "1", "Nafta", lines[i].Quantity, lines[i].UnitPrice, lines[i].Total, "0",
+                          "12345");
+    RecordedPrompts prompts;
+    ASSERT_TRUE(Import(File("tri-desetiny.csv", statement), prompts))
+        << (prompts.Errors + prompts.Informations).join(u'\n').toStdString();
+
+    DbSession novak(db, "NOVAK");
+    const std::vector<Row> listed = novak.Select("SELECT CELKEM FROM P_VVO_VYDAJE_READ(NULL, NULL, NULL)");
+    const std::vector<Row> balance =
+        novak.Select("SELECT CELKOVA_CASTKA FROM P_BIL_BILANCE_READ(DATE '2026-03-01', DATE '2026-03-31') "
+                     "WHERE ID_AGENDY = 3 ORDER BY DATUM");
+    ASSERT_EQ(listed.size(), std::size(lines));
+    ASSERT_EQ(balance.size(), std::size(lines));
+    const auto hellers = [](const Variant& amount) { return qint64(std::llround(amount.AsDouble() * 100)); };
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        SCOPED_TRACE(std::string(lines[i].Quantity) + " x " + lines[i].UnitPrice);
+        EXPECT_EQ(hellers(listed[i]["CELKEM"]), lines[i].Hellers);
+        EXPECT_EQ(hellers(balance[i]["CELKOVA_CASTKA"]), lines[i].Hellers);
+    }
 }
 
 // The activities the import books to are kept whole by the database: neither their procedures nor
