@@ -66,6 +66,7 @@ void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description)
         shown.Visible = column.Visible;
         shown.CheckBox = column.CheckBox;
         shown.DisplayFormat = column.Format;
+        shown.FooterSummary = shown.GroupSummary = column.Summary;
     }
     form.Grid()->SetColumns(std::move(columns));
     TrpsGridProperties& properties = *form.GridProperties();
@@ -172,8 +173,8 @@ void TAgdGridForm::FilterDataset()
     TrpsGridForm::FilterDataset();
     if (!AgdClearUnsetParameters(*this))
         return;
-    for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i) {
     AgdApplyEditedRecords(*this);
+    for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i) {
         if (m_filterCombos[i])
             FillFilter(*m_filterCombos[i], m_description.Filters[i]);
         if (kis::data::Param* param = FindCurrentDatasetParam(m_description.Filters[i].Parameter))

@@ -3,6 +3,7 @@
 #include "core/Variant.h"
 
 #include "globalni/forms/glo_u_detail.h"
+#include "ui/Summary.h"
 
 #include <QSize>
 #include <QString>
@@ -42,9 +43,9 @@ struct TAgdField
     int MaxLength = 0;
     double Minimum = 0;
     double Maximum = 999999;
-    // The editor's page; empty for the first page.
     // The places a Decimal field keeps after the decimal point.
     int Decimals = 2;
+    // The editor's page; empty for the first page.
     QString Page;
     QString LookupSql;
     QString LookupShown = QStringLiteral("NAZEV");
@@ -84,6 +85,8 @@ struct TAgdColumn
     bool Visible = true;
     bool CheckBox = false;
     QString Format;
+    // What the footer and each group's footer show of the column.
+    kis::ui::SummaryKind Summary = kis::ui::SummaryKind::None;
 };
 
 // A list filter over one parameter of the list procedure: a combo "[Vše]" + the rows of a query

@@ -162,21 +162,29 @@ bool TCCSData::LoadFromCSVFile(const QString& fileName, bool append)
         m_firstError = QStringLiteral("soubor nelze otevřít");
         return false;
     }
+    if (file.size() > MaxFileSize) {
+        m_firstError = QStringLiteral("soubor má %1 MB, výpis může mít nejvýše %2 MB")
+                           .arg((file.size() + 1024 * 1024 - 1) / (1024 * 1024))
+                           .arg(MaxFileSize / (1024 * 1024));
+        return false;
+    }
     const QString text = CcsDecodeText(file.readAll());
-    const QStringList lines = text.split(u'\n');
     bool allParsed = true;
-    for (int i = 1; i < lines.size(); ++i) {
-        QStringView line(lines[i]);
+    int lineNumber = 0;
+    // The lines are views of the text: nothing is copied before it is parsed.
+    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+        if (++lineNumber == 1)
+            continue;
         if (line.endsWith(u'\r'))
             line.chop(1);
         // The last line break leaves an empty line behind; blank lines carry nothing.
         if (line.trimmed().isEmpty())
             continue;
         TCCSRecord& record = Insert();
-        record.LineNumber = i + 1;
+        record.LineNumber = lineNumber;
         if (!record.LoadFromString(line)) {
             if (allParsed)
-                m_firstError = QStringLiteral("řádek %1: %2").arg(i + 1).arg(record.Error());
+                m_firstError = QStringLiteral("řádek %1: %2").arg(lineNumber).arg(record.Error());
             allParsed = false;
         }
     }
@@ -203,6 +211,11 @@ double CcsRoundingDifference(double total, double unitPrice, double quantity)
     return std::round((total - rounded) * 100) / 100;
 }
 
+double CcsStoredAmount(double value)
+{
+    return std::round(value * 1000) / 1000;
+}
+
 int CcsActivityOfProduct(int productCode)
 {
     switch (productCode) {
@@ -211,11 +224,6 @@ int CcsActivityOfProduct(int productCode)
     case 7:
     case 18:
     case 27:
-double CcsStoredAmount(double value)
-{
-    return std::round(value * 1000) / 1000;
-}
-
     case 28:
     case 30:
         return 1;

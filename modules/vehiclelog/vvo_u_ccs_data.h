@@ -45,6 +45,9 @@ private:
 class TCCSData
 {
 public:
+    // A statement is read whole into memory: a larger file is refused before it is read.
+    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
     void Clear();
     TCCSRecord& Insert();
     int Add(std::unique_ptr<TCCSRecord> record);
@@ -54,9 +57,9 @@ public:
     int Count() const { return static_cast<int>(m_records.size()); }
 
     // Reads the file (UTF-8, with or without a byte-order mark, or code page 1250), skips the header
-    // line and parses every further non-empty line into a new record. False when the file is missing
-    // or unreadable, or when a line failed (its record stays in the list; FirstError() names the
-    // first failed line by its number in the file and says why).
+    // line and parses every further non-empty line into a new record. False when the file is missing,
+    // unreadable or larger than MaxFileSize (nothing read), or when a line failed (its record stays
+    // in the list; FirstError() names the first failed line by its number in the file and says why).
     bool LoadFromCSVFile(const QString& fileName, bool append = false);
     const QString& FirstError() const { return m_firstError; }
 
@@ -70,7 +73,7 @@ QString CcsDecodeText(const QByteArray& bytes);
 // The price difference that makes unit price x quantity, rounded to hundredths (ties to even),
 // reproduce the statement's total.
 double CcsRoundingDifference(double total, double unitPrice, double quantity);
-// The system activity value a product code books to.
-int CcsActivityOfProduct(int productCode);
 // Units and unit price as an expense keeps them: to thousandths.
 double CcsStoredAmount(double value);
+// The system activity value a product code books to.
+int CcsActivityOfProduct(int productCode);

@@ -20,6 +20,12 @@ using kis::Variant;
 namespace {
 
 const QString StatementImportedAlready = QStringLiteral("E_VVO_IMPORT_CCS_OPAKOVANY");
+// How many lines go in between two reports of the progress.
+constexpr int ProgressStep = 200;
+
+// The user stopped the import.
+struct TImportStopped
+{};
 
 struct TCard
 {
@@ -137,6 +143,8 @@ bool ImportCcsDataFromCvs(const QString& fileName, kis::fb::Attachment& database
         std::size_t card = 0;
         std::size_t activity = 0;
         for (int i = 0; i < statement.Count(); ++i) {
+            if (i % ProgressStep == 0 && !prompts.Progress(i, statement.Count()))
+                throw TImportStopped();
             const TCCSRecord& record = statement.Items(i);
             const TCard* found =
                 FindFrom(cards, card, [&](const TCard& row) { return row.Number == record.CardNumber; });
@@ -174,6 +182,8 @@ bool ImportCcsDataFromCvs(const QString& fileName, kis::fb::Attachment& database
             insert.SetParam(QStringLiteral("APOPIS"), record.ProductName);
             insert.Execute();
         }
+        if (!prompts.Progress(statement.Count(), statement.Count()))
+            throw TImportStopped();
         if (unmatched == 0) {
             transaction.Commit();
             prompts.Information(QStringLiteral("Výdaje byly úspěšně naimportovány do databáze."));
@@ -195,6 +205,10 @@ bool ImportCcsDataFromCvs(const QString& fileName, kis::fb::Attachment& database
             return true;
         }
         transaction.Rollback();
+        return false;
+    } catch (const TImportStopped&) {
+        transaction.Rollback();
+        prompts.Information(QStringLiteral("Import výdajů byl přerušen, do databáze se nic neuložilo."));
         return false;
     } catch (const std::exception& error) {
         if (transaction.IsActive())

@@ -16,6 +16,13 @@ public:
     virtual void Information(const QString& text) = 0;
     // Yes or No.
     virtual bool Confirm(const QString& text) = 0;
+    // `done` of the statement's `count` lines are stored; false when the user asked to stop.
+    virtual bool Progress(int done, int count)
+    {
+        Q_UNUSED(done)
+        Q_UNUSED(count)
+        return true;
+    }
 };
 
 // The prompts as message boxes.
@@ -29,7 +36,7 @@ public:
 
 // Imports a fuel-card statement into the vehicles' expenses in the given transaction (started
 // again here): every line becomes one expense of the vehicle its card is assigned to. The whole
-// statement goes in at once or not at all; a statement imported before is refused. True when the
-// rows were committed.
+// statement goes in at once or not at all; a statement imported before is refused, and so is one
+// the user stops. True when the rows were committed.
 bool ImportCcsDataFromCvs(const QString& fileName, kis::fb::Attachment& database,
                           kis::fb::Transaction& transaction, TCcsImportPrompts& prompts);

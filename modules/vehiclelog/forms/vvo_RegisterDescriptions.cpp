@@ -474,7 +474,7 @@ const TAgdRegister& Vydaje()
                 field.Name == QLatin1String("DPH"))
                 field.Minimum = -99999999;
         expenses.StartField = QStringLiteral("DATUM");
-        expenses.Columns = {Column("DATUM", "Datum", 120),
+        expenses.Columns = {Column("DATUM", "Datum", 135),
                             Column("NAZEV_VOZIDLA", "Vozidlo", 130),
                             CheckColumn("IMPORTOVANO", "Importováno", 80),
                             Column("POCET_JEDNOTEK", "Jednotek", 70),
@@ -488,10 +488,25 @@ const TAgdRegister& Vydaje()
                             CheckColumn("PLNA_NADRZ", "Plná nádrž", 70, false),
                             Column("PHM", "PHM", 70),
                             Column("POPIS", "Popis", 140)};
-        for (TAgdColumn& column : expenses.Columns)
-            if (column.Field == QLatin1String("CELKEM") || column.Field == QLatin1String("CENA_MJ") ||
-                column.Field == QLatin1String("DPH") || column.Field == QLatin1String("HALEROVE_VYROVNANI"))
+        using kis::ui::SummaryKind;
+        const QStringList money{QStringLiteral("CELKEM"), QStringLiteral("DPH"),
+                                QStringLiteral("HALEROVE_VYROVNANI")};
+        const QStringList counted{QStringLiteral("POCET_JEDNOTEK"), QStringLiteral("IMPORTOVANO"),
+                                  QStringLiteral("PLNA_NADRZ")};
+        for (TAgdColumn& column : expenses.Columns) {
+            if (money.contains(column.Field)) {
                 column.Format = QStringLiteral(",0.00;-,0.00");
+                column.Summary = SummaryKind::Sum;
+            } else if (column.Field == QLatin1String("CENA_MJ")) {
+                // The unit price shows its third decimal where it has one.
+                column.Format = QStringLiteral(",0.00#;-,0.00#");
+                column.Summary = SummaryKind::Average;
+            } else if (counted.contains(column.Field)) {
+                column.Summary = SummaryKind::Sum;
+            } else if (column.Field == QLatin1String("STAV_TACHOMETRU")) {
+                column.Summary = SummaryKind::Max;
+            }
+        }
         expenses.Sorting = {QStringLiteral("DATUM")};
         expenses.Filters = {{QStringLiteral("AID_VOZIDLA"), QStringLiteral("ID_VOZIDLA"),
                              QStringLiteral("SELECT ID, NAZEV\nFROM P_VVO_VOZIDLA_READ(NULL)"),

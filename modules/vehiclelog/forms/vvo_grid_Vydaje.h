@@ -2,9 +2,6 @@
 
 #include "agenda/agd_GridForm.h"
 
-#include <memory>
-
-class TCcsImportPrompts;
 class TacTransaction;
 
 // The vehicles' expenses, with the import of a fuel-card statement.
@@ -17,11 +14,11 @@ public:
     ~TVvoGridVydaje() override;
 
     QAction* actImportCcs() const { return m_actImportCcs; }
-    // Imports the statement file and refreshes the list on success (the open dialog asks for the
-    // file when the name is empty).
-    bool ImportCcs(const QString& fileName = {});
-    // What the import tells and asks (message boxes unless replaced).
-    void SetPrompts(std::unique_ptr<TCcsImportPrompts> prompts);
+    // Asks for the statement file, imports it with the progress shown and refreshes the list on
+    // success.
+    bool ImportCcs();
+    // The window stays open while an import runs (the import is stopped from its progress).
+    bool CloseQuery() override;
 
 protected:
     void BuildMenu() override;
@@ -30,5 +27,5 @@ protected:
 private:
     QAction* m_actImportCcs;
     TacTransaction* m_importTransaction = nullptr;
-    std::unique_ptr<TCcsImportPrompts> m_prompts;
+    bool m_importing = false;
 };

@@ -1,6 +1,7 @@
 #include "AgdWindowsFixture.h"
 
 #include "ModalDriver.h"
+#include "TestEnvironment.h"
 
 #include "tradelinks/forms/obv_edit_Uzivatele.h"
 #include "tradelinks/obv_u_password.h"
@@ -17,17 +18,27 @@
 
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "ui/FilterProxy.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using kis::Variant;
@@ -108,6 +119,81 @@ TEST_F(AgdBehaviourTest, ExpenseShowsItsTotal)
     TypeNumber(Item<QDoubleSpinBox>(expense, "edCENA_MJ"), "33" + point + "33");
     TypeNumber(Item<QDoubleSpinBox>(expense, "edHALEROVE_VYROVNANI"), "0" + point + "01");
     EXPECT_EQ(expense->TotalLabel()->text(), QLocale().toString(100.0, 'f', 2));
+}
+
+// The expense list's "Funkce" menu imports a fuel-card statement chosen in the file dialog: the list then
+// shows each line with the statement's unit price and total, money as money, and its footer grows by the
+// statement's total.
+TEST_F(AgdBehaviourTest, FuelCardStatementImportsFromTheExpenseListsFunctionsMenu)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("vypis-ccs.csv"));
+    {
+        // The demo Octavia's card; quantities and prices of three decimals, as the issuer writes them.
+        const QStringList lines{
+            "Karta;P2;P3;Datum;P5;Misto;Kod;Produkt;Mnozstvi;P10;P11;P12;P13;CenaMJ;Celkem;DPH;P17;Tach;P19;",
+            "7080001234567;A;B;020120200800;C;Olomouc;1;Nafta;35,873;D;E;F;0;40,12;1439,22;249,78;0;50000;0;",
+            "7080001234567;A;B;030120200800;C;Olomouc;36;Kapalina;3;D;E;F;0;33,333;100,00;17,36;0;50100;0;",
+            "7080001234567;A;B;040120200800;C;Olomouc;13;Mytí;1;D;E;F;0;12,345;12,35;2,14;0;50200;0;"};
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
+    }
+    TrpsGridForm* list = OpenList(QStringLiteral("TVvoGridVydaje"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(list->CloseForm()) << Errors().toStdString();
+    kis::ui::Grid* grid = list->Grid();
+    const int total = grid->ColumnOfField(QStringLiteral("CELKEM"));
+    const int unitPrice = grid->ColumnOfField(QStringLiteral("CENA_MJ"));
+    const int rows = list->RecordCount();
+    const double before = grid->FooterValue(total).toDouble();
+    // The action is on the functions tool bar too.
+    auto* functionsBar = qobject_cast<QToolBar*>(list->GetBars(QStringLiteral("Funkce")));
+    ASSERT_NE(functionsBar, nullptr);
+    EXPECT_TRUE(functionsBar->actions().contains(list->findChild<QAction*>(QStringLiteral("actImportCCS"))));
+
+    QString told;
+    WhenModal([path](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(path);
+        files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+    });
+    WhenModal([&told](QWidget* box) {
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            told += label->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Activate(list);
+    grid->View()->setFocus();
+    Press(Qt::Key_F, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0;
+         i < menu->actions().size() &&
+         (!menu->activeAction() || menu->activeAction()->text() != QStringLiteral("Importovat z CCS"));
+         ++i)
+        Press(Qt::Key_Down);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    ASSERT_EQ(menu->activeAction()->text(), QStringLiteral("Importovat z CCS"));
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(kis::test::WaitFor([] { return kis::test::pendingModalSteps == 0; }));
+    EXPECT_TRUE(told.contains(QStringLiteral("Výdaje byly úspěšně naimportovány do databáze.")))
+        << told.toStdString();
+
+    ASSERT_EQ(list->RecordCount(), rows + 3);
+    const auto shown = [grid](int row, int column) {
+        return grid->FilterModel()->index(row, column).data().toString().replace(QChar(0xA0), u' ');
+    };
+    // The statement's lines come first: they are the oldest.
+    const QStringList totals{shown(0, total), shown(1, total), shown(2, total)};
+    EXPECT_EQ(totals, (QStringList{"1 439,22", "100,00", "12,35"}));
+    const QStringList prices{shown(0, unitPrice), shown(1, unitPrice), shown(2, unitPrice)};
+    EXPECT_EQ(prices, (QStringList{"40,12", "33,333", "12,345"}));
+    EXPECT_TRUE(grid->FooterVisible());
+    EXPECT_NEAR(grid->FooterValue(total).toDouble() - before, 1551.57, 0.001);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    Picture(*list, QStringLiteral("agenda-expenses-imported.png"));
 }
 
 // The activities the fuel-card import books to can be neither changed nor deleted from the list;

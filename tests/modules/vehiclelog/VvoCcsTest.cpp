@@ -3,6 +3,8 @@
 #include "vehiclelog/vvo_u_ccs_data.h"
 #include "vehiclelog/vvo_u_ccs_import.h"
 
+#include <QFile>
+
 #include <cmath>
 
 using namespace kis;
@@ -244,6 +246,45 @@ TEST_F(CcsImportTest, StoredExpensesGiveTheStatementsTotals)
         EXPECT_EQ(hellers(listed[i]["CELKEM"]), lines[i].Hellers);
         EXPECT_EQ(hellers(balance[i]["CELKOVA_CASTKA"]), lines[i].Hellers);
     }
+}
+
+// The import reports its progress as it stores the lines; the user's stop rolls everything back.
+TEST_F(CcsImportTest, StoppedImportStoresNothing)
+{
+    class StoppingPrompts : public RecordedPrompts
+    {
+    public:
+        bool Progress(int done, int count) override
+        {
+            Reported << done;
+            EXPECT_EQ(count, 450);
+            return done < 400;
+        }
+        QList<int> Reported;
+    } prompts;
+    QStringList statement;
+    for (int i = 0; i < 450; ++i)
+        statement << QString(Diesel()).replace(QStringLiteral(";12345;"),
+                                               QStringLiteral(";%1;").arg(20000 + i));
+    EXPECT_FALSE(Import(File("dlouhy.csv", statement), prompts));
+    EXPECT_EQ(prompts.Reported, (QList<int>{0, 200, 400}));
+    EXPECT_EQ(prompts.Informations, QStringList{"Import výdajů byl přerušen, do databáze se nic neuložilo."});
+    EXPECT_TRUE(Expenses().empty());
+    DbSession sysdba(db);
+    EXPECT_TRUE(sysdba.Select("SELECT * FROM VVO_IMPORTY_CCS").empty());
+}
+
+// A file larger than a statement can be is refused before it is read.
+TEST_F(CcsImportTest, OversizedFileIsRefusedUnread)
+{
+    const QString path = File("velky.csv", {Diesel()});
+    QFile file(path);
+    ASSERT_TRUE(file.resize(TCCSData::MaxFileSize + 1));
+    RecordedPrompts prompts;
+    EXPECT_FALSE(Import(path, prompts));
+    EXPECT_EQ(prompts.Errors,
+              QStringList{"Soubor se nepodařilo načíst\nsoubor má 65 MB, výpis může mít nejvýše 64 MB"});
+    EXPECT_TRUE(Expenses().empty());
 }
 
 // The activities the import books to are kept whole by the database: neither their procedures nor
