@@ -26,7 +26,7 @@ struct ConnectionParams
     int PageBuffers = 0;
     // When set, the connection switches the database's forced writes (synchronous page writes) on
     // or off for good; only the database's owner or the system administrator may.
-    std::optional<bool> ForcedWrites;
+    std::optional<bool> ForcedWrites = std::nullopt;
     // Used when creating a database only.
     int PageSize = 8192;
     QString DefaultCharset = QStringLiteral("WIN1250");
