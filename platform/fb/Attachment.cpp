@@ -75,6 +75,8 @@ void Attachment::Open(const ConnectionParams& params, bool create)
     dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
     if (params.PageBuffers > 0)
         dpb->insertInt(&status, isc_dpb_num_buffers, params.PageBuffers);
+    if (params.ForcedWrites)
+        dpb->insertInt(&status, isc_dpb_force_write, *params.ForcedWrites ? 1 : 0);
     if (create) {
         if (params.PageSize > 0)
             dpb->insertInt(&status, isc_dpb_page_size, params.PageSize);

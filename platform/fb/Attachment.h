@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace Firebird {
 class IAttachment;
@@ -23,6 +24,9 @@ struct ConnectionParams
     // Pages of the connection's own cache where the engine keeps one per connection (embedded
     // SuperClassic, Classic servers); 0: the engine's default.
     int PageBuffers = 0;
+    // When set, the connection switches the database's forced writes (synchronous page writes) on
+    // or off for good; only the database's owner or the system administrator may.
+    std::optional<bool> ForcedWrites = std::nullopt;
     // Used when creating a database only.
     int PageSize = 8192;
     QString DefaultCharset = QStringLiteral("WIN1250");

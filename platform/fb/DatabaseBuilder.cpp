@@ -16,6 +16,16 @@ QString Unstable()
     return QStringLiteral("unstable");
 }
 
+void DropQuietly(Attachment& database, const ConnectionParams& params) noexcept
+{
+    try {
+        if (!database.IsConnected())
+            database.Attach(params);
+        database.Drop();
+    } catch (const Error&) {
+    }
+}
+
 } // namespace
 
 void DatabaseBuilder::Create(const ConnectionParams& params, const QString& upToFolder)
@@ -29,16 +39,22 @@ void DatabaseBuilder::Create(const ConnectionParams& params, const QString& upTo
             throw Error(QStringLiteral("Archiv skriptů neobsahuje verzi %1.").arg(upToFolder));
         folders = folders.first(last + 1);
     }
+    ConnectionParams building = params;
+    building.ForcedWrites = false;
     Attachment database;
-    database.Create(params);
+    database.Create(building);
     try {
         for (const QString& folder : folders)
             RunFolder(database, folder);
+        if (OnBuilt)
+            OnBuilt(database);
+        database.Detach();
+        ConnectionParams handOver = params;
+        handOver.ForcedWrites = true;
+        database.Attach(handOver);
+        database.Detach();
     } catch (...) {
-        try {
-            database.Drop(); // a half-built database is worth nothing
-        } catch (const Error&) {
-        }
+        DropQuietly(database, params); // a half-built database is worth nothing
         throw;
     }
 }

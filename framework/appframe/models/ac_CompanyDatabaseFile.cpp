@@ -28,10 +28,8 @@ fb::ConnectionParams CompanyDatabaseParams(const fb::ConnectionParams& settings,
 }
 
 // The administrator among the persons of the new database.
-void AddAdministrator(const fb::ConnectionParams& company, const QString& administrator)
+void AddAdministrator(fb::Attachment& database, const QString& administrator)
 {
-    fb::Attachment database;
-    database.Attach(company);
     fb::Transaction transaction(database);
     transaction.Start();
     fb::Statement person(database, transaction,
@@ -63,19 +61,17 @@ void CreateCompanyDatabaseFile(const fb::ConnectionParams& settings, const QStri
 {
     const fb::UpdateArchive archive(archiveFile);
     const fb::ConnectionParams params = CompanyDatabaseParams(settings, name);
-    fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(params);
+    fb::DatabaseBuilder builder(archive, fb::DatabaseKind::Base);
+    builder.OnBuilt = [&content](fb::Attachment& database) {
+        if (!content.Administrator.isEmpty())
+            AddAdministrator(database, content.Administrator);
+        if (!content.SampleDataFile.isEmpty())
+            LoadSampleData(database, content.SampleDataFile);
+    };
+    builder.Create(params);
     // A file of the embedded engine is the program's own: its owner's alone.
     if (fb::Attachment::IsEmbedded(params.Database))
         RestrictFileAccess(params.Database);
-    try {
-        if (!content.Administrator.isEmpty())
-            AddAdministrator(params, content.Administrator);
-        if (!content.SampleDataFile.isEmpty())
-            LoadSampleData(params, content.SampleDataFile);
-    } catch (...) {
-        DropCompanyDatabaseFile(settings, name);
-        throw;
-    }
 }
 
 void DropCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString& name) noexcept
@@ -93,11 +89,16 @@ void DropCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString
 
 void LoadSampleData(const fb::ConnectionParams& companyDatabase, const QString& script)
 {
+    fb::Attachment database;
+    database.Attach(companyDatabase);
+    LoadSampleData(database, script);
+}
+
+void LoadSampleData(fb::Attachment& companyDatabase, const QString& script)
+{
     QFile text(script);
     if (!text.open(QIODevice::ReadOnly))
         throw fb::Error(QStringLiteral("Soubor ukázkových dat \"%1\" nelze přečíst: %2")
                             .arg(QDir::toNativeSeparators(script), text.errorString()));
-    fb::Attachment database;
-    database.Attach(companyDatabase);
-    fb::ScriptRunner(database).Run(QString::fromUtf8(text.readAll()));
+    fb::ScriptRunner(companyDatabase).Run(QString::fromUtf8(text.readAll()));
 }

@@ -34,3 +34,4 @@ void DropCompanyDatabaseFile(const kis::fb::ConnectionParams& settings, const QS
 // newcomer finds in a company database, from a script. Throws kis::fb::Error when the script
 // cannot be read or fails.
 void LoadSampleData(const kis::fb::ConnectionParams& companyDatabase, const QString& script);
+void LoadSampleData(kis::fb::Attachment& companyDatabase, const QString& script);

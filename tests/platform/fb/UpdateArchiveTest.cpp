@@ -85,6 +85,11 @@ TEST(DatabaseBuilder, CreatedDatabasesAnswerTheirVersionProcedures)
         ASSERT_TRUE(version.Fetch()) << c.procedure;
         EXPECT_EQ(version.Value(QStringLiteral("DBVERSION")).AsString(), QStringLiteral(KIS_VERSION));
         EXPECT_EQ(version.Value(QStringLiteral("DBDATE")).AsDateTime().date(), QDate::currentDate());
+        // Built without waiting for the disk, handed over with every write reaching it.
+        Statement writes(database, transaction, QStringLiteral("SELECT MON$FORCED_WRITES FROM MON$DATABASE"));
+        writes.Execute();
+        ASSERT_TRUE(writes.Fetch());
+        EXPECT_EQ(writes.Value(0).AsInt(), 1);
     }
 }
 
