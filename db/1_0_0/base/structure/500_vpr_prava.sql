@@ -1,5 +1,5 @@
 -- Work reports (module "workreports"): what every part of the module shares. The module's writes go
--- through its procedures, which check the caller themselves (db/RIGHTS-workreports.md): the write
+-- through its procedures, which check the caller themselves (db/RIGHTS.md): the write
 -- bits of the register's security tag, the right to work with other workers' records (bit 32 of the
 -- module's rights) and the use of the organisational unit and item a record names.
 CREATE EXCEPTION E_VPR_NONEWORK 'Záznam nemůže být uložen s nulovým časem.';
