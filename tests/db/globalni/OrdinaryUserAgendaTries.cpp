@@ -13,16 +13,7 @@ namespace kis::test {
 namespace {
 
 const Variant null = Variant::Null();
-const QString Done = QStringLiteral("done");
-const QString Found = QStringLiteral("found");
-const QString Nothing = QStringLiteral("nothing");
-const QString NoRight = QStringLiteral("E_SYS$NO_RIGHT");
 const QDate Day(2025, 3, 3);
-
-QString Seen(bool found)
-{
-    return found ? Found : Nothing;
-}
 
 // Whether any row of a read names the value in the column.
 QString SeenIn(const std::vector<Row>& rows, const QString& column, int value)

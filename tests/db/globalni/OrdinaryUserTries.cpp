@@ -9,10 +9,6 @@ namespace kis::test {
 namespace {
 
 const Variant null = Variant::Null();
-const QString Done = QStringLiteral("done");
-const QString Found = QStringLiteral("found");
-const QString Nothing = QStringLiteral("nothing");
-const QString NoRight = QStringLiteral("E_SYS$NO_RIGHT");
 const QString NoPermission = QStringLiteral("no permission");
 const QString Telephony = QStringLiteral("modules.telefony.telefony.");
 
@@ -37,11 +33,6 @@ void Grant(DbSession& sysdba, const Variant& reference, const QString& user, con
 int Insert(DbSession& session, const QString& sql, const Params& params = {})
 {
     return session.Execute(sql + QStringLiteral(" RETURNING ID"), params)["ID"].AsInt();
-}
-
-QString Seen(bool found)
-{
-    return found ? Found : Nothing;
 }
 
 Params AddressInputs(const Variant& id, const Variant& person, const QString& street)

@@ -70,6 +70,16 @@ struct TTry
     QString Expected;
 };
 
+// What tries answer.
+inline const QString Done = QStringLiteral("done");
+inline const QString Found = QStringLiteral("found");
+inline const QString Nothing = QStringLiteral("nothing");
+inline const QString NoRight = QStringLiteral("E_SYS$NO_RIGHT");
+inline QString Seen(bool found)
+{
+    return found ? Found : Nothing;
+}
+
 // Stores the owner's data (as NOVAK and SYSDBA) and answers its keys.
 TOwnersData PrepareOwnersData(const TConnect& connect);
 // Every try of the table.
