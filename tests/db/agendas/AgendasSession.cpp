@@ -3,7 +3,6 @@
 #include <QDate>
 
 #include <QTime>
-#include <algorithm>
 
 namespace kis::test {
 
@@ -14,6 +13,12 @@ void AgendasTest::SetUp()
     novakPerson = NewPerson(sysdba, QStringLiteral("Novák"), QStringLiteral("Petr"),
                             {{"USER_NAME", "NOVAK"}, {"PRACOVNIK", 1}});
     otherPerson = NewPerson(sysdba, QStringLiteral("Dvořák"), QStringLiteral("Karel"), {{"PRACOVNIK", 1}});
+    period =
+        sysdba
+            .Execute(
+                "INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('2026', :F, :T) RETURNING ID",
+                {{"F", QDate(2026, 1, 1)}, {"T", QDate(2026, 12, 31)}})["ID"]
+            .AsInt();
     sysdba.Commit();
 }
 
@@ -36,22 +41,6 @@ int AgendasTest::NewVehicle(DbSession& session, const QString& plate, bool check
                {"AKONTROLA_NAVAZNOSTI", checksOdometer ? 1 : 0},
                {"AEVIDOVAT_CAS", 0}});
     return id;
-}
-
-Row CallNamed(DbSession& session, const QString& procedure, const Params& known)
-{
-    Params inputs;
-    for (const Row& parameter : session.Select(
-             QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) AS NAME FROM RDB$PROCEDURE_PARAMETERS "
-                            "WHERE RDB$PROCEDURE_NAME = :P AND RDB$PARAMETER_TYPE = 0 "
-                            "ORDER BY RDB$PARAMETER_NUMBER"),
-             {{"P", procedure}})) {
-        const QString name = parameter["NAME"].AsString();
-        const auto given =
-            std::find_if(known.begin(), known.end(), [&](const auto& value) { return value.first == name; });
-        inputs.emplace_back(name, given == known.end() ? Variant::Null() : given->second);
-    }
-    return Call(session, procedure, inputs);
 }
 
 void AgendasTest::SaveTrip(DbSession& session, const char* procedure, const Variant& id, int vehicle,

@@ -4,11 +4,8 @@
 
 namespace kis::test {
 
-// Calls a procedure with the inputs named; every other input is null.
-Row CallNamed(DbSession& session, const QString& procedure, const Params& known);
-
 // A company database with NOVAK, a user of the program whom the company knows as a person, and
-// one vehicle with its fuel, for the vehicle, machine, trade and rental registers.
+// the accounting period of the year 2026, for the vehicle, machine, trade and rental registers.
 class AgendasTest : public GloTest
 {
 protected:
@@ -24,6 +21,7 @@ protected:
 
     int novakPerson = 0;
     int otherPerson = 0;
+    int period = 0; // the year 2026
 };
 
 } // namespace kis::test

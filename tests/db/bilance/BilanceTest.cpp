@@ -105,6 +105,8 @@ protected:
         machineEntry = entry["ID"].AsInt();
         expected.push_back({4, unitA, itemA, 1, 2450, Day(0, 3, 5), entry["ID_REFERENCE"].AsInt()});
         sysdba.Commit();
+        // NOVAK reads the firm's balance as the administration lets a manager do.
+        AllowAllWorkers(QStringLiteral("MODULES.BILANCE"));
     }
 
     QDate Day(int years, int month, int day) const { return QDate(year + years, month, day); }
@@ -112,10 +114,18 @@ protected:
     void Work(DbSession& s, int worker, QDate day, double hours, const Variant& unit, const Variant& item,
               double cost)
     {
+        // A record of no unit is one of a non-working flag.
         const Row row = s.Execute(
             "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, POCET_HODIN, ID_UTVARU, "
-            "ID_POLOZKY_UTVARU, ID_ZDROJE) VALUES (:W, :O, :D, :H, :U, :P, 5) RETURNING ID_REFERENCE",
-            {{"W", worker}, {"O", period}, {"D", day}, {"H", hours / 24}, {"U", unit}, {"P", item}});
+            "ID_POLOZKY_UTVARU, ID_MIMOPRAC_PRIZNAKU, ID_ZDROJE) VALUES (:W, :O, :D, :H, :U, :P, :F, 5) "
+            "RETURNING ID_REFERENCE",
+            {{"W", worker},
+             {"O", period},
+             {"D", day},
+             {"H", hours / 24},
+             {"U", unit},
+             {"P", item},
+             {"F", unit.IsNull() ? Variant(hourlyFlag) : Variant::Null()}});
         expected.push_back({1, unit, item, 0, cost, day, row["ID_REFERENCE"].AsInt()});
     }
 

@@ -1,5 +1,7 @@
 #include "GloSession.h"
 
+#include <algorithm>
+
 namespace kis::test {
 
 namespace {
@@ -23,6 +25,22 @@ Row Call(DbSession& session, const QString& procedure, const Params& inputs)
 std::vector<Row> Rows(DbSession& session, const QString& procedure, const Params& inputs)
 {
     return session.Select(QStringLiteral("SELECT * FROM %1%2").arg(procedure, Placeholders(inputs)), inputs);
+}
+
+Row CallNamed(DbSession& session, const QString& procedure, const Params& known)
+{
+    Params inputs;
+    for (const Row& parameter : session.Select(
+             QStringLiteral("SELECT TRIM(RDB$PARAMETER_NAME) AS NAME FROM RDB$PROCEDURE_PARAMETERS "
+                            "WHERE RDB$PROCEDURE_NAME = :P AND RDB$PARAMETER_TYPE = 0 "
+                            "ORDER BY RDB$PARAMETER_NUMBER"),
+             {{"P", procedure}})) {
+        const QString name = parameter["NAME"].AsString();
+        const auto given =
+            std::find_if(known.begin(), known.end(), [&](const auto& value) { return value.first == name; });
+        inputs.emplace_back(name, given == known.end() ? Variant::Null() : given->second);
+    }
+    return Call(session, procedure, inputs);
 }
 
 std::vector<Row> PersonRecord(DbSession& session, const Variant& id)

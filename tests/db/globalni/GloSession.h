@@ -9,6 +9,8 @@ namespace kis::test {
 // Calls a procedure with its inputs in the order given (the names only label the values).
 Row Call(DbSession& session, const QString& procedure, const Params& inputs = {});
 std::vector<Row> Rows(DbSession& session, const QString& procedure, const Params& inputs = {});
+// Calls a procedure with the inputs named; every other input is null.
+Row CallNamed(DbSession& session, const QString& procedure, const Params& known);
 // The person as an editor re-reads it (P_GLO_OSOBY_READ by its ID alone); none when out of reach.
 std::vector<Row> PersonRecord(DbSession& session, const Variant& id);
 // The inputs of P_GLO_UTVARY_I and _U, and of P_GLO_POLOZKY_UTVARU_I and _U, for a unit or item

@@ -9,10 +9,6 @@ namespace kis::test {
 namespace {
 
 const Variant null = Variant::Null();
-const QString Done = QStringLiteral("done");
-const QString Found = QStringLiteral("found");
-const QString Nothing = QStringLiteral("nothing");
-const QString NoRight = QStringLiteral("E_SYS$NO_RIGHT");
 const QString NoPermission = QStringLiteral("no permission");
 const QString Telephony = QStringLiteral("modules.telefony.telefony.");
 
@@ -37,11 +33,6 @@ void Grant(DbSession& sysdba, const Variant& reference, const QString& user, con
 int Insert(DbSession& session, const QString& sql, const Params& params = {})
 {
     return session.Execute(sql + QStringLiteral(" RETURNING ID"), params)["ID"].AsInt();
-}
-
-QString Seen(bool found)
-{
-    return found ? Found : Nothing;
 }
 
 Params AddressInputs(const Variant& id, const Variant& person, const QString& street)
@@ -100,6 +91,8 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
         DbSession novak = Session(connect, fb::DatabaseKind::Settings, QStringLiteral("NOVAK"));
         Call(novak, "PUSER_SETTINGS_WRITE",
              {{"N", "Forms.TGloGridFirmy.Views.Novák"}, {"V", "pohled"}, {"B", null}, {"D", null}, {"P", 1}});
+        Call(novak, "PUSER_SETTINGS_WRITE",
+             {{"N", "AppCentre.LastCompanyID"}, {"V", "1"}, {"B", null}, {"D", null}, {"P", 1}});
         novak.Commit();
     }
 
@@ -109,21 +102,23 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
                       {{"P", surname}, {"U", user}});
     };
     data.NovakPerson = person(QStringLiteral("Novák"), QStringLiteral("NOVAK"));
-    person(QStringLiteral("Svoboda"), QStringLiteral("SVOBODA"));
+    data.SvobodaPerson = person(QStringLiteral("Svoboda"), QStringLiteral("SVOBODA"));
     data.IdlePerson = person(QStringLiteral("Kovář"), QStringLiteral("KOVAR"));
 
-    // The telephony module's tags (the module declares some of them), granted to Novák alone.
-    for (const char* tag : {"PREHLED_HOVORU", "PLATBY", "HOVORY_OD_OPERATORU", "HOVORY_Z_USTREDNY",
-                            "PREPOCET", "IMPORT_Z_USTREDNY"}) {
+    // Telephony tags granted to Novák alone (the call overview also to Svoboda); deleting calls and
+    // the import from a PBX's database are as a new database keeps them.
+    const auto grantTelephony = [&](const char* tag, const QString& user) {
         const QString name = Telephony + QLatin1String(tag);
-        sysdba.Execute("UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, \"TYPE\", DESCRIPTION, RIGHTS) "
-                       "VALUES (:N, UPPER(:N), 9, :N, -1) MATCHING (NAME_KEY)",
-                       {{"N", name}});
-        Grant(sysdba,
-              sysdba.Select("SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME = :N", {{"N", name}})
-                  .at(0)["ID_REFERENCE"],
-              QStringLiteral("NOVAK"), {}, -1);
-    }
+        const Variant reference =
+            sysdba.Select("SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = UPPER(:N)", {{"N", name}})
+                .at(0)["ID_REFERENCE"];
+        sysdba.Execute("DELETE FROM SYS$REFERENCES_RIGHTS WHERE ID_REFERENCE = :R AND ROLE_NAME = 'USERS'",
+                       {{"R", reference}});
+        Grant(sysdba, reference, user, {}, -1);
+    };
+    for (const char* tag : {"PREHLED_HOVORU", "PLATBY", "PREPOCET"})
+        grantTelephony(tag, QStringLiteral("NOVAK"));
+    grantTelephony("PREHLED_HOVORU", QStringLiteral("SVOBODA"));
 
     // Units: one only Novák sees, one every user sees and only Novák changes; a group holding the first.
     const auto unit = [&](const QString& code) {
@@ -194,11 +189,18 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
                "ID_VOLAJICIHO_SUBJEKTU, ID_TYPU_UHRADY) VALUES (1, :D, 2, '+420603000001', "
                "'+420603000002', :S, 0)",
                {{"D", QDateTime(QDate(2025, 3, 1), QTime(10, 0))}, {"S", novakSubject}});
+    data.SvobodaCall = Insert(
+        sysdba,
+        "INSERT INTO TEL_HOVORY (ID_TYPU_HOVORU, DATUM_CAS, DELKA, VOLANO_Z_CISLA, VOLANO_NA_CISLO, "
+        "ID_VOLAJICIHO_SUBJEKTU, ID_TYPU_UHRADY) SELECT 1, :D, 3, '+420603000003', '+420603000004', ID, 1 "
+        "FROM GLO_SUBJEKTY WHERE ID_OSOBY = :O",
+        {{"D", QDateTime(QDate(2025, 3, 2), QTime(9, 0))}, {"O", data.SvobodaPerson}});
     const int payer =
         Insert(sysdba, "INSERT INTO TEL_PLATCI (ID_SUBJEKTA) VALUES (:S)", {{"S", novakSubject}});
     data.Payment =
         Insert(sysdba, "INSERT INTO TEL_PLATBY (ID_PLATCE, DATUM_OD, DATUM_DO) VALUES (:P, :F, :T)",
                {{"P", payer}, {"F", QDate(2025, 3, 1)}, {"T", QDate(2025, 3, 31)}});
+    PrepareAgendaData(sysdba, data);
     sysdba.Commit();
 
     // Novák's own work: a private contact with its address, phone, document and notation, and a
@@ -261,7 +263,7 @@ std::vector<TTry> OrdinaryUserTries()
         call();
         return Done;
     };
-    return {
+    std::vector<TTry> tries{
         // Private contacts: addresses, phones, vCard, approval.
         {contactRow, base,
          [](S s, D d) {
@@ -465,6 +467,14 @@ std::vector<TTry> OrdinaryUserTries()
              return done([&] { Call(s, "PUSER_SETTINGS_DEL", {{"N", "Forms.TGloGridFirmy.Views.Novák"}}); });
          },
          QStringLiteral("E_USER_SETTINGS_NOT_OWNER")},
+        {settingsRow, settings,
+         [=](S s, D) {
+             // His own item comes first, whatever another user publishes under its name.
+             Call(s, "PUSER_SETTINGS_WRITE",
+                  {{"N", "AppCentre.LastCompanyID"}, {"V", "2"}, {"B", null}, {"D", null}, {"P", 0}});
+             return Call(s, "PUSER_SETTINGS_READ", {{"N", "AppCentre.LastCompanyID"}})["VALUE"].AsString();
+         },
+         QStringLiteral("2")},
 
         // Reports: folder rights reach the reports, system reports are the administrators'.
         {reportsRow, base,
@@ -602,6 +612,9 @@ std::vector<TTry> OrdinaryUserTries()
          },
          NoPermission},
     };
+    for (TTry& attempt : AgendaTries())
+        tries.push_back(std::move(attempt));
+    return tries;
 }
 
 QString Outcome(const TTry& attempt, DbSession& svoboda, const TOwnersData& data)
@@ -646,7 +659,7 @@ QString OwnersDataSnapshot(const TConnect& connect, const TOwnersData& data)
     add(base, "SELECT ID, ID_PLATCE FROM TEL_PLATBY ORDER BY ID");
     add(base, "SELECT RDB$GENERATOR_NAME, GEN_ID(G_GLO_FIRMY, 0) AS G FROM RDB$GENERATORS WHERE "
               "RDB$GENERATOR_NAME = 'G_GLO_FIRMY'");
-    facts << QString::number(data.Contact);
+    facts << AgendaDataSnapshot(base) << QString::number(data.Contact);
     return facts.join(u'\n');
 }
 

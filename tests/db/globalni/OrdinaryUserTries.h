@@ -42,6 +42,21 @@ struct TOwnersData
     int NovakCall = 0;      // a call of Novák's
     int Pbx = 0;            // an exchange keeping its calls in a database of its own
     int Payment = 0;
+    int SvobodaPerson = 0;
+    int SvobodaCall = 0; // a call of Svoboda's own
+    int AdminFolder = 0; // an administrator's empty report folder at the root
+    // The agendas: Novák's records of every kind and Svoboda's own work record.
+    int NovakRecord = 0;
+    int SvobodaRecord = 0;
+    int NovakForm = 0;        // a continuous work-report form
+    int NovakMonthlyForm = 0; // a monthly one
+    int NovakBonus = 0;
+    int NovakActivity = 0;     // a timed activity
+    int NovakSemiFinished = 0; // a semi-finished record
+    int Vehicle = 0;
+    int NovakTrip = 0;
+    int Machine = 0;
+    int NovakMachineEntry = 0;
 };
 
 // One try of SVOBODA on NOVAK's data: what it does and what the database must answer: the name of
@@ -55,10 +70,24 @@ struct TTry
     QString Expected;
 };
 
+// What tries answer.
+inline const QString Done = QStringLiteral("done");
+inline const QString Found = QStringLiteral("found");
+inline const QString Nothing = QStringLiteral("nothing");
+inline const QString NoRight = QStringLiteral("E_SYS$NO_RIGHT");
+inline QString Seen(bool found)
+{
+    return found ? Found : Nothing;
+}
+
 // Stores the owner's data (as NOVAK and SYSDBA) and answers its keys.
 TOwnersData PrepareOwnersData(const TConnect& connect);
 // Every try of the table.
 std::vector<TTry> OrdinaryUserTries();
+// The agendas' part: their data (as SYSDBA), their tries and the facts of their data.
+void PrepareAgendaData(DbSession& sysdba, TOwnersData& data);
+std::vector<TTry> AgendaTries();
+QString AgendaDataSnapshot(DbSession& sysdba);
 // What a try came to: its result, or the refusal's exception name ("no permission" for a missing
 // grant).
 QString Outcome(const TTry& attempt, DbSession& svoboda, const TOwnersData& data);

@@ -4,6 +4,8 @@
 #include "GloSession.h"
 #include "OrdinaryUserTries.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
 
 using namespace kis;
@@ -148,4 +150,128 @@ TEST_F(OrdinaryUserTriesServerTest, StatesConfirmationAndApprovalWorkForUsersAnd
             EXPECT_EQ(ErrorOf(approve).ExceptionName(), QStringLiteral("E_SYS$NO_RIGHT"));
         session.Rollback();
     }
+}
+
+// The legitimate road of every agenda over the server: an ordinary worker writes and reads his own
+// work record, monthly form with its cells, timed activity, trip and machine entry, and sees them in
+// his balance; an administrator who is not SYSDBA reads them and approves the work record.
+TEST_F(OrdinaryUserTriesServerTest, AWorkerKeepsHisOwnAgendasAndAnAdministratorApprovesHisWork)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    const QString company = QStringLiteral("Agendy");
+    server.AddDatabase(fb::DatabaseKind::Base, company);
+    const QDate day(2025, 3, 3);
+    int worker = 0;
+    int unit = 0;
+    int vehicle = 0;
+    int machine = 0;
+    Variant period;
+    for (const auto& [user, roles] :
+         {std::pair{QStringLiteral("DELNIK"), QStringLiteral("USERS")},
+          std::pair{QStringLiteral("VEDOUCI"), QStringLiteral("USERS, ADMINISTRATORS")}}) {
+        server.CreateUser(user, PasswordOf(user));
+        for (const QString& database : {Settings, company})
+            server.Execute(database, {QStringLiteral("GRANT %1 TO %2").arg(roles, user)});
+    }
+    {
+        DbSession sysdba(server.Params(company));
+        worker =
+            sysdba
+                .Execute("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, USER_NAME, PRACOVNIK) VALUES ('Dělník', "
+                         "'DELNIK', 1) RETURNING ID")["ID"]
+                .AsInt();
+        sysdba.Execute("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, USER_NAME) VALUES ('Vedoucí', 'VEDOUCI')");
+        period = sysdba.Execute("INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('2025', :F, :T) "
+                                "RETURNING ID",
+                                {{"F", QDate(2025, 1, 1)}, {"T", QDate(2025, 12, 31)}})["ID"];
+        unit = NextKey(sysdba, QStringLiteral("G_GLO_UTVARY"));
+        Call(sysdba, QStringLiteral("P_GLO_UTVARY_I"), UnitInputs(unit, QStringLiteral("VYR")));
+        vehicle =
+            sysdba
+                .Execute(
+                    "INSERT INTO VVO_VOZIDLA (SPZ, NAZEV, ID_PHM, ID_DRUHU_VOZIDLA, DATUM_PORIZENI, "
+                    "STAV_TACH_PORIZENI, ABS, EURO_2, EURO_3, EURO_4, EURO_5) SELECT FIRST 1 '1A2 3456', "
+                    "'Dodávka', ID, 1, DATE '2025-01-01', 0, 0, 0, 0, 0, 0 FROM VVO_PHM RETURNING ID")["ID"]
+                .AsInt();
+        machine =
+            sysdba.Execute("INSERT INTO VST_STROJE (KOD, NAZEV) VALUES ('B1', 'Bagr') RETURNING ID")["ID"]
+                .AsInt();
+        sysdba.Commit();
+    }
+
+    DbSession delnik(server.Params(company, QStringLiteral("DELNIK"), PasswordOf(QStringLiteral("DELNIK")),
+                                   QStringLiteral("USERS")));
+    const int record = NextKey(delnik, QStringLiteral("G_VPR_WORKREPORTS"));
+    CallNamed(delnik, QStringLiteral("P_VPR_WORKREPORTS_I"),
+              {{"AID", record},
+               {"AID_PRACOVNIKA", worker},
+               {"ADATUM", day},
+               {"APOCET_HODIN", 8.0 / 24},
+               {"AID_UTVARU", unit}});
+    const int form = NextKey(delnik, QStringLiteral("G_VPR_VYKAZ_M_P"));
+    CallNamed(delnik, QStringLiteral("P_VPR_VYKAZ_M_P_I"),
+              {{"AID", form},
+               {"ADATUM", day},
+               {"ADATUM_OD", QDate(2025, 3, 1)},
+               {"ADATUM_DO", QDate(2025, 3, 31)},
+               {"AID_OBDOBI", period},
+               {"AID_PRACOVNIKA", worker}});
+    CallNamed(delnik, QStringLiteral("P_VPR_WORKREPORTS_DET_M_I"),
+              {{"AID_VYKAZU", form}, {"AID_PRACOVNIKA", worker}, {"AID_UTVARU", unit}, {"AD04", 7.5}});
+    CallNamed(delnik, QStringLiteral("P_VPR_STOPKY_I"),
+              {{"AID", NextKey(delnik, QStringLiteral("G_VPR_STOPKY"))},
+               {"ADATUM_CINNOSTI", day},
+               {"APOPIS", "Porada"},
+               {"AID_PRACOVNIKA", worker},
+               {"ASTATUS", 0}});
+    CallNamed(delnik, QStringLiteral("P_VVO_CESTY_INSERT"),
+              {{"AID", NextKey(delnik, QStringLiteral("G_VVO_CESTY"))},
+               {"AID_VOZIDLA", vehicle},
+               {"AID_RIDICE", worker},
+               {"ADATUM", day},
+               {"ASOUKROMA", 0},
+               {"APRIVES", 0},
+               {"AID_UTVARU", unit},
+               {"APOC_STAV_TACHOMETRU", 100},
+               {"AKON_STAV_TACHOMETRU", 160}});
+    CallNamed(delnik, QStringLiteral("P_VST_VYKAZ_STROJU_I"),
+              {{"AID", NextKey(delnik, QStringLiteral("G_VST_VYKAZ_STROJU"))},
+               {"AID_STROJE", machine},
+               {"ADATUM", day},
+               {"ASCHVALENO", 0},
+               {"AU_PRACE", 6},
+               {"AID_UTVARU", unit},
+               {"AID_OBSLUHY", worker}});
+    delnik.Commit();
+
+    const auto count = [](DbSession& session, const QString& sql) {
+        return static_cast<int>(session.Select(sql).size());
+    };
+    EXPECT_EQ(count(delnik, "SELECT ID FROM P_VPR_WORKREPORTS_R_EXT(NULL, NULL, NULL, NULL, -1, NULL)"), 2);
+    EXPECT_EQ(delnik.Select(QStringLiteral("SELECT D04 FROM P_VPR_WORKREPORTS_DET_M_R(%1)").arg(form))
+                  .at(0)["D04"]
+                  .AsDouble(),
+              7.5);
+    EXPECT_EQ(count(delnik, QStringLiteral("SELECT ID FROM P_VPR_STOPKY_R(NULL, NULL, %1)").arg(worker)), 1);
+    EXPECT_EQ(count(delnik, "SELECT ID FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL, NULL)"), 1);
+    EXPECT_EQ(count(delnik, "SELECT ID FROM P_VST_VYKAZ_STROJU_R_EXT(NULL, NULL, NULL, NULL, NULL, NULL)"),
+              1);
+    // His balance: both work records, the trip and the machine entry.
+    EXPECT_EQ(count(delnik, "SELECT ID FROM P_BIL_BILANCE_READ(NULL, NULL)"), 4);
+
+    DbSession vedouci(server.Params(company, QStringLiteral("VEDOUCI"), PasswordOf(QStringLiteral("VEDOUCI")),
+                                    QStringLiteral("USERS")));
+    EXPECT_EQ(count(vedouci, "SELECT ID FROM P_VPR_WORKREPORTS_R_EXT(NULL, NULL, NULL, NULL, NULL, NULL)"),
+              2);
+    EXPECT_EQ(count(vedouci, "SELECT ID FROM P_BIL_BILANCE_READ(NULL, NULL)"), 4);
+    Call(vedouci, QStringLiteral("P_SYS$STATES_SET_CONFIRMED"),
+         {{"T", "VPR_WORKREPORTS"}, {"I", record}, {"S", 1}});
+    vedouci.Commit();
+    EXPECT_EQ(
+        delnik
+            .Select(QStringLiteral("SELECT SCHVALENO FROM P_VPR_WORKREPORTS_R(%1, NULL, NULL, NULL, NULL)")
+                        .arg(record))
+            .at(0)["SCHVALENO"]
+            .AsInt(),
+        1);
 }

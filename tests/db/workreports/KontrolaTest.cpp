@@ -35,6 +35,7 @@ TEST_F(KontrolaTest, TheCheckFollowsAPatternChangeWithinTheMonth)
         NewRecord(sysdba, dvorak, QDate(year, 6, 10), Hours(1), unitA);
         sysdba.Commit();
     }
+    AllowAllWorkers();
     DbSession user(db, "NOVAK", "USERS");
     const auto check = [&](const Variant& worker) {
         std::vector<std::pair<QDate, double>> rows;
@@ -58,6 +59,7 @@ TEST_F(KontrolaTest, TheCheckFollowsAPatternChangeWithinTheMonth)
 
 TEST_F(KontrolaTest, RecordsKeepTheirRules)
 {
+    AllowAllWorkers();
     DbSession user(db, "NOVAK", "USERS");
     const QDate day = QDate::currentDate();
     const auto insert = [&](int worker, double hours, const Variant& unit, const Variant& flag) {

@@ -103,9 +103,20 @@ void VprTest::AssignPattern(DbSession& session, int worker, int pattern, QDate f
         {{"D", from}, {"P", pattern}, {"W", worker}});
 }
 
+void VprTest::AllowAllWorkers(const QString& moduleKey)
+{
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    sysdba.Execute("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                   "SELECT ID_REFERENCE, 'NOVAK', 4294967296 FROM SYS$RESOURCES WHERE NAME_KEY = :K",
+                   {{"K", moduleKey}});
+    sysdba.Commit();
+}
+
 void VprTest::DenyAllWorkers()
 {
     DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    sysdba.Execute("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND ID_REFERENCE = (SELECT "
+                   "ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.WORKREPORTS')");
     sysdba.Execute("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS, DENY_RIGHTS) "
                    "SELECT ID_REFERENCE, 'NOVAK', -1, 4294967296 FROM SYS$RESOURCES WHERE NAME_KEY = "
                    "'MODULES.WORKREPORTS'");

@@ -27,6 +27,9 @@ protected:
     // A working-time pattern of that length, and its assignment to the worker from the day on.
     int NewPattern(DbSession& session, const QString& name, double hours);
     void AssignPattern(DbSession& session, int worker, int pattern, QDate from);
+    // Gives NOVAK the right to work with other workers' records (bit 32 of the module's node), as
+    // the administration grants it; a new user does not hold it.
+    void AllowAllWorkers(const QString& moduleKey = QStringLiteral("MODULES.WORKREPORTS"));
     // Takes the right to work with other workers' records (bit 32 of the module) from NOVAK.
     void DenyAllWorkers();
 

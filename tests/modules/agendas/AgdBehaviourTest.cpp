@@ -52,12 +52,25 @@ namespace {
 
 using AgdBehaviourTest = AgdWindowsFixture;
 
+// Novák as the administration lets him book trips for other drivers (bit 32 of the module).
+class AgdActingForOthersTest : public AgdWindowsFixture
+{
+protected:
+    void PrepareDemo() override
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                               "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY = "
+                               "'MODULES.VEHICLELOG'"));
+    }
+};
+
 } // namespace
 
 // The distance of a trip follows the odometer as the user types: a distance moves the end, a new end
 // gives the distance, an end below the start leaves it 0, and a changed start moves the end by the
 // distance.
-TEST_F(AgdBehaviourTest, TripDistanceFollowsTheOdometer)
+TEST_F(AgdActingForOthersTest, TripDistanceFollowsTheOdometer)
 {
     auto* trip = qobject_cast<TVvoEditJizdy*>(
         OpenAgendaEditor(QStringLiteral("TVvoEditJizdy"), QStringLiteral("TVvoGridKnihyJizd"), emNew));
@@ -323,21 +336,9 @@ TEST_F(AgdBehaviourTest, DamagedMapClosesTheWindowWithAMessage)
     EXPECT_TRUE(told.contains("silnice mezi neznámými místy")) << told.toStdString();
 }
 
-// A user who may not act for others books his own trips: he is the driver and cannot change it,
-// unless he is a responsible person of the vehicle.
-class AgdNoActingForOthersTest : public AgdWindowsFixture
-{
-protected:
-    void PrepareDemo() override
-    {
-        Execute(QStringLiteral("Demo.fdb"),
-                QStringLiteral(
-                    "UPDATE SYS$RESOURCES SET RIGHTS = BIN_AND(RIGHTS, BIN_NOT(BIN_SHL(CAST(1 AS BIGINT), "
-                    "32))) WHERE NAME_KEY = 'MODULES.VEHICLELOG'"));
-    }
-};
-
-TEST_F(AgdNoActingForOthersTest, OrdinaryUserIsTheDriverOfHisTrips)
+// A user who may not act for others, as a new user is, books his own trips: he is the driver and
+// cannot change it, unless he is a responsible person of the vehicle.
+TEST_F(AgdBehaviourTest, OrdinaryUserIsTheDriverOfHisTrips)
 {
     const Variant novak = DemoValue("SELECT ID FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK'");
     auto* trip = qobject_cast<TVvoEditJizdy*>(

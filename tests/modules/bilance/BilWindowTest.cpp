@@ -71,6 +71,16 @@ protected:
         GloWindowsFixture::SetUp();
     }
 
+    // The administration lets Novák read the whole firm's balance and every worker's records behind
+    // it (bit 32 of the balance and of the work reports).
+    void PrepareDemo() override
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                               "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY IN "
+                               "('MODULES.BILANCE', 'MODULES.WORKREPORTS')"));
+    }
+
     void TearDown() override
     {
         GloWindowsFixture::TearDown();

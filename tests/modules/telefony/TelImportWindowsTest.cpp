@@ -95,6 +95,10 @@ protected:
                           .arg(QString::fromUtf8(FixedFormat)));
         Execute(demo, QStringLiteral("UPDATE TEL_TYPY_USTREDEN SET NASTAVENI = '%1'")
                           .arg(QString::fromUtf8(PbxFormat)));
+        // The administration makes Novák the clerk of the imports: he imports from the PBXs and
+        // deletes calls.
+        GrantTags({QStringLiteral("IMPORT_Z_USTREDNY"), QStringLiteral("HOVORY_OD_OPERATORU"),
+                   QStringLiteral("HOVORY_Z_USTREDNY")});
     }
 
     template <typename T> T* Open(const char* className)
@@ -692,11 +696,11 @@ TEST_F(TelPbxEditorsTest, ADatabaseExchangeKeepsItsPasswordHidden)
     Activate(reopened);
     EXPECT_TRUE(Item<QLineEdit>(reopened, "edDbPassword")->text().isEmpty());
     EXPECT_EQ(Item<QLineEdit>(reopened, "edDbUserName")->text(), QStringLiteral("cteni"));
+    // Another database keeps no password it was not given for.
     TypeInto(reopened, "edDbName", QStringLiteral("2"));
     reopened->actSaveRecord()->trigger();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
-    EXPECT_EQ(
-        PbxCount(QStringLiteral("ID = %1 AND DB_NAME = 'hovory2' AND DB_PASSWORD = 'Tajne-42'").arg(id)), 1);
+    EXPECT_EQ(PbxCount(QStringLiteral("ID = %1 AND DB_NAME = 'hovory2' AND DB_PASSWORD IS NULL").arg(id)), 1);
 }
 
 // The exchange shows its lines and branches; a line and a branch are changed in their own editors, and

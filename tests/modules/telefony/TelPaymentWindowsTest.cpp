@@ -106,6 +106,8 @@ protected:
 // can no longer be taken away with their statement. A registered payment needs its date range.
 TEST_F(TelPaymentWindowsTest, APaymentIsNumberedRecalculatedAndClosed)
 {
+    // He also deletes the operators' statements, which the administration lets him.
+    GrantTags({QStringLiteral("HOVORY_OD_OPERATORU")});
     TrpsDocGridForm* list = OpenPayments();
     ASSERT_NE(list, nullptr);
     Activate(list);
@@ -357,10 +359,11 @@ TEST_F(TelPaymentWindowsTest, CheckingAPaymentTakesItsOwnRight)
     const auto grant = [this](qint64 rights) {
         const QString tag = QStringLiteral("(SELECT ID_REFERENCE FROM SYS$RESOURCES "
                                            "WHERE NAME_KEY = 'MODULES.TELEFONY.TELEFONY.PLATBY')");
-        Execute(
-            QStringLiteral("Demo.fdb"),
-            QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = '%1' AND ID_REFERENCE = %2")
-                .arg(UserName(), tag));
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "DELETE FROM SYS$REFERENCES_RIGHTS WHERE (USER_NAME = '%1' OR ROLE_NAME = 'USERS') "
+                    "AND ID_REFERENCE = %2")
+                    .arg(UserName(), tag));
         Execute(QStringLiteral("Demo.fdb"),
                 QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
                                "VALUES (%1, '%2', %3)")

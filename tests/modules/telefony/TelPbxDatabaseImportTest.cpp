@@ -162,6 +162,26 @@ TEST_F(PbxDatabaseImportTest, ThePasswordIsGivenToTheImportOnly)
     Call(Novak(), "P_TEL_USTREDNY_UPDATE", values);
     EXPECT_EQ(Rows(Novak(), "P_TEL_USTREDNY_PRIPOJENI", {{"AID", pbx}}).at(0)["DB_PASSWORD"].AsString(),
               "tajné;heslo");
+
+    // Another server or database keeps no password it was not given for: the next import would send
+    // it there.
+    const auto saveWith = [&](const char* column, const QString& value, const kis::Variant& password) {
+        Params changed = values;
+        for (auto& [name, current] : changed) {
+            if (name == QLatin1String(column))
+                current = value;
+            if (name == QLatin1String("DB_PASSWORD"))
+                current = password;
+        }
+        Call(Novak(), "P_TEL_USTREDNY_UPDATE", changed);
+        return Rows(Novak(), "P_TEL_USTREDNY_PRIPOJENI", {{"AID", pbx}}).at(0)["DB_PASSWORD"];
+    };
+    EXPECT_TRUE(saveWith("HOSTNAME", QStringLiteral("cizi.example"), kis::Variant::Null()).IsNull());
+    Novak().Rollback();
+    EXPECT_TRUE(saveWith("DB_NAME", QStringLiteral("/jinde/hovory.db"), kis::Variant::Null()).IsNull());
+    Novak().Rollback();
+    EXPECT_EQ(saveWith("HOSTNAME", QStringLiteral("nova.example"), QStringLiteral("nové")).AsString(),
+              "nové");
 }
 
 TEST(TelConnectionString, ValuesCannotAddAttributes)

@@ -420,7 +420,13 @@ TEST_F(RecalculationTest, AChangedOnlyRunComesToWhatAFullRunComesTo)
           {"VC", Null},
           {"Z", second["VOLANO_Z_CISLA"]},
           {"NA", second["VOLANO_NA_CISLO"]}});
-    // The first call of the group goes: the other two move up.
+    // The first call of the group goes (the administration lets Novák delete operators' calls): the
+    // other two move up.
+    Sysdba().Execute(
+        "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) SELECT "
+        "ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY IN "
+        "('MODULES.TELEFONY.TELEFONY.HOVORY_OD_OPERATORU', 'MODULES.TELEFONY.TELEFONY.HOVORY_Z_USTREDNY')");
+    Sysdba().Commit();
     Call(s, "P_TEL_HOVORY_DELETE", {{"AID", calls["other 1st"]}});
     s.Commit();
     int handled = 0;

@@ -35,7 +35,9 @@ protected:
     {
         const QString tag = QStringLiteral("(SELECT ID_REFERENCE FROM SYS$RESOURCES "
                                            "WHERE NAME_KEY = 'MODULES.TELEFONY.TELEFONY.PLATBY')");
-        Sysdba().Execute("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND ID_REFERENCE = " +
+        // The payments' tag is given to Novák alone, without what every user holds from the start.
+        Sysdba().Execute("DELETE FROM SYS$REFERENCES_RIGHTS WHERE (USER_NAME = 'NOVAK' OR ROLE_NAME = "
+                         "'USERS') AND ID_REFERENCE = " +
                          tag);
         Sysdba().Execute(
             "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) VALUES (" + tag +

@@ -98,6 +98,17 @@ void TelWindowsFixture::ActForOthers()
     StartAgainLoggedIn();
 }
 
+void TelWindowsFixture::GrantTags(const QStringList& tags)
+{
+    for (const QString& tag : tags)
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                               "SELECT ID_REFERENCE, '%1', -1 FROM SYS$RESOURCES WHERE NAME_KEY = "
+                               "'MODULES.TELEFONY.TELEFONY.%2'")
+                    .arg(UserName(), tag));
+    StartAgainLoggedIn();
+}
+
 QAction* TelWindowsFixture::PrintMenuItem(TrpsGridForm& list, const char* name)
 {
     auto* menu = list.findChild<QMenu*>(QStringLiteral("siTisk"));

@@ -35,6 +35,9 @@ protected:
     void LogInAs(const QString& surname);
     // Grants the user the module's bit 32 (acting for others) and starts the program anew for him.
     void ActForOthers();
+    // Grants the user every bit of the telephony's tags ("IMPORT_Z_USTREDNY", ...), those a new
+    // database withholds from ordinary users too, and starts the program anew for him.
+    void GrantTags(const QStringList& tags);
     // The list's item of its print menu by the action's name; null when there is none.
     static QAction* PrintMenuItem(TrpsGridForm& list, const char* name);
     // Types the date into the dialog's date edit, its old text replaced.

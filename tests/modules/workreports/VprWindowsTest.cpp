@@ -233,6 +233,19 @@ protected:
     int novak = 0;
 };
 
+// Novák as the administration lets him work with every worker's records (bit 32 of the module).
+class VprAllWorkersWindowsTest : public VprWindowsTest
+{
+protected:
+    void PrepareDemo() override
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                               "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY = "
+                               "'MODULES.WORKREPORTS'"));
+    }
+};
+
 } // namespace
 
 // A month typed into the form cell by cell becomes one work record per unit and day with hours,
@@ -479,7 +492,7 @@ TEST_F(VprWindowsTest, FavouriteActivityIsTheUsersOwn)
 
 // The work-record list opens from the menu on the period's records of every worker, the
 // monthly form's records among them.
-TEST_F(VprWindowsTest, WorkRecordListOpensFromTheMenuOnThePeriodsRecords)
+TEST_F(VprAllWorkersWindowsTest, WorkRecordListOpensFromTheMenuOnThePeriodsRecords)
 {
     auto* list = qobject_cast<TVprGridWorkreports*>(OpenList(QStringLiteral("TVprGridWorkreports")));
     ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
@@ -499,7 +512,7 @@ TEST_F(VprWindowsTest, WorkRecordListOpensFromTheMenuOnThePeriodsRecords)
 // The working-time check of the period: Horák works eight hours a day, half time from the middle
 // of the last month on. Two more hours on his last full-time day and on his first half-time day
 // overrun the working time of each day's pattern; his other days do not.
-TEST_F(VprWindowsTest, WorkingTimeCheckFollowsAPatternChangeInTheMonth)
+TEST_F(VprAllWorkersWindowsTest, WorkingTimeCheckFollowsAPatternChangeInTheMonth)
 {
     const QString horak = QStringLiteral("(SELECT ID FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Horák')");
     const QDate change =
@@ -522,7 +535,8 @@ TEST_F(VprWindowsTest, WorkingTimeCheckFollowsAPatternChangeInTheMonth)
         Execute(QStringLiteral("Demo.fdb"),
                 QStringLiteral(
                     "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, POCET_HODIN, POPIS, "
-                    "ID_ZDROJE) SELECT %1, ID_OBDOBI, DATUM, CAST(2 AS DOUBLE PRECISION) / 24, 'Přesčas', 5 "
+                    "ID_ZDROJE, ID_UTVARU, ID_MIMOPRAC_PRIZNAKU) SELECT %1, ID_OBDOBI, DATUM, "
+                    "CAST(2 AS DOUBLE PRECISION) / 24, 'Přesčas', 5, ID_UTVARU, ID_MIMOPRAC_PRIZNAKU "
                     "FROM VPR_WORKREPORTS WHERE ID_PRACOVNIKA = %1 AND DATUM = '%2' ROWS 1")
                     .arg(horak, day.toString(Qt::ISODate)));
 
@@ -582,7 +596,7 @@ TEST_F(VprWindowsTest, BonusIsTypedInAndListed)
 
 // The balance opens the balance list for the records behind one of its rows: the first display
 // holds exactly those records, with the amounts of the workers' rates.
-TEST_F(VprWindowsTest, BalanceListShowsExactlyTheRecordsHandedToIt)
+TEST_F(VprAllWorkersWindowsTest, BalanceListShowsExactlyTheRecordsHandedToIt)
 {
     const QString ids =
         DemoValue(QStringLiteral("SELECT LIST(ID, ';') FROM (SELECT FIRST 2 W.ID FROM VPR_WORKREPORTS W "
@@ -674,6 +688,15 @@ TEST_F(VprWindowsTest, WorkRecordEditorGoesOnWhereTheSavedRecordEnded)
     TypeHours(kis::test::Item<QLineEdit>(editor, "teCasDo"), QStringLiteral("10:30"));
     EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("02:30"));
     kis::test::Retype(kis::test::Item<QLineEdit>(editor, "edPopis"), QStringLiteral("Montáž"));
+    // Work is booked to a unit.
+    const int unit = DemoInt(QStringLiteral("SELECT ID FROM GLO_UTVARY WHERE KOD = 'VYR'"));
+    auto* units = kis::test::Item<kis::ui::LookupCombo>(editor, "cbUtvar");
+    const auto chooseUnit = [&] {
+        units->setFocus();
+        units->SetEditValue(unit);
+        QCoreApplication::processEvents();
+    };
+    chooseUnit();
     EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditWorkreports.png")));
 
     editor->actSaveAndNewRecord()->trigger();
@@ -688,6 +711,8 @@ TEST_F(VprWindowsTest, WorkRecordEditorGoesOnWhereTheSavedRecordEnded)
     TypeHours(kis::test::Item<QLineEdit>(editor, "edPocetHodin"), QStringLiteral("1:33"));
     EXPECT_EQ(kis::test::Item<QLineEdit>(editor, "edPocetHodin")->text(), QStringLiteral("01:35"));
     EXPECT_TRUE(record->FieldByName(QStringLiteral("CAS_OD")).IsNull());
+    if (record->FieldByName(QStringLiteral("ID_UTVARU")).IsNull())
+        chooseUnit();
     editor->actSaveRecord()->trigger();
     QCoreApplication::processEvents();
     ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
@@ -786,6 +811,9 @@ TEST_F(VprWindowsTest, ContinuousFormRowsGoOnAndKeepWithinTheFormsDays)
     GoToCell(rows, row, QStringLiteral("CAS_DO"));
     TypeCell(rows, QStringLiteral("12:00"));
     EXPECT_NEAR(records.FieldByName(QStringLiteral("POCET_HODIN")).AsFloat() * 24, 4, 1e-9);
+    // The work row's unit, as picked from its drop-down.
+    ASSERT_TRUE(rows.SetCellValue(row, rows.ColumnOfField(QStringLiteral("ID_UTVARU")),
+                                  DemoInt(QStringLiteral("SELECT ID FROM GLO_UTVARY WHERE KOD = 'VYR'"))));
     form->actSaveDetailRecord()->trigger();
     QCoreApplication::processEvents();
     ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();

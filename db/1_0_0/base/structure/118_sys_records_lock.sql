@@ -2,10 +2,19 @@
 -- change the table, which users do not hold): the lock is taken in the caller's transaction, with
 -- the procedure's rights, on the tables their modules grant it (GRANT SELECT, UPDATE ... TO PROCEDURE
 -- P_SYS$RECORDS_LOCK); the procedure itself changes nothing. SYSDBA and the database's owner lock
--- any table with their own rights.
+-- any table with their own rights. Anyone else locks only what he may change (db/RIGHTS.md): record
+-- bit 1 on every record, and what the record's agenda asks of a change besides
+-- (P_SYS$RECORD_LOCK_TEST); one record refused locks none.
 CREATE EXCEPTION E_SYS$LOCK_TABLE_UNKNOWN 'Tabulka "@1" neexistuje.';
 
 SET TERM ^ ;
+
+-- Refuses (E_SYS$NO_RIGHT) the lock of a record whose agenda keeps it for some users only. The
+-- agendas' rights file replaces this body with the tables it knows.
+CREATE PROCEDURE P_SYS$RECORD_LOCK_TEST (ATABLE_NAME VARCHAR(31), AID_RECORD INTEGER)
+AS
+BEGIN
+END^
 
 -- Locks the records of the table ATABLE_NAME whose IDs AIDS lists (see P_SYS$ID_LIST_PARSE).
 CREATE PROCEDURE P_SYS$RECORDS_LOCK (ATABLE_NAME VARCHAR(31), AIDS BLOB SUB_TYPE TEXT)
@@ -24,6 +33,12 @@ BEGIN
         EXCEPTION E_SYS$LOCK_TABLE_UNKNOWN USING (ATABLE_NAME);
     -- Only the catalogue's name, quoted, goes into the statement; the IDs are bound.
     STATEMENT_TEXT = 'SELECT ID FROM "' || REPLACE(TABLE_NAME, '"', '""') || '" WHERE ID = ? WITH LOCK';
+    IF (OWNER = 0) THEN
+        FOR SELECT ID FROM P_SYS$ID_LIST_PARSE(:AIDS) INTO :ID DO
+        BEGIN
+            EXECUTE PROCEDURE P_SYS$RECORD_TEST_RIGHT(:TABLE_NAME, :ID, 1, _UTF8 'úprava záznamu');
+            EXECUTE PROCEDURE P_SYS$RECORD_LOCK_TEST(:TABLE_NAME, :ID);
+        END
     FOR SELECT ID FROM P_SYS$ID_LIST_PARSE(:AIDS) INTO :ID DO
         IF (OWNER = 1) THEN
             FOR EXECUTE STATEMENT (STATEMENT_TEXT) (ID) INTO :LOCKED DO
@@ -40,4 +55,6 @@ SET TERM ; ^
 GRANT USAGE ON EXCEPTION E_SYS$LOCK_TABLE_UNKNOWN TO PROCEDURE P_SYS$RECORDS_LOCK;
 GRANT EXECUTE ON PROCEDURE P_SYS$ID_LIST_PARSE TO PROCEDURE P_SYS$RECORDS_LOCK;
 GRANT EXECUTE ON FUNCTION F_SYS$DATABASE_OWNER TO PROCEDURE P_SYS$RECORDS_LOCK;
+GRANT EXECUTE ON PROCEDURE P_SYS$RECORD_TEST_RIGHT TO PROCEDURE P_SYS$RECORDS_LOCK;
+GRANT EXECUTE ON PROCEDURE P_SYS$RECORD_LOCK_TEST TO PROCEDURE P_SYS$RECORDS_LOCK;
 GRANT EXECUTE ON PROCEDURE P_SYS$RECORDS_LOCK TO ROLE USERS;

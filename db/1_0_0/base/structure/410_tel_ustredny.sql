@@ -337,12 +337,17 @@ CREATE PROCEDURE P_TEL_USTREDNY_UPDATE (AID INTEGER, AID_TYPU_USTREDNY INTEGER, 
                                         APREFIX VARCHAR(100))
 AS
 BEGIN
+    -- The stored password stays with the server and database it was given for: a change of either
+    -- keeps only a password given with it, so that no one sends it to a server of his choosing.
     UPDATE TEL_USTREDNY
         SET ID_TYPU_USTREDNY = :AID_TYPU_USTREDNY, NAZEV = :ANAZEV, POPIS = :APOPIS,
             TYP_KOMUNIKACE = :ATYP_KOMUNIKACE, HOSTNAME = :AHOSTNAME, HOSTPORT = :AHOSTPORT,
             SERIAL_PORT = :ASERIAL_PORT, BAUD_RATE = :ABAUD_RATE, STOP_BITS = :ASTOP_BITS, DATA_BITS = :ADATA_BITS,
             PARITY_BITS = :APARITY_BITS, FLOW_CONTROL = :AFLOW_CONTROL, DB_NAME = :ADB_NAME,
-            DB_USER_NAME = :ADB_USER_NAME, DB_PASSWORD = COALESCE(:ADB_PASSWORD, DB_PASSWORD), PREFIX = :APREFIX
+            DB_USER_NAME = :ADB_USER_NAME,
+            DB_PASSWORD = IIF(HOSTNAME IS NOT DISTINCT FROM :AHOSTNAME AND DB_NAME IS NOT DISTINCT FROM :ADB_NAME,
+                              COALESCE(:ADB_PASSWORD, DB_PASSWORD), :ADB_PASSWORD),
+            PREFIX = :APREFIX
         WHERE ID = :AID;
 END^
 

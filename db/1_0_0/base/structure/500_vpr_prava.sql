@@ -1,10 +1,11 @@
 -- Work reports (module "workreports"): what every part of the module shares. The module's writes go
--- through its procedures, which check the caller themselves (db/RIGHTS-workreports.md): the write
+-- through its procedures, which check the caller themselves (db/RIGHTS.md): the write
 -- bits of the register's security tag, the right to work with other workers' records (bit 32 of the
 -- module's rights) and the use of the organisational unit and item a record names.
 CREATE EXCEPTION E_VPR_NONEWORK 'Záznam nemůže být uložen s nulovým časem.';
 CREATE EXCEPTION E_VPR_OBDOBI 'Pro datum @1 neexistuje účetní období.';
 CREATE EXCEPTION E_VPR_NENI_PRACOVNIK 'Přihlášený uživatel není pracovníkem firmy.';
+CREATE EXCEPTION E_VPR_UTVAR_NEBO_PRIZNAK 'Záznam výkazu práce musí mít vyplněn útvar nebo mimopracovní příznak.';
 
 SET TERM ^ ;
 
@@ -95,15 +96,33 @@ BEGIN
         EXCEPTION E_SYS$NO_RIGHT USING (AOPERACE || _UTF8 ' na útvar nebo položku útvaru');
 END^
 
--- The worker a list reads: -1 stands for the connected user's own person (a user who may not work
--- with other workers' records), NULL for every worker.
+-- The worker a read returns the records of, for the worker asked for: -1 stands for the connected
+-- user's own person, NULL for every worker. A user who may not work with other workers' records
+-- reads his own person's alone: NULL gives him his own, another worker -1, which no record has.
 CREATE PROCEDURE P_VPR_PRACOVNIK_SEZNAMU (AID_PRACOVNIKA INTEGER)
 RETURNS (ID_PRACOVNIKA INTEGER)
 AS
+DECLARE VARIABLE VSICHNI SMALLINT;
+DECLARE VARIABLE OSOBA INTEGER;
 BEGIN
-    ID_PRACOVNIKA = AID_PRACOVNIKA;
-    IF (AID_PRACOVNIKA = -1) THEN
-        SELECT COALESCE(ID_OSOBY, -1) FROM P_VPR_OSOBA_UZIVATELE INTO :ID_PRACOVNIKA;
+    SELECT COALESCE(ID_OSOBY, -1) FROM P_VPR_OSOBA_UZIVATELE INTO :OSOBA;
+    SELECT VSICHNI FROM P_VPR_PRAVA('WORKREPORTS') INTO :VSICHNI;
+    ID_PRACOVNIKA = IIF(AID_PRACOVNIKA = -1, OSOBA, AID_PRACOVNIKA);
+    IF (VSICHNI = 0) THEN
+        ID_PRACOVNIKA = IIF(ID_PRACOVNIKA IS NULL OR ID_PRACOVNIKA = OSOBA, OSOBA, -1);
+    SUSPEND;
+END^
+
+-- The module's units setting (MODULES.WORKREPORTS.UTVARY): 0 no units, 1 units, 2 units with their
+-- items; 2 when it is not set.
+CREATE PROCEDURE P_VPR_NASTAVENI_UTVARU
+RETURNS (UTVARY SMALLINT)
+AS
+BEGIN
+    UTVARY = 2;
+    SELECT CAST(TRIM("VALUE") AS SMALLINT) FROM SYS$SETTINGS WHERE NAME_KEY = 'MODULES.WORKREPORTS.UTVARY'
+        INTO :UTVARY;
+    UTVARY = COALESCE(UTVARY, 2);
     SUSPEND;
 END^
 
@@ -170,6 +189,8 @@ GRANT EXECUTE ON PROCEDURE P_VPR_OSOBA_UZIVATELE TO PROCEDURE P_VPR_TEST_PRAVA;
 GRANT EXECUTE ON PROCEDURE P_VPR_UTVAR_POVOLEN TO PROCEDURE P_VPR_TEST_PRAVA;
 GRANT USAGE ON EXCEPTION E_SYS$NO_RIGHT TO PROCEDURE P_VPR_TEST_PRAVA;
 GRANT EXECUTE ON PROCEDURE P_VPR_OSOBA_UZIVATELE TO PROCEDURE P_VPR_PRACOVNIK_SEZNAMU;
+GRANT EXECUTE ON PROCEDURE P_VPR_PRAVA TO PROCEDURE P_VPR_PRACOVNIK_SEZNAMU;
+GRANT SELECT ON SYS$SETTINGS TO PROCEDURE P_VPR_NASTAVENI_UTVARU;
 GRANT SELECT ON SYS$PERIODS TO PROCEDURE P_VPR_OBDOBI;
 GRANT USAGE ON EXCEPTION E_VPR_OBDOBI TO PROCEDURE P_VPR_OBDOBI;
 -- The windows ask for the rights they mirror.
