@@ -449,7 +449,7 @@ TEST_F(TelWindowsTest, TheActiveNumbersHighlightNumbersMissingFromTheRegister)
 
 // The call overview's second view lays the calls out under the bands of the calling and the called
 // number; the table comes back as it was. Grouped by caller, a group row tells its price and count.
-TEST_F(TelAdministratorWindowsTest, TheOverviewShowsItsCallsInBandsAndSumsEachGroup)
+TEST_F(TelWindowsTest, TheOverviewShowsItsCallsInBandsAndSumsEachGroup)
 {
     TTelGridPrehledHovoru* overview = OpenOverview();
     ASSERT_TRUE(overview);
@@ -484,6 +484,7 @@ TEST_F(TelAdministratorWindowsTest, TheOverviewShowsItsCallsInBandsAndSumsEachGr
     EXPECT_EQ(shownColumns(), table);
 
     grid->SetGrouping({{grid->ColumnOfField(QStringLiteral("VOLAJICI")), Qt::AscendingOrder}});
+    // The user's own calls, as the database counts them.
     const QString name = QStringLiteral("Procházka Tomáš");
     const QStringList figures =
         DemoValue(QStringLiteral("SELECT COUNT(*) || '|' || CAST(SUM(H.CENA) AS NUMERIC(18,2)) FROM "
