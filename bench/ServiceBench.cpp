@@ -1,9 +1,10 @@
 // The call-import service as it runs: PBX lines through a pseudo serial port (socat), at 9 600 baud
-// and at full speed, must all be in the company database within 2 s after the last line, and the
-// idle service must use under 5 % of one core.
+// and at full speed, must all be in the company database within 2 s after the last line; a new
+// line must cost the service no more processor time after 150 000 earlier lines than after 100
+// (1.5 times at most); and the idle service must use under 5 % of one core.
 //
-// bench_service [lines at full speed] [lines at 9 600 baud]   (10 000 each; the paced run takes
-// about eight minutes)
+// bench_service [lines at full speed] [lines at 9 600 baud] [earlier lines]   (10 000, 10 000 and
+// 150 000; the paced run takes about eight minutes)
 #include "BenchSupport.h"
 
 #include "fb/Attachment.h"
@@ -145,6 +146,19 @@ public:
         return double(after.nsecsElapsed()) / 1e6;
     }
 
+    // The processor time the service spends on one new line: each of `lines` lines sent alone, stored,
+    // and the service's round after it ended; in ms per line.
+    double CpuPerLine(int from, int lines)
+    {
+        QThread::msleep(1500);
+        const double before = CpuMs(m_service.processId());
+        for (int i = from; i < from + lines; ++i) {
+            Stream(i, i + 1, 0);
+            QThread::msleep(700);
+        }
+        return (CpuMs(m_service.processId()) - before) / lines;
+    }
+
     // The service's use of one core while nothing comes, in per cent.
     double IdleCpu(int ms)
     {
@@ -241,16 +255,31 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();
     const int fast = arguments.value(1, QStringLiteral("10000")).toInt();
     const int paced = arguments.value(2, QStringLiteral("10000")).toInt();
+    const int earlier = arguments.value(3, QStringLiteral("150000")).toInt();
+    constexpr int Measured = 5;
 
     ServiceBench bench;
     // The first line waits until the service has found the database and opened the port.
     bench.Stream(0, 1, 0);
-    const double fastMs = bench.Stream(1, 1 + fast, 0);
+    bench.Stream(1, 100, 0);
+    int sent = 100;
+    const double smallCpu = bench.CpuPerLine(sent, Measured);
+    sent += Measured;
+    const double fastMs = bench.Stream(sent, sent + fast, 0);
+    sent += fast;
     bench::PrintLimit(qPrintable(QStringLiteral("%1 lines at full speed: stored after").arg(fast)), fastMs,
                       2000, "ms");
-    const double pacedMs = bench.Stream(1 + fast, 1 + fast + paced, 960);
+    const double pacedMs = bench.Stream(sent, sent + paced, 960);
+    sent += paced;
     bench::PrintLimit(qPrintable(QStringLiteral("%1 lines at 9 600 baud: stored after").arg(paced)), pacedMs,
                       2000, "ms");
+    if (sent < earlier) {
+        bench.Stream(sent, earlier, 0);
+        sent = earlier;
+    }
+    const double largeCpu = bench.CpuPerLine(sent, Measured);
+    bench::PrintGrowth("a new line, processor", "after 100", smallCpu,
+                       qPrintable(QStringLiteral("after %1").arg(sent)), largeCpu, 1.5);
     bench::PrintLimit("idle service, share of one core", bench.IdleCpu(10000), 5, "%");
     return 0;
 }

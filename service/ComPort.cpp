@@ -93,7 +93,7 @@ TFileBuffer& TComPortReaderThread::BufferOf(const QString& path)
     }
     auto buffer = std::make_unique<TFileBuffer>(path);
     buffer->File.Open();
-    if (buffer->File.CompleteLength() > 0) {
+    if (buffer->File.Extent().CompleteEnd > 0) {
         buffer->LineEnd = true;
         buffer->Grown = true;
     }
@@ -140,8 +140,7 @@ void TComPortReaderThread::FlushBuffers()
     struct TGrown
     {
         bool LineComplete;
-        QString FileName;
-        qint64 CompleteLength;
+        TRawDataExtent Extent;
     };
     {
         // What has come stays announced until somebody listens.
@@ -156,14 +155,46 @@ void TComPortReaderThread::FlushBuffers()
             if (!buffer->Grown.exchange(false, std::memory_order_acq_rel))
                 continue;
             const bool lineComplete = buffer->LineEnd.exchange(false, std::memory_order_acq_rel);
-            grown.push_back({lineComplete, buffer->File.Path(), buffer->File.CompleteLength()});
+            grown.push_back({lineComplete, buffer->File.Extent()});
         }
     }
     for (const TGrown& file : grown)
-        Notify(file.LineComplete, file.FileName, file.CompleteLength);
+        Notify(file.LineComplete, file.Extent);
 }
 
-void TComPortReaderThread::Notify(bool lineComplete, const QString& fileName, qint64 completeLength)
+void TComPortReaderThread::RotateFiles()
+{
+    // The rule is read again once a minute: a changed ini file counts without a restart.
+    if (!m_rotationRead.isValid() || m_rotationRead.elapsed() > 60000) {
+        m_rotation = RotationRule();
+        m_rotationRead.restart();
+    }
+    const QDate today = QDate::currentDate();
+    const QMutexLocker lock(&m_bufferLock);
+    for (const std::unique_ptr<TFileBuffer>& buffer : m_buffers) {
+        try {
+            buffer->File.RotateIfDue(m_rotation, today);
+        } catch (const std::exception& error) {
+            Log(QStringLiteral("Nelze uložit přijatá data do souboru"), error);
+        }
+    }
+}
+
+TRawDataRotation TComPortReaderThread::RotationRule() const
+{
+    TRawDataRotation rule;
+    bool number = false;
+    const qint64 size = ReadConfigString(QStringLiteral("serial"), QStringLiteral("rotate_size"))
+                            .trimmed()
+                            .toLongLong(&number);
+    if (number && size >= 0)
+        rule.MaxSize = size;
+    rule.Daily = ReadConfigString(QStringLiteral("serial"), QStringLiteral("rotate_daily")).trimmed() !=
+                 QLatin1String("0");
+    return rule;
+}
+
+void TComPortReaderThread::Notify(bool lineComplete, const TRawDataExtent& extent)
 {
     std::vector<TNotification> subscribers;
     {
@@ -171,7 +202,7 @@ void TComPortReaderThread::Notify(bool lineComplete, const QString& fileName, qi
         subscribers = m_subscribers;
     }
     for (const TNotification& notify : subscribers)
-        notify(lineComplete, fileName, completeLength);
+        notify(lineComplete, extent);
 }
 
 void TComPortReaderThread::CloseAllPorts()
@@ -199,6 +230,7 @@ void TComPortReaderThread::run()
         if (!m_folder.isEmpty()) {
             OpenPorts();
             FlushBuffers();
+            RotateFiles();
         }
         // A closed port leaves its notifier to be deleted by the thread's event loop, which this
         // thread does not run.

@@ -1,5 +1,6 @@
 #include "RawDataFile.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,9 +19,8 @@ namespace isservice {
 
 namespace {
 
-// How much of the file is mapped at a time; the mapping moves on when less than MinRoom is left.
+// How much of the file is mapped at a time; the mapping moves on when a read would pass its end.
 constexpr qint64 Window = qint64(1) << 20;
-constexpr qint64 MinRoom = qint64(64) << 10;
 constexpr qint64 MaxRead = qint64(64) << 10;
 constexpr qint64 ScanBlock = qint64(64) << 10;
 
@@ -30,8 +31,8 @@ std::runtime_error Failure(const QString& what, const QString& path, int error)
                                   .toStdString());
 }
 
-// Walks the file's first `end` bytes backwards a block at a time; `stop` tells the position just
-// after the byte it looks for, or -1. Returns that position, or 0 when no byte is found.
+// Walks the file's first `end` bytes backwards a block at a time; `stop` tells the byte it looks
+// for. Returns the position just after that byte, or 0 when there is none.
 template <class Stop> qint64 ScanBack(int fd, qint64 end, Stop stop)
 {
     QByteArray block(ScanBlock, Qt::Uninitialized);
@@ -49,26 +50,35 @@ template <class Stop> qint64 ScanBack(int fd, qint64 end, Stop stop)
     return 0;
 }
 
-bool IsLineEnd(char c)
+// Drops the NUL bytes of `size` bytes at `at`; how many are left.
+qint64 DropNuls(char* at, qint64 size)
 {
-    return c == '\r' || c == '\n';
+    return std::remove(at, at + size, '\0') - at;
 }
 
 } // namespace
 
 TRawDataFile::~TRawDataFile()
 {
+    CloseFile();
+}
+
+void TRawDataFile::CloseFile()
+{
     Unmap();
-    if (m_fd < 0)
-        return;
-    // The reserve goes: the file holds exactly what was received.
-    if (::ftruncate(m_fd, Length()) != 0) {
-        // The next open cuts it.
-    }
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 void TRawDataFile::Open()
+{
+    const QMutexLocker lock(&m_lock);
+    m_base = StreamBase(m_path);
+    OpenFile();
+}
+
+void TRawDataFile::OpenFile()
 {
     const QByteArray name = QFile::encodeName(m_path);
     const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
@@ -83,14 +93,20 @@ void TRawDataFile::Open()
     struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         throw refuse(std::runtime_error(QStringLiteral("%1 není soubor").arg(m_path).toStdString()));
-    // The data ends with its last byte that is not NUL: a killed process left its reserve behind.
+    // The data ends with its last byte that is not NUL: a killed process left the room of a read.
     const qint64 length = ScanBack(fd, info.st_size, [](char c) { return c != '\0'; });
     if (length < info.st_size && ::ftruncate(fd, length) != 0)
         throw refuse(Failure(QStringLiteral("Nelze zkrátit soubor"), m_path, errno));
     m_fd = fd;
-    m_reserved = length;
-    m_length.store(length, std::memory_order_release);
-    m_complete.store(ScanBack(fd, length, IsLineEnd), std::memory_order_release);
+    m_lastWrite = length > 0 ? QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec).date() : QDate();
+    m_length = length;
+    m_complete = ScanBack(fd, length, IsRawLineEnd);
+}
+
+TRawDataExtent TRawDataFile::Extent() const
+{
+    return {m_path, m_base.load(std::memory_order_acquire),
+            m_base.load(std::memory_order_acquire) + m_complete.load(std::memory_order_acquire)};
 }
 
 void TRawDataFile::Unmap()
@@ -101,20 +117,14 @@ void TRawDataFile::Unmap()
     m_mapSize = 0;
 }
 
-void TRawDataFile::EnsureRoom(qint64 length)
+void TRawDataFile::EnsureMapped(qint64 from, qint64 to)
 {
-    if (m_map && m_mapStart + qint64(m_mapSize) - length >= MinRoom)
+    if (m_map && from >= m_mapStart && to <= m_mapStart + qint64(m_mapSize))
         return;
     Unmap();
     const qint64 page = ::sysconf(_SC_PAGESIZE);
-    const qint64 start = length / page * page;
-    const qint64 end = start + Window;
-    if (end > m_reserved) {
-        // Blocks reserved for real: a write into a mapping the disk cannot hold would kill the process.
-        if (const int error = ::posix_fallocate(m_fd, m_reserved, end - m_reserved); error != 0)
-            throw Failure(QStringLiteral("Nelze zvětšit soubor"), m_path, error);
-        m_reserved = end;
-    }
+    const qint64 start = from / page * page;
+    // Only the bytes the file has are touched: the rest of the window lies beyond its end.
     void* map = ::mmap(nullptr, std::size_t(Window), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, start);
     if (map == MAP_FAILED)
         throw Failure(QStringLiteral("Nelze namapovat soubor"), m_path, errno);
@@ -126,41 +136,72 @@ void TRawDataFile::EnsureRoom(qint64 length)
 qint64 TRawDataFile::TakeFrom(int port, bool& lineEnd)
 {
     lineEnd = false;
+    const QMutexLocker lock(&m_lock);
+    if (m_fd < 0)
+        OpenFile(); // a rotation could not begin the new file
     const qint64 length = m_length.load(std::memory_order_relaxed);
-    EnsureRoom(length);
+    // The file grows by what the port has ready (at least a byte, so that a port that has gone
+    // reports its end); blocks reserved for real: a write into a mapping the disk cannot hold
+    // would kill the process.
+    int ready = 0;
+    if (::ioctl(port, FIONREAD, &ready) != 0)
+        ready = 0;
+    const qint64 room = std::clamp<qint64>(ready, 1, MaxRead);
+    if (const int error = ::posix_fallocate(m_fd, length, room); error != 0)
+        throw Failure(QStringLiteral("Nelze zvětšit soubor"), m_path, error);
+    EnsureMapped(length, length + room);
     char* at = m_map + (length - m_mapStart);
-    const qint64 room = m_mapStart + qint64(m_mapSize) - length;
-    const ssize_t taken = ::read(port, at, std::size_t(std::min(room, MaxRead)));
-    if (taken < 0)
-        return errno == EAGAIN || errno == EINTR ? 0 : -1;
-    if (taken == 0) {
+    const ssize_t read = ::read(port, at, std::size_t(room));
+    const int readError = errno;
+    const qint64 taken = read > 0 ? DropNuls(at, read) : 0;
+    if (taken < room && ::ftruncate(m_fd, length + taken) != 0) {
+        // The next open cuts what is left.
+    }
+    if (read < 0) {
+        errno = readError;
+        return readError == EAGAIN || readError == EINTR ? 0 : -1;
+    }
+    if (read == 0) {
         errno = EIO; // the other end has gone
         return -1;
     }
-    for (ssize_t i = taken; i > 0; --i) {
-        if (IsLineEnd(at[i - 1])) {
+    for (qint64 i = taken; i > 0; --i) {
+        if (IsRawLineEnd(at[i - 1])) {
             m_complete.store(length + i, std::memory_order_release);
             lineEnd = true;
             break;
         }
     }
     m_length.store(length + taken, std::memory_order_release);
+    if (taken > 0)
+        m_lastWrite = QDate::currentDate();
     return taken;
 }
 
-QByteArray ReadCompleteLines(const QString& path, qint64 length)
+bool TRawDataFile::RotateIfDue(const TRawDataRotation& rule, const QDate& today)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QStringLiteral("Soubor %1 nelze číst: %2").arg(path, file.errorString()).toStdString());
-    QByteArray data = length < 0 ? file.readAll() : file.read(length);
-    qsizetype end = data.size();
-    while (end > 0 && !IsLineEnd(data.at(end - 1)))
-        --end;
-    data.truncate(end);
-    data.removeIf([](char c) { return c == '\0'; });
-    return data;
+    const QMutexLocker lock(&m_lock);
+    const qint64 length = m_length.load(std::memory_order_relaxed);
+    if (m_fd < 0 || length == 0)
+        return false;
+    const bool due = (rule.MaxSize > 0 && length >= rule.MaxSize) ||
+                     (rule.Daily && m_lastWrite.isValid() && m_lastWrite < today);
+    // Lines stay whole in their files, unless a port writes no line ends at all.
+    const bool whole = m_complete.load(std::memory_order_relaxed) == length ||
+                       (rule.MaxSize > 0 && length >= 2 * rule.MaxSize);
+    if (!due || !whole)
+        return false;
+    const qint64 base = m_base.load(std::memory_order_relaxed);
+    const QString rotated = RotatedPath(m_path, m_lastWrite.isValid() ? m_lastWrite : today, base);
+    // Renamed while still open and locked: no other writer can come in between.
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(rotated).constData()) != 0)
+        throw Failure(QStringLiteral("Nelze přejmenovat soubor"), m_path, errno);
+    CloseFile();
+    m_base = base + length;
+    m_length = 0;
+    m_complete = 0;
+    OpenFile();
+    return true;
 }
 
 } // namespace isservice

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "RawDataStream.h"
+
 #include <QByteArray>
+#include <QDate>
+#include <QMutex>
 #include <QString>
 
 #include <atomic>
@@ -8,12 +12,20 @@
 
 namespace isservice {
 
-// The raw data file of one serial port in the folder ComPortRawData: everything the port sent, in
-// the order it came. The port is read straight into a shared mapping of the file, so a byte taken
-// from the port is in the file the moment the read returns, even when the process is killed right
-// after. The file grows by reserves of zeros; the reserve that a killed process leaves is cut when
-// the file is opened again and on a clean close. A NUL byte counts as nothing: the port's own NULs
-// are dropped where the file is read.
+// When a raw data file is moved aside: at a size, and when a new day has begun.
+struct TRawDataRotation
+{
+    qint64 MaxSize = qint64(16) << 20; // 0: never by size
+    bool Daily = true;
+};
+
+// The raw data file of one serial port in the folder ComPortRawData: what the port sent since the
+// file was last rotated, in the order it came. The port is read straight into a shared mapping of
+// the file, grown by exactly what the port has ready, so a byte taken from the port is in the file
+// the moment the read returns, even when the process is killed right after; the port's NUL bytes
+// are dropped. A killed process may leave the few bytes of one read as NULs at the end; they are
+// cut when the file is opened again. A rotated file keeps its name with the position where it
+// begins in the port's stream (RawDataStream.h).
 class TRawDataFile
 {
 public:
@@ -26,26 +38,33 @@ public:
     // Throws std::runtime_error with the reason.
     void Open();
     const QString& Path() const { return m_path; }
-    // The bytes received, and how many of them end with the last line end (CR or LF).
-    qint64 Length() const { return m_length.load(std::memory_order_acquire); }
-    qint64 CompleteLength() const { return m_complete.load(std::memory_order_acquire); }
+    // Where the file begins in the port's stream, and where the stream's complete lines end.
+    TRawDataExtent Extent() const;
 
     // Reads what the port has into the file: the number of bytes taken and whether a line end was
     // among them; 0 when the port has nothing now, -1 when the port failed or went away (errno).
     // Throws std::runtime_error when the file cannot grow (a full disk): nothing is taken then.
-    // One thread takes into a file at a time.
     qint64 TakeFrom(int port, bool& lineEnd);
 
+    // Moves the file aside and begins an empty one when the rule says so and the file ends with a
+    // complete line (or has grown to twice the size without one); true when it did. Throws
+    // std::runtime_error when the new file cannot be made.
+    bool RotateIfDue(const TRawDataRotation& rule, const QDate& today);
+
 private:
-    void EnsureRoom(qint64 length);
+    void OpenFile();
+    void CloseFile();
+    void EnsureMapped(qint64 from, qint64 to);
     void Unmap();
 
     QString m_path;
+    QMutex m_lock; // a rotation waits for a read from the port
     int m_fd = -1;
     char* m_map = nullptr;
     qint64 m_mapStart = 0;
     std::size_t m_mapSize = 0;
-    qint64 m_reserved = 0; // the file's size with its reserve
+    QDate m_lastWrite;
+    std::atomic<qint64> m_base{0};
     std::atomic<qint64> m_length{0};
     std::atomic<qint64> m_complete{0};
 };
@@ -59,10 +78,5 @@ struct TFileBuffer
     std::atomic<bool> Grown{false};
     std::atomic<bool> LineEnd{false};
 };
-
-// The complete lines of a raw data file: its first `length` bytes (the whole file when negative)
-// up to the last line end, without NUL bytes; a line still arriving is left for a later read.
-// Throws std::runtime_error when the file cannot be read.
-QByteArray ReadCompleteLines(const QString& path, qint64 length = -1);
 
 } // namespace isservice

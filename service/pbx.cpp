@@ -77,8 +77,8 @@ void TPBXThread::SubscribeNotifications()
     if (m_subscribed)
         return;
     if (TComPortReaderThread* reader = Service() ? Service()->ComPortReader() : nullptr) {
-        reader->Subscribe([this](bool lineComplete, const QString& fileName, qint64 completeLength) {
-            ComportNotification(lineComplete, fileName, completeLength);
+        reader->Subscribe([this](bool lineComplete, const TRawDataExtent& extent) {
+            ComportNotification(lineComplete, extent);
         });
         m_subscribed = true;
     }
@@ -183,12 +183,12 @@ void TPBXThread::ListenPBXPorts()
     }
 }
 
-void TPBXThread::ComportNotification(bool lineComplete, const QString& fileName, qint64 completeLength)
+void TPBXThread::ComportNotification(bool lineComplete, const TRawDataExtent& extent)
 {
     if (!lineComplete)
         return;
-    QString name = QFileInfo(fileName).fileName();
-    const QString suffix = QFileInfo(fileName).suffix();
+    QString name = QFileInfo(extent.Path).fileName();
+    const QString suffix = QFileInfo(extent.Path).suffix();
     if (!suffix.isEmpty())
         name.remove(name.indexOf(u'.' + suffix), suffix.size() + 1);
     const QStringList items = SplitItems(name, u'_');
@@ -212,7 +212,8 @@ void TPBXThread::ComportNotification(bool lineComplete, const QString& fileName,
             // A transaction still open after a failure is rolled back when it goes.
             kis::fb::Transaction transaction(database.Connection, WriteTransactionParams());
             try {
-                ImportPbx(database.Connection, transaction, pbxId, fileName, completeLength);
+                ImportPbx(database.Connection, transaction, pbxId, extent, database.Params.Database,
+                          [this](const QString& text) { Log(text); });
             } catch (const std::exception& error) {
                 Log(QStringLiteral("Nepodařilo se naimportovat data"), error);
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ISServiceThread.h"
+#include "RawDataStream.h"
 #include "ServiceDatabases.h"
 
 #include <QMutex>
@@ -18,7 +19,7 @@ public:
     ~TPBXThread() override;
 
     // The reader's notification (on the reader's thread).
-    void ComportNotification(bool lineComplete, const QString& fileName, qint64 completeLength);
+    void ComportNotification(bool lineComplete, const TRawDataExtent& extent);
 
 protected:
     void run() override;

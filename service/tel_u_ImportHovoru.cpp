@@ -1,7 +1,5 @@
 #include "tel_u_ImportHovoru.h"
 
-#include "RawDataFile.h"
-
 #include "telefony/core/tel_u_formatsettings.h"
 #include "telefony/import/tel_u_callwriter.h"
 #include "telefony/import/tel_u_importerrors.h"
@@ -11,9 +9,7 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
-#include <QDir>
 #include <QLocale>
-#include <QTemporaryFile>
 
 #include <functional>
 
@@ -57,19 +53,17 @@ QString Import(kis::fb::Attachment& database, kis::fb::Transaction& transaction,
 } // namespace
 
 QString ImportPbx(kis::fb::Attachment& database, kis::fb::Transaction& transaction, int pbxId,
-                  const QString& fileName, qint64 completeLength)
+                  const TRawDataExtent& raw, const QString& databaseName, const TImportLog& log)
 {
     return Import(database, transaction, pbxId, [&](telefony::TTelPbxImport& import) {
-        // The readers take a file: they get the complete lines alone, so a line whose rest has not
-        // come yet is never read as a call of its own.
-        QTemporaryFile lines(
-            QDir(QDir::tempPath()).filePath(QStringLiteral("KestrovanISService-XXXXXX.dat")));
-        const QByteArray complete = ReadCompleteLines(fileName, completeLength);
-        if (!lines.open() || lines.write(complete) != complete.size() || !lines.flush())
-            throw telefony::ETelImportError(telefony::TTelImportFailure::FileNotRead,
-                                            QStringLiteral("Data souboru %1 nelze připravit k importu: %2")
-                                                .arg(fileName, lines.errorString()));
-        return import.ImportFile(lines.fileName());
+        telefony::TTelImportResult result;
+        try {
+            result.Stored =
+                TPbxStreamImport(database, transaction, import, pbxId, raw, databaseName, log).Run();
+        } catch (const std::exception& error) {
+            throw telefony::ETelImportError::From(error);
+        }
+        return result;
     });
 }
 

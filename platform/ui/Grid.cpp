@@ -374,6 +374,38 @@ void Grid::MoveColumn(int column, int visualPosition)
     m_header->moveSection(m_header->visualIndex(column), visualPosition);
 }
 
+void Grid::SetBands(const std::vector<Band>& bands)
+{
+    std::vector<GridHeader::Band> headerBands;
+    std::vector<bool> banded(std::size_t(ColumnCount()), false);
+    int visual = 0;
+    for (const Band& band : bands) {
+        GridHeader::Band headerBand{band.Caption, {}};
+        for (const BandColumn& field : band.Columns) {
+            const int column = ColumnOfField(field.Field);
+            if (column < 0)
+                continue;
+            banded[std::size_t(column)] = true;
+            MoveColumn(column, visual++);
+            SetColumnVisible(column, field.Visible);
+            headerBand.Columns.push_back(column);
+        }
+        headerBands.push_back(std::move(headerBand));
+    }
+    if (!bands.empty()) {
+        for (int column = 0; column < ColumnCount(); ++column) {
+            if (!banded[std::size_t(column)])
+                SetColumnVisible(column, false);
+        }
+    }
+    m_header->SetBands(std::move(headerBands));
+}
+
+bool Grid::IsBanded() const
+{
+    return !m_header->Bands().empty();
+}
+
 // Columns share the width in proportion to their widths; a column the user just resized keeps
 // its new width and the others share the rest.
 void Grid::FitColumns(int keep)

@@ -70,6 +70,21 @@ public:
     // Columns in the order the user sees them (hidden ones included).
     std::vector<int> VisualOrder() const;
     void MoveColumn(int column, int visualPosition);
+    // A banded view: the columns of the bands in their order under the bands' captions, shown as
+    // the bands say, every other column hidden. No bands make the header plain again (the columns
+    // stay as they are).
+    struct BandColumn
+    {
+        QString Field;
+        bool Visible = true;
+    };
+    struct Band
+    {
+        QString Caption;
+        std::vector<BandColumn> Columns;
+    };
+    void SetBands(const std::vector<Band>& bands);
+    bool IsBanded() const;
     // The columns that have an in-place editor of that kind.
     std::vector<int> ColumnsWithEditor(const QString& kind) const;
     // A data set's model keeps the data set's current record and the focused row in step.

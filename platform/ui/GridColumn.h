@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace kis::ui {
 
@@ -42,6 +43,8 @@ struct GridColumn
     GridLookup Lookup;
     SummaryKind FooterSummary = SummaryKind::None;
     SummaryKind GroupSummary = SummaryKind::None;
+    // Summaries of the column that each group row shows in place of its row count.
+    std::vector<GroupRowSummary> GroupRowSummaries;
     // The in-place editor of the cells; none keeps them read-only.
     std::shared_ptr<ColumnEditor> Editor;
     // A 1/0 column shown as a check box (1 checked) instead of its number.

@@ -11,6 +11,8 @@
 #include <QStyleOption>
 #include <QUuid>
 
+#include <climits>
+
 namespace kis::ui {
 
 namespace {
@@ -91,6 +93,52 @@ void GridHeader::SetFilterRowInfo(const QString& text)
     viewport()->update();
 }
 
+void GridHeader::SetBands(std::vector<Band> bands)
+{
+    CloseEditor(false);
+    m_bands = std::move(bands);
+    updateGeometry();
+    emit geometriesChanged();
+    viewport()->update();
+}
+
+int GridHeader::BandHeight() const
+{
+    return m_bands.empty() ? 0 : QHeaderView::sizeHint().height();
+}
+
+QRect GridHeader::BandRect(std::size_t band) const
+{
+    if (band >= m_bands.size())
+        return {};
+    int left = INT_MAX;
+    int right = INT_MIN;
+    for (const int column : m_bands[band].Columns) {
+        if (column < 0 || column >= count() || isSectionHidden(column))
+            continue;
+        left = std::min(left, sectionViewportPosition(column));
+        right = std::max(right, sectionViewportPosition(column) + sectionSize(column));
+    }
+    return left < right ? QRect(left, 0, right - left, BandHeight()) : QRect();
+}
+
+void GridHeader::PaintBands(QPainter& painter) const
+{
+    for (std::size_t band = 0; band < m_bands.size(); ++band) {
+        const QRect rect = BandRect(band);
+        if (rect.isEmpty())
+            continue;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = int(band);
+        option.text = m_bands[band].Caption;
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+}
+
 int GridHeader::CaptionHeight() const
 {
     return QHeaderView::sizeHint().height();
@@ -104,7 +152,7 @@ int GridHeader::FilterRowHeight() const
 QSize GridHeader::sizeHint() const
 {
     QSize size = QHeaderView::sizeHint();
-    size.rheight() += FilterRowHeight();
+    size.rheight() += BandHeight() + FilterRowHeight();
     return size;
 }
 
@@ -114,20 +162,22 @@ QRect GridHeader::FilterButtonRect(int logicalIndex) const
         return {};
     const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex) - HandleWidth;
     const int height = CaptionHeight();
-    return {right - ButtonWidth, (height - ButtonWidth) / 2, ButtonWidth, ButtonWidth};
+    return {right - ButtonWidth, BandHeight() + (height - ButtonWidth) / 2, ButtonWidth, ButtonWidth};
 }
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    // The captions keep their own height; the filter row below them is painted with the marks.
-    QHeaderView::paintSection(painter, QRect(rect.left(), rect.top(), rect.width(), CaptionHeight()),
-                              logicalIndex);
+    // The captions keep their own height below the bands; the filter row below them is painted
+    // with the marks.
+    QHeaderView::paintSection(
+        painter, QRect(rect.left(), rect.top() + BandHeight(), rect.width(), CaptionHeight()), logicalIndex);
 }
 
 void GridHeader::paintEvent(QPaintEvent* event)
 {
     QHeaderView::paintEvent(event);
     QPainter painter(viewport());
+    PaintBands(painter);
     for (int visual = 0; visual < count(); ++visual) {
         const int logical = logicalIndex(visual);
         if (!isSectionHidden(logical))
@@ -138,7 +188,7 @@ void GridHeader::paintEvent(QPaintEvent* event)
     if (!m_filterRow || !empty || m_editor)
         return;
     // An unused filter row invites the user across its whole width.
-    const QRect strip(0, CaptionHeight(), viewport()->width(), FilterRowHeight());
+    const QRect strip(0, BandHeight() + CaptionHeight(), viewport()->width(), FilterRowHeight());
     painter.fillRect(strip.adjusted(0, 0, 0, -1), palette().base());
     painter.setPen(palette().placeholderText().color());
     painter.drawText(strip.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, m_filterRowInfo);
@@ -146,7 +196,8 @@ void GridHeader::paintEvent(QPaintEvent* event)
 
 void GridHeader::PaintMarks(QPainter& painter, int logicalIndex) const
 {
-    const QRect caption(sectionViewportPosition(logicalIndex), 0, sectionSize(logicalIndex), CaptionHeight());
+    const QRect caption(sectionViewportPosition(logicalIndex), BandHeight(), sectionSize(logicalIndex),
+                        CaptionHeight());
     // Sort mark: a triangle, with the column's place when several columns sort.
     int markRight = caption.right() - HandleWidth - (m_filterButtons ? ButtonWidth + 2 : 0);
     for (std::size_t i = 0; i < m_sorting.size(); ++i) {
@@ -201,8 +252,8 @@ void GridHeader::EditFilterRow(int logicalIndex)
     m_editor = new QLineEdit(viewport());
     m_editor->setObjectName(QStringLiteral("filterRowEditor"));
     m_editor->setFrame(false);
-    m_editor->setGeometry(sectionViewportPosition(logicalIndex), CaptionHeight(), sectionSize(logicalIndex),
-                          FilterRowHeight() - 1);
+    m_editor->setGeometry(sectionViewportPosition(logicalIndex), BandHeight() + CaptionHeight(),
+                          sectionSize(logicalIndex), FilterRowHeight() - 1);
     if (std::size_t(logicalIndex) < m_filterTexts.size())
         m_editor->setText(m_filterTexts[std::size_t(logicalIndex)]);
     connect(m_editor, &QLineEdit::returnPressed, this, [this] { CloseEditor(true); });
@@ -241,7 +292,10 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
     const int logical = logicalIndexAt(pos);
     m_pressed = -1;
     m_dragStarted = false;
-    if (event->button() == Qt::LeftButton && m_filterRow && pos.y() >= CaptionHeight()) {
+    // A band's caption neither sorts nor moves anything.
+    if (pos.y() < BandHeight())
+        return;
+    if (event->button() == Qt::LeftButton && m_filterRow && pos.y() >= BandHeight() + CaptionHeight()) {
         EditFilterRow(logical);
         return;
     }
@@ -305,7 +359,7 @@ void GridHeader::mouseReleaseEvent(QMouseEvent* event)
 void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_filterRow && pos.y() >= CaptionHeight())
+    if (pos.y() < BandHeight() || (m_filterRow && pos.y() >= BandHeight() + CaptionHeight()))
         return;
     QHeaderView::mouseDoubleClickEvent(event);
 }

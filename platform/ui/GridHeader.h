@@ -46,6 +46,18 @@ public:
     void EditFilterRow(int logicalIndex);
     QLineEdit* FilterRowEditor() const;
 
+    // Captions above groups of columns (a banded view); none leaves the header plain. A band spans
+    // its visible columns.
+    struct Band
+    {
+        QString Caption;
+        std::vector<int> Columns;
+    };
+    void SetBands(std::vector<Band> bands);
+    const std::vector<Band>& Bands() const { return m_bands; }
+    // Where a band's caption is painted, in viewport coordinates; empty when none of its columns shows.
+    QRect BandRect(std::size_t band) const;
+
     QSize sizeHint() const override;
     // The area of a section's filter button, in header coordinates.
     QRect FilterButtonRect(int logicalIndex) const;
@@ -66,10 +78,13 @@ protected:
 
 private:
     void PaintMarks(QPainter& painter, int logicalIndex) const;
+    void PaintBands(QPainter& painter) const;
+    int BandHeight() const;
     int CaptionHeight() const;
     int FilterRowHeight() const;
     void CloseEditor(bool apply);
 
+    std::vector<Band> m_bands;
     std::vector<SortColumn> m_sorting;
     std::vector<bool> m_filtered;
     std::vector<QString> m_filterTexts;

@@ -710,20 +710,46 @@ QVariant GroupingProxy::GroupSummary(const QModelIndex& groupOrFooter, int colum
     const int nodeId = GroupNodeOf(groupOrFooter);
     if (nodeId < 0 || column < 0 || column >= columnCount())
         return {};
-    const Node& node = m_nodes[std::size_t(nodeId)];
+    return NodeSummary(m_nodes[std::size_t(nodeId)], column, Filter()->Columns().At(column).GroupSummary,
+                       column);
+}
+
+QVariant GroupingProxy::NodeSummary(const Node& node, int column, SummaryKind kind, int slot) const
+{
     if (!node.Summaries)
-        node.Summaries = std::make_unique<std::vector<std::optional<QVariant>>>(std::size_t(columnCount()));
-    auto& cached = (*node.Summaries)[std::size_t(column)];
+        node.Summaries = std::make_unique<std::vector<std::optional<QVariant>>>();
+    if (node.Summaries->size() <= std::size_t(slot))
+        node.Summaries->resize(std::size_t(slot) + 1);
+    auto& cached = (*node.Summaries)[std::size_t(slot)];
     if (!cached) {
         std::vector<int> rows;
         for (int i = node.First; i < node.First + node.Count; ++i)
             if (!m_summaryRows || m_summaryRows(m_order[std::size_t(i)]))
                 rows.push_back(m_order[std::size_t(i)]);
-        const SummaryKind kind = Filter()->Columns().At(column).GroupSummary;
         cached = Summarize(kind, int(rows.size()),
                            [&](int i) { return Filter()->Value(rows[std::size_t(i)], column); });
     }
     return *cached;
+}
+
+QString GroupingProxy::GroupRowSummaries(int nodeId) const
+{
+    const Node& node = m_nodes[std::size_t(nodeId)];
+    QStringList texts;
+    // The group row's summaries are cached after the columns' own.
+    int slot = columnCount();
+    for (int column = 0; column < columnCount(); ++column) {
+        for (const GroupRowSummary& summary : Filter()->Columns().At(column).GroupRowSummaries) {
+            const QVariant value = NodeSummary(node, column, summary.Kind, slot++);
+            const QString formatted = value.isNull() ? QString()
+                                      : summary.Kind == SummaryKind::Count
+                                          ? FormatValue(value)
+                                          : Filter()->Columns().Format(value, column);
+            texts << (summary.Text ? summary.Text(value, formatted)
+                                   : Texts::SummaryText(summary.Kind, formatted));
+        }
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 // ---- the item model ----
@@ -833,10 +859,13 @@ QVariant GroupingProxy::data(const QModelIndex& index, int role) const
         switch (role) {
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
-            return index.column() == 0
-                       ? Texts::GroupRow(Filter()->Columns().At(groupColumn).Title(),
-                                         GroupText(NodeValue(item.Node), groupColumn), node.Count)
-                       : QString();
+            if (index.column() != 0)
+                return QString();
+            if (const QString summaries = GroupRowSummaries(item.Node); !summaries.isEmpty())
+                return Texts::GroupRow(Filter()->Columns().At(groupColumn).Title(),
+                                       GroupText(NodeValue(item.Node), groupColumn), summaries);
+            return Texts::GroupRow(Filter()->Columns().At(groupColumn).Title(),
+                                   GroupText(NodeValue(item.Node), groupColumn), node.Count);
         case ValueRole:
             return NodeValue(item.Node);
         default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GridRoles.h"
+#include "Summary.h"
 
 #include <QAbstractProxyModel>
 #include <QHash>
@@ -124,7 +125,8 @@ private:
         bool Expanded = false;
         int Row = 0;
         std::vector<Child> Children;
-        mutable std::unique_ptr<std::vector<std::optional<QVariant>>> Summaries; // by column, on demand
+        // By column, then the group row's summaries; on demand.
+        mutable std::unique_ptr<std::vector<std::optional<QVariant>>> Summaries;
     };
     struct Item
     {
@@ -149,6 +151,10 @@ private:
     void PlaceChildren(int node);
     QVariant GroupValue(const QVariant& value) const;
     QString GroupText(const QVariant& value, int column) const;
+    // A summary of the group's rows, cached in the node at `slot`.
+    QVariant NodeSummary(const Node& node, int column, SummaryKind kind, int slot) const;
+    // What the group row shows in place of its row count; empty when no column asks for it.
+    QString GroupRowSummaries(int node) const;
 
     // A regrouping as one layout change that keeps selection, current row and expansion.
     void BeginRegroup();

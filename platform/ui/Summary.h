@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QVariant>
 
 #include <functional>
@@ -14,6 +15,14 @@ enum class SummaryKind
     Max,
     Count,
     Average
+};
+
+// A summary a group row shows after its value, in the window's own words: the text is given the
+// summary and the summary as the column formats it ("Cena: 1 234,50 Kč").
+struct GroupRowSummary
+{
+    SummaryKind Kind = SummaryKind::Sum;
+    std::function<QString(const QVariant& value, const QString& formatted)> Text;
 };
 
 // The summary of `count` rows whose values `value(i)` gives: sum and average over the numbers

@@ -174,7 +174,12 @@ QString Texts::SummaryText(SummaryKind kind, const QString& value)
 
 QString Texts::GroupRow(const QString& caption, const QString& value, int count)
 {
-    return tr("%1: %2 (%3)").arg(caption, value).arg(count);
+    return GroupRow(caption, value, QString::number(count));
+}
+
+QString Texts::GroupRow(const QString& caption, const QString& value, const QString& summaries)
+{
+    return tr("%1: %2 (%3)").arg(caption, value, summaries);
 }
 
 } // namespace kis::ui

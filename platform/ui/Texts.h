@@ -65,6 +65,8 @@ public:
     static QString SummaryText(SummaryKind kind, const QString& value);
     // "City: Brno (25)"
     static QString GroupRow(const QString& caption, const QString& value, int count);
+    // The same with the group's summaries in place of its row count.
+    static QString GroupRow(const QString& caption, const QString& value, const QString& summaries);
 
     // Date groups relative to today.
     static QString Past() { return tr("Older"); }

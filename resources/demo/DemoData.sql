@@ -545,7 +545,8 @@ DECLARE VARIABLE CISLO INTEGER = 0;
 DECLARE VARIABLE ROK INTEGER;
 DECLARE VARIABLE KNIHA INTEGER;
 BEGIN
-    INSERT INTO TEL_TYPY_USTREDEN (NAZEV) VALUES ('Ústředna s tiskovým výstupem') RETURNING ID INTO :TYP;
+    -- A type of the base data: the exchange's lines are read as its description says.
+    SELECT ID FROM TEL_TYPY_USTREDEN WHERE NAZEV = 'Ústředna s tiskovým výstupem' INTO :TYP;
     INSERT INTO TEL_USTREDNY (ID_TYPU_USTREDNY, NAZEV, POPIS, TYP_KOMUNIKACE, SERIAL_PORT, BAUD_RATE, STOP_BITS,
                               DATA_BITS, PARITY_BITS, FLOW_CONTROL, PREFIX)
         VALUES (:TYP, 'Ústředna Praha', 'Ústředna v sídle firmy, výstup hovorů na sériový port', 0, 'COM1', 9600,

@@ -1,8 +1,12 @@
 #include "ServiceFixture.h"
 
+#include "RawDataStream.h"
+#include "RejectedLines.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -157,6 +161,20 @@ QString ServiceProgram::RawDataFile(const QString& port) const
     return QDir(Dir()).filePath(QStringLiteral("ComPortRawData/PBX_%1.dat").arg(port));
 }
 
+QByteArray ServiceProgram::Received(const QString& port) const
+{
+    const QString path = RawDataFile(port);
+    const qint64 base = isservice::StreamBase(path);
+    isservice::TRawDataStream stream({path, base, base + QFileInfo(path).size()});
+    return stream.Read(stream.Begin(), stream.End());
+}
+
+QByteArray ServiceProgram::Rejected(const QString& port) const
+{
+    QFile file(isservice::RejectedLinesPath(RawDataFile(port)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void ServiceProgram::WriteIni(const QString& text)
 {
     QFile file(QDir(Dir()).filePath(QStringLiteral("KestrovanISService.ini")));
@@ -205,17 +223,17 @@ bool ServiceProgram::WaitForLog(const QString& text, int count, int timeoutMs) c
 }
 
 QString ServiceIni(const QStringList& connections, const QString& devices, int pbxPeriodMs,
-                   int schedulerPeriodMs)
+                   int schedulerPeriodMs, qint64 rotateSize)
 {
     QStringList names;
     for (const QString& connection : connections)
         names << connection.section(u'=', 0, 0);
     return QStringLiteral("[connections]\n%1\n[pbx]\ninspect_connection=%2\nperiod=%3\n"
-                          "[scheduler]\ninspect_connection=%2\nperiod=%4\n[serial]\ndevices=%5\n")
+                          "[scheduler]\ninspect_connection=%2\nperiod=%4\n[serial]\ndevices=%5\n%6")
         .arg(connections.join(u'\n'), names.join(u';'))
         .arg(pbxPeriodMs)
         .arg(schedulerPeriodMs)
-        .arg(devices);
+        .arg(devices, rotateSize >= 0 ? QStringLiteral("rotate_size=%1\n").arg(rotateSize) : QString());
 }
 
 } // namespace servicetest

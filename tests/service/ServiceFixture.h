@@ -65,6 +65,9 @@ public:
     QString Dir() const { return m_dir.path(); }
     QString LogPath() const;
     QString RawDataFile(const QString& port) const;
+    // Everything the port's raw data holds, over its rotated files too.
+    QByteArray Received(const QString& port) const;
+    QByteArray Rejected(const QString& port) const;
     void WriteIni(const QString& text);
     QProcessEnvironment& Environment() { return m_environment; }
 
@@ -86,6 +89,6 @@ private:
 // The ini file of a service that serves the databases through its PBX thread and its scheduler,
 // with short periods; `devices` is the folder of the machine's serial ports.
 QString ServiceIni(const QStringList& connections, const QString& devices, int pbxPeriodMs = 200,
-                   int schedulerPeriodMs = 200);
+                   int schedulerPeriodMs = 200, qint64 rotateSize = -1);
 
 } // namespace servicetest

@@ -5,7 +5,9 @@
 #include "SocatPair.h"
 #include "SqliteOdbc.h"
 
-#include "RawDataFile.h"
+#include "RawDataStream.h"
+
+#include "fb/ScriptRunner.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -47,6 +49,14 @@ protected:
     QTemporaryDir devices;
     QTemporaryDir pbxSide;
     ServiceProgram program;
+
+    static QByteArray Lines(int from, int to)
+    {
+        QByteArray lines;
+        for (int i = from; i < to; ++i)
+            lines += PbxLine(i);
+        return lines;
+    }
 
     QStringList ExpectedStarts(int count)
     {
@@ -141,9 +151,113 @@ TEST_F(ServiceProgramTest, KilledAtRandomMomentsTheServiceLosesNoCallAndStoresNo
 
     EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= total; }, 120000)) << CallCount(db);
     EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(total)), "");
-    const QByteArray received = isservice::ReadCompleteLines(program.RawDataFile(Port));
+    const QByteArray received = program.Received(Port);
     EXPECT_TRUE(received == stream) << received.size() << " bytes received, " << stream.size() << " sent";
     EXPECT_EQ(program.Stop(), 0);
+}
+
+// A PBX that prints a line no call can hold, and lines of another format, between its calls; the
+// service runs on, or is killed and started again between them, while its files are rotated.
+class ServiceBadLineTest : public ServiceProgramTest, public testing::WithParamInterface<bool>
+{};
+
+TEST_P(ServiceBadLineTest, ABadLineIsSetAsideAndTheCallsAroundItArriveOnce)
+{
+    const bool killed = GetParam();
+    AddPbx(AddPbxType(PbxDescription), 0, Port);
+    kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")), devices.filePath(Port));
+    ASSERT_TRUE(cable.IsReady());
+    program.WriteIni(
+        ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path(), 200, 200, 500));
+    Detach();
+    ASSERT_TRUE(program.Start());
+
+    // The branch is longer than the column POBOCKA.
+    const QByteArray bad = "02.01.2024 09:00:00;" + QByteArray(60, '7') + ";1;0777123456;00:01:00\r\n";
+    const QByteArray garbage = "\x1b[2J*** TISK PRERUSEN ***\r\n";
+    QByteArray stream = Lines(0, 12) + bad + garbage;
+    ASSERT_TRUE(cable.Write(stream));
+    if (killed) {
+        // Wherever the service is with the bad line, it dies.
+        Pass(QRandomGenerator::global()->bounded(0, 800));
+        program.Kill();
+        ASSERT_TRUE(program.Start());
+    }
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 12; }, 60000)) << CallCount(db);
+    const QByteArray more = Lines(12, 25);
+    ASSERT_TRUE(cable.Write(more));
+    stream += more;
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 25; }, 60000)) << CallCount(db);
+    EXPECT_TRUE(program.WaitForLog(QStringLiteral("nelze uložit jako hovor")));
+    EXPECT_EQ(program.Stop(), 0);
+
+    EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(25)), "");
+    const QByteArray rejected = program.Rejected(Port);
+    EXPECT_EQ(rejected.count(bad.chopped(2) + '\n'), 1) << rejected.toStdString();
+    EXPECT_EQ(rejected.count("TISK PRERUSEN"), 0) << "a line of another format is no call";
+    const QString log = program.Log();
+    // A run killed before it committed may log its lines again.
+    const int times = killed ? 2 : 1;
+    EXPECT_GE(program.LogCount(QStringLiteral("nelze uložit jako hovor")), 1) << log.toStdString();
+    EXPECT_LE(program.LogCount(QStringLiteral("nelze uložit jako hovor")), times) << log.toStdString();
+    EXPECT_GE(program.LogCount(QStringLiteral("vynechán, neodpovídá popisu formátu")), 1)
+        << log.toStdString();
+    EXPECT_LE(program.LogCount(QStringLiteral("vynechán, neodpovídá popisu formátu")), times)
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("„\\x1b[2J*** TISK PRERUSEN ***“"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Nepodařilo se naimportovat data"))) << log.toStdString();
+    // Rotated at line ends, the files hold exactly what came.
+    EXPECT_TRUE(program.Received(Port) == stream) << program.Received(Port).toStdString();
+    EXPECT_FALSE(isservice::RotatedSegments(program.RawDataFile(Port)).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(RunningOrKilled, ServiceBadLineTest, testing::Bool());
+
+TEST_F(ServiceProgramTest, TheDemoPbxImportsLinesInTheFormatOfItsType)
+{
+    // A company database as a new installation makes it with the sample data.
+    Sysdba().Execute(QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) "
+                                    "VALUES (NEXT VALUE FOR G_GLO_OSOBY, 'Správce', 'Jan', 'SYSDBA')"));
+    Sysdba().Commit();
+    Detach();
+    {
+        QFile script(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+        ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+        kis::fb::Attachment database;
+        database.Attach(db.Params(QStringLiteral("SYSDBA"), {}));
+        kis::fb::ScriptRunner(database).Run(QString::fromUtf8(script.readAll()));
+    }
+    const auto demoCalls = [&] {
+        DbSession session(db, QStringLiteral("SYSDBA"), {});
+        QStringList calls;
+        for (const kis::test::Row& row : session.Select(QStringLiteral(
+                 "SELECT CAST(H.DATUM_CAS AS VARCHAR(24)) || ' ' || COALESCE(H.POBOCKA, H.POBOCKA_NA) || ' ' "
+                 "|| "
+                 "COALESCE(H.VOLANO_NA_CISLO, '') || ' ' || COALESCE(H.VOLANO_Z_CISLA, '') || ' ' || "
+                 "H.ID_SMERU_HOVORU AS V FROM TEL_HOVORY H JOIN TEL_USTREDNY U ON U.ID = H.ID_USTREDNY "
+                 "WHERE U.NAZEV = 'Ústředna Praha' AND H.ID_VYUCTOVANI IS NULL ORDER BY H.DATUM_CAS")))
+            calls << row["V"].AsString();
+        return calls;
+    };
+    const QStringList before = demoCalls();
+    // The demo PBX prints to COM1.
+    kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")),
+                               devices.filePath(QStringLiteral("COM1")));
+    ASSERT_TRUE(cable.IsReady());
+    program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(cable.Write("Datum;Pobocka;Linka;Cislo;Delka;Impulsy\r\n"
+                            "03.06.2024 08:00:10;101;01;0777123456;00:01:30;2\r\n"
+                            "03.06.2024 08:05:00;102;01;P603111222;00:00:45\r\n"));
+    EXPECT_TRUE(WaitFor([&] { return demoCalls().size() >= before.size() + 2; }, 60000))
+        << program.Log().toStdString();
+    EXPECT_EQ(program.Stop(), 0);
+    QStringList added = demoCalls();
+    for (const QString& call : before)
+        added.removeOne(call);
+    EXPECT_EQ(added, (QStringList{"2024-06-03 08:00:10.0000 101 +420777123456  0",
+                                  "2024-06-03 08:05:00.0000 102  +420603111222 1"}));
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("Exception"))) << program.Log().toStdString();
 }
 
 TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)

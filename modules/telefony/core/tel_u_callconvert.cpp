@@ -42,17 +42,20 @@ Buffer CleanNumber(QStringView number)
     return text;
 }
 
-void WithPrefix(QStringView prefix, QStringView number, TTelNumberText& out)
+// False when the number had to be cut.
+bool WithPrefix(QStringView prefix, QStringView number, TTelNumberText& out)
 {
-    const qsizetype size = std::min(prefix.size() + number.size(), MaxCallNumberLength);
+    const qsizetype whole = prefix.size() + number.size();
+    const qsizetype size = std::min(whole, MaxCallNumberLength);
     out.resize(size);
     for (qsizetype i = 0; i < size; ++i)
         out[i] = i < prefix.size() ? prefix[i] : number[i - prefix.size()];
+    return size == whole;
 }
 
 // The default pattern's groups without running an expression: the leftmost match is at the first
 // "+", "#" or "*" (group 1), or else at a number made of digits only, classified by its length.
-void ApplyDefaultPattern(QStringView text, TTelNumberText& out)
+bool ApplyDefaultPattern(QStringView text, TTelNumberText& out)
 {
     if (!std::all_of(text.begin(), text.end(), IsAsciiDigit))
         return WithPrefix({}, text, out);
@@ -60,7 +63,7 @@ void ApplyDefaultPattern(QStringView text, TTelNumberText& out)
         return WithPrefix(u"+420", text, out);
     if (text.size() >= 10)
         return WithPrefix(u"+", text, out);
-    WithPrefix({}, text, out);
+    return WithPrefix({}, text, out);
 }
 
 // The separators looked for in a date text, and in the date part of a date-time format; "-" stands
@@ -101,7 +104,7 @@ std::string NumberChars(QStringView text)
 
 } // namespace
 
-void FormatTelephoneNumberTo(QStringView number, const QRegularExpression* pattern, TTelNumberText& out)
+bool FormatTelephoneNumberTo(QStringView number, const QRegularExpression* pattern, TTelNumberText& out)
 {
     const Buffer cleaned = CleanNumber(number);
     const QStringView text = ViewOf(cleaned);
@@ -114,7 +117,7 @@ void FormatTelephoneNumberTo(QStringView number, const QRegularExpression* patte
         if (match.capturedLength(3) > 0)
             return WithPrefix(u"+", text, out);
     }
-    WithPrefix({}, text, out);
+    return WithPrefix({}, text, out);
 }
 
 QString FormatTelephoneNumber(QStringView number, QStringView pattern)

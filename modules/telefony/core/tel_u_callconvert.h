@@ -26,9 +26,9 @@ namespace telefony {
 QString FormatTelephoneNumber(QStringView number, QStringView pattern = {});
 QString FormatTelephoneNumber(QStringView number, const QRegularExpression& pattern);
 // The same into a buffer, so that reading a call allocates nothing for it; `pattern` is null for
-// the default rule and must be valid otherwise.
+// the default rule and must be valid otherwise. False when the number had to be cut.
 using TTelNumberText = QVarLengthArray<QChar, MaxCallNumberLength>;
-void FormatTelephoneNumberTo(QStringView number, const QRegularExpression* pattern, TTelNumberText& out);
+bool FormatTelephoneNumberTo(QStringView number, const QRegularExpression* pattern, TTelNumberText& out);
 
 constexpr int ctTextId = 0;
 constexpr int ctDataId = 1;

@@ -255,6 +255,7 @@ bool TTelPbxCallList::ImportFromFile(const QString& fileName)
         if (!reader)
             return false;
         reader->SetPrefixes(m_prefixes);
+        reader->SetNoteCutValues(m_refuseCutValues);
         ReadCallList(*reader);
         return true;
     } catch (const std::exception& error) {
@@ -265,21 +266,37 @@ bool TTelPbxCallList::ImportFromFile(const QString& fileName)
 
 void TTelPbxCallList::ReadCallList(TTelReader& reader)
 {
+    m_callLines.clear();
+    m_refusals.clear();
     for (;;) {
         const qint64 before = reader.Position();
         TTelReadResult result = reader.ReadCall();
+        const QString cut = reader.TakeCutValue();
         if (result.Call) {
-            AddCall(std::move(result.Call));
+            const int index = AddCall(std::move(result.Call));
+            m_callLines.push_back(reader.LastLine());
+            if (!cut.isEmpty())
+                m_refusals.emplace_back(index, cut);
             continue;
         }
         if (!result.Error)
             return;
         ReportReadError(QStringLiteral("Záznam vynechán: %1").arg(result.Error->Message));
+        if (OnLineSkipped)
+            OnLineSkipped(reader.LastLine(), result.Error->Message);
         // A reader that fails again and again on the same place would never come to an end.
         if (reader.Position() == before)
             throw ETelPbxFileReadError(
                 QStringLiteral("Čtečka se po chybném záznamu v souboru neposunula, čtení bylo ukončeno."));
     }
+}
+
+QString TTelPbxCallList::CallRefusal(int index) const
+{
+    const auto found =
+        std::lower_bound(m_refusals.begin(), m_refusals.end(), index,
+                         [](const std::pair<int, QString>& refusal, int i) { return refusal.first < i; });
+    return found != m_refusals.end() && found->first == index ? found->second : QString();
 }
 
 } // namespace telefony

@@ -135,13 +135,29 @@ public:
     const QString& Prefixes() const { return m_prefixes; }
     void SetPrefixes(const QString& prefixes) { m_prefixes = prefixes; }
 
+    // With this on, a call whose number or destination had to be cut is still read, and its
+    // refusal tells why it must not be stored.
+    void SetRefuseCutValues(bool refuse) { m_refuseCutValues = refuse; }
+
     bool ImportFromFile(const QString& fileName) override;
     // A line that cannot be read is dropped; the others are kept. A reader that fails without
     // moving on ends the reading with ETelPbxFileReadError.
     void ReadCallList(TTelReader& reader) override;
 
+    // The line of the data file each call was read from, by call index (-1 when the reader does not
+    // tell).
+    qint64 CallLine(int index) const { return m_callLines.at(size_t(index)); }
+    // Why the call must not be stored, empty when it may.
+    QString CallRefusal(int index) const;
+    // Told of every line dropped while reading: its line in the data file (-1 when the reader does
+    // not tell) and why.
+    std::function<void(qint64 line, const QString& reason)> OnLineSkipped;
+
 private:
     QString m_prefixes;
+    bool m_refuseCutValues = false;
+    std::vector<qint64> m_callLines;
+    std::vector<std::pair<int, QString>> m_refusals; // by call index, ascending
 };
 
 } // namespace telefony

@@ -145,6 +145,9 @@ std::optional<TTelLineError> TTelReader::ApplyColumn(TCall& call, const TTelColu
     case TTelColumnKind::Charge:
         return ApplyAmount(call.Charge, value);
     case TTelColumnKind::Target:
+        if (value.size() > MaxCallTargetLength)
+            NoteCut(
+                QStringLiteral("Cíl hovoru „%1“ je delší než %2 znaků.").arg(value).arg(MaxCallTargetLength));
         call.Target = m_texts.Intern(value.left(MaxCallTargetLength));
         return std::nullopt;
     case TTelColumnKind::CallType:
@@ -189,7 +192,7 @@ std::optional<TTelLineError> TTelReader::ApplyColumn(TCall& call, const TTelColu
 }
 
 std::optional<TTelLineError> TTelReader::ApplyNumber(TTelNumber& number, const TTelColumn& column,
-                                                     QStringView value) const
+                                                     QStringView value)
 {
     const QRegularExpression* pattern = nullptr;
     if (!column.Format().isEmpty()) {
@@ -198,9 +201,18 @@ std::optional<TTelLineError> TTelReader::ApplyNumber(TTelNumber& number, const T
         pattern = &column.NumberPattern();
     }
     TTelNumberText text;
-    FormatTelephoneNumberTo(value, pattern, text);
+    if (!FormatTelephoneNumberTo(value, pattern, text))
+        NoteCut(QStringLiteral("Telefonní číslo „%1“ je delší než %2 znaků.")
+                    .arg(value)
+                    .arg(MaxCallNumberLength));
     number = QStringView(text.constData(), text.size());
     return std::nullopt;
+}
+
+void TTelReader::NoteCut(const QString& why)
+{
+    if (m_noteCutValues && m_cutValue.isEmpty())
+        m_cutValue = why;
 }
 
 std::optional<TTelLineError> TTelReader::ApplyDestNumber(TCall& call, const TTelColumn& column,

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace telefony {
@@ -54,6 +55,16 @@ public:
     // How far the reader has come through its data (lines or rows passed). Every read, a failed
     // one too, must move it on: a reader that fails without moving on is stopped.
     virtual qint64 Position() const = 0;
+    // The zero-based line of the data that the last read took its call or its error from, counted
+    // before any line was skipped; -1 when the reader does not read lines.
+    virtual qint64 LastLine() const { return -1; }
+
+    // Numbers and destinations longer than a call keeps are cut as they are read. With this on,
+    // the reader also tells what it cut, so that a caller that must not store a cut value can
+    // refuse the call.
+    void SetNoteCutValues(bool note) { m_noteCutValues = note; }
+    // Why a value read since the last call of this had to be cut; empty when none was.
+    QString TakeCutValue() { return std::exchange(m_cutValue, QString()); }
 
     // Raises a line's error as GetCall does: ETelReaderError or ETelConvertError.
     [[noreturn]] static void Raise(TTelLineError error);
@@ -83,7 +94,8 @@ private:
     [[nodiscard]] std::optional<TTelLineError> ApplyDestNumber(TCall& call, const TTelColumn& column,
                                                                QStringView value);
     [[nodiscard]] std::optional<TTelLineError> ApplyNumber(TTelNumber& number, const TTelColumn& column,
-                                                           QStringView value) const;
+                                                           QStringView value);
+    void NoteCut(const QString& why);
 
     QString m_fileName;
     const TTelFormatNode& m_formatNode;
@@ -91,6 +103,8 @@ private:
     QStringList m_prefixes;
     std::vector<QRegularExpression> m_prefixPatterns;
     TTelTextPool m_texts;
+    bool m_noteCutValues = false;
+    QString m_cutValue;
 };
 
 } // namespace telefony

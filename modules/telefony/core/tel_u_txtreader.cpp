@@ -5,6 +5,7 @@
 #include "tel_u_textfile.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace telefony {
 
@@ -36,8 +37,9 @@ TTelLineError NoSeparator()
 TTelTXTReader::TTelTXTReader(const QString& fileName, const TTelFormatNode& formatNode,
                              const TTelFormatSettings& settings)
     : TTelReader(fileName, formatNode, settings), m_text(ReadTextFile(fileName)), m_lines(SplitLines(m_text)),
-      m_separators(formatNode.Separators())
+      m_lineNumbers(m_lines.size()), m_separators(formatNode.Separators())
 {
+    std::iota(m_lineNumbers.begin(), m_lineNumbers.end(), 0);
     for (const QString& separator : m_separators) {
         if (separator.size() != 1)
             throw ETelReaderError(
@@ -81,14 +83,23 @@ void TTelTXTReader::SkipLines()
             const auto number = TextToInteger(*skip.Number);
             if (!number)
                 throw ETelConvertError(QStringLiteral("„%1“ není platné celé číslo").arg(*skip.Number));
-            if (*number >= 0)
-                m_lines.erase(m_lines.begin(),
-                              m_lines.begin() + std::min<qsizetype>(qsizetype(*number) + 1, m_lines.size()));
+            if (*number >= 0) {
+                const auto count = std::min<qsizetype>(qsizetype(*number) + 1, m_lines.size());
+                m_lines.erase(m_lines.begin(), m_lines.begin() + count);
+                m_lineNumbers.erase(m_lineNumbers.begin(), m_lineNumbers.begin() + count);
+            }
         }
         if (!skip.LeadString.isEmpty()) {
-            std::erase_if(m_lines, [&](QStringView line) {
-                return line.startsWith(skip.LeadString, Qt::CaseInsensitive);
-            });
+            size_t kept = 0;
+            for (size_t i = 0; i < m_lines.size(); ++i) {
+                if (m_lines[i].startsWith(skip.LeadString, Qt::CaseInsensitive))
+                    continue;
+                m_lines[kept] = m_lines[i];
+                m_lineNumbers[kept] = m_lineNumbers[i];
+                ++kept;
+            }
+            m_lines.resize(kept);
+            m_lineNumbers.resize(kept);
         }
     }
 }
@@ -106,6 +117,7 @@ TTelReadResult TTelTXTReader::ReadCall()
     if (m_lineIndex >= qsizetype(m_lines.size()))
         return {};
     const qsizetype index = m_lineIndex++;
+    m_lastLine = m_lineNumbers[size_t(index)];
     const QStringView line = CleanLine(m_lines[size_t(index)]);
     auto call = std::make_unique<TCall>();
     std::optional<TTelLineError> error =

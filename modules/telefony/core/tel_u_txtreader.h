@@ -25,6 +25,7 @@ public:
     std::unique_ptr<TCall> GetCall() override;
     TTelReadResult ReadCall() override;
     qint64 Position() const override { return m_lineIndex; }
+    qint64 LastLine() const override { return m_lastLine; }
 
     qsizetype LineIndex() const { return m_lineIndex; }
     // The lines left after "skipLine", as read from the file.
@@ -49,7 +50,9 @@ private:
 
     QString m_text;
     std::vector<QStringView> m_lines;
+    std::vector<qint32> m_lineNumbers; // of each line left, in the file
     qsizetype m_lineIndex = 0;
+    qint64 m_lastLine = -1;
     QStringList m_separators;
     QString m_separatorChars;
     std::vector<FieldColumn> m_fieldColumns; // by field, ascending

@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 
 namespace {
@@ -56,7 +57,16 @@ std::vector<kis::ui::GridColumn> Columns()
     };
     kis::ui::GridColumn price = column("CENA", "Cena", 95, true, QStringLiteral("#,##0.00"));
     price.FooterSummary = kis::ui::SummaryKind::Sum;
-    price.GroupSummary = kis::ui::SummaryKind::Sum;
+    // A group row tells what its calls cost and how many they are; a sum of prices none of which
+    // is known yet says nothing.
+    price.GroupRowSummaries = {{kis::ui::SummaryKind::Sum,
+                                [](const QVariant&, const QString& sum) {
+                                    return sum.isEmpty() ? QStringLiteral("Cena: ")
+                                                         : QStringLiteral("Cena: %1 Kč").arg(sum);
+                                }},
+                               {kis::ui::SummaryKind::Count, [](const QVariant&, const QString& count) {
+                                    return QStringLiteral("Počet: ") + count;
+                                }}};
     return {column("VOLANO_Z_PREDVOLBA", "Předvolba (z)", 80),
             column("VOLANO_Z_CISLA", "Voláno z čísla", 105),
             column("VOLAJICI", "Volající", 130),
@@ -136,14 +146,8 @@ TTelGridPrehledHovoru::~TTelGridPrehledHovoru() = default;
 void TTelGridPrehledHovoru::HighlightChangedCalls()
 {
     // A call changed since the last recalculation stands out until the next one.
-    kis::ui::Grid* grid = Grid();
-    GridTV()->SetRowEmphasis(
-        [grid](const QModelIndex& index) {
-            const int row = grid->SourceRowOf(index);
-            const int changed = grid->ColumnOfField(QStringLiteral("ZMENA"));
-            return row >= 0 && changed >= 0 && grid->CellValue(row, changed).toInt() == 1;
-        },
-        QColor(0xFF, 0xF0, 0xC0), QColor(0x60, 0x30, 0x00), QColor(0xFF, 0xE0, 0x80));
+    TelEmphasizeRows(*this, QStringLiteral("ZMENA"),
+                     [](const QVariant& value) { return value.toInt() == 1; });
 }
 
 void TTelGridPrehledHovoru::CreateFilterPanel()
@@ -209,11 +213,67 @@ void TTelGridPrehledHovoru::CreateFilterPanel()
     m_prenacist = new QPushButton(panel);
     m_prenacist->setObjectName(QStringLiteral("btnPrednacist"));
     layout->addWidget(m_prenacist, 0, Qt::AlignBottom);
+
+    // The grid's two views: the table and the bands by calling and called number.
+    m_views = new QTabBar(panel);
+    m_views->setObjectName(QStringLiteral("tabGridViews"));
+    m_views->addTab(QStringLiteral("Ta&bulka"));
+    m_views->addTab(QStringLiteral("Pás&y"));
+    m_views->setShape(QTabBar::RoundedSouth);
+    layout->addWidget(m_views, 0, Qt::AlignBottom);
     layout->addStretch(1);
+    connect(m_views, &QTabBar::currentChanged, this, [this](int view) { ShowView(view); });
     // The top strip is as tall as the filters need.
     TopPanel()->setMinimumHeight(panel->sizeHint().height() + 4);
 
     connect(m_platce, &kis::ui::LookupCombo::EditValueChanged, this, [this] { PayerChanged(); });
+}
+
+std::vector<kis::ui::Grid::Band> TTelGridPrehledHovoru::GridTVBanded()
+{
+    using Column = kis::ui::Grid::BandColumn;
+    return {{QStringLiteral("Voláno z císla"),
+             {{QStringLiteral("VOLANO_Z_PREDVOLBA")},
+              {QStringLiteral("VOLANO_Z_CISLA")},
+              {QStringLiteral("VOLAJICI")},
+              Column{QStringLiteral("VOLAJICI_OSOBA"), false},
+              Column{QStringLiteral("VOLAJICI_FIRMA"), false}}},
+            {QStringLiteral("Volané císlo"),
+             {{QStringLiteral("VOLANO_NA_PREDVOLBA")},
+              {QStringLiteral("VOLANO_NA_CISLO")},
+              {QStringLiteral("VOLANY")},
+              Column{QStringLiteral("VOLANA_OSOBA"), false},
+              Column{QStringLiteral("VOLANA_FIRMA"), false}}},
+            {QString(),
+             {{QStringLiteral("DELKA")},
+              {QStringLiteral("CIL")},
+              {QStringLiteral("TYP_HOVORU")},
+              {QStringLiteral("CENA")},
+              {QStringLiteral("CISLO_VYUCTOVANI")},
+              {QStringLiteral("DATUM")},
+              {QStringLiteral("CAS")},
+              {QStringLiteral("OPERATOR")}}}};
+}
+
+void TTelGridPrehledHovoru::ShowView(int view)
+{
+    if (view == 1 && !Grid()->IsBanded()) {
+        // The table's layout waits for the way back.
+        m_tableLayout = Grid()->SaveView();
+        Grid()->SetBands(GridTVBanded());
+    } else if (view == 0 && Grid()->IsBanded()) {
+        Grid()->SetBands({});
+        Grid()->RestoreView(m_tableLayout);
+    }
+    if (m_views->currentIndex() != view)
+        m_views->setCurrentIndex(view);
+}
+
+void TTelGridPrehledHovoru::SaveItemsToDefaultTemplate()
+{
+    // The saved layout is the table's.
+    ShowView(0);
+    TrpsExtGridForm::SaveItemsToDefaultTemplate();
 }
 
 TacQuery* TTelGridPrehledHovoru::NewLookupQuery(const QString& name, const QString& sql)

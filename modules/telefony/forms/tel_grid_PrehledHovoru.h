@@ -2,12 +2,15 @@
 
 #include "repository/lists/rps_ExtGridForm.h"
 
+#include "ui/Grid.h"
+
 #include <QPointer>
 
 #include <vector>
 
 class QCheckBox;
 class QPushButton;
+class QTabBar;
 class TacQuery;
 
 namespace kis::data {
@@ -41,6 +44,9 @@ public:
     kis::ui::LookupCombo* lcbxCasovyInterval() const { return m_interval; }
     QCheckBox* chbxSoukrome() const { return m_soukrome; }
     bool AdminMode() const { return m_adminMode; }
+    // The grid's views: 0 the table (GridTV), 1 the bands by calling and called number (GridTVBanded).
+    QTabBar* tabGridViews() const { return m_views; }
+    void ShowView(int view);
 
     void FilterDataset() override;
     bool OnNewRecordUpdate() override { return false; }
@@ -67,12 +73,15 @@ protected:
     void SaveFormSettings() override;
     void BuildMenu() override;
     void BuildToolbars() override;
+    using TrpsExtGridForm::SaveItemsToDefaultTemplate;
+    void SaveItemsToDefaultTemplate() override;
 
 private:
     void CreateFilterPanel();
     void CreateLookups();
     void CreateActions();
     void HighlightChangedCalls();
+    static std::vector<kis::ui::Grid::Band> GridTVBanded();
     void ApplyOpenParameters();
     void DecideAdminMode();
     void RestrictToUser();
@@ -94,6 +103,8 @@ private:
     kis::ui::LookupCombo* m_interval = nullptr;
     QCheckBox* m_soukrome = nullptr;
     QPushButton* m_prenacist = nullptr;
+    QTabBar* m_views = nullptr;
+    QByteArray m_tableLayout;
     TacQuery *m_qPlatby = nullptr, *m_qPlatci = nullptr, *m_qSubjekty = nullptr, *m_qOperatori = nullptr,
              *m_qCasoveIntervaly = nullptr, *m_qOmezeniOstHovoru = nullptr;
     std::vector<TacQuery*> m_lookupOrder;

@@ -35,6 +35,14 @@ const QString RegisterKey = QStringLiteral("ID_TELEFONU_FIREMNI");
 // More selected numbers than one editor takes at once.
 constexpr int EditLimit = 1500;
 
+// A column the list reads for its actions, never shown.
+kis::ui::GridColumn Hidden(const QString& field)
+{
+    kis::ui::GridColumn column = TelColumn(field, {}, 80, false);
+    column.Customizable = false;
+    return column;
+}
+
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -62,12 +70,15 @@ TTelGridVolanoZCisel::TTelGridVolanoZCisel(QObject* owner, const TVarList* param
                  TelColumn(QStringLiteral("VOLAJICI"), QStringLiteral("Volající"), 180),
                  TelColumn(QStringLiteral("VOLAJICI_OSOBA"), QStringLiteral("Volající kontaktní osoba"), 170),
                  TelColumn(QStringLiteral("VOLAJICI_FIRMA"), QStringLiteral("Volající kontakt"), 170),
-                 TelColumn(QStringLiteral("POCET_HOVORU"), QStringLiteral("Pocet hovoru"), 90)},
+                 TelColumn(QStringLiteral("POCET_HOVORU"), QStringLiteral("Pocet hovoru"), 90),
+                 Hidden(RegisterKey), Hidden(QStringLiteral("ID_ZEME")), Hidden(QStringLiteral("TELEFON"))},
                 {QStringLiteral("VOLAJICI"), QStringLiteral("VOLANO_Z_CISLA")}});
     TrpsGridProperties& properties = *GridProperties();
     properties.AllowFunction = true;
     properties.AllowPrint = true;
     properties.TopPanelVisible = true;
+    // A number that is not in the firm's register yet stands out until it is added.
+    TelEmphasizeRows(*this, RegisterKey, [](const QVariant& key) { return key.isNull(); });
 
     // The filters stand in a strip of their own inside the window's top panel.
     auto* panel = new QWidget(TopPanel());

@@ -16,6 +16,7 @@
 #include "data/Params.h"
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QMenu>
 
@@ -146,4 +147,16 @@ void TelSetListParams(TrpsGridForm& form, const std::vector<TTelListParam>& valu
 kis::Variant TelDateParam(const kis::ui::DateEdit& edit)
 {
     return edit.isNull() ? kis::Variant::Null() : kis::Variant(edit.date().startOfDay());
+}
+
+void TelEmphasizeRows(TrpsGridForm& form, const QString& field, std::function<bool(const QVariant&)> test)
+{
+    kis::ui::Grid* grid = form.Grid();
+    form.GridTV()->SetRowEmphasis(
+        [grid, field, test = std::move(test)](const QModelIndex& index) {
+            const int row = grid->SourceRowOf(index);
+            const int column = grid->ColumnOfField(field);
+            return row >= 0 && column >= 0 && test(grid->CellValue(row, column));
+        },
+        QColor(0xFF, 0xF0, 0xC0), QColor(0x60, 0x30, 0x00), QColor(0xFF, 0xE0, 0x80));
 }

@@ -4,6 +4,9 @@
 #include "ui/GridColumn.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 #include <vector>
 
@@ -72,3 +75,7 @@ using TTelListParam = std::pair<const char*, kis::Variant>;
 void TelSetListParams(TrpsGridForm& form, const std::vector<TTelListParam>& values);
 // A date filter as a procedure's input: null when empty (no bound).
 kis::Variant TelDateParam(const kis::ui::DateEdit& edit);
+
+// Paints the list's data rows whose field `field` the test picks in the module's colours of a row
+// that wants attention.
+void TelEmphasizeRows(TrpsGridForm& form, const QString& field, std::function<bool(const QVariant&)> test);

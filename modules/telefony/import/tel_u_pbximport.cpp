@@ -12,6 +12,23 @@
 
 namespace telefony {
 
+TTelPbxCallValues PbxCallValues(const TCall& call)
+{
+    TTelPbxCallValues values;
+    values.DateTime = call.DateTime;
+    values.Length = call.Length;
+    values.CallTypeId = idTypeFromString(call.CallType);
+    values.Direction = call.Direction;
+    values.SourceNumber = call.SourceNumber.ToString();
+    values.DestNumber = call.DestNumber.ToString();
+    // A call without a called number was answered by the branch.
+    (call.DestNumber.isEmpty() ? values.BranchTo : values.Branch) = call.InternalBranch;
+    values.Line = call.ExternalLine;
+    values.Impulses = call.Impulses;
+    values.Prefix = call.Prefix;
+    return values;
+}
+
 TTelPbxImport::TTelPbxImport(kis::fb::Attachment& database, int pbxId, const TTelFormatSettings& settings)
     : TTelPbxImport(
           database,
@@ -72,22 +89,8 @@ TTelImportResult TTelPbxImport::ImportFile(const QString& fileName)
                 TTelImportFailure::FileNotRead,
                 QStringLiteral("Soubor „%1“ neodpovídá popisu formátu ústředny.").arg(fileName));
         calls.FixDoubleCalls();
-        return StoreBackwards(calls.GetCount(), [&](int index) {
-            const TCall& call = calls.GetCall(index);
-            TTelPbxCallValues values;
-            values.DateTime = call.DateTime;
-            values.Length = call.Length;
-            values.CallTypeId = idTypeFromString(call.CallType);
-            values.Direction = call.Direction;
-            values.SourceNumber = call.SourceNumber.ToString();
-            values.DestNumber = call.DestNumber.ToString();
-            // A call without a called number was answered by the branch.
-            (call.DestNumber.isEmpty() ? values.BranchTo : values.Branch) = call.InternalBranch;
-            values.Line = call.ExternalLine;
-            values.Impulses = call.Impulses;
-            values.Prefix = call.Prefix;
-            return values;
-        });
+        return StoreBackwards(calls.GetCount(),
+                              [&](int index) { return PbxCallValues(calls.GetCall(index)); });
     });
 }
 

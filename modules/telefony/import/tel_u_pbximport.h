@@ -18,6 +18,7 @@ class Transaction;
 
 namespace telefony {
 
+struct TCall;
 struct TTelPbxCallValues;
 
 // The import of one PBX's calls, from a file of its output or from its own database. The calls
@@ -40,6 +41,10 @@ public:
 
     // The PBX keeps its calls in a database of its own (TYP_KOMUNIKACE 2).
     bool ReadsDatabase() const { return m_pbx.Communication == 2; }
+    const TTelPbx& Pbx() const { return m_pbx; }
+    // Its type's call format description.
+    const QByteArray& Description() const { return m_description; }
+    const TTelFormatSettings& Settings() const { return m_settings; }
     QString FileTypeName() const;
     QString FileExtension() const;
 
@@ -68,5 +73,8 @@ private:
     TTelPbx m_pbx;
     QByteArray m_description;
 };
+
+// What a call read from a PBX's output is stored with.
+TTelPbxCallValues PbxCallValues(const TCall& call);
 
 } // namespace telefony

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTest>
@@ -35,7 +36,10 @@ const QStringList CallReports{QStringLiteral("TELEFONY.UHRADYDLETELEFONU"),
                               QStringLiteral("TELEFONY.GRAFNEJRUSNEJSIHODINA"),
                               QStringLiteral("TELEFONY.GRAFSUMARIZACEHOVORU"),
                               QStringLiteral("TELEFONY.UHRADYDLESUBJEKTUAINTERVALU"),
-                              QStringLiteral("TELEFONY.GRAFNAKLADYDLEOPERATORU")};
+                              QStringLiteral("TELEFONY.GRAFNAKLADYDLEOPERATORU"),
+                              QStringLiteral("TELEFONY.NEJDELSIHOVORY"),
+                              QStringLiteral("TELEFONY.NEJNAKLADNEJSIHOVORY"),
+                              QStringLiteral("TELEFONY.NEJVOLANEJSICISLA")};
 
 class TelCallReportsTest : public TelWindowsFixture
 {
@@ -113,6 +117,33 @@ protected:
             return {};
         return {values[0], values[1], QString(values[2]).replace(u'.', u','),
                 values[3], values[4], values[5]};
+    }
+
+    // The first of Procházka's outgoing calls of the period in the order given: start, calling
+    // number, called number, length and price as the reports print them.
+    QStringList FirstCall(const QString& condition, const QString& order)
+    {
+        const QStringList values =
+            DemoValue(QStringLiteral(
+                          "SELECT FIRST 1 CAST(H.DATUM_CAS AS VARCHAR(24)) || '|' || H.VOLANO_Z_CISLA || "
+                          "'|' || COALESCE(H.VOLANO_NA_CISLO, '') || '|' || F_TEL_REP_DELKA(IIF("
+                          "H.ID_TYPU_HOVORU = 3, H.DELKA, 0) * 60) || '|' || CAST(COALESCE("
+                          "H.VYUCTOVANA_CENA, H.CENA, 0) AS NUMERIC(18,2)) FROM TEL_HOVORY H "
+                          "WHERE H.DATUM_CAS >= '%1' AND H.DATUM_CAS < '%2' AND H.ID_SMERU_HOVORU = 0 "
+                          "AND (H.ID_DUPLICITNIHO_HOVORU IS NULL OR H.ID_VYUCTOVANI IS NOT NULL) "
+                          "AND H.ID_VOLAJICIHO_SUBJEKTU = %3 AND (%4) ORDER BY %5, H.DATUM_CAS, H.ID")
+                          .arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate))
+                          .arg(subject)
+                          .arg(condition, order))
+                .AsString()
+                .split(u'|');
+        EXPECT_EQ(values.size(), 5) << condition.toStdString();
+        if (values.size() != 5)
+            return {};
+        const QDateTime start =
+            QDateTime::fromString(values[0].left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return {start.toString(QStringLiteral("d.M.yyyy H:mm:ss")), values[1], values[2], values[3],
+                QString(values[4]).replace(u'.', u',')};
     }
 
     // The texts printed after a line that reads the label (its n-th occurrence; the last for -1).
@@ -225,6 +256,33 @@ TEST_F(TelCallReportsTest, EachReportSumsTheUsersOwnCallsByItsGroups)
                          0,
                          {o.Count, o.Length, o.Price, f.Count, s.Count}});
     }
+    {
+        // The longest voice call and the dearest call lead their lists.
+        const QStringList longest =
+            FirstCall(QStringLiteral("H.ID_TYPU_HOVORU = 3"), QStringLiteral("H.DELKA DESC"));
+        ASSERT_EQ(longest.size(), 5);
+        cases.push_back({CallReports[8],
+                         QStringLiteral("1"),
+                         0,
+                         {longest[0], longest[1], name, longest[2], longest[3], longest[4]}});
+        const QStringList dearest =
+            FirstCall(QStringLiteral("1 = 1"), QStringLiteral("COALESCE(H.VYUCTOVANA_CENA, H.CENA, 0) DESC"));
+        ASSERT_EQ(dearest.size(), 5);
+        cases.push_back({CallReports[9], QStringLiteral("1"), 0, {dearest[0], dearest[1], name, dearest[2]}});
+        const QStringList most =
+            DemoValue(
+                QStringLiteral("SELECT FIRST 1 H.VOLANO_NA_CISLO || '|' || COUNT(*) FROM TEL_HOVORY H "
+                               "WHERE H.DATUM_CAS >= '%1' AND H.DATUM_CAS < '%2' AND %3 AND "
+                               "H.VOLANO_NA_CISLO IS NOT NULL AND (H.ID_DUPLICITNIHO_HOVORU IS NULL OR "
+                               "H.ID_VYUCTOVANI IS NOT NULL) AND H.ID_VOLAJICIHO_SUBJEKTU = %4 GROUP BY "
+                               "H.VOLANO_NA_CISLO ORDER BY COUNT(*) DESC, SUM(COALESCE(H.VYUCTOVANA_CENA, "
+                               "H.CENA, 0)) DESC, 1")
+                    .arg(from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate), out)
+                    .arg(subject))
+                .AsString()
+                .split(u'|');
+        cases.push_back({CallReports[10], QStringLiteral("1"), 0, most});
+    }
     // Every day of the week and the hours the demo calls start at, each with its own calls.
     const QStringList days{QStringLiteral("pondělí"), QStringLiteral("úterý"), QStringLiteral("středa"),
                            QStringLiteral("čtvrtek"), QStringLiteral("pátek"), QStringLiteral("sobota"),
@@ -264,6 +322,24 @@ TEST_F(TelCallReportsTest, EachReportSumsTheUsersOwnCallsByItsGroups)
             << text.toStdString();
     }
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// "Hovory od operátorů" offers every one of its nine reports in its print menu.
+TEST_F(TelCallReportsTest, TheOperatorsStatementsPrintAllTheirReports)
+{
+    TrpsGridForm* statements = OpenList(QStringLiteral("TTelGridDatoveVyuctovani"));
+    ASSERT_NE(statements, nullptr) << Errors().toStdString();
+    auto* menu = statements->findChild<QMenu*>(QStringLiteral("siTisk"));
+    ASSERT_NE(menu, nullptr);
+    QStringList shown;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->isVisible() && action->isEnabled())
+            shown << action->text().remove(u'&');
+    EXPECT_EQ(shown,
+              (QStringList{"Graf náklady dle operátorů", "Graf nejrušnější den", "Graf nejrušnější hodina",
+                           "Graf sumarizace hovorů", "Náklady dle operátorů a telefonních čísel",
+                           "Souhrn vlastních nákladů a nákladů hrazených subjekty", "Nejdelší hovory",
+                           "Nejnákladnější hovory", "Nejvolanější čísla"}));
 }
 
 // Acting for others (bit 32 of the module) lets the reports print every subject's calls, as the call

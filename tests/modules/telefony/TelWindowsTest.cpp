@@ -18,6 +18,7 @@
 #include "data/DataSet.h"
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
+#include "ui/GridHeader.h"
 #include "ui/GridView.h"
 #include "ui/LookupCombo.h"
 
@@ -26,8 +27,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTest>
 
 using kis::test::DialogAnswers;
@@ -53,6 +56,37 @@ protected:
     }
 
     QString Message(const char* key) const { return centre->GetMessage(QLatin1String(key)); }
+
+    // Which of the list's visible rows are painted as wanting attention, checked against what the
+    // field says: the count of highlighted and of plain rows.
+    std::pair<int, int> CheckHighlight(TrpsGridForm& list, const QString& field,
+                                       const std::function<bool(const QVariant&)>& wanted)
+    {
+        list.resize(1366 - 40, 768 - 160);
+        kis::ui::Grid* grid = list.Grid();
+        kis::ui::GridView* view = list.GridTV();
+        view->clearSelection();
+        view->setCurrentIndex({});
+        QCoreApplication::processEvents();
+        const int column = grid->ColumnOfField(field);
+        EXPECT_GE(column, 0) << field.toStdString();
+        const QImage picture = view->viewport()->grab().toImage();
+        int highlighted = 0;
+        int plain = 0;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QModelIndex index = view->model()->index(row, 0);
+            const QRect rect = view->visualRect(index);
+            if (!rect.isValid() || rect.bottom() >= picture.height())
+                continue;
+            const int source = grid->SourceRowOf(index);
+            const bool expected = source >= 0 && wanted(grid->CellValue(source, column));
+            const bool painted =
+                picture.pixelColor(rect.left() + 2, rect.center().y()) == QColor(0xFF, 0xF0, 0xC0);
+            (painted ? highlighted : plain) += 1;
+            EXPECT_EQ(painted, expected) << row;
+        }
+        return {highlighted, plain};
+    }
 };
 
 // The progress window as the recalculation feeds it: which entries were marked done.
@@ -386,31 +420,89 @@ TEST_F(TelWindowsTest, TheOverviewHighlightsChangedCalls)
     // A changed call is why the list offers a recalculation.
     EXPECT_EQ(answers.texts,
               QStringList{Message("messages.modules.telefony.warnings.changes_detect_please_run_calcul")});
-    overview->resize(1366 - 40, 768 - 160);
-    kis::ui::Grid* grid = overview->Grid();
-    kis::ui::GridView* view = overview->GridTV();
-    view->clearSelection();
-    view->setCurrentIndex({});
-    QCoreApplication::processEvents();
-    const int flag = grid->ColumnOfField(QStringLiteral("ZMENA"));
-    ASSERT_GE(flag, 0);
-    const QImage picture = view->viewport()->grab().toImage();
-    int highlighted = 0;
-    int plain = 0;
-    for (int row = 0; row < view->model()->rowCount(); ++row) {
-        const QModelIndex index = view->model()->index(row, 0);
-        const QRect rect = view->visualRect(index);
-        if (!rect.isValid() || rect.bottom() >= picture.height())
-            continue;
-        const int source = grid->SourceRowOf(index);
-        const bool isChanged = source >= 0 && grid->CellValue(source, flag).toInt() == 1;
-        const QColor background = picture.pixelColor(rect.left() + 2, rect.center().y());
-        (background == QColor(0xFF, 0xF0, 0xC0) ? highlighted : plain) += 1;
-        EXPECT_EQ(background == QColor(0xFF, 0xF0, 0xC0), isChanged) << row;
-    }
+    const auto [highlighted, plain] = CheckHighlight(*overview, QStringLiteral("ZMENA"),
+                                                     [](const QVariant& flag) { return flag.toInt() == 1; });
     EXPECT_EQ(highlighted, 1);
     EXPECT_GT(plain, 0);
     EXPECT_TRUE(kis::test::SaveArtifact(*overview, QStringLiteral("TTelGridPrehledHovoru_changed.png")));
+}
+
+// A number that called but is not in the firm's register stands out in the active numbers.
+TEST_F(TelWindowsTest, TheActiveNumbersHighlightNumbersMissingFromTheRegister)
+{
+    const int pbx = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("EXECUTE PROCEDURE P_TEL_HOVORY_INSERT_PBX(NULL, %1, 3, '%2 10:00:00', 1.5, "
+                           "'+420777999888', NULL, 1, NULL, '101', NULL, 0, NULL, NULL, NULL, NULL)")
+                .arg(pbx)
+                .arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate)));
+    TrpsGridForm* numbers = OpenList(QStringLiteral("TTelGridVolanoZCisel"));
+    ASSERT_NE(numbers, nullptr) << Errors().toStdString();
+    const QStringList shown = ShownTexts(*numbers, QStringLiteral("VOLANO_Z_CISLA"));
+    EXPECT_TRUE(shown.join(u'|').contains(QStringLiteral("777999888"))) << shown.join(u'|').toStdString();
+    const auto [highlighted, plain] = CheckHighlight(*numbers, QStringLiteral("ID_TELEFONU_FIREMNI"),
+                                                     [](const QVariant& key) { return key.isNull(); });
+    EXPECT_GE(highlighted, 1);
+    EXPECT_GT(plain, 0);
+    EXPECT_TRUE(kis::test::SaveArtifact(*numbers, QStringLiteral("TTelGridVolanoZCisel_unregistered.png")));
+}
+
+// The call overview's second view lays the calls out under the bands of the calling and the called
+// number; the table comes back as it was. Grouped by caller, a group row tells its price and count.
+TEST_F(TelWindowsTest, TheOverviewShowsItsCallsInBandsAndSumsEachGroup)
+{
+    TTelGridPrehledHovoru* overview = OpenOverview();
+    ASSERT_TRUE(overview);
+    overview->resize(1366 - 40, 768 - 160);
+    kis::ui::Grid* grid = overview->Grid();
+    const auto shownColumns = [grid] {
+        QStringList fields;
+        for (const int column : grid->VisualOrder())
+            if (grid->ColumnVisible(column))
+                fields << grid->Column(column).FieldName;
+        return fields;
+    };
+    const QStringList table = shownColumns();
+    Activate(overview);
+    overview->GridTV()->setFocus();
+    Press(Qt::Key_Y, Qt::AltModifier);
+    ASSERT_EQ(overview->tabGridViews()->currentIndex(), 1);
+    QStringList bands;
+    for (const kis::ui::GridHeader::Band& band : grid->Header()->Bands())
+        bands << band.Caption;
+    EXPECT_EQ(bands, (QStringList{"Voláno z císla", "Volané císlo", ""}));
+    EXPECT_EQ(shownColumns(),
+              (QStringList{"VOLANO_Z_PREDVOLBA", "VOLANO_Z_CISLA", "VOLAJICI", "VOLANO_NA_PREDVOLBA",
+                           "VOLANO_NA_CISLO", "VOLANY", "DELKA", "CIL", "TYP_HOVORU", "CENA",
+                           "CISLO_VYUCTOVANI", "DATUM", "CAS", "OPERATOR"}));
+    EXPECT_FALSE(grid->Header()->BandRect(0).isEmpty());
+    EXPECT_EQ(grid->Header()->BandRect(0).right() + 1, grid->Header()->BandRect(1).left());
+    EXPECT_TRUE(kis::test::SaveArtifact(*overview, QStringLiteral("TTelGridPrehledHovoru_banded.png")));
+    Press(Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(overview->tabGridViews()->currentIndex(), 0);
+    EXPECT_TRUE(grid->Header()->Bands().empty());
+    EXPECT_EQ(shownColumns(), table);
+
+    grid->SetGrouping({{grid->ColumnOfField(QStringLiteral("VOLAJICI")), Qt::AscendingOrder}});
+    // The user's own calls, as the database counts them.
+    const QString name = QStringLiteral("Procházka Tomáš");
+    const QStringList figures =
+        DemoValue(QStringLiteral("SELECT COUNT(*) || '|' || CAST(SUM(H.CENA) AS NUMERIC(18,2)) FROM "
+                                 "P_TEL_PREHLED_HOVORU(NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, NULL) H "
+                                 "WHERE H.VOLAJICI = '%1'")
+                      .arg(name))
+            .AsString()
+            .split(u'|');
+    ASSERT_EQ(figures.size(), 2);
+    const QString price = QLocale(QLocale::Czech).toString(figures[1].toDouble(), 'f', 2);
+    QStringList groups;
+    QAbstractItemModel* model = overview->GridTV()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        groups << model->index(row, 0).data().toString();
+    EXPECT_TRUE(
+        groups.contains(QStringLiteral("Volající: %1 (Cena: %2 Kč, Počet: %3)").arg(name, price, figures[0])))
+        << groups.join(u'\n').toStdString();
+    EXPECT_TRUE(kis::test::SaveArtifact(*overview, QStringLiteral("TTelGridPrehledHovoru_groups.png")));
 }
 
 } // namespace

@@ -137,6 +137,22 @@ UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME
             'Souhrn vlastních nákladů a nákladů hrazených subjekty', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoSub', 1,
             {{blob:report_naklady_vlastni_a_nevlastni.xml}}, {{blob:report_naklady_vlastni_a_nevlastni.ini}})
     MATCHING (ID_FOLDER, NAME);
+-- The longest and the dearest calls and the numbers called most, as the operators' statements print them.
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'NejdelsiHovory',
+            'Nejdelší hovory', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoTelefon', 1,
+            {{blob:report_nejdelsi_hovory.xml}}, {{blob:report_nejdelsi_hovory.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'NejnakladnejsiHovory',
+            'Nejnákladnější hovory', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoTelefon', 1,
+            {{blob:report_nejnakladnejsi_hovory.xml}}, {{blob:report_nejnakladnejsi_hovory.ini}})
+    MATCHING (ID_FOLDER, NAME);
+UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
+    VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'NejvolanejsiCisla',
+            'Nejvolanější čísla', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Sestava'), 'TfraDatumOdDatumDoTelefon', 1,
+            {{blob:report_nejvolanejsi_cisla.xml}}, {{blob:report_nejvolanejsi_cisla.ini}})
+    MATCHING (ID_FOLDER, NAME);
 UPDATE OR INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, ID_ICON, FRAME_NAME, SYSTEM_REPORT, REPORT, REPORT_QUERIES)
     VALUES ((SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL), 'GrafNejrusnejsiDen',
             'Graf nejrušnější den', (SELECT ID FROM SYS$REPORT_ICONS WHERE NAME = 'Graf'), 'TfraDatumOdDoTelefonGrafPob', 1,

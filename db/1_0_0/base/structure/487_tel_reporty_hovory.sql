@@ -1,11 +1,11 @@
 -- The rows of the telephony reports over the calls themselves: payments and costs by subjects,
--- numbers, operators and months, the busiest days and hours, the monthly summary, and payments by
--- subjects and time intervals. Every report reads the calls through P_TEL_REP_HOVORY, which lets a user see
--- what the call overview lets him see: who acts for others every call, anyone else his own calls
--- and those of the subjects he pays for. Selections arrive as "(3,7,12)" (P_SYS$ID_LIST_PARSE); the
--- empty selection takes them all. ADATUM_OD .. ADATUM_DO are whole days; a missing date does not
--- limit. AGRAF picks what a chart shows: 0 the count of calls, 1 their length in minutes, 2 their
--- price.
+-- numbers, operators and months, the busiest days and hours, the monthly summary, payments by
+-- subjects and time intervals, and the longest and dearest calls and the numbers called most. Every
+-- report reads the calls through P_TEL_REP_HOVORY, which lets a user see what the call overview
+-- lets him see: who acts for others every call, anyone else his own calls and those of the subjects
+-- he pays for. Selections arrive as "(3,7,12)" (P_SYS$ID_LIST_PARSE); the empty selection takes
+-- them all. ADATUM_OD .. ADATUM_DO are whole days; a missing date does not limit. AGRAF picks what
+-- a chart shows: 0 the count of calls, 1 their length in minutes, 2 their price.
 SET TERM ^ ;
 
 -- 1 when a selection (empty: all) holds the key.
@@ -27,7 +27,7 @@ CREATE PROCEDURE P_TEL_REP_HOVORY (ADATUM_OD DATE, ADATUM_DO DATE, ATELEFONY BLO
 RETURNS (ID INTEGER, DATUM_CAS TIMESTAMP, ID_TYPU_HOVORU SMALLINT, TYP_HOVORU VARCHAR(100),
          ID_SMERU_HOVORU SMALLINT, MINUTY DOUBLE PRECISION, CENA NUMERIC(18,4), ID_TYPU_UHRADY SMALLINT,
          ID_CISLA_Z INTEGER, VOLANO_Z_CISLA VARCHAR(25), ID_VOLAJICIHO_SUBJEKTU INTEGER, VOLAJICI VARCHAR(100),
-         ID_POBOCKY_Z INTEGER, ID_OPERATORA INTEGER, OPERATOR VARCHAR(100))
+         ID_POBOCKY_Z INTEGER, ID_OPERATORA INTEGER, OPERATOR VARCHAR(100), VOLANO_NA_CISLO VARCHAR(25))
 AS
 DECLARE VARIABLE OD TIMESTAMP;
 DECLARE VARIABLE PRED TIMESTAMP;
@@ -42,7 +42,7 @@ BEGIN
     FOR SELECT H.ID, H.DATUM_CAS, H.ID_TYPU_HOVORU, T.NAZEV, H.ID_SMERU_HOVORU,
                IIF(H.ID_TYPU_HOVORU = 3, H.DELKA, 0), COALESCE(H.VYUCTOVANA_CENA, H.CENA, 0), H.ID_TYPU_UHRADY,
                H.ID_CISLA_Z, H.VOLANO_Z_CISLA, H.ID_VOLAJICIHO_SUBJEKTU, N.SUBJEKT, H.ID_POBOCKY_Z,
-               D.ID_OPERATORA, O.OPERATOR_NAME
+               D.ID_OPERATORA, O.OPERATOR_NAME, H.VOLANO_NA_CISLO
         FROM TEL_HOVORY H
         JOIN TEL_TYPY_HOVORU T ON T.ID = H.ID_TYPU_HOVORU
         LEFT JOIN TEL_DATOVE_VYUCTOVANI D ON D.ID = H.ID_DATOVEHO_VYUCTOVANI
@@ -57,7 +57,7 @@ BEGIN
         ORDER BY H.DATUM_CAS, H.ID
         INTO :ID, :DATUM_CAS, :ID_TYPU_HOVORU, :TYP_HOVORU, :ID_SMERU_HOVORU, :MINUTY, :CENA, :ID_TYPU_UHRADY,
              :ID_CISLA_Z, :VOLANO_Z_CISLA, :ID_VOLAJICIHO_SUBJEKTU, :VOLAJICI, :ID_POBOCKY_Z, :ID_OPERATORA,
-             :OPERATOR DO
+             :OPERATOR, :VOLANO_NA_CISLO DO
         SUSPEND;
 END^
 
@@ -146,6 +146,50 @@ BEGIN
         INTO :ID_OPERATORA, :OPERATOR, :CISLO, :SUBJEKT, :POCET_HOVORU, :MINUTY, :POCET_SMS, :POCET_DAT, :POCET,
              :CENA DO
     BEGIN
+        DELKA = F_TEL_REP_DELKA(MINUTY * 60);
+        SUSPEND;
+    END
+END^
+
+-- The fifty outgoing calls of the calling numbers selected that lasted longest (APODLE 0: voice
+-- calls by their length) or cost most (APODLE 1: every call by its price), the first first.
+CREATE PROCEDURE P_TEL_REP_NEJ_HOVORY (ADATUM_OD DATE, ADATUM_DO DATE, ATELEFONY BLOB SUB_TYPE TEXT,
+                                       APODLE SMALLINT)
+RETURNS (PORADI INTEGER, DATUM_CAS TIMESTAMP, VOLANO_Z_CISLA VARCHAR(25), VOLAJICI VARCHAR(100),
+         VOLANO_NA_CISLO VARCHAR(25), TYP_HOVORU VARCHAR(100), DELKA VARCHAR(16), CENA NUMERIC(18,4))
+AS
+DECLARE VARIABLE MINUTY DOUBLE PRECISION;
+BEGIN
+    PORADI = 0;
+    FOR SELECT FIRST 50 H.DATUM_CAS, H.VOLANO_Z_CISLA, H.VOLAJICI, H.VOLANO_NA_CISLO, H.TYP_HOVORU, H.MINUTY,
+               H.CENA
+        FROM P_TEL_REP_HOVORY(:ADATUM_OD, :ADATUM_DO, :ATELEFONY, NULL, NULL) H
+        WHERE H.ID_SMERU_HOVORU = 0 AND (:APODLE = 1 OR H.ID_TYPU_HOVORU = 3)
+        ORDER BY IIF(:APODLE = 1, 0, H.MINUTY) DESC, IIF(:APODLE = 1, H.CENA, 0) DESC, H.DATUM_CAS, H.ID
+        INTO :DATUM_CAS, :VOLANO_Z_CISLA, :VOLAJICI, :VOLANO_NA_CISLO, :TYP_HOVORU, :MINUTY, :CENA DO
+    BEGIN
+        PORADI = PORADI + 1;
+        DELKA = F_TEL_REP_DELKA(MINUTY * 60);
+        SUSPEND;
+    END
+END^
+
+-- The fifty numbers the calling numbers selected called most often, with the length of the voice
+-- calls and the price of all calls to each.
+CREATE PROCEDURE P_TEL_REP_NEJVOLANEJSI_CISLA (ADATUM_OD DATE, ADATUM_DO DATE, ATELEFONY BLOB SUB_TYPE TEXT)
+RETURNS (PORADI INTEGER, VOLANO_NA_CISLO VARCHAR(25), POCET INTEGER, DELKA VARCHAR(16), CENA NUMERIC(18,4))
+AS
+DECLARE VARIABLE MINUTY DOUBLE PRECISION;
+BEGIN
+    PORADI = 0;
+    FOR SELECT FIRST 50 H.VOLANO_NA_CISLO, COUNT(*), SUM(H.MINUTY), SUM(H.CENA)
+        FROM P_TEL_REP_HOVORY(:ADATUM_OD, :ADATUM_DO, :ATELEFONY, NULL, NULL) H
+        WHERE H.ID_SMERU_HOVORU = 0 AND H.VOLANO_NA_CISLO IS NOT NULL
+        GROUP BY 1
+        ORDER BY 2 DESC, 4 DESC, 1
+        INTO :VOLANO_NA_CISLO, :POCET, :MINUTY, :CENA DO
+    BEGIN
+        PORADI = PORADI + 1;
         DELKA = F_TEL_REP_DELKA(MINUTY * 60);
         SUSPEND;
     END
@@ -329,7 +373,14 @@ GRANT SELECT ON TEL_CASOVE_INTERVALY TO PROCEDURE P_TEL_REP_UHRADY_INTERVALY;
 GRANT EXECUTE ON FUNCTION F_TEL_REP_VYBRANO TO PROCEDURE P_TEL_REP_UHRADY_INTERVALY;
 GRANT EXECUTE ON FUNCTION F_TEL_V_INTERVALU TO PROCEDURE P_TEL_REP_UHRADY_INTERVALY;
 
+GRANT EXECUTE ON PROCEDURE P_TEL_REP_HOVORY TO PROCEDURE P_TEL_REP_NEJ_HOVORY;
+GRANT EXECUTE ON FUNCTION F_TEL_REP_DELKA TO PROCEDURE P_TEL_REP_NEJ_HOVORY;
+GRANT EXECUTE ON PROCEDURE P_TEL_REP_HOVORY TO PROCEDURE P_TEL_REP_NEJVOLANEJSI_CISLA;
+GRANT EXECUTE ON FUNCTION F_TEL_REP_DELKA TO PROCEDURE P_TEL_REP_NEJVOLANEJSI_CISLA;
+
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_HOVORY TO ROLE USERS;
+GRANT EXECUTE ON PROCEDURE P_TEL_REP_NEJ_HOVORY TO ROLE USERS;
+GRANT EXECUTE ON PROCEDURE P_TEL_REP_NEJVOLANEJSI_CISLA TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_UHRADY TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_UHRADY_TELEFONY TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_TEL_REP_NAKLADY_OPERATORY TO ROLE USERS;
