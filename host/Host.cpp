@@ -11,6 +11,7 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/models/ac_Companies.h"
+#include "appframe/runtime/ac_IniFiles.h"
 #include "appframe/runtime/ac_NamedLock.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_Dialogs.h"
@@ -20,7 +21,6 @@
 #include <QLockFile>
 #include <QPainter>
 #include <QProcess>
-#include <QSettings>
 #include <QSplashScreen>
 
 namespace kestrovan {
@@ -85,12 +85,12 @@ bool TKestrovanHost::Start()
     m_centre->SetIniFileName(QStringLiteral("KestrovanIS.ini"));
     if (!m_options.IniFile.isEmpty())
         m_centre->SetIniFilePath(m_options.IniFile);
-    const QSettings ini(m_centre->IniFilePath(), QSettings::IniFormat);
-    m_server = ini.value(QStringLiteral("Connection/Server")).toString().trimmed();
-    m_port = ini.value(QStringLiteral("Connection/Port"), 0).toInt();
+    const TacIniFiles ini(m_centre->IniFilePath(), TacIniFiles::UserFileOf(m_centre->IniFileName()));
+    m_server = ini.Value(QStringLiteral("Connection/Server")).toString().trimmed();
+    m_port = ini.Value(QStringLiteral("Connection/Port"), 0).toInt();
 
     m_splash = std::make_unique<QSplashScreen>(SplashPicture());
-    m_centre->OnSplashScreenText = [this](const QString& text) { Announce(text); };
+    FollowOnSplash();
     if (m_server.isEmpty()) {
         try {
             ShowSplash(QStringLiteral("Připravuji databáze.."));
@@ -105,8 +105,7 @@ bool TKestrovanHost::Start()
     }
     if (!Login() || !EnsureCompanyDatabase() || !ConnectCompany())
         return false;
-    m_splash->finish(nullptr);
-    m_centre->OnSplashScreenText = nullptr;
+    EndSplash();
 
     m_mainWindow = std::make_unique<TfrmMain>(*m_centre);
     connect(m_mainWindow.get(), &TfrmMain::ChangeDatabaseRequested, this, &TKestrovanHost::ChangeDatabase);
@@ -142,6 +141,17 @@ void TKestrovanHost::ShowSplash(const QString& text)
 {
     m_splash->show();
     Announce(text);
+}
+
+void TKestrovanHost::FollowOnSplash()
+{
+    m_centre->OnSplashScreenText = [this](const QString& text) { Announce(text); };
+}
+
+void TKestrovanHost::EndSplash()
+{
+    m_splash->finish(nullptr);
+    m_centre->OnSplashScreenText = nullptr;
 }
 
 QString TKestrovanHost::UpdateArchive() const
@@ -295,10 +305,12 @@ void TKestrovanHost::Logout()
 {
     m_mainWindow->SavePlacement();
     m_mainWindow->hide();
+    FollowOnSplash();
     if (!m_centre->Logout() || !Login() || !ConnectCompany()) {
         QApplication::quit();
         return;
     }
+    EndSplash();
     m_mainWindow->BuildModuleMenus();
     m_mainWindow->RestorePlacement();
     m_mainWindow->show();

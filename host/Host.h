@@ -46,6 +46,9 @@ private:
     // configuration wizard. False when there is still none.
     bool EnsureCompanyDatabase();
     void ShowSplash(const QString& text);
+    // The splash tells the centre's steps from the login until the main window shows.
+    void FollowOnSplash();
+    void EndSplash();
     QString UpdateArchive() const;
     // Asks for a company database (unless there is only one) and connects it.
     bool ConnectCompany();

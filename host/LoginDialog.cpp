@@ -8,7 +8,21 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrovan {
+
+namespace {
+
+// The width at which the edit shows the whole text; its own size hint makes room for 17 "x".
+int WidthShowing(const QLineEdit& edit, const QString& text)
+{
+    const QFontMetrics metrics = edit.fontMetrics();
+    const int frame = edit.sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    return std::max(edit.sizeHint().width(), frame + metrics.horizontalAdvance(text));
+}
+
+} // namespace
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
 {
@@ -17,6 +31,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent)
     m_server = new QLineEdit(this);
     m_server->setObjectName(QStringLiteral("edServer"));
     m_server->setPlaceholderText(QStringLiteral("databáze na tomto počítači"));
+    m_server->setMinimumWidth(WidthShowing(*m_server, m_server->placeholderText()));
     m_port = new QSpinBox(this);
     m_port->setObjectName(QStringLiteral("edPort"));
     m_port->setRange(0, 65535);

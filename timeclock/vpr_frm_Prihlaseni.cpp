@@ -5,7 +5,8 @@
 #include "dm_ImageList.h"
 #include "u_AppCore.h"
 
-#include <QDir>
+#include "appframe/runtime/ac_IniFiles.h"
+
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -66,9 +67,9 @@ void TVprFrmPrihlaseni::showEvent(QShowEvent* event)
         stored->endGroup();
     }
     const QString folder = AppCore ? AppCore->ProgramFolder() : QString();
-    QSettings ini(QDir(folder).filePath(QStringLiteral("KestrovanIS.ini")), QSettings::IniFormat);
-    const QString defaultServer = ini.value(QStringLiteral("Connection/Server")).toString();
-    const QString defaultPort = ini.value(QStringLiteral("Connection/Port"), DefaultPort()).toString();
+    const TacIniFiles ini = TacIniFiles::OfProgram(folder, QStringLiteral("KestrovanIS.ini"));
+    const QString defaultServer = ini.Value(QStringLiteral("Connection/Server")).toString();
+    const QString defaultPort = ini.Value(QStringLiteral("Connection/Port"), DefaultPort()).toString();
     if (m_ui->edPort->text().isEmpty())
         m_ui->edPort->setText(defaultPort);
     if (!m_ui->edServer->text().isEmpty())

@@ -14,7 +14,7 @@ inline QString Text(const char* utf8)
 inline constexpr char strCannotSaveLogToFile[] = "Nepodařilo se uložit log do souboru!";
 
 // Framework exception and problem reports
-inline constexpr char SDoException[] = "Nastala výjímka!";
+inline constexpr char SDoException[] = "Nastala výjimka!";
 inline constexpr char strCannotWorkWithProperty[] = "You cannot read from or write into this property!";
 inline constexpr char EDBForeignKey[] = "Záznam je využíván v tabulce \"%1\"!";
 inline constexpr char EDBUniqueKey[] = "Hodnota pole v tabulce %1 musí být jedinečná!";

@@ -15,11 +15,17 @@
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
 
 namespace kis::ui {
 
@@ -187,9 +193,10 @@ void Grid::ApplyColumnLayout()
     m_widths.assign(columns.size(), 0);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         m_hiddenByUser[c] = !columns[c].Visible;
-        m_widths[c] = columns[c].Width;
+        // A date or a time is never declared too narrow for this font.
+        m_widths[c] = std::max(columns[c].Width, FormattedValueWidth(int(c)));
         m_header->setSectionHidden(int(c), false);
-        m_header->resizeSection(int(c), columns[c].Width);
+        m_header->resizeSection(int(c), m_widths[c]);
     }
     ApplyVisibility();
 }
@@ -406,15 +413,18 @@ bool Grid::IsBanded() const
     return !m_header->Bands().empty();
 }
 
-// Columns share the width in proportion to their widths; a column the user just resized keeps
-// its new width and the others share the rest.
+// Columns share the width. Growing, they grow in proportion to their widths; shrinking, the widest
+// give first, so that a wide text column is cut before a date. A column the user just resized
+// keeps its new width and the others share the rest; none gets narrower than its formatted values.
 void Grid::FitColumns(int keep)
 {
     const int available = m_view->viewport()->width();
     if (available <= 0)
         return;
     std::vector<int> visible;
-    int total = 0, kept = 0;
+    std::vector<int> sizes;
+    std::vector<int> floors;
+    int total = 0, kept = 0, floorTotal = 0;
     for (int column = 0; column < ColumnCount(); ++column) {
         if (m_header->isSectionHidden(column))
             continue;
@@ -423,21 +433,68 @@ void Grid::FitColumns(int keep)
             continue;
         }
         visible.push_back(column);
-        total += m_header->sectionSize(column);
+        sizes.push_back(m_header->sectionSize(column));
+        floors.push_back(std::max(m_header->minimumSectionSize(), FormattedValueWidth(column)));
+        total += sizes.back();
+        floorTotal += floors.back();
     }
     if (visible.empty() || total <= 0)
         return;
-    const int room = std::max(int(visible.size()) * m_header->minimumSectionSize(), available - kept);
-    m_fitting = true;
-    int used = 0;
-    for (std::size_t i = 0; i < visible.size(); ++i) {
-        const int size = i + 1 == visible.size()
-                             ? room - used
-                             : int(qint64(m_header->sectionSize(visible[i])) * room / total);
-        m_header->resizeSection(visible[i], std::max(size, m_header->minimumSectionSize()));
-        used += size;
+    const int room = std::max(floorTotal, available - kept);
+    std::vector<int> fitted(sizes.size());
+    if (room >= total) {
+        int used = 0;
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            fitted[i] = i + 1 == sizes.size() ? room - used : int(qint64(sizes[i]) * room / total);
+            used += fitted[i];
+        }
+    } else {
+        // The widest are cut down to one common width, none below its floor.
+        std::vector<std::size_t> order(sizes.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return sizes[a] < sizes[b]; });
+        int left = room;
+        std::size_t i = 0;
+        for (; i < order.size(); ++i) {
+            const std::size_t column = order[i];
+            const int share = left / int(order.size() - i);
+            if (sizes[column] > share)
+                break;
+            fitted[column] = sizes[column];
+            left -= sizes[column];
+        }
+        // The rest share what is left, each at least its floor.
+        std::vector<std::size_t> cut(order.begin() + std::ptrdiff_t(i), order.end());
+        std::sort(cut.begin(), cut.end(),
+                  [&](std::size_t a, std::size_t b) { return floors[a] > floors[b]; });
+        for (std::size_t n = 0; n < cut.size(); ++n) {
+            const int share = left / int(cut.size() - n);
+            fitted[cut[n]] = std::max(floors[cut[n]], share);
+            left -= fitted[cut[n]];
+        }
     }
+    m_fitting = true;
+    for (std::size_t i = 0; i < visible.size(); ++i)
+        m_header->resizeSection(visible[i], std::max(fitted[i], floors[i]));
     m_fitting = false;
+}
+
+int Grid::FormattedValueWidth(int column) const
+{
+    // Dates, times and durations have a known length; numbers and texts have not.
+    const QString& format = m_filter->Columns().At(column).DisplayFormat;
+    static const QRegularExpression dateOrTime(QStringLiteral(R"(^[dmyhns:./ \[\]-]+$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (format.isEmpty() || !dateOrTime.match(format).hasMatch())
+        return 0;
+    // A late day and time with wide digits, or a duration of two-digit hours.
+    const QVariant sample = format.startsWith(u'[')
+                                ? QVariant(0.99)
+                                : QVariant(QDateTime(QDate(2000, 12, 28), QTime(20, 58, 58)));
+    const QString text = FormatValue(sample, format);
+    const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+    return m_view->fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
 }
 
 void Grid::SetSourceModel(QAbstractItemModel* model)

@@ -253,6 +253,9 @@ private:
     // The declared editors' delegates in the view.
     void InstallEditors();
     void FitColumns(int keep);
+    // The width that shows the column's values whole when its display format fixes their length
+    // (dates, times, durations); 0 otherwise.
+    int FormattedValueWidth(int column) const;
     void ApplyVisibility();
     void UpdateTreeColumn();
     void InvalidateFooter();

@@ -12,12 +12,14 @@
 #include <QUuid>
 
 #include <climits>
+#include <algorithm>
 
 namespace kis::ui {
 
 namespace {
 constexpr int ButtonWidth = 14;
 constexpr int HandleWidth = 4;
+constexpr int ArrowWidth = 10;
 } // namespace
 
 GridHeader::GridHeader(QWidget* parent)
@@ -167,10 +169,40 @@ QRect GridHeader::FilterButtonRect(int logicalIndex) const
 
 void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    // The captions keep their own height below the bands; the filter row below them is painted
-    // with the marks.
-    QHeaderView::paintSection(
-        painter, QRect(rect.left(), rect.top() + BandHeight(), rect.width(), CaptionHeight()), logicalIndex);
+    // The captions keep their own height below the bands; the filter row below them is painted with the marks.
+    const QRect caption(rect.left(), rect.top() + BandHeight(), rect.width(), CaptionHeight());
+    const int marks = MarksWidth(logicalIndex);
+    if (marks == 0 || !caption.isValid()) {
+        QHeaderView::paintSection(painter, caption, logicalIndex);
+        return;
+    }
+    // The caption's text ends (elided) before the marks, which are painted over its right end.
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = caption;
+    option.textElideMode = textElideMode();
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this);
+    option.rect = label.adjusted(0, 0, -std::min(marks, label.width()), 0);
+    style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+}
+
+int GridHeader::MarksWidth(int logicalIndex) const
+{
+    const int width = (m_filterButtons ? ButtonWidth + 2 : 0) + SortMarkWidth(logicalIndex);
+    return width > 0 ? width + HandleWidth : 0;
+}
+
+int GridHeader::SortMarkWidth(int logicalIndex) const
+{
+    const auto sort = std::find_if(m_sorting.begin(), m_sorting.end(),
+                                   [logicalIndex](const SortColumn& s) { return s.Column == logicalIndex; });
+    if (sort == m_sorting.end())
+        return 0;
+    if (m_sorting.size() == 1)
+        return ArrowWidth;
+    return ArrowWidth + fontMetrics().horizontalAdvance(QString::number(sort - m_sorting.begin() + 1)) + 1;
 }
 
 void GridHeader::paintEvent(QPaintEvent* event)
@@ -205,13 +237,14 @@ void GridHeader::PaintMarks(QPainter& painter, int logicalIndex) const
             continue;
         QStyleOption arrow;
         arrow.initFrom(this);
-        arrow.rect = QRect(markRight - 10, caption.center().y() - 4, 9, 9);
+        arrow.rect = QRect(markRight - ArrowWidth, caption.center().y() - 4, ArrowWidth - 1, 9);
         style()->drawPrimitive(m_sorting[i].Order == Qt::AscendingOrder ? QStyle::PE_IndicatorArrowUp
                                                                         : QStyle::PE_IndicatorArrowDown,
                                &arrow, &painter, this);
         if (m_sorting.size() > 1) {
+            const int width = SortMarkWidth(logicalIndex);
             painter.setPen(palette().buttonText().color());
-            painter.drawText(QRect(markRight - 24, caption.top(), 13, caption.height()),
+            painter.drawText(QRect(markRight - width, caption.top(), width - ArrowWidth, caption.height()),
                              Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
         }
     }

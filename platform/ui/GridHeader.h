@@ -80,6 +80,10 @@ private:
     void PaintMarks(QPainter& painter, int logicalIndex) const;
     void PaintBands(QPainter& painter) const;
     int BandHeight() const;
+    // How much of the caption's right end the sort and filter marks take (0: none).
+    int MarksWidth(int logicalIndex) const;
+    // The sort triangle and, when several columns sort, the column's place before it (0: unsorted).
+    int SortMarkWidth(int logicalIndex) const;
     int CaptionHeight() const;
     int FilterRowHeight() const;
     void CloseEditor(bool apply);

@@ -7,6 +7,7 @@
 #include "Texts.h"
 
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -15,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 namespace kis::ui {
 
@@ -255,6 +257,10 @@ void Grid::PrintPreview(const QString& title)
     auto printer = PrinterWith(*m_pageLayout);
     QPrintPreviewDialog preview(printer.get(), this);
     preview.setWindowTitle(Texts::PrintPreview());
+    // Where no window manager maximises it, it still opens at a size to read the page in.
+    const QScreen* screen = window()->screen() ? window()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        preview.resize(screen->availableGeometry().size() * 9 / 10);
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this, title](QPrinter* target) { PrintTo(target, title); });

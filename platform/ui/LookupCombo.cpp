@@ -76,6 +76,26 @@ private:
     QVariant m_filterValue;
 };
 
+// The drop-down's list. The combo measures the drop-down by the cells of its model column, which
+// the list hides when it shows other columns: such a cell stands in the row's first column shown.
+class LookupListView : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+    QRect visualRect(const QModelIndex& index) const override
+    {
+        if (!index.isValid() || !isColumnHidden(index.column()))
+            return QTreeView::visualRect(index);
+        for (int visual = 0; visual < header()->count(); ++visual) {
+            const int column = header()->logicalIndex(visual);
+            if (!isColumnHidden(column))
+                return QTreeView::visualRect(index.siblingAtColumn(column));
+        }
+        return QTreeView::visualRect(index);
+    }
+};
+
 // The combo part: asks its owner before the drop-down opens and tells it when it closed.
 class LookupComboBox : public QComboBox
 {
@@ -101,7 +121,7 @@ private:
 
 LookupCombo::LookupCombo(QWidget* parent)
     : QWidget(parent), m_proxy(new LookupListProxy(this)), m_combo(new LookupComboBox(*this)),
-      m_view(new QTreeView(this))
+      m_view(new LookupListView(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -416,7 +416,7 @@ TEST_F(TacCompanyInfosTest, AFailedLoadKeepsWhatWasReadAndShowsOnlyABrokenContac
         EXPECT_EQ(contacts, c.contacts);
         EXPECT_EQ(logos, c.logos);
         EXPECT_EQ(shown.texts.size(), c.shown) << shown.texts.join(u'|').toStdString();
-        const QStringList failures = log.lines.filter(QStringLiteral("Nastala výjímka!"));
+        const QStringList failures = log.lines.filter(QStringLiteral("Nastala výjimka!"));
         EXPECT_EQ(failures.size(), c.logged ? 1 : 0) << log.lines.join(u'\n').toStdString();
         if (c.logged && !failures.isEmpty()) {
             EXPECT_TRUE(failures[0].contains(QString::fromUtf8(c.logged))) << failures[0].toStdString();

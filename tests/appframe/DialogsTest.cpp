@@ -275,6 +275,27 @@ TEST(DialogsTest, ExceptionDialogWrapsForeignExceptionsAndLogsOnlyTheWrapper)
     EXPECT_EQ(log.Lines(), 2);
 }
 
+// The buttons of the exception dialog are as wide as their captions need, side by side inside it.
+TEST(DialogsTest, ExceptionDialogButtonsShowTheirWholeCaptions)
+{
+    QStringList cut;
+    WhenModal([&](QWidget* dialog) {
+        const QRect inside = dialog->rect();
+        QRect previous;
+        for (const char* name : {"btnSend", "btnDontSend"}) {
+            const auto* button = dialog->findChild<QPushButton*>(QLatin1String(name));
+            if (button->width() < button->sizeHint().width() || !inside.contains(button->geometry()) ||
+                previous.intersects(button->geometry()))
+                cut << button->text();
+            previous = button->geometry();
+        }
+        dialog->close();
+    });
+    const EacException e(QStringLiteral("Tlačítka"));
+    acExceptionDlg(&e, QString(), nullptr, true, true);
+    EXPECT_EQ(cut, QStringList());
+}
+
 TEST(DialogsTest, DetailsLinkShowsTheReport)
 {
     QString report;

@@ -152,7 +152,7 @@ TEST(ExceptionReportTest, CreatingAnExceptionWritesTheReportOnOneLogLine)
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 1);
     EXPECT_FALSE(text.chopped(2).contains(u'\n'));
     const QRegularExpression line(QStringLiteral("^\\d{1,2}\\.\\d{1,2}\\.\\d{4}  \\d{1,2}:\\d\\d:\\d\\d   "
-                                                 "Nastala výjímka!: Chyba v testu \\(Message: Chyba v testu "
+                                                 "Nastala výjimka!: Chyba v testu \\(Message: Chyba v testu "
                                                  "SenderClass: .* SourceProc: .*RaiseTestError.*\\)\r\n$"));
     EXPECT_TRUE(line.match(text).hasMatch()) << text.left(300).toStdString();
 }

@@ -63,7 +63,7 @@ void ExpectMaskedLog(const QByteArray& zip, const QString& zipPath)
     EXPECT_TRUE(log.contains(QStringLiteral("password=***, lc_ctype=UTF8"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("tajne123")));
     EXPECT_FALSE(log.contains(QStringLiteral("smtpSecret9")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Nastala výjímka!: Disk je plný")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Nastala výjimka!: Disk je plný")));
 }
 
 quint16 ClosedPort()

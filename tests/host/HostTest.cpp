@@ -29,6 +29,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -384,11 +386,23 @@ TEST(Host, TheAdministrationWorksByKeyboardAndMouseInTheMainWindow)
     window->close();
 }
 
+// The login on this computer shows its whole placeholder in the empty server field; cancelled, it
+// ends the start.
 TEST(Host, CancelledLoginEndsTheStart)
 {
     QTemporaryDir data;
     kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
     kis::test::WhenModal([](QWidget* login) {
+        auto* server = login->findChild<QLineEdit*>(QStringLiteral("edServer"));
+        EXPECT_TRUE(server->text().isEmpty());
+        QStyleOptionFrame frame;
+        frame.initFrom(server);
+        frame.lineWidth = server->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, server);
+        const QRect room = server->style()->subElementRect(QStyle::SE_LineEditContents, &frame, server);
+        EXPECT_GE(room.width() - 4, server->fontMetrics().horizontalAdvance(server->placeholderText()));
+        const QString artifacts = QStringLiteral(KIS_TEST_ARTIFACTS_DIR);
+        QDir().mkpath(artifacts);
+        EXPECT_TRUE(login->grab().save(QDir(artifacts).filePath(QStringLiteral("kestrovan-login.png"))));
         for (QAbstractButton* button : login->findChildren<QAbstractButton*>())
             if (button->text() == QStringLiteral("Zrušit"))
                 button->click();

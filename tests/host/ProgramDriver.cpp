@@ -1,6 +1,6 @@
 // Drives the started program as a user would, from inside its process (preloaded by the test):
-// logs in with the suggested user, takes what the first start's configuration wizard proposes,
-// waits for the main window, opens the module windows named in
+// logs in with the suggested user, names the company and takes what else the first start's
+// configuration wizard proposes, waits for the main window, opens the module windows named in
 // KIS_DRIVER_OPEN (class names separated by ",") from the main menu and saves a picture of the
 // main window before and after each one into KIS_DRIVER_OUT. Any other window that asks the user
 // something ends the run: its text goes to "unexpected.txt" and the program ends with code 3.
@@ -12,11 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -46,6 +49,13 @@ private:
             // The first start's configuration wizard, taking what it proposes, and its last word.
             if (qstrcmp(window->metaObject()->className(), "TAdmDlgConfigurationWizard") == 0 &&
                 window == QApplication::activeModalWidget()) {
+                // The company's names are the user's to give; the rest is as the wizard proposes.
+                for (const auto& [name, text] : {std::pair{"edCompanyShortName", "Moje firma"},
+                                                 std::pair{"edCompanyName", "Moje firma s.r.o."}}) {
+                    auto* edit = window->findChild<QLineEdit*>(QLatin1String(name));
+                    if (edit && edit->isVisible() && edit->isEnabled() && edit->text().isEmpty())
+                        edit->setText(QString::fromUtf8(text));
+                }
                 // Clicked from the event loop: the finish asks in a box of its own, and this timer
                 // does not fire again while its own call waits in that box.
                 if (auto* next = window->findChild<QAbstractButton*>(QStringLiteral("btnNext")))

@@ -21,16 +21,27 @@
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/runtime/ac_IniFiles.h"
 
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QSpinBox>
+#include <QSplashScreen>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -331,4 +342,61 @@ TEST_F(ServerLogins, AnOrdinaryUserRetypesARegionInItsEditorAndDeletesOneFromThe
     EXPECT_EQ(shown.texts, QStringList());
     EXPECT_EQ(RegionID(QStringLiteral("Kraj Ke Smazani")), 0);
     host->MainWindow()->close();
+}
+
+// Logged out and in again from the main window, the user gets the main window back without the
+// start's splash standing over it.
+TEST_F(ServerLogins, LoggingOutAndInAgainLeavesNoSplashOverTheMainWindow)
+{
+    AddUser(QStringLiteral("ZPET"), QStringLiteral("Heslo-Zpet"), {QStringLiteral("USERS")});
+    const auto host = Start(QStringLiteral("ZPET"), QStringLiteral("Heslo-Zpet"));
+    ASSERT_TRUE(host->Centre()->Connected());
+    const auto splashShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+            return qobject_cast<const QSplashScreen*>(window) && window->isVisible();
+        });
+    };
+    EXPECT_FALSE(splashShown());
+    WhenLoginAsks(QStringLiteral("ZPET"), QStringLiteral("Heslo-Zpet"));
+    host->MainWindow()->findChild<QAction*>(QStringLiteral("actLogout"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host->Centre()->Connected());
+    EXPECT_TRUE(host->MainWindow()->isVisible());
+    EXPECT_FALSE(splashShown());
+    EXPECT_EQ(shown.texts, QStringList());
+    host->MainWindow()->close();
+}
+
+// The user's own KestrovanIS.ini under his configuration folder names the server and wins over the
+// file beside the program, which an installed program folder keeps for every user.
+TEST_F(ServerLogins, TheUsersOwnIniFileWinsOverTheOneBesideTheProgram)
+{
+    AddUser(QStringLiteral("VLASTNI"), QStringLiteral("Heslo-Vlastni"), {QStringLiteral("USERS")});
+    const FirebirdServer& server = FirebirdServer::Shared();
+    const QString ownFile = TacIniFiles::UserFileOf(QStringLiteral("KestrovanIS.ini"));
+    // The cases after this one start from the file beside the program alone.
+    const auto removeOwnFile = qScopeGuard([&] { QFile::remove(ownFile); });
+    {
+        QSettings program(start.IniFile(), QSettings::IniFormat);
+        program.setValue(QStringLiteral("Connection/Server"), QStringLiteral("nikde.invalid"));
+        program.setValue(QStringLiteral("Connection/Port"), 1);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ownFile).path()));
+        QSettings own(ownFile, QSettings::IniFormat);
+        own.setValue(QStringLiteral("Connection/Server"), server.Host());
+        own.setValue(QStringLiteral("Connection/Port"), server.Port());
+    }
+    QString shownServer;
+    int shownPort = 0;
+    kestrovan::TKestrovanHost host({ProgramDir(), start.DataFolder(), start.IniFile()});
+    WhenModal([&](QWidget* login) {
+        shownServer = login->findChild<QLineEdit*>(QStringLiteral("edServer"))->text();
+        shownPort = login->findChild<QSpinBox*>(QStringLiteral("edPort"))->value();
+        LogIn(login, QStringLiteral("VLASTNI"), QStringLiteral("Heslo-Vlastni"));
+    });
+    EXPECT_TRUE(host.Start()) << shown.texts.join(u'\n').toStdString();
+    EXPECT_EQ(shownServer, server.Host());
+    EXPECT_EQ(shownPort, server.Port());
+    EXPECT_TRUE(host.Centre()->Connected());
+    host.MainWindow()->close();
 }

@@ -1,7 +1,7 @@
 // Test executables run with an offscreen application object, the program folder's Firebird root,
-// runtime and data folders of their own (a running program's single-instance lock and the user's
-// databases with their lock folder are not theirs; child processes inherit both) and a watchdog
-// for modal windows that nothing answers.
+// runtime, data and configuration folders of their own (a running program's single-instance lock,
+// the user's databases with their lock folder and his own settings are not theirs; child processes
+// inherit them) and a watchdog for modal windows that nothing answers.
 #include "ModalWatchdog.h"
 #include "TestEnvironment.h"
 
@@ -20,6 +20,8 @@ int main(int argc, char* argv[])
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     const QTemporaryDir data;
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     kis::fb::Client::PrepareEnvironment(kis::test::ProgramDir());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -12,6 +12,7 @@
 #include "vpr_u_StopkyRows.h"
 
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/runtime/ac_IniFiles.h"
 
 #include "fb/Services.h"
 #include "fb/Statement.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -128,6 +130,28 @@ TEST_F(TimeClockLoginTest, IniFileGivesTheDefaults)
     EXPECT_EQ(login.Form().edServer->text(), QStringLiteral("server.firma.cz"));
     EXPECT_EQ(login.Form().edPort->text(), QStringLiteral("3050"));
     EXPECT_FALSE(login.Compact());
+}
+
+// The user's own KestrovanIS.ini under his configuration folder wins over the one beside the
+// program where it sets a key; the keys it leaves out come from the program's.
+TEST_F(TimeClockLoginTest, TheUsersOwnIniFileWinsOverTheProgramsOne)
+{
+    QFile ini(QDir(folder.path()).filePath(QStringLiteral("KestrovanIS.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Connection]\nServer=server.firma.cz\nPort=3050\n");
+    ini.close();
+    const QString userFile = TacIniFiles::UserFileOf(QStringLiteral("KestrovanIS.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile).path()));
+    QFile own(userFile);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("[Connection]\nServer=db.doma.cz\n");
+    own.close();
+    TVprFrmPrihlaseni login;
+    login.show();
+    QCoreApplication::processEvents();
+    QFile::remove(userFile);
+    EXPECT_EQ(login.Form().edServer->text(), QStringLiteral("db.doma.cz"));
+    EXPECT_EQ(login.Form().edPort->text(), QStringLiteral("3050"));
 }
 
 using TimeClockDatabaseChoiceTest = kis::test::TimeClockFixture;

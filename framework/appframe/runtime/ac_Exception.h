@@ -37,7 +37,7 @@ public:
     // Where the exception was created; never null.
     const TacStackTrace& StackTrace() const { return *m_stack; }
 
-    // "Nastala výjímka!: <message> (<report>)" on one time-stamped line of the default logger.
+    // "Nastala výjimka!: <message> (<report>)" on one time-stamped line of the default logger.
     void WriteMessageToLog() const;
     // The report to the support address, with the zipped log; True when the mail went out.
     bool SendMessageByMail() const;

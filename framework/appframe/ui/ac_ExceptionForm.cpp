@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 using namespace ac_Dialogs_Consts;
 
 namespace {
@@ -116,8 +118,11 @@ TacExceptionForm::TacExceptionForm(const EacException& exception, const QString&
     m_send->setObjectName(QStringLiteral("btnSend"));
     m_dontSend = new QPushButton(QString::fromUtf8(SDontSend), this);
     m_dontSend->setObjectName(QStringLiteral("btnDontSend"));
-    m_dontSend->setGeometry(clientWidth - horzMargin - 80, buttonTop, 80, buttonHeight);
-    m_send->setGeometry(m_dontSend->x() - horzSpacing - 150, buttonTop, 150, buttonHeight);
+    // At least as wide as the form's design, and as wide as the caption needs in this font.
+    const int dontSendWidth = std::max(80, m_dontSend->sizeHint().width());
+    const int sendWidth = std::max(150, m_send->sizeHint().width());
+    m_dontSend->setGeometry(clientWidth - horzMargin - dontSendWidth, buttonTop, dontSendWidth, buttonHeight);
+    m_send->setGeometry(m_dontSend->x() - horzSpacing - sendWidth, buttonTop, sendWidth, buttonHeight);
     m_send->setDefault(true);
     setTabOrder(m_send, m_dontSend);
     connect(m_send, &QPushButton::clicked, this, &TacExceptionForm::Send);

@@ -46,10 +46,10 @@ struct ModeTexts
 };
 
 const ModeTexts Modes[] = {
-    {" Průvodce nastavením po instalaci",
+    {"Průvodce nastavením po instalaci",
      "Ukládání konfigurace může trvat několik minut. Aplikace bude následně restartována."},
-    {" Průvodce přidáním společnosti", "Ukládání konfigurace může trvat několik minut"},
-    {" Průvodce přidáním databáze", "Ukládání konfigurace může trvat několik minut"},
+    {"Průvodce přidáním společnosti", "Ukládání konfigurace může trvat několik minut"},
+    {"Průvodce přidáním databáze", "Ukládání konfigurace může trvat několik minut"},
 };
 
 QString Error(const char* key)
@@ -155,15 +155,17 @@ TAdmDlgConfigurationWizard::TAdmDlgConfigurationWizard(QObject* owner, const TVa
                                          m_ui->edPeriodName, m_ui->dePeriodFrom, m_ui->dePeriodTo})
         AdmMarkRequired(required);
 
-    m_ui->edCompanyShortName->setText(QStringLiteral("Vaše společnost"));
-    m_ui->edCompanyName->setText(QStringLiteral("Vaše společnost s.r.o."));
-    m_ui->edCompanyAddress->setText(QStringLiteral("Vaše ulice 1"));
-    m_ui->edCompanyPostCode->setText(QStringLiteral("11111"));
-    m_ui->edCompanyCity->setText(QStringLiteral("Vaše město"));
-    m_ui->edCompanyICO->setText(QStringLiteral("12345678"));
-    m_ui->edCompanyDIC->setText(QStringLiteral("CZ12345678"));
-    m_ui->edCompanyWeb->setText(QStringLiteral("www.vase-spolecnost.cz"));
-    m_ui->edDatabaseDescription->setText(QStringLiteral("Vaše databáze"));
+    // Examples of what belongs in the fields, not values: a wizard clicked through must not make a
+    // company of the example's name.
+    m_ui->edCompanyShortName->setPlaceholderText(QStringLiteral("Vaše společnost"));
+    m_ui->edCompanyName->setPlaceholderText(QStringLiteral("Vaše společnost s.r.o."));
+    m_ui->edCompanyAddress->setPlaceholderText(QStringLiteral("Vaše ulice 1"));
+    m_ui->edCompanyPostCode->setPlaceholderText(QStringLiteral("11111"));
+    m_ui->edCompanyCity->setPlaceholderText(QStringLiteral("Vaše město"));
+    m_ui->edCompanyICO->setPlaceholderText(QStringLiteral("12345678"));
+    m_ui->edCompanyDIC->setPlaceholderText(QStringLiteral("CZ12345678"));
+    m_ui->edCompanyWeb->setPlaceholderText(QStringLiteral("www.vase-spolecnost.cz"));
+    m_ui->edDatabaseDescription->setPlaceholderText(QStringLiteral("Vaše databáze"));
 
     OnBeforeInit = [this](QObject*) { acFormBeforeInit(); };
     OnAfterInit = [this](QObject*) { acFormAfterInit(); };

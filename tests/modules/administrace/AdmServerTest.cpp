@@ -267,6 +267,8 @@ TEST_F(AdmServer, AWizardCancelledHalfWayLeavesNoDatabaseRegistered)
         auto* next = wizard->findChild<QAbstractButton*>(QStringLiteral("btnNext"));
         wizard->findChild<QLineEdit*>(QStringLiteral("edCompanyShortName"))
             ->setText(QStringLiteral("Zrusena"));
+        wizard->findChild<QLineEdit*>(QStringLiteral("edCompanyName"))
+            ->setText(QStringLiteral("Zrusena s.r.o."));
         QTest::mouseClick(next, Qt::LeftButton);
         wizard->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"))->setText(QStringLiteral("zrusena"));
         QTest::mouseClick(next, Qt::LeftButton);

@@ -1,5 +1,6 @@
 // The configuration wizard on the embedded engine: its pages as a user walks them, the checks on
 // leaving a page, and what the finish writes.
+#include "../../host/WizardDriver.h"
 #include "AdmFixture.h"
 
 #include "Artifacts.h"
@@ -55,7 +56,7 @@ TEST_F(AdmWizardTest, AfterInstallationItMakesACompanyDatabaseWithoutDemonstrati
 {
     TAdmDlgConfigurationWizard* wizard = OpenWizard(wmAfterInstall);
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(wizard->windowTitle(), QStringLiteral(" Průvodce nastavením po instalaci"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Průvodce nastavením po instalaci"));
     EXPECT_LE(wizard->width(), 1366);
     EXPECT_LE(wizard->height(), 768);
     DialogAnswers answers([](const QString&) { return QStringLiteral("OK"); });
@@ -163,11 +164,34 @@ TEST_F(AdmWizardTest, DemonstrationDataSkipThePresetsAndFillTheDatabase)
     TAdmDlgConfigurationWizard* wizard = OpenWizard(wmAddCompany);
     ASSERT_NE(wizard, nullptr);
     DialogAnswers answers;
-    EXPECT_EQ(wizard->windowTitle(), QStringLiteral(" Průvodce přidáním společnosti"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Průvodce přidáním společnosti"));
     // No welcome page outside the first installation.
     EXPECT_EQ(PageName(*wizard), QStringLiteral("tsCompany"));
     EXPECT_FALSE(wizard->actPrev()->isEnabled());
+    // The company's fields show examples, not values: clicked through, the page asks for the names.
+    const struct
+    {
+        const char* Edit;
+        const char* Example;
+    } examples[] = {{"edCompanyShortName", "Vaše společnost"},
+                    {"edCompanyName", "Vaše společnost s.r.o."},
+                    {"edCompanyAddress", "Vaše ulice 1"},
+                    {"edCompanyCity", "Vaše město"},
+                    {"edCompanyICO", "12345678"},
+                    {"edCompanyDIC", "CZ12345678"}};
+    for (const auto& example : examples) {
+        EXPECT_EQ(Control<QLineEdit>(wizard, example.Edit)->text(), QString()) << example.Edit;
+        EXPECT_EQ(Control<QLineEdit>(wizard, example.Edit)->placeholderText(),
+                  QString::fromUtf8(example.Example));
+    }
     PressNext(*wizard);
+    EXPECT_EQ(PageName(*wizard), QStringLiteral("tsCompany"));
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Vyplňte všechna povinná pole!")});
+    EXPECT_EQ(wizard->focusWidget(), Control<QLineEdit>(wizard, "edCompanyShortName"));
+    answers.texts.clear();
+    NameTheCompany(wizard);
+    PressNext(*wizard);
+    EXPECT_TRUE(Control<QLineEdit>(wizard, "edDatabaseDescription")->text().isEmpty());
     PressNext(*wizard);
     ASSERT_EQ(PageName(*wizard), QStringLiteral("tsDemoData"));
     PressNext(*wizard);
@@ -197,6 +221,7 @@ TEST_F(AdmWizardTest, ACancelledWizardLeavesNothingBehind)
     TAdmDlgConfigurationWizard* wizard = OpenWizard(wmAfterInstall);
     ASSERT_NE(wizard, nullptr);
     PressNext(*wizard);
+    NameTheCompany(wizard);
     PressNext(*wizard);
     ASSERT_EQ(PageName(*wizard), QStringLiteral("tsDatabase"));
     QTest::mouseClick(wizard->btnStorno(), Qt::LeftButton);
@@ -259,6 +284,7 @@ TEST_F(AdmWizardTest, ThePresetsPageRefusesIncompleteOrDoubleBooksAndAnEmptyPeri
         SCOPED_TRACE(c.What);
         TAdmDlgConfigurationWizard* wizard = OpenWizard(wmAddCompany);
         ASSERT_NE(wizard, nullptr);
+        NameTheCompany(wizard);
         PressNext(*wizard);
         PressNext(*wizard);
         wizard->findChild<QCheckBox*>(QStringLiteral("chbDemoData"))->setChecked(false);
@@ -299,7 +325,7 @@ TEST_F(AdmWizardTest, ANewDatabaseOfACompanyTakesTheFirstFreeName)
     centre->Companies()->SetActive(true);
     TAdmDlgConfigurationWizard* wizard = OpenWizard(wmAddDatabase, 7);
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(wizard->windowTitle(), QStringLiteral(" Průvodce přidáním databáze"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("Průvodce přidáním databáze"));
     auto* shortName = wizard->findChild<QLineEdit*>(QStringLiteral("edCompanyShortName"));
     EXPECT_EQ(shortName->text(), QStringLiteral("Firma"));
     EXPECT_FALSE(shortName->isEnabled());
@@ -313,13 +339,16 @@ TEST_F(AdmWizardTest, ANewDatabaseOfACompanyTakesTheFirstFreeName)
 TEST_F(AdmWizardTest, AShortNameInUseEndsTheFinishWithoutMakingAnything)
 {
     AddCompanyDatabase(70, QStringLiteral("Firma"));
-    Execute(QStringLiteral("Settings.fdb"),
-            QStringLiteral("UPDATE COMPANY SET SHORT_NAME = 'Vaše společnost'"));
+    Execute(QStringLiteral("Settings.fdb"), QStringLiteral("UPDATE COMPANY SET SHORT_NAME = 'Firma'"));
     centre->Companies()->SetActive(false);
     centre->Companies()->SetActive(true);
     TAdmDlgConfigurationWizard* wizard = OpenWizard(wmAfterInstall);
     ASSERT_NE(wizard, nullptr);
-    for (int page = 0; page < 4; ++page)
+    PressNext(*wizard);
+    ASSERT_EQ(PageName(*wizard), QStringLiteral("tsCompany"));
+    Type(Control<QLineEdit>(wizard, "edCompanyShortName"), QStringLiteral("Firma"));
+    Type(Control<QLineEdit>(wizard, "edCompanyName"), QStringLiteral("Firma s.r.o."));
+    for (int page = 1; page < 4; ++page)
         PressNext(*wizard);
     ASSERT_EQ(PageName(*wizard), QStringLiteral("tsFinish"));
     DialogAnswers answers;

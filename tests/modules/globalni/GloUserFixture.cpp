@@ -2,9 +2,6 @@
 
 #include "TestEnvironment.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace kis::test {
 
 namespace {
@@ -61,8 +58,6 @@ void GloUserFixture::SetUp()
         return;
     for (const char* statement : NovakData)
         Execute(Demo, QString::fromUtf8(statement));
-    QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("help")),
-                QDir(program.path()).filePath(QStringLiteral("help")));
     // The program started anew, and Novák logs in.
     StartAgain();
     ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("NOVAK"), {}, 0, false)) << Errors().toStdString();

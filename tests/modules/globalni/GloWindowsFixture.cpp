@@ -31,6 +31,9 @@ namespace kis::test {
 
 void GloWindowsFixture::SetUp()
 {
+    // The help pages the build puts beside the program, there when the program starts.
+    QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("help")),
+                QDir(program.path()).filePath(QStringLiteral("help")));
     CentreFixture::SetUp();
     AddCompanyDatabase(70, QStringLiteral("Demo"), false);
     Execute(QStringLiteral("Demo.fdb"),

@@ -12,8 +12,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
@@ -26,9 +24,6 @@ void TelWindowsFixture::SetUp()
     GloWindowsFixture::SetUp();
     if (HasFatalFailure() || UserName() == QLatin1String("SYSDBA"))
         return;
-    // The help pages the build puts beside the program.
-    QFile::link(QDir(ProgramDir()).filePath(QStringLiteral("help")),
-                QDir(program.path()).filePath(QStringLiteral("help")));
     LogInAs(QStringLiteral("Procházka"));
 }
 

@@ -2,6 +2,7 @@
 // demo company knows as a worker, typing into the real windows with keys.
 #include "../globalni/GloWindowsFixture.h"
 #include "Artifacts.h"
+#include "ModalDriver.h"
 #include "TestEnvironment.h"
 
 #include "workreports/forms/vpr_config_OnLinePracovnik.h"
@@ -19,6 +20,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_HelpWindow.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
@@ -39,6 +41,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
@@ -966,4 +970,66 @@ TEST_F(VprWindowsTest, RatesListOfOneWorkerKeepsToHim)
     EXPECT_EQ(rate->FieldByName(QStringLiteral("SAZBA_OD")).Value().AsDate(), QDate::currentDate());
     EXPECT_FALSE(kis::test::Item<TrpsDBGridLookup>(editor, "lcPracovnik")->isEnabled());
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// The unit list of the record editor drops down with its units in view, not as a strip.
+TEST_F(VprWindowsTest, RecordEditorsUnitListDropsDownWithItsRowsInView)
+{
+    TVprEditWorkreports* editor = OpenRecordEditor(emNew);
+    ASSERT_NE(editor, nullptr) << Errors().toStdString();
+    auto* units = kis::test::Item<TrpsDBUnitsComboBox>(editor, "cbUtvar");
+    ASSERT_GE(units->ListRowCount(), 3);
+    auto* combo = units->findChild<QComboBox*>();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(WaitFor([&] { return popup->isVisible(); }));
+    const int rowHeight = combo->view()->sizeHintForRow(0);
+    EXPECT_GE(popup->height(), std::min(units->ListRowCount(), 15) * rowHeight);
+    EXPECT_TRUE(SaveArtifact(*popup, QStringLiteral("TVprEditWorkreports-units.png")));
+    combo->hidePopup();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// F1 in the record editor and in the list of records shows the window's own page of the help.
+TEST_F(VprWindowsTest, F1ShowsTheRecordWindowsPageInTheHelpWindow)
+{
+    TVprEditWorkreports* editor = OpenRecordEditor(emNew);
+    ASSERT_NE(editor, nullptr) << Errors().toStdString();
+    TrpsGridForm* list = OpenList(QStringLiteral("TVprGridWorkreports"));
+    ASSERT_NE(list, nullptr) << Errors().toStdString();
+    const std::pair<TrpsForm*, const char*> windows[] = {{editor, "11001.html"}, {list, "11000.html"}};
+    for (const auto& [form, page] : windows) {
+        SCOPED_TRACE(page);
+        Activate(form);
+        Press(Qt::Key_F1);
+        TacHelpWindow* help = centre->HelpWindow();
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->Source().fileName(), QLatin1String(page));
+        help->close();
+    }
+}
+
+// The print preview of the records opens at a size to read the page in, also where no window
+// manager maximises it.
+TEST_F(VprWindowsTest, PrintPreviewOfTheRecordsOpensAtAReadableSize)
+{
+    TrpsGridForm* list = OpenList(QStringLiteral("TVprGridWorkreports"));
+    ASSERT_NE(list, nullptr) << Errors().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return list->Grid()->RecordCount() > 0; })) << Errors().toStdString();
+    QSize size;
+    qreal zoom = 0;
+    kis::test::WhenModal([&](QWidget* preview) {
+        QCoreApplication::processEvents();
+        size = preview->size();
+        if (auto* pages = preview->findChild<QPrintPreviewWidget*>())
+            zoom = pages->zoomFactor();
+        EXPECT_TRUE(SaveArtifact(*preview, QStringLiteral("TVprGridWorkreports-preview.png")));
+        preview->close();
+    });
+    list->findChild<QAction*>(QStringLiteral("actPrintPreview"))->trigger();
+    const QSize screen = main->screen()->availableGeometry().size();
+    EXPECT_GE(size.width(), screen.width() * 8 / 10);
+    EXPECT_GE(size.height(), screen.height() * 8 / 10);
+    EXPECT_GE(zoom, 0.3);
 }

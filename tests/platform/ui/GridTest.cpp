@@ -308,6 +308,30 @@ TEST_F(GridFixture, BestFitReadsASampleNotEveryRow)
               grid.View()->fontMetrics().horizontalAdvance("Velmi dlouhé jméno, které se nevejde"));
 }
 
+// Fitted to a narrow window, the widest columns give first and the dates stay whole; a date column
+// declared too narrow for the font is widened to its dates.
+TEST_F(GridFixture, ColumnsFittedOrDeclaredNarrowKeepTheirDatesWhole)
+{
+    const auto dateNeeds = [this] {
+        return static_cast<QAbstractItemView*>(grid.View())->sizeHintForColumn(Day);
+    };
+    grid.SetColumnAutoWidth(true);
+    grid.resize(440, 300);
+    QCoreApplication::processEvents();
+    EXPECT_GE(grid.Header()->sectionSize(Day), dateNeeds());
+    EXPECT_LT(grid.Header()->sectionSize(Name), 160);
+    EXPECT_LE(grid.Header()->sectionSize(Name) * 90, 160 * grid.Header()->sectionSize(Day))
+        << "the name gave more than the date, in proportion";
+    EXPECT_TRUE(grid.grab().save(Artifact("grid-fitted-narrow.png")));
+
+    grid.SetColumnAutoWidth(false);
+    std::vector<kis::ui::GridColumn> columns = Columns();
+    columns[Day].Width = 30;
+    grid.SetColumns(columns);
+    QCoreApplication::processEvents();
+    EXPECT_GE(grid.Header()->sectionSize(Day), dateNeeds());
+}
+
 TEST_F(GridFixture, FilterBuilderEditsTheWholeTree)
 {
     FilterCriteria criteria;
