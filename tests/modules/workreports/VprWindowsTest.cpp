@@ -418,6 +418,27 @@ TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
     EXPECT_EQ(running(), QString());
 }
 
+// The on-line window's worker list breaks off while its rows are read: the worker is told so and
+// the window opens with nobody chosen.
+TEST_F(VprWindowsTest, WorkerListThatBreaksOffWhileReadSaysSo)
+{
+    // A thousand workers come with the list's first block, the next row fails.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "ALTER PROCEDURE P_GLO_OSOBY_PRACOVNICI_R (AID_FIRMY INTEGER, AVLASTNI SMALLINT) "
+                "RETURNS (ID INTEGER, ID_REFERENCE INTEGER, PRIJMENI VARCHAR(25), JMENO VARCHAR(25), "
+                "DRUHE_JMENO VARCHAR(25), TITUL_STR VARCHAR(25), TITUL_ZA_STR VARCHAR(25), "
+                "PLNE_JMENO VARCHAR(100), PLNE_JMENO_TITUL_ZA VARCHAR(131)) AS "
+                "BEGIN ID = 0; WHILE (ID < 1000) DO BEGIN ID = ID + 1; PLNE_JMENO = 'Pracovník ' || ID; "
+                "SUSPEND; END ID = 1 / 0; SUSPEND; END"));
+    kis::test::DialogAnswers answers;
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    EXPECT_TRUE(answers.texts.contains(QStringLiteral("Nepovedlo se načíst seznam pracovníků")))
+        << answers.texts.join(u'|').toStdString() << Errors().toStdString();
+    EXPECT_EQ(window->SelectedWorkerID(), -1);
+}
+
 // The registers open from the menu on the demo company and show its rows; each looked at.
 TEST_F(VprWindowsTest, RegistersOpenFromTheMenuWithTheDemoRows)
 {
