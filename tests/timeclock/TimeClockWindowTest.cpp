@@ -75,6 +75,16 @@ protected:
         });
     }
 
+    // A closed slice of ten minutes of the activity from the time ("08:00").
+    void AddTenMinuteSlice(int activity, const QString& from)
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
+                               "VALUES (%1, TIME '%2', DATEADD(10 MINUTE TO TIME '%2'), 10e0 / 1440)")
+                    .arg(activity)
+                    .arg(from));
+    }
+
     // What the time clock shows of the activity's time: its list cell, the day's total in the
     // status bar and the tray hint, after the second's tick.
     QString ClockShows(TVprFrmStopky& window, const QString& description)
@@ -151,10 +161,7 @@ TEST_F(TimeClockWindowTest, RunningActivityCountsEachSliceOnce)
 {
     const QDate today = QDate::currentDate();
     const int porada = AddActivity(QStringLiteral("Porada"));
-    Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
-                           "VALUES (%1, TIME '08:00', TIME '08:10', 10e0 / 1440)")
-                .arg(porada));
+    AddTenMinuteSlice(porada, QStringLiteral("08:00"));
     TVprFrmStopky* window = StartClock(QDateTime(today, QTime(9, 0)));
     ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
     PressEnterOn(*window->ActivitiesGrid(), RowOf(*window->qStopky(), QStringLiteral("Porada")));
@@ -248,10 +255,7 @@ TEST_F(TimeClockWindowTest, OnLineWindowCountsARunningActivityPastMidnight)
 {
     const QDate today = QDate::currentDate();
     const int shift = AddActivity(QStringLiteral("Noční směna"));
-    Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
-                           "VALUES (%1, TIME '20:00', TIME '20:10', 10e0 / 1440)")
-                .arg(shift));
+    AddTenMinuteSlice(shift, QStringLiteral("20:00"));
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("UPDATE VPR_STOPKY SET STATUS = 1 WHERE ID = %1").arg(shift));
     Execute(QStringLiteral("Demo.fdb"),
