@@ -480,6 +480,7 @@ void TVprFrmStopky::RefreshAll()
     ReopenDataSet(m_qStopky);
     ReopenDataSet(m_qStopkyDetail);
     ReadRunningActivity();
+    ShowTotalHours();
     BuildTrayMenu();
     UpdateActions();
 }
@@ -488,7 +489,13 @@ void TVprFrmStopky::FocusedActivityChanged()
 {
     try {
         m_qStopkyDetail->Close();
-        const kis::Variant activity = FocusedValue(m_ui->grdStopkyTV, QStringLiteral("ID"));
+        kis::ui::Grid& activities = *m_ui->grdStopkyTV;
+        if (activities.FocusedSourceRow() < 0 && activities.RecordCount() > 0) {
+            // A list opened anew stands on its first row, and the slices show that row's.
+            const QSignalBlocker blocker(&activities);
+            activities.SetFocusedSourceRow(activities.SourceRowOf(activities.View()->model()->index(0, 0)));
+        }
+        const kis::Variant activity = FocusedValue(&activities, QStringLiteral("ID"));
         if (!activity.IsNull() && m_qStopky->Active() && !m_qStopky->IsEmpty()) {
             m_qStopkyDetail->ParamByName(QStringLiteral("AID")).Clear();
             m_qStopkyDetail->ParamByName(QStringLiteral("AID_VPR_STOPKY")).SetValue(activity);
@@ -581,15 +588,17 @@ void TVprFrmStopky::StartStopActivity()
 
 double TVprFrmStopky::ElapsedOfRow(const kis::data::DataSet& rows, int row, bool slices) const
 {
-    const double now = StopkyDayFraction(Now().time());
     const TVprRunningActivity& running = Running();
     if (!slices) {
+        // The closed slices and the open one's time up to now.
         if (IntField(rows, row, "STATUS") == 1 && running.IsRunning &&
             IntField(rows, row, "ID") == running.ActivityID)
-            return now + running.SumHours - StopkyDayFraction(running.DetailStart);
+            return running.SumHours +
+                   VprRunningSince(running.ActivityDate, StopkyDayFraction(running.DetailStart), Now());
     } else if (running.IsRunning && IntField(rows, row, "ID_VPR_STOPKY") == running.ActivityID &&
                IntField(rows, row, "ID") == running.DetailID) {
-        return now - StopkyDayFraction(FieldValue(rows, row, "CAS_OD").AsTime());
+        return VprRunningSince(running.ActivityDate,
+                               StopkyDayFraction(FieldValue(rows, row, "CAS_OD").AsTime()), Now());
     }
     return FieldValue(rows, row, "POCET_HODIN").AsDouble();
 }
@@ -600,9 +609,10 @@ void TVprFrmStopky::ShowTotalHours()
         m_panels[1]->setText(QStringLiteral(" Nastopováno: "));
         return;
     }
+    // The same times as the list shows, the running activity's up to now.
     double total = 0;
     for (int row = 0; row < m_qStopky->RecordCount(); ++row)
-        total += FieldValue(*m_qStopky, row, "POCET_HODIN").AsDouble();
+        total += ElapsedOfRow(*m_qStopky, row, false);
     m_panels[1]->setText(QStringLiteral(" Nastopováno: %1").arg(StopkyTotalText(total)));
 }
 

@@ -1,5 +1,7 @@
 #include "TimeClockFixture.h"
 
+#include "workreports/forms/vpr_u_stopkydelegates.h"
+
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
@@ -97,6 +99,22 @@ void TimeClockFixture::ClickRow(kis::ui::Grid& grid, int sourceRow)
     grid.View()->selectionModel()->select(grid.View()->currentIndex(),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QCoreApplication::processEvents();
+}
+
+QString TimeClockFixture::ShownText(kis::ui::Grid& grid, int sourceRow, const QString& field)
+{
+    const int column = grid.ColumnOfField(field);
+    const QAbstractItemModel* model = grid.View()->model();
+    for (int row = 0; column >= 0 && row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row, column);
+        if (grid.SourceRowOf(index) != sourceRow)
+            continue;
+        if (const auto* elapsed =
+                dynamic_cast<const TVprElapsedDelegate*>(grid.View()->itemDelegateForColumn(column)))
+            return elapsed->Text(index);
+        return index.data().toString();
+    }
+    return {};
 }
 
 } // namespace kis::test

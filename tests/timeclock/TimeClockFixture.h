@@ -36,6 +36,8 @@ protected:
     // The row of the data set whose POPIS is the text; -1 when there is none.
     static int RowOf(const kis::data::DataSet& rows, const QString& description);
     static void ClickRow(kis::ui::Grid& grid, int sourceRow);
+    // The text the grid shows in the row's cell of the field, as its delegate draws it.
+    static QString ShownText(kis::ui::Grid& grid, int sourceRow, const QString& field);
 
     std::unique_ptr<QMainWindow> main;
     std::unique_ptr<TdmConnection> connection;

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -72,6 +73,27 @@ protected:
                            ->ValueAt(row, clock->qStopky()->FieldByName(QStringLiteral("STATUS")).FieldNo())
                            .AsInt() == 1;
         });
+    }
+
+    // A closed slice of ten minutes of the activity from the time ("08:00").
+    void AddTenMinuteSlice(int activity, const QString& from)
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
+                               "VALUES (%1, TIME '%2', DATEADD(10 MINUTE TO TIME '%2'), 10e0 / 1440)")
+                    .arg(activity)
+                    .arg(from));
+    }
+
+    // What the time clock shows of the activity's time: its list cell, the day's total in the
+    // status bar and the tray hint, after the second's tick.
+    QString ClockShows(TVprFrmStopky& window, const QString& description)
+    {
+        window.SecondTick();
+        const QString cell = ShownText(*window.ActivitiesGrid(), RowOf(*window.qStopky(), description),
+                                       QStringLiteral("POCET_HODIN"));
+        return QStringLiteral("%1|%2|%3")
+            .arg(cell, window.StatusText(1), window.TrayHint().section(QStringLiteral("): "), -1).trimmed());
     }
 
     void PressEnterOn(kis::ui::Grid& grid, int row)
@@ -133,6 +155,46 @@ TEST_F(TimeClockWindowTest, OneActivityRunsWhicheverClientStartsIt)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
+// A running activity counts its closed slices and the open slice's time once: in the list, the
+// status bar and the tray alike, before and after the running slice is saved and the program restarted.
+TEST_F(TimeClockWindowTest, RunningActivityCountsEachSliceOnce)
+{
+    const QDate today = QDate::currentDate();
+    const int porada = AddActivity(QStringLiteral("Porada"));
+    AddTenMinuteSlice(porada, QStringLiteral("08:00"));
+    TVprFrmStopky* window = StartClock(QDateTime(today, QTime(9, 0)));
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    PressEnterOn(*window->ActivitiesGrid(), RowOf(*window->qStopky(), QStringLiteral("Porada")));
+    ASSERT_TRUE(ClockShowsRunning(QStringLiteral("Porada"))) << Errors().toStdString();
+
+    window->SetClock(QDateTime(today, QTime(9, 3)));
+    EXPECT_EQ(ClockShows(*window, QStringLiteral("Porada")),
+              QStringLiteral("00:13 (00:15)| Nastopováno: 00:13|00:13 (00:15)"));
+    // The minute's save, and the list read anew.
+    window->MinuteTick();
+    window->SetClock(QDateTime(today, QTime(9, 4)));
+    Activate(window);
+    QTest::keyClick(window->ActivitiesGrid()->View(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(ClockShows(*window, QStringLiteral("Porada")),
+              QStringLiteral("00:14 (00:15)| Nastopováno: 00:14|00:14 (00:15)"));
+
+    clock.reset();
+    window = StartClock(QDateTime(today, QTime(9, 6)));
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    EXPECT_EQ(ClockShows(*window, QStringLiteral("Porada")),
+              QStringLiteral("00:16 (00:15)| Nastopováno: 00:16|00:16 (00:15)"));
+    // The slices of the focused activity are there without a click.
+    kis::ui::Grid& slices = *window->SlicesGrid();
+    ASSERT_TRUE(WaitFor([&] { return slices.RecordCount() == 2; })) << slices.RecordCount();
+    const kis::data::DataSet& rows = *window->qStopkyDetail();
+    QStringList shown;
+    for (int row = 0; row < rows.RecordCount(); ++row)
+        shown << ShownText(slices, row, QStringLiteral("POCET_HODIN"));
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("00:06"), QStringLiteral("00:10")}));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
 // An activity runs from the evening into the next day: at midnight the running slice is closed on
 // the old day, the activity carries over to the new one and the list shows the new day.
 TEST_F(TimeClockWindowTest, MidnightCarriesTheRunningActivityOver)
@@ -145,7 +207,13 @@ TEST_F(TimeClockWindowTest, MidnightCarriesTheRunningActivityOver)
     PressEnterOn(*window->ActivitiesGrid(), RowOf(*window->qStopky(), QStringLiteral("Noční směna")));
     ASSERT_EQ(RunningInDatabase(), QStringLiteral("Noční směna")) << Errors().toStdString();
 
+    // Past midnight, before the second's tick carries it over, the activity counts on from 23:00.
     window->SetClock(QDateTime(today, QTime(0, 30)));
+    EXPECT_EQ(ShownText(*window->ActivitiesGrid(), RowOf(*window->qStopky(), QStringLiteral("Noční směna")),
+                        QStringLiteral("POCET_HODIN")),
+              QStringLiteral("01:30 (01:30)"));
+    EXPECT_TRUE(window->TrayHint().endsWith(QStringLiteral("01:30 (01:30) ")))
+        << window->TrayHint().toStdString();
     window->SecondTick();
     ASSERT_TRUE(WaitFor([&] {
         return RowOf(*window->qStopky(), QStringLiteral("Noční směna")) >= 0 &&
@@ -173,7 +241,45 @@ TEST_F(TimeClockWindowTest, MidnightCarriesTheRunningActivityOver)
                             .arg(today.toString(Qt::ISODate)))
                   .AsString(),
               QStringLiteral("00:00:00.0000-00:30:00.0000"));
+    // The new day's activity counts from midnight.
+    EXPECT_TRUE(WaitFor([&] {
+        return ClockShows(*window, QStringLiteral("Noční směna")) ==
+               QStringLiteral("00:30 (00:30)| Nastopováno: 00:30|00:30 (00:30)");
+    })) << ClockShows(*window, QStringLiteral("Noční směna")).toStdString();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// The on-line window counts an activity that runs past midnight from its slice's start on the day
+// before: its row, its open slice and the status bar, until the change of day carries it over.
+TEST_F(TimeClockWindowTest, OnLineWindowCountsARunningActivityPastMidnight)
+{
+    const QDate today = QDate::currentDate();
+    const int shift = AddActivity(QStringLiteral("Noční směna"));
+    AddTenMinuteSlice(shift, QStringLiteral("20:00"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("UPDATE VPR_STOPKY SET STATUS = 1 WHERE ID = %1").arg(shift));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD) VALUES (%1, TIME '23:00')")
+                .arg(shift));
+    TVprFrmOnLinePracovnik* online = OpenOnLineWindow();
+    ASSERT_TRUE(online && !online->CloseForm()) << Errors().toStdString();
+    kis::ui::Grid& activities = *online->ActivitiesGrid();
+    ASSERT_TRUE(WaitFor([&] {
+        return activities.RecordCount() == 1 && online->SlicesGrid()->RecordCount() == 2;
+    })) << Errors().toStdString();
+
+    online->SetClock(QDateTime(today.addDays(1), QTime(0, 30)));
+    online->SecondTick();
+    EXPECT_EQ(ShownText(activities, 0, QStringLiteral("POCET_HODIN")), QStringLiteral("01:40 (01:40)"));
+    auto* total = online->findChild<QLabel*>(QStringLiteral("lblNastopovano"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral(" Nastopováno: 01:40"));
+    const kis::data::DataSet& slices = *online->qStopkyDetail();
+    QStringList shown;
+    for (int row = 0; row < slices.RecordCount(); ++row)
+        shown << ShownText(*online->SlicesGrid(), row, QStringLiteral("POCET_HODIN"));
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("00:10"), QStringLiteral("01:30")}));
 }
 
 // The database goes away under the open window (a forced shutdown) and comes back: the lost

@@ -73,6 +73,13 @@ double FloatField(const kis::data::DataSet& rows, int row, const char* field)
     return column ? rows.ValueAt(row, column->FieldNo()).AsDouble() : 0;
 }
 
+QDate DateField(const kis::data::DataSet& rows, int row, const char* field)
+{
+    const kis::data::Field* column = rows.FindField(QLatin1String(field));
+    const kis::Variant value = column ? rows.ValueAt(row, column->FieldNo()) : kis::Variant::Null();
+    return value.IsEmptyOrNull() ? QDate() : value.AsDate();
+}
+
 } // namespace
 
 TVprFrmOnLinePracovnik::TVprFrmOnLinePracovnik(QObject* owner, const TVarList* parameters,
@@ -666,20 +673,21 @@ void TVprFrmOnLinePracovnik::UnconfirmedDoubleClicked()
 
 double TVprFrmOnLinePracovnik::ElapsedOfRow(const kis::data::DataSet& rows, int row) const
 {
-    const int status = IntField(rows, row, "STATUS");
-    const double now = Now().time().msecsSinceStartOfDay() / 86400000.0;
-    if (rows.FindField(QStringLiteral("POCET_HODIN_BEZ_POSLEDNIHO"))) {
-        if (status == 1)
-            return FloatField(rows, row, "POCET_HODIN_BEZ_POSLEDNIHO") +
-                   (now - FloatField(rows, row, "CAS_OD_POSLEDNIHO"));
+    if (IntField(rows, row, "STATUS") != 1)
         return FloatField(rows, row, "POCET_HODIN");
-    }
-    if (status == 1) {
-        const kis::data::Field* from = rows.FindField(QStringLiteral("CAS_OD"));
-        return from ? now - rows.ValueAt(row, from->FieldNo()).AsTime().msecsSinceStartOfDay() / 86400000.0
-                    : 0;
-    }
-    return FloatField(rows, row, "POCET_HODIN");
+    // An activity: its closed slices and the open one's time up to now.
+    if (rows.FindField(QStringLiteral("POCET_HODIN_BEZ_POSLEDNIHO")))
+        return FloatField(rows, row, "POCET_HODIN_BEZ_POSLEDNIHO") +
+               VprRunningSince(DateField(rows, row, "DATUM_CINNOSTI"),
+                               FloatField(rows, row, "CAS_OD_POSLEDNIHO"), Now());
+    // The open slice of the focused activity.
+    const kis::data::Field* from = rows.FindField(QStringLiteral("CAS_OD"));
+    if (!from)
+        return 0;
+    const kis::Variant day = FocusedValue(m_ui->grdStopky, QStringLiteral("DATUM_CINNOSTI"));
+    const QTime start = rows.ValueAt(row, from->FieldNo()).AsTime();
+    return VprRunningSince(day.IsNull() ? QDate() : day.AsDate(), start.msecsSinceStartOfDay() / 86400000.0,
+                           Now());
 }
 
 void TVprFrmOnLinePracovnik::ShowActivitiesSum()

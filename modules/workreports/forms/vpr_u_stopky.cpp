@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 // Runs an executable procedure of the module with its inputs in order; its output row.
@@ -43,6 +45,13 @@ double DayFraction(QTime time)
 }
 
 } // namespace
+
+double VprRunningSince(QDate day, double startOfDay, const QDateTime& now)
+{
+    // Wall-clock days and times, as the slices store them.
+    const qint64 days = day.isValid() ? day.daysTo(now.date()) : 0;
+    return std::max(0.0, double(days) + DayFraction(now.time()) - startOfDay);
+}
 
 TVprStopky::TVprStopky(TacTransaction& transaction, int workerID)
     : m_transaction(transaction), m_workerID(workerID)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 
@@ -16,6 +17,10 @@ struct TVprRunningActivity
     double SumHours = 0;
     QDate ActivityDate;
 };
+
+// The running time of a slice that began at the time of day startOfDay (a fraction of a day) on the
+// day, up to now, as a fraction of a day: a slice begun before midnight goes on counting past it.
+double VprRunningSince(QDate day, double startOfDay, const QDateTime& now);
 
 // The operations on a worker's timed activities that the on-line worker window (and the time
 // clock) run: each in its own step of the transaction given, started when it is not running and

@@ -25,14 +25,21 @@ TVprElapsedDelegate::TVprElapsedDelegate(kis::ui::Grid& grid, TextOfRow text)
     : QStyledItemDelegate(grid.View()), m_grid(grid), m_text(std::move(text))
 {}
 
-void TVprElapsedDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+QString TVprElapsedDelegate::Text(const QModelIndex& index) const
 {
-    QStyledItemDelegate::initStyleOption(option, index);
     const int row = m_grid.SourceRowOf(index);
     const auto* model = qobject_cast<const kis::data::DataSetModel*>(m_grid.SourceModel());
     if (row < 0 || !model || !model->GetDataSet())
+        return {};
+    return m_text(*model->GetDataSet(), row);
+}
+
+void TVprElapsedDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_grid.SourceRowOf(index) < 0)
         return;
-    option->text = m_text(*model->GetDataSet(), row);
+    option->text = Text(index);
     option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
 }
 

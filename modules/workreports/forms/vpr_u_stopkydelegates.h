@@ -38,6 +38,9 @@ public:
     using TextOfRow = std::function<QString(const kis::data::DataSet& rows, int row)>;
     TVprElapsedDelegate(kis::ui::Grid& grid, TextOfRow text);
 
+    // The text the cell shows now; empty for a cell of no row.
+    QString Text(const QModelIndex& index) const;
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 

@@ -10,6 +10,7 @@
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -72,8 +73,8 @@ void TVprWorkerFilter::Fill(TacTransaction* transaction)
     m_workers.clear();
     if (m_options.WithAll)
         m_combo->addItem(AllWorkers);
+    TacQuery workers;
     try {
-        TacQuery workers;
         workers.SetDatabase(transaction->DefaultDatabase());
         workers.SetTransaction(transaction);
         if (!transaction->InTransaction())
@@ -82,15 +83,20 @@ void TVprWorkerFilter::Fill(TacTransaction* transaction)
             QStringLiteral("SELECT ID, PLNE_JMENO FROM P_GLO_OSOBY_PRACOVNICI_R(NULL, :AVLASTNI)"));
         workers.ParamByName(QStringLiteral("AVLASTNI")).SetValue(m_options.OwnEmployees);
         workers.Open();
-        for (workers.First(); !workers.Eof(); workers.Next())
-            m_workers.emplace_back(workers.FieldByName(QStringLiteral("ID")).AsInteger(),
-                                   workers.FieldByName(QStringLiteral("PLNE_JMENO")).AsString());
-        workers.Close();
     } catch (const std::exception& error) {
-        m_workers.clear();
         const QString text = m_form.GetMessage(QStringLiteral("messages.errors.cannot_open_data"));
         if (!HandleDatabaseError(error, text))
             acShowDatabaseException(error, text, &m_form);
+    }
+    // The rows come in blocks while they are read: a failure there is the list's, not the opening's.
+    try {
+        if (workers.Active())
+            for (workers.First(); !workers.Eof(); workers.Next())
+                m_workers.emplace_back(workers.FieldByName(QStringLiteral("ID")).AsInteger(),
+                                       workers.FieldByName(QStringLiteral("PLNE_JMENO")).AsString());
+    } catch (const std::exception&) {
+        m_workers.clear();
+        acMessageDlg(QStringLiteral("Nepovedlo se načíst seznam pracovníků"), mtError, {mbOK}, 0);
     }
     QStringList names;
     for (const auto& worker : m_workers)

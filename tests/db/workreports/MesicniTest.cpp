@@ -177,6 +177,76 @@ TEST_F(MesicniTest, CellsOutsideTheFormsDaysAreRefused)
     user.Rollback();
 }
 
+// A day of two timed records (entered in the work-record editor) shows as their sum; posting the row
+// with that sum, as the form posts a row after a change of another day, leaves them as they were,
+// also when the row moves to another unit. A change of the day itself makes it one record of the
+// typed hours without times.
+TEST_F(MesicniTest, DayOfSeveralTimedRecordsChangesOnlyWhenItsCellDoes)
+{
+    DbSession user(db, "NOVAK", "USERS");
+    const int form = NewForm(user, QDate(year, 4, 1), QDate(year, 4, 30));
+    const Variant null = Variant::Null();
+    {
+        DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+        for (const auto& [from, to] :
+             {std::pair{QTime(8, 0), QTime(15, 20)}, std::pair{QTime(16, 0), QTime(17, 0)}})
+            sysdba.Execute(
+                "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, CAS_OD, CAS_DO, POCET_HODIN, "
+                "ID_UTVARU, ID_ZDROJE, ID_VPR_VYKAZ_M_P) VALUES (:W, :P, :D, :OD, :DO, :H, :U, 5, :M)",
+                {{"W", novak},
+                 {"P", period},
+                 {"D", QDate(year, 4, 3)},
+                 {"OD", from},
+                 {"DO", to},
+                 {"H", DayFraction(to) - DayFraction(from)},
+                 {"U", unitA},
+                 {"M", form}});
+        sysdba.Commit();
+    }
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    const auto dayThree = [&] {
+        sysdba.Commit();
+        return sysdba.Select(
+            "SELECT CAS_OD, CAS_DO, POCET_HODIN FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = :F "
+            "AND DATUM = :D ORDER BY CAS_OD",
+            {{"F", form}, {"D", QDate(year, 4, 3)}});
+    };
+    auto rows = Rows(user, "P_VPR_WORKREPORTS_DET_M_R", {{"AID", form}});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(Cells(rows[0]), (std::map<int, double>{{3, 8.33}}));
+
+    Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitA, null, unitA, null, {{3, 8.33}, {6, 4}}));
+    user.Commit();
+    auto records = dayThree();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["CAS_OD"].AsTime(), QTime(8, 0));
+    EXPECT_EQ(records[0]["CAS_DO"].AsTime(), QTime(15, 20));
+    EXPECT_EQ(qRound(records[0]["POCET_HODIN"].AsDouble() * 1440), 440);
+    EXPECT_EQ(records[1]["CAS_OD"].AsTime(), QTime(16, 0));
+    EXPECT_EQ(qRound(records[1]["POCET_HODIN"].AsDouble() * 1440), 60);
+
+    Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitB, null, unitA, null, {{3, 8.33}, {6, 4}}));
+    user.Commit();
+    sysdba.Commit();
+    EXPECT_EQ(
+        sysdba
+            .Select("SELECT COUNT(*) AS N FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = :F AND DATUM = :D "
+                    "AND ID_UTVARU = :U AND CAS_OD IS NOT NULL",
+                    {{"F", form}, {"D", QDate(year, 4, 3)}, {"U", unitB}})
+            .at(0)["N"]
+            .AsInt(),
+        2)
+        << "the day's records follow the row to its new unit";
+
+    Call(user, "P_VPR_WORKREPORTS_DET_M_I", WorkRow(form, unitB, null, unitB, null, {{3, 7.5}, {6, 4}}));
+    user.Commit();
+    records = dayThree();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0]["CAS_OD"].IsNull());
+    EXPECT_TRUE(records[0]["CAS_DO"].IsNull());
+    EXPECT_EQ(qRound(records[0]["POCET_HODIN"].AsDouble() * 1440), 450);
+}
+
 TEST_F(MesicniTest, AnotherWorkersFormNeedsTheRightToWorkForOthers)
 {
     int form = 0;

@@ -96,6 +96,88 @@ TEST_F(PresunTest, ActivitiesBecomeSemiFinishedRoundedAndWithoutTheShortOnes)
     }
 }
 
+// Minutes between a record's times (the day's end 23:59:59.9999 counts as midnight); -1 without them.
+int MinutesOfTimes(const Row& row)
+{
+    if (row["CAS_OD"].IsNull() || row["CAS_DO"].IsNull())
+        return -1;
+    return qRound((DayFraction(row["CAS_DO"].AsTime()) - DayFraction(row["CAS_OD"].AsTime())) * 1440);
+}
+
+// Slices moved one by one and rounded keep their start and end where the rounded hours say, in the
+// semi-finished records and again in the work records rounded once more; a slice that its rounding
+// would carry past midnight keeps no times.
+TEST_F(PresunTest, MovedSlicesKeepTimesThatAgreeWithTheirRoundedHours)
+{
+    const int activity = [this] {
+        DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+        const int id = NewActivity(sysdba, novak, QDate::currentDate(), QStringLiteral("Montáž"), unitA);
+        const struct
+        {
+            QTime from, to;
+        } slices[] = {{QTime(10, 0), QTime(11, 22)},
+                      {QTime(12, 0), QTime(12, 3)},
+                      {QTime(13, 0), QTime(13, 7)},
+                      {QTime(23, 40), QTime(23, 59, 59, 999)}};
+        for (const auto& slice : slices)
+            sysdba.Execute("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
+                           "VALUES (:A, :OD, :DO, :H)",
+                           {{"A", id},
+                            {"OD", slice.from},
+                            {"DO", slice.to},
+                            {"H", DayFraction(slice.to) - DayFraction(slice.from)}});
+        sysdba.Commit();
+        return id;
+    }();
+    DbSession user(db, "NOVAK", "USERS");
+    // Quarter hours, at least five minutes: 82 minutes become 75, 3 stay behind, 7 become 0 and
+    // stay too, 20 before midnight become 15.
+    Move(user, 2, QStringLiteral("(%1)").arg(activity), 4, QTime(0, 5));
+    const auto semiFinished = SemiFinished(user);
+    ASSERT_EQ(semiFinished.size(), 2u);
+    EXPECT_EQ(semiFinished[0]["CAS_OD"].AsTime(), QTime(10, 0));
+    EXPECT_EQ(semiFinished[0]["CAS_DO"].AsTime(), QTime(11, 15));
+    EXPECT_EQ(semiFinished[1]["CAS_OD"].AsTime(), QTime(23, 40));
+    EXPECT_EQ(semiFinished[1]["CAS_DO"].AsTime(), QTime(23, 55));
+    QStringList ids;
+    for (const Row& row : semiFinished) {
+        EXPECT_EQ(MinutesOfTimes(row), qRound(row["POCET_HODIN"].AsDouble() * 1440));
+        ids << QString::number(row["ID"].AsInt());
+    }
+
+    // Into work records rounded to hours: 75 minutes become 60, 15 become 0 and stay behind; a
+    // semi-finished record of 23:30-23:55 edited by hand to 40 minutes would pass midnight.
+    const int late = NextId(QStringLiteral("G_VPR_ROZPRAC_VYKAZ"));
+    Call(user, "P_VPR_ROZPRAC_VYKAZ_I",
+         {{"AID", late},
+          {"AID_PRACOVNIKA", novak},
+          {"ADATUM_CINNOSTI", QDate::currentDate()},
+          {"ACAS_OD", QTime(23, 30)},
+          {"ACAS_DO", QTime(23, 55)},
+          {"APOCET_HODIN", Hours(0, 40)},
+          {"AID_UTVARU", unitA},
+          {"AID_POLOZKY_UTVARU", Variant::Null()},
+          {"AID_MIMOPRAC_PRIZNAKU", Variant::Null()},
+          {"APOPIS", "Pozdě"}});
+    ids << QString::number(late);
+    user.Commit();
+    Call(user, "P_VPR_ROZPRAC_VYKAZ_2_VP",
+         {{"AID_FIRMY", Variant::Null()}, {"AIDCKA", u'(' + ids.join(u',') + u')'}, {"APARAM_ROUND", 6}});
+    user.Commit();
+    const auto records =
+        user.Select("SELECT * FROM P_VPR_WORKREPORTS_R_EXT(NULL, NULL, NULL, NULL, :W, NULL) ORDER BY POPIS",
+                    {{"W", novak}});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0]["POPIS"].AsString(), QStringLiteral("Montáž"));
+    EXPECT_EQ(records[0]["CAS_OD"].AsTime(), QTime(10, 0));
+    EXPECT_EQ(records[0]["CAS_DO"].AsTime(), QTime(11, 0));
+    EXPECT_EQ(MinutesOfTimes(records[0]), 60);
+    EXPECT_EQ(records[1]["POPIS"].AsString(), QStringLiteral("Pozdě"));
+    EXPECT_EQ(qRound(records[1]["POCET_HODIN"].AsDouble() * 1440), 60);
+    EXPECT_TRUE(records[1]["CAS_OD"].IsNull());
+    EXPECT_TRUE(records[1]["CAS_DO"].IsNull());
+}
+
 TEST_F(PresunTest, MergedActivitiesBecomeOneRecordOfTheLongestsUnit)
 {
     const int shortOne = ActivityWithSlices("Porada", {10}, unitB);

@@ -378,6 +378,79 @@ TEST_F(VprWindowsTest, MonthlyFormCellsBecomeRecordsAndComeBack)
     EXPECT_TRUE(SaveArtifact(*again->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik-znovu.png")));
 }
 
+// A day of two timed records (entered in the work-record editor) shows as their sum in the monthly
+// form; typing another day and saving leaves them whole, typing over the day itself makes it one
+// record of the typed hours.
+TEST_F(VprWindowsTest, MonthlyFormKeepsTheDaysTheUserDidNotTouch)
+{
+    TVprEditMesicniPracovnik* form = OpenMonthlyForm(emNew);
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    form->MonthCombo()->setFocus();
+    for (int step = 0; step < 7; ++step)
+        Press(Qt::Key_Up);
+    ASSERT_EQ(form->DayOf(1), QDate(lastYear, 5, 1));
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    const int id = form->GetMainQuery()->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_GT(id, 0) << Errors().toStdString();
+    form->close();
+    QCoreApplication::processEvents();
+    const int unit = DemoInt(QStringLiteral("SELECT ID FROM GLO_UTVARY WHERE KOD = 'VYR'"));
+    const int item = DemoInt(QStringLiteral("SELECT ID FROM GLO_POLOZKY_UTVARU WHERE KOD = 'Z2024-01'"));
+    for (const auto& [from, to] : {std::pair{"08:00", "15:20"}, std::pair{"16:00", "17:00"}})
+        Execute(
+            QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, CAS_OD, CAS_DO, "
+                           "POCET_HODIN, ID_UTVARU, ID_POLOZKY_UTVARU, ID_ZDROJE, ID_VPR_VYKAZ_M_P) "
+                           "SELECT %1, ID_OBDOBI, DATE '%2-05-03', TIME '%3', TIME '%4', "
+                           "DATEDIFF(MINUTE FROM TIME '%3' TO TIME '%4') / 1440e0, %5, %6, 5, ID "
+                           "FROM VPR_VYKAZ_M_P WHERE ID = %7")
+                .arg(novak)
+                .arg(lastYear)
+                .arg(QLatin1String(from), QLatin1String(to))
+                .arg(unit)
+                .arg(item)
+                .arg(id));
+    const auto dayThree = [&] {
+        return DemoValue(
+                   QStringLiteral(
+                       "SELECT LIST(COALESCE(CAS_OD || '-' || CAS_DO, '') || '=' || "
+                       "CAST(ROUND(POCET_HODIN * 1440) AS INTEGER), ' ') FROM (SELECT * FROM VPR_WORKREPORTS "
+                       "WHERE ID_VPR_VYKAZ_M_P = %1 AND DATUM = DATE '%2-05-03' ORDER BY CAS_OD)")
+                       .arg(id)
+                       .arg(lastYear))
+            .AsString();
+    };
+    const QString timed = dayThree();
+    ASSERT_EQ(timed, QStringLiteral("08:00:00.0000-15:20:00.0000=440 16:00:00.0000-17:00:00.0000=60"));
+
+    TVprEditMesicniPracovnik* again = OpenMonthlyForm(emOpen, id);
+    ASSERT_TRUE(again && !again->CloseForm()) << Errors().toStdString();
+    kis::ui::Grid& work = *again->WorkGrid();
+    ASSERT_EQ(work.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(Hours(work.CellValue(0, work.ColumnOfField(DayField(3)))), 8.33);
+    const auto typeDay = [&](int day, const QString& text) {
+        again->pcDetail()->setCurrentWidget(again->tsDetail());
+        GoToCell(work, 0, DayField(day));
+        TypeCell(work, text);
+        again->actSaveDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+        again->actSaveRecord()->trigger();
+        QCoreApplication::processEvents();
+    };
+    typeDay(6, QStringLiteral("4"));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(dayThree(), timed);
+    EXPECT_EQ(
+        DemoInt(QStringLiteral("SELECT CAST(ROUND(SUM(POCET_HODIN) * 24) AS INTEGER) FROM VPR_WORKREPORTS "
+                               "WHERE ID_VPR_VYKAZ_M_P = %1 AND DATUM = DATE '%2-05-06'")
+                    .arg(id)
+                    .arg(lastYear)),
+        4);
+    typeDay(3, QStringLiteral("7.5"));
+    EXPECT_EQ(dayThree(), QStringLiteral("=450"));
+}
+
 // The on-line worker window: Enter on a stopped activity of today starts it, and the one that ran
 // stops; whichever way they are started, one activity of the worker runs at a time.
 TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
@@ -433,6 +506,27 @@ TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
     ClickRow(activities, rowOf(QStringLiteral("Soustružení")));
     Press(Qt::Key_Return);
     EXPECT_EQ(running(), QString());
+}
+
+// The on-line window's worker list breaks off while its rows are read: the worker is told so and
+// the window opens with nobody chosen.
+TEST_F(VprWindowsTest, WorkerListThatBreaksOffWhileReadSaysSo)
+{
+    // A thousand workers come with the list's first block, the next row fails.
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "ALTER PROCEDURE P_GLO_OSOBY_PRACOVNICI_R (AID_FIRMY INTEGER, AVLASTNI SMALLINT) "
+                "RETURNS (ID INTEGER, ID_REFERENCE INTEGER, PRIJMENI VARCHAR(25), JMENO VARCHAR(25), "
+                "DRUHE_JMENO VARCHAR(25), TITUL_STR VARCHAR(25), TITUL_ZA_STR VARCHAR(25), "
+                "PLNE_JMENO VARCHAR(100), PLNE_JMENO_TITUL_ZA VARCHAR(131)) AS "
+                "BEGIN ID = 0; WHILE (ID < 1000) DO BEGIN ID = ID + 1; PLNE_JMENO = 'Pracovník ' || ID; "
+                "SUSPEND; END ID = 1 / 0; SUSPEND; END"));
+    kis::test::DialogAnswers answers;
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    EXPECT_TRUE(answers.texts.contains(QStringLiteral("Nepovedlo se načíst seznam pracovníků")))
+        << answers.texts.join(u'|').toStdString() << Errors().toStdString();
+    EXPECT_EQ(window->SelectedWorkerID(), -1);
 }
 
 // The registers open from the menu on the demo company and show its rows; each looked at.

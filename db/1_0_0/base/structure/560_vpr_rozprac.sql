@@ -119,11 +119,30 @@ BEGIN
     DELETE FROM VPR_ROZPRAC_VYKAZ WHERE ID = :AID;
 END^
 
+-- The end of a span that begins at ACAS_OD and lasts APOCET_HODIN (a fraction of a day), so that its
+-- times agree with its hours; a span up to midnight ends at 23:59:59.9999, as a slice closed at
+-- midnight does. NULL without a start or hours, or when the span passes the day's end.
+CREATE FUNCTION F_VPR_KONEC_USEKU (ACAS_OD TIME, APOCET_HODIN DOUBLE PRECISION)
+RETURNS TIME
+AS
+DECLARE VARIABLE KONEC BIGINT;
+BEGIN
+    IF (ACAS_OD IS NULL OR APOCET_HODIN IS NULL OR APOCET_HODIN < 0) THEN
+        RETURN NULL;
+    KONEC = DATEDIFF(MILLISECOND FROM TIME '00:00' TO ACAS_OD) + ROUND(APOCET_HODIN * 86400000);
+    IF (KONEC > 86400000) THEN
+        RETURN NULL;
+    IF (KONEC = 86400000) THEN
+        RETURN TIME '23:59:59.9999';
+    RETURN DATEADD(MILLISECOND, KONEC, TIME '00:00');
+END^
+
 -- Moves the listed activities (AIDCKA, "(12,15)") into semi-finished records of their workers:
--- APARAM 1 one record per activity (its total), 2 one per slice (its times), 3 one per worker and
--- day for all of them together (the descriptions joined, the unit and item of the longest). Times
--- are rounded by APARAM_ROUND (see F_VPR_ZAOKROUHLI); a total shorter than AMIN_TIME, or rounded to
--- nothing, stays behind. Running and moved activities are left out.
+-- APARAM 1 one record per activity (its total), 2 one per slice (its start, and the end that its
+-- rounded hours give), 3 one per worker and day for all of them together (the descriptions joined,
+-- the unit and item of the longest). Times are rounded by APARAM_ROUND (see F_VPR_ZAOKROUHLI); a
+-- total shorter than AMIN_TIME, or rounded to nothing, stays behind. Running and moved activities
+-- are left out.
 CREATE PROCEDURE P_VPR_ROZPRAC_VYKAZ_EX_I (APARAM INTEGER, AIDCKA BLOB SUB_TYPE TEXT, APARAM_ROUND INTEGER,
                                            AMIN_TIME TIME)
 AS
@@ -215,6 +234,9 @@ BEGIN
                 INTO :ZACATEK, :KONEC, :HODIN DO
             BEGIN
                 ZAOKROUHLENO = F_VPR_ZAOKROUHLI(HODIN, APARAM_ROUND);
+                KONEC = F_VPR_KONEC_USEKU(ZACATEK, ZAOKROUHLENO);
+                IF (KONEC IS NULL) THEN
+                    ZACATEK = NULL;
                 IF (HODIN >= NEJMENE AND ZAOKROUHLENO > 0) THEN
                 BEGIN
                     INSERT INTO VPR_ROZPRAC_VYKAZ (ID_PRACOVNIKA, DATUM_CINNOSTI, CAS_OD, CAS_DO, POCET_HODIN, ID_UTVARU,
@@ -242,7 +264,8 @@ BEGIN
 END^
 
 -- Moves the listed semi-finished records (AIDCKA) into work records, reported to the firm AID_FIRMY
--- when given, their hours rounded by APARAM_ROUND; a record rounded to nothing stays behind.
+-- when given, their hours rounded by APARAM_ROUND and their end moved to agree with the rounded
+-- hours (no times when it would pass the day's end); a record rounded to nothing stays behind.
 CREATE PROCEDURE P_VPR_ROZPRAC_VYKAZ_2_VP (AID_FIRMY INTEGER, AIDCKA BLOB SUB_TYPE TEXT, APARAM_ROUND INTEGER)
 AS
 DECLARE VARIABLE ZAZNAM INTEGER;
@@ -265,6 +288,12 @@ BEGIN
     BEGIN
         EXECUTE PROCEDURE P_VPR_TEST_PRAVA('STOPKY', 2, :PRACOVNIK, NULL, NULL, _UTF8 'Přesun rozpracovaných záznamů');
         HODIN = F_VPR_ZAOKROUHLI(HODIN, APARAM_ROUND);
+        IF (ZACATEK IS NOT NULL AND KONEC IS NOT NULL) THEN
+        BEGIN
+            KONEC = F_VPR_KONEC_USEKU(ZACATEK, HODIN);
+            IF (KONEC IS NULL) THEN
+                ZACATEK = NULL;
+        END
         IF (HODIN > 0) THEN
         BEGIN
             EXECUTE PROCEDURE P_VPR_WORKREPORTS_I(NULL, :PRACOVNIK, :AID_FIRMY, NULL, :DATUM, :ZACATEK, :KONEC, :HODIN, :UTVAR,
@@ -302,6 +331,8 @@ GRANT SELECT, DELETE ON VPR_ROZPRAC_VYKAZ TO PROCEDURE P_VPR_ROZPRAC_VYKAZ_2_VP;
 GRANT EXECUTE ON PROCEDURE P_VPR_TEST_PRAVA TO PROCEDURE P_VPR_ROZPRAC_VYKAZ_2_VP;
 GRANT EXECUTE ON PROCEDURE P_VPR_WORKREPORTS_I TO PROCEDURE P_VPR_ROZPRAC_VYKAZ_2_VP;
 GRANT EXECUTE ON FUNCTION F_VPR_ZAOKROUHLI TO PROCEDURE P_VPR_ROZPRAC_VYKAZ_2_VP;
+GRANT EXECUTE ON FUNCTION F_VPR_KONEC_USEKU TO PROCEDURE P_VPR_ROZPRAC_VYKAZ_EX_I;
+GRANT EXECUTE ON FUNCTION F_VPR_KONEC_USEKU TO PROCEDURE P_VPR_ROZPRAC_VYKAZ_2_VP;
 
 GRANT EXECUTE ON PROCEDURE P_VPR_ROZPRAC_VYKAZ_R TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_VPR_ROZPRAC_VYKAZ_I TO ROLE USERS;
