@@ -700,6 +700,85 @@ TEST_F(AdmWindowTest, ModuleSettingsAndRecordStateOptionsChosenByKeyboardAreWrit
         << Errors().toStdString();
 }
 
+// A new database offers every module of its own in the database settings (the administration has no
+// records of its own to put in units); the units setting chosen for one module holds for it, and
+// the record states name their tables as the users know them.
+TEST_F(AdmWindowTest, EveryModuleOfANewDatabaseTakesItsOwnUnitsSetting)
+{
+    ConnectFirma();
+    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    QStringList modules;
+    for (int i = 0; i < centre->GetModulesCount(); ++i)
+        if (const QString name = centre->GetModule(i)->objectName();
+            name.compare(QLatin1String("administrace"), Qt::CaseInsensitive) != 0)
+            modules << name.toUpper();
+    ASSERT_GE(modules.size(), 5);
+    const auto openSettings = [this] {
+        TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+        EXPECT_NE(window, nullptr);
+        if (window)
+            OpenNode(*window, QStringLiteral("Nastavení"));
+        return window;
+    };
+    const auto unitsGrid = [](TAdmDlgAdministration* window) {
+        return window && window->CurrentFrame()
+                   ? window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvUnits"))
+                   : nullptr;
+    };
+    const auto rowOf = [](QTableWidget* grid, const QString& module) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 0)->text().compare(module, Qt::CaseInsensitive) == 0)
+                return row;
+        return -1;
+    };
+
+    TAdmDlgAdministration* window = openSettings();
+    QTableWidget* units = unitsGrid(window);
+    ASSERT_NE(units, nullptr) << Errors().toStdString();
+    QStringList shown;
+    for (int row = 0; row < units->rowCount(); ++row)
+        shown << units->item(row, 0)->text().toUpper();
+    EXPECT_EQ(shown, modules);
+
+    const int workreports = rowOf(units, QStringLiteral("workreports"));
+    ASSERT_GE(workreports, 0);
+    units->setFocus();
+    units->setCurrentCell(workreports, 2);
+    QTest::keyClick(units, Qt::Key_F2);
+    auto* editor = units->findChild<QComboBox*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits its value queued
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT \"VALUE\" FROM SYS$SETTINGS WHERE NAME_KEY = 'MODULES.WORKREPORTS.UTVARY'"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(centre->GetModuleByName(QStringLiteral("workreports"))->UnitsSettings(), musNone);
+
+    auto* states = window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvStates"));
+    ASSERT_GT(states->rowCount(), 0);
+    for (int row = 0; row < states->rowCount(); ++row)
+        EXPECT_FALSE(states->item(row, 0)->text().contains(u'_'))
+            << states->item(row, 0)->text().toStdString();
+    EXPECT_EQ(states->findItems(QStringLiteral("Objednávky"), Qt::MatchExactly).size(), 1);
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-database-settings-modules.png")));
+    delete window;
+    QCoreApplication::processEvents();
+
+    // Opened again, the window shows what was chosen.
+    window = openSettings();
+    units = unitsGrid(window);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->item(rowOf(units, QStringLiteral("workreports")), 2)->text(),
+              QStringLiteral("Bez útvarů a položek"));
+    EXPECT_EQ(units->item(rowOf(units, QStringLiteral("telefony")), 2)->text(),
+              QStringLiteral("Útvary i položky"));
+}
+
 // Rights on units for several units at once: a right the units hold differently shows as mixed
 // and each unit keeps its own value of it; what the user changes reaches both in one save.
 TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
