@@ -50,6 +50,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -495,6 +496,87 @@ TEST_F(AdmWindowTest, TheAuditLogShowsTheChangesTheFiltersSelect)
     QTest::keyClick(read, Qt::Key_Space);
     EXPECT_EQ(warnings, QStringList{QStringLiteral("Začátek intervalu nesmí být pozdější než jeho konec!")});
     EXPECT_FALSE(frame->LogDataProc()->Active());
+}
+
+// The audit log as an administrator reads it in the window filling a 1366×768 screen: every label,
+// check box and edit of the filters whole, a table chosen and dates typed by keyboard show as typed,
+// and the rows read are those of that table between those dates.
+TEST_F(AdmWindowTest, TheAuditLogFiltersByTableAndTypedDatesAtTheSizeOfALaptopScreen)
+{
+    const QString entry =
+        QStringLiteral("INSERT INTO SYS$LOGDATA (ID, ID_TABLE, RECORD_ID, OPERATION, USER_NAME, DATE_TIME) "
+                       "SELECT NEXT VALUE FOR G_SYS$LOGDATA, ID, '%2', 'UPDATE', 'NOVAK', TIMESTAMP '%3' "
+                       "FROM SYS$TABLES WHERE TABLE_NAME = '%1'");
+    for (const auto& [table, record, time] : {std::tuple{"GLO_TITULY", "1", "2026-12-10 10:00"},
+                                              std::tuple{"GLO_TITULY", "2", "2026-12-16 10:00"},
+                                              std::tuple{"GLO_TITULY", "3", "2026-12-20 10:00"},
+                                              std::tuple{"GLO_KRAJE", "4", "2026-12-16 11:00"}})
+        Execute(QStringLiteral("Firma.fdb"),
+                entry.arg(QLatin1String(table), QLatin1String(record), QLatin1String(time)));
+    const QString titles =
+        Query(QStringLiteral("SELECT DESCRIPTION FROM SYS$TABLES WHERE TABLE_NAME = 'GLO_TITULY'"),
+              QStringLiteral("Firma.fdb"))
+            .AsString();
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    window->resize(1366, 768);
+    window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"))->expandAll();
+    OpenNode(*window, QStringLiteral("Protokol změn"));
+    auto* frame = qobject_cast<TAdmFraLogging*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    // The tree dragged as wide as the splitter lets it: the filters keep the room they need.
+    window->findChild<QSplitter*>(QStringLiteral("splTree"))->setSizes({1366, 0});
+    QCoreApplication::processEvents();
+
+    auto* table = frame->findChild<QComboBox*>(QStringLiteral("TableComboBox"));
+    table->setFocus();
+    QTest::keyClicks(table, titles);
+    ASSERT_EQ(table->currentText(), titles);
+    auto* from = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("FromDateEdit"));
+    from->setFocus();
+    QTest::keyClicks(from, QStringLiteral("15.12.2026"));
+    QTest::keyClick(from, Qt::Key_Tab);
+    auto* to = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("ToDateEdit"));
+    to->setFocus();
+    QTest::keyClicks(to, QStringLiteral("16.12.2026"));
+    QTest::keyClick(to, Qt::Key_Tab);
+    auto* read = frame->findChild<QPushButton*>(QStringLiteral("btnReadData"));
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Space);
+    ASSERT_TRUE(frame->LogDataProc()->Active()) << Errors().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-audit-log-filters.png")));
+
+    // Whole texts, and edits wide enough for what was typed into them.
+    for (const QLabel* label : frame->findChildren<QLabel*>())
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    for (const QAbstractButton* button : frame->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+    }
+    for (const QWidget* edit : std::initializer_list<QWidget*>{from, to})
+        EXPECT_GE(edit->width(), edit->minimumSizeHint().width()) << edit->objectName().toStdString();
+    for (const char* name : {"FromTimeEdit", "ToTimeEdit", "DayIntervalFromEdit", "DayIntervalToEdit"}) {
+        const auto* time = frame->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_GE(time->width(), time->sizeHint().width()) << name;
+    }
+    EXPECT_EQ(from->text(), QStringLiteral("15.12.2026"));
+    EXPECT_EQ(to->text(), QStringLiteral("16.12.2026"));
+
+    // The day of the end counts from its midnight: the 16th's entry is past it.
+    auto* grid = frame->findChild<kis::ui::Grid*>(QStringLiteral("LogGrid"));
+    QAbstractItemModel* rows = grid->View()->model();
+    EXPECT_EQ(rows->rowCount(), 0);
+    to->setFocus();
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("17.12.2026"));
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Space);
+    QStringList shown;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        shown << rows->index(row, 1).data().toString() + u' ' + rows->index(row, 2).data().toString();
+    EXPECT_EQ(shown, QStringList{titles + QStringLiteral(" 2")});
 }
 
 namespace {
