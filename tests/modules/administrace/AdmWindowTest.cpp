@@ -115,33 +115,6 @@ protected:
         return nullptr;
     }
 
-    // Clicks the grid's row that shows the text, as the user picks an object that has no node.
-    static void ClickGridRow(TAdmDlgAdministration& window, const QString& text)
-    {
-        QAbstractItemView* view = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
-        const QModelIndexList found =
-            view->model()->match(view->model()->index(0, 2), Qt::DisplayRole, text, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        view->setFocus(Qt::MouseFocusReason);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
-    }
-
-    // Clicks the link of the navigation bar with the caption.
-    static void ClickLink(TAdmDlgAdministration& window, const QString& caption)
-    {
-        auto* bar = window.findChild<TAdmActionsBar*>(QStringLiteral("nbActions"));
-        QStringList links;
-        for (QTreeWidgetItemIterator it(bar); *it; ++it) {
-            links << (*it)->text(0);
-            if ((*it)->text(0) == caption) {
-                bar->scrollToItem(*it);
-                QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(*it).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no link " << caption.toStdString() << " in " << links.join(u'|').toStdString();
-    }
-
     // The program connected to the company database "Firma" (its companies read anew: the
     // database was registered after the centre had read them).
     void ConnectFirma()
