@@ -1,7 +1,9 @@
 // The administration of a company database made by the project's scripts: the first screen of the
 // audit log filtered by table and date at 10 000 and at 1 000 000 entries (the larger may take at
-// most 1.5 times the smaller), and the rights of 50 users on 500 units set in one call and one
-// transaction (at most 3 times a bare loop of the same inserts).
+// most 1.5 times the smaller), the rights of 50 users on 500 units set in one call and one
+// transaction (at most 3 times a bare loop of the same inserts), and a new company database made as
+// the wizard makes it, without and with demonstration data (at most 3 times gbak restoring a backup
+// of the same finished database).
 #include "BenchSupport.h"
 
 #include "fb/Attachment.h"
@@ -12,9 +14,12 @@
 #include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
+#include "appframe/models/ac_CompanyDatabaseFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -153,6 +158,43 @@ void CompareRights()
     bench::PrintComparison("rights of 50 users on 500 units", ours, bare, 3.0);
 }
 
+// gbak as the administrator runs it, on the program's engine; the benchmark ends when it fails.
+void Gbak(const QStringList& arguments)
+{
+    QProcess gbak;
+    gbak.start(QStringLiteral("gbak"),
+               QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")} + arguments);
+    if (!gbak.waitForFinished(-1) || gbak.exitStatus() != QProcess::NormalExit || gbak.exitCode() != 0)
+        qFatal("gbak %s failed: %s", qPrintable(arguments.join(u' ')),
+               gbak.readAllStandardError().constData());
+}
+
+void CompareMaking(bool demo)
+{
+    QTemporaryDir dir;
+    const QString archive =
+        QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath(QStringLiteral("UpdateScripts.zip"));
+    const TacNewCompanyDatabaseContent content{
+        demo ? QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath(QStringLiteral("DemoData.sql")) : QString(),
+        QStringLiteral("SYSDBA")};
+    fb::ConnectionParams settings;
+    settings.Database = dir.filePath(QStringLiteral("Settings.fdb"));
+    int made = 0;
+    const auto make = [&] {
+        CreateCompanyDatabaseFile(settings, dir.filePath(QStringLiteral("made%1.fdb").arg(++made)), archive,
+                                  content);
+    };
+    make();
+    const QString backup = dir.filePath(QStringLiteral("made.fbk"));
+    Gbak({QStringLiteral("-b"), dir.filePath(QStringLiteral("made1.fdb")), backup});
+    int restored = 0;
+    const bench::TurnTimes times = bench::BestOfInTurns(3, make, [&] {
+        Gbak({QStringLiteral("-c"), backup, dir.filePath(QStringLiteral("restored%1.fdb").arg(++restored))});
+    });
+    bench::PrintComparison(demo ? "new company database with demo data" : "new company database", times.ours,
+                           times.bare, 3.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,5 +205,7 @@ int main(int argc, char** argv)
     const double large = FirstScreenOfLog(1000000);
     bench::PrintGrowth("audit log first screen", "10 000", small, "1 000 000", large, 1.5);
     CompareRights();
+    CompareMaking(false);
+    CompareMaking(true);
     return 0;
 }

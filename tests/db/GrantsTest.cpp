@@ -96,6 +96,7 @@ TEST(GrantsTest, UsersReadTheTablesTheProgramReadsDirectly)
     DbSession novak(db, "NOVAK");
     EXPECT_FALSE(novak.Select("SELECT * FROM SYS$CACHE").empty());
     EXPECT_FALSE(novak.Select("SELECT * FROM SYS$STATES_OPTIONS").empty());
+    EXPECT_FALSE(novak.Select("SELECT * FROM SYS$TABLES_DESCRIPTIONS").empty());
     // Everything else only through the procedures.
     EXPECT_TRUE(ErrorOf([&] { novak.Select("SELECT * FROM SYS$SETTINGS"); }).HasCode(fb::gds::NoPermission));
 }

@@ -251,7 +251,7 @@ void TAdmFraDBSettings::FillStates()
     QHash<QString, QString> descriptions;
     TacSQL tables;
     tables.SetTransaction(m_traStates);
-    tables.SetSQL(QStringLiteral("SELECT TABLE_NAME, DESCRIPTION FROM P_SYS$TABLES_READ(NULL)"));
+    tables.SetSQL(QStringLiteral("SELECT TABLE_NAME, DESCRIPTION FROM SYS$TABLES_DESCRIPTIONS"));
     for (tables.ExecQuery(); !tables.Eof(); tables.Next())
         descriptions.insert(tables.FieldByName(QStringLiteral("TABLE_NAME")).AsString().trimmed(),
                             tables.FieldByName(QStringLiteral("DESCRIPTION")).AsString());

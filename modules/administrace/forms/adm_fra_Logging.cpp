@@ -19,6 +19,7 @@
 #include "data/DataSetModel.h"
 #include "ui/Grid.h"
 
+#include <QLayout>
 #include <QStandardItemModel>
 
 namespace {
@@ -85,7 +86,8 @@ TAdmFraLogging::TAdmFraLogging(QWidget* parent, const TVarList* parameters,
       m_logModel(new kis::data::DataSetModel(m_logData, this)), m_operations(new QStandardItemModel(this))
 {
     m_ui->setupUi(this);
-    setMinimumSize(500, 250);
+    // No smaller than its filters need: squeezed, they showed neither their labels nor typed dates.
+    setMinimumSize(QSize(500, 250).expandedTo(layout()->minimumSize()));
     m_database->setObjectName(QStringLiteral("Database"));
     m_transaction->setObjectName(QStringLiteral("traLogTransaction"));
     m_transaction->SetParams({QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("nowait"),

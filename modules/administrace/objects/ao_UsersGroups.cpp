@@ -226,11 +226,14 @@ void TaoUser::Delete()
                      {mbYes, mbNo}, 0) != mrYes)
         return;
     TaoUsers* users = UsersNode();
-    const kis::fb::Services* services =
-        users && users->UsersGroups() ? users->UsersGroups()->Services() : nullptr;
+    const TaoUsersGroups* usersGroups = users ? users->UsersGroups() : nullptr;
+    const kis::fb::Services* services = usersGroups ? usersGroups->Services() : nullptr;
     if (!services)
         return;
     try {
+        // His memberships go first: a login made later under the same name must not find them.
+        usersGroups->ExecuteStatement(QStringLiteral("REVOKE ALL ON ALL FROM ") +
+                                      AdmQuotedIdentifier(m_user.UserName));
         services->DeleteUser(m_user.UserName);
     } catch (const std::exception& error) {
         acShowDatabaseException(error, QString(), this);

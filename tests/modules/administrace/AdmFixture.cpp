@@ -2,10 +2,14 @@
 
 #include "administrace/forms/adm_dlg_Administration.h"
 #include "administrace/forms/adm_dlg_ConfigurationWizard.h"
+#include "administrace/forms/adm_u_actionsbar.h"
 
 #include "repository/controls/rps_ImageList.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_ProgressManager.h"
+
+#include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,6 +22,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
 
 namespace kis::test {
 
@@ -109,6 +116,31 @@ QByteArray LogoPicture()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return data;
+}
+
+void ClickGridRow(TAdmDlgAdministration& window, const QString& text)
+{
+    QAbstractItemView* view = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, 2), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    view->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+}
+
+void ClickLink(TAdmDlgAdministration& window, const QString& caption)
+{
+    auto* bar = window.findChild<TAdmActionsBar*>(QStringLiteral("nbActions"));
+    QStringList links;
+    for (QTreeWidgetItemIterator it(bar); *it; ++it) {
+        links << (*it)->text(0);
+        if ((*it)->text(0) == caption) {
+            bar->scrollToItem(*it);
+            QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(*it).center());
+            return;
+        }
+    }
+    ADD_FAILURE() << "no link " << caption.toStdString() << " in " << links.join(u'|').toStdString();
 }
 
 } // namespace kis::test

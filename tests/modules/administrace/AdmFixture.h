@@ -37,6 +37,11 @@ protected:
     QList<QPointer<QWidget>> windows;
 };
 
+// Clicks the administration grid's row that shows the text, as the user picks an object that has
+// no node.
+void ClickGridRow(TAdmDlgAdministration& window, const QString& text);
+// Clicks the link of the administration's navigation bar with the caption.
+void ClickLink(TAdmDlgAdministration& window, const QString& caption);
 // Presses the wizard's Next (Finish on the last page) as a user does.
 void PressNext(TAdmDlgConfigurationWizard& wizard);
 // Replaces an edit's text key by key, as a user types it (Czech letters too).

@@ -573,3 +573,46 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
                                                        "P_GLO_UP_TREE_READ_4('(''SKLAD'')', 1)")),
               QStringList{"U1 1"});
 }
+
+// A user given the administrators' group and deleted in the tree leaves no membership behind: a
+// login made later by hand under his name is nobody's member.
+TEST_F(AdmServer, ADeletedUserTakesHisGroupsWithHim)
+{
+    const QString roles = QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES "
+                                         "WHERE RDB$USER = 'VOLNY' AND RDB$PRIVILEGE = 'M'");
+    {
+        AdministratorSession session;
+        ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+        TAdmDlgAdministration* window = session.OpenAdministration();
+        ASSERT_NE(window, nullptr);
+        OpenNode(*window, QStringLiteral("Uživatelé"));
+        WhenModal([](QWidget* dialog) {
+            for (const auto& [edit, text] :
+                 {std::pair{"edUzivatel", "volny"}, std::pair{"edHeslo1", "HesloVolny1"},
+                  std::pair{"edHeslo2", "HesloVolny1"}}) {
+                auto* field = dialog->findChild<QLineEdit*>(QLatin1String(edit));
+                field->setFocus();
+                QTest::keyClicks(field, QLatin1String(text));
+            }
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("lbRole"));
+            list->setFocus();
+            list->setCurrentItem(
+                list->findItems(QStringLiteral("ADMINISTRATORS"), Qt::MatchExactly).value(0));
+            QTest::keyClick(list, Qt::Key_Space);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        NodeAction(*window, QStringLiteral("Přidat uživatele..."))->trigger();
+        ASSERT_EQ(ServerValue(Settings, roles).AsInt(), 2) << shown.texts.join(u'\n').toStdString();
+
+        // The dialog has gone: the window is in front again.
+        QApplication::setActiveWindow(window);
+        ClickGridRow(*window, QStringLiteral("VOLNY"));
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+        ClickLink(*window, QStringLiteral("Smazat uživatele"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+    }
+    FirebirdServer::Shared().CreateUser(QStringLiteral("VOLNY"), QStringLiteral("Jine-Heslo1"));
+    EXPECT_EQ(ServerValue(Settings, roles).AsInt(), 0);
+    EXPECT_EQ(ServerValue(Settings, QStringLiteral("SELECT COUNT(*) FROM PUSER_ROLES('VOLNY')")).AsInt(), 0);
+}

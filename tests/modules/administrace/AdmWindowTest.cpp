@@ -50,6 +50,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -112,33 +113,6 @@ protected:
                 return opened->GetAction(i);
         ADD_FAILURE() << "no action " << caption.toStdString();
         return nullptr;
-    }
-
-    // Clicks the grid's row that shows the text, as the user picks an object that has no node.
-    static void ClickGridRow(TAdmDlgAdministration& window, const QString& text)
-    {
-        QAbstractItemView* view = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
-        const QModelIndexList found =
-            view->model()->match(view->model()->index(0, 2), Qt::DisplayRole, text, 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        view->setFocus(Qt::MouseFocusReason);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
-    }
-
-    // Clicks the link of the navigation bar with the caption.
-    static void ClickLink(TAdmDlgAdministration& window, const QString& caption)
-    {
-        auto* bar = window.findChild<TAdmActionsBar*>(QStringLiteral("nbActions"));
-        QStringList links;
-        for (QTreeWidgetItemIterator it(bar); *it; ++it) {
-            links << (*it)->text(0);
-            if ((*it)->text(0) == caption) {
-                bar->scrollToItem(*it);
-                QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, bar->visualItemRect(*it).center());
-                return;
-            }
-        }
-        ADD_FAILURE() << "no link " << caption.toStdString() << " in " << links.join(u'|').toStdString();
     }
 
     // The program connected to the company database "Firma" (its companies read anew: the
@@ -497,6 +471,87 @@ TEST_F(AdmWindowTest, TheAuditLogShowsTheChangesTheFiltersSelect)
     EXPECT_FALSE(frame->LogDataProc()->Active());
 }
 
+// The audit log as an administrator reads it in the window filling a 1366×768 screen: every label,
+// check box and edit of the filters whole, a table chosen and dates typed by keyboard show as typed,
+// and the rows read are those of that table between those dates.
+TEST_F(AdmWindowTest, TheAuditLogFiltersByTableAndTypedDatesAtTheSizeOfALaptopScreen)
+{
+    const QString entry =
+        QStringLiteral("INSERT INTO SYS$LOGDATA (ID, ID_TABLE, RECORD_ID, OPERATION, USER_NAME, DATE_TIME) "
+                       "SELECT NEXT VALUE FOR G_SYS$LOGDATA, ID, '%2', 'UPDATE', 'NOVAK', TIMESTAMP '%3' "
+                       "FROM SYS$TABLES WHERE TABLE_NAME = '%1'");
+    for (const auto& [table, record, time] : {std::tuple{"GLO_TITULY", "1", "2026-12-10 10:00"},
+                                              std::tuple{"GLO_TITULY", "2", "2026-12-16 10:00"},
+                                              std::tuple{"GLO_TITULY", "3", "2026-12-20 10:00"},
+                                              std::tuple{"GLO_KRAJE", "4", "2026-12-16 11:00"}})
+        Execute(QStringLiteral("Firma.fdb"),
+                entry.arg(QLatin1String(table), QLatin1String(record), QLatin1String(time)));
+    const QString titles =
+        Query(QStringLiteral("SELECT DESCRIPTION FROM SYS$TABLES WHERE TABLE_NAME = 'GLO_TITULY'"),
+              QStringLiteral("Firma.fdb"))
+            .AsString();
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    window->resize(1366, 768);
+    window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"))->expandAll();
+    OpenNode(*window, QStringLiteral("Protokol změn"));
+    auto* frame = qobject_cast<TAdmFraLogging*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    // The tree dragged as wide as the splitter lets it: the filters keep the room they need.
+    window->findChild<QSplitter*>(QStringLiteral("splTree"))->setSizes({1366, 0});
+    QCoreApplication::processEvents();
+
+    auto* table = frame->findChild<QComboBox*>(QStringLiteral("TableComboBox"));
+    table->setFocus();
+    QTest::keyClicks(table, titles);
+    ASSERT_EQ(table->currentText(), titles);
+    auto* from = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("FromDateEdit"));
+    from->setFocus();
+    QTest::keyClicks(from, QStringLiteral("15.12.2026"));
+    QTest::keyClick(from, Qt::Key_Tab);
+    auto* to = frame->findChild<kis::ui::DateEdit*>(QStringLiteral("ToDateEdit"));
+    to->setFocus();
+    QTest::keyClicks(to, QStringLiteral("16.12.2026"));
+    QTest::keyClick(to, Qt::Key_Tab);
+    auto* read = frame->findChild<QPushButton*>(QStringLiteral("btnReadData"));
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Space);
+    ASSERT_TRUE(frame->LogDataProc()->Active()) << Errors().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-audit-log-filters.png")));
+
+    // Whole texts, and edits wide enough for what was typed into them.
+    for (const QLabel* label : frame->findChildren<QLabel*>())
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    for (const QAbstractButton* button : frame->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty()) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+    }
+    for (const QWidget* edit : std::initializer_list<QWidget*>{from, to})
+        EXPECT_GE(edit->width(), edit->minimumSizeHint().width()) << edit->objectName().toStdString();
+    for (const char* name : {"FromTimeEdit", "ToTimeEdit", "DayIntervalFromEdit", "DayIntervalToEdit"}) {
+        const auto* time = frame->findChild<QWidget*>(QLatin1String(name));
+        EXPECT_GE(time->width(), time->sizeHint().width()) << name;
+    }
+    EXPECT_EQ(from->text(), QStringLiteral("15.12.2026"));
+    EXPECT_EQ(to->text(), QStringLiteral("16.12.2026"));
+
+    // The day of the end counts from its midnight: the 16th's entry is past it.
+    auto* grid = frame->findChild<kis::ui::Grid*>(QStringLiteral("LogGrid"));
+    QAbstractItemModel* rows = grid->View()->model();
+    EXPECT_EQ(rows->rowCount(), 0);
+    to->setFocus();
+    to->selectAll();
+    QTest::keyClicks(to, QStringLiteral("17.12.2026"));
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Space);
+    QStringList shown;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        shown << rows->index(row, 1).data().toString() + u' ' + rows->index(row, 2).data().toString();
+    EXPECT_EQ(shown, QStringList{titles + QStringLiteral(" 2")});
+}
+
 namespace {
 
 // Fills a properties dialog's edits by keyboard and presses OK.
@@ -698,6 +753,85 @@ TEST_F(AdmWindowTest, ModuleSettingsAndRecordStateOptionsChosenByKeyboardAreWrit
             .AsInt(),
         1)
         << Errors().toStdString();
+}
+
+// A new database offers every module of its own in the database settings (the administration has no
+// records of its own to put in units); the units setting chosen for one module holds for it, and
+// the record states name their tables as the users know them.
+TEST_F(AdmWindowTest, EveryModuleOfANewDatabaseTakesItsOwnUnitsSetting)
+{
+    ConnectFirma();
+    ASSERT_TRUE(centre->LoadModules()) << Errors().toStdString();
+    QStringList modules;
+    for (int i = 0; i < centre->GetModulesCount(); ++i)
+        if (const QString name = centre->GetModule(i)->objectName();
+            name.compare(QLatin1String("administrace"), Qt::CaseInsensitive) != 0)
+            modules << name.toUpper();
+    ASSERT_GE(modules.size(), 5);
+    const auto openSettings = [this] {
+        TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+        EXPECT_NE(window, nullptr);
+        if (window)
+            OpenNode(*window, QStringLiteral("Nastavení"));
+        return window;
+    };
+    const auto unitsGrid = [](TAdmDlgAdministration* window) {
+        return window && window->CurrentFrame()
+                   ? window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvUnits"))
+                   : nullptr;
+    };
+    const auto rowOf = [](QTableWidget* grid, const QString& module) {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 0)->text().compare(module, Qt::CaseInsensitive) == 0)
+                return row;
+        return -1;
+    };
+
+    TAdmDlgAdministration* window = openSettings();
+    QTableWidget* units = unitsGrid(window);
+    ASSERT_NE(units, nullptr) << Errors().toStdString();
+    QStringList shown;
+    for (int row = 0; row < units->rowCount(); ++row)
+        shown << units->item(row, 0)->text().toUpper();
+    EXPECT_EQ(shown, modules);
+
+    const int workreports = rowOf(units, QStringLiteral("workreports"));
+    ASSERT_GE(workreports, 0);
+    units->setFocus();
+    units->setCurrentCell(workreports, 2);
+    QTest::keyClick(units, Qt::Key_F2);
+    auto* editor = units->findChild<QComboBox*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits its value queued
+    EXPECT_EQ(Query(QStringLiteral(
+                        "SELECT \"VALUE\" FROM SYS$SETTINGS WHERE NAME_KEY = 'MODULES.WORKREPORTS.UTVARY'"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsString(),
+              QStringLiteral("0"));
+    EXPECT_EQ(centre->GetModuleByName(QStringLiteral("workreports"))->UnitsSettings(), musNone);
+
+    auto* states = window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvStates"));
+    ASSERT_GT(states->rowCount(), 0);
+    for (int row = 0; row < states->rowCount(); ++row)
+        EXPECT_FALSE(states->item(row, 0)->text().contains(u'_'))
+            << states->item(row, 0)->text().toStdString();
+    EXPECT_EQ(states->findItems(QStringLiteral("Objednávky"), Qt::MatchExactly).size(), 1);
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-database-settings-modules.png")));
+    delete window;
+    QCoreApplication::processEvents();
+
+    // Opened again, the window shows what was chosen.
+    window = openSettings();
+    units = unitsGrid(window);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->item(rowOf(units, QStringLiteral("workreports")), 2)->text(),
+              QStringLiteral("Bez útvarů a položek"));
+    EXPECT_EQ(units->item(rowOf(units, QStringLiteral("telefony")), 2)->text(),
+              QStringLiteral("Útvary i položky"));
 }
 
 // Rights on units for several units at once: a right the units hold differently shows as mixed

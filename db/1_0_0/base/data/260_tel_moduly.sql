@@ -193,6 +193,7 @@ COMMIT WORK;
 -- Payments are registered, checked (which closes their calls) and closed.
 UPDATE OR INSERT INTO SYS$STATES_OPTIONS (TABLE_NAME, SUP_REGISTERED, SUP_CONTROLLED, SUP_CLOSED)
     VALUES ('TEL_PLATBY', 1, 1, 1) MATCHING (TABLE_NAME);
+UPDATE OR INSERT INTO SYS$TABLES_DESCRIPTIONS (TABLE_NAME, DESCRIPTION) VALUES ('TEL_PLATBY', 'Telefonní platby') MATCHING (TABLE_NAME);
 COMMIT WORK;
 
 -- The rights on a payment are those of the payments' tag: its state change and its confirmation
@@ -225,4 +226,8 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
 UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE")
     VALUES ('modules.telefony.telefony.TfraDatumOdDoTelefonGrafPob', 'MODULES.TELEFONY.TELEFONY.TFRADATUMODDOTELEFONGRAFPOB', 3, 'Období, čísla nebo pobočky a graf',
             '<form/>') MATCHING (NAME_KEY);
+COMMIT WORK;
+
+-- How the module uses units and their items (the database settings' module grid).
+EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE('MODULES.TELEFONY.UTVARY', '2', NULL);
 COMMIT WORK;

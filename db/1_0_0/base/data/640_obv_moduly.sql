@@ -36,3 +36,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
     VALUES ('modules.tradelinks.tradelinks.TObvGridFormyUhrady', 'MODULES.TRADELINKS.TRADELINKS.TOBVGRIDFORMYUHRADY', 3, 'Formy úhrady',
             '<form><securityTags><securitytag name="TRADELINKS.TRADELINKS"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
+
+-- How the module uses units and their items (the database settings' module grid).
+EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE('MODULES.TRADELINKS.UTVARY', '2', NULL);
+COMMIT WORK;

@@ -27,3 +27,7 @@ UPDATE OR INSERT INTO SYS$RESOURCES (NAME, NAME_KEY, "TYPE", DESCRIPTION, "VALUE
     VALUES ('modules.pujcovna.pujcovna.TPujEditDruhyPrijmuDoPujcoven', 'MODULES.PUJCOVNA.PUJCOVNA.TPUJEDITDRUHYPRIJMUDOPUJCOVEN', 3, 'Druhy příjmů do půjčoven',
             '<form><securityTags><securitytag name="PUJCOVNA.PUJCOVNA"/></securityTags></form>') MATCHING (NAME_KEY);
 COMMIT WORK;
+
+-- How the module uses units and their items (the database settings' module grid).
+EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE('MODULES.PUJCOVNA.UTVARY', '2', NULL);
+COMMIT WORK;

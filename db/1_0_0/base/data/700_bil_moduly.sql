@@ -38,3 +38,7 @@ UPDATE OR INSERT INTO BIL_AGENDY (ID, NAZEV, JMENO_MODULU, VIEW_FORM_CLASS, TABL
     VALUES (4, 'Výkaz strojů', 'machinelog', 'TVstGridMachinelog', 'VST_VYKAZ_STROJU', 'P_BIL_EDIT_FORMS_READ',
             'TVstEditMachinelog', 1, 2, NULL, 'TVstGridBilance', {{blob:bil_sloupce_vst.txt}}) MATCHING (ID);
 COMMIT WORK;
+
+-- How the module uses units and their items (the database settings' module grid).
+EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE('MODULES.BILANCE.UTVARY', '2', NULL);
+COMMIT WORK;
