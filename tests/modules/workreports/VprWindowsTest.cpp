@@ -567,7 +567,8 @@ TEST_F(VprWindowsTest, BonusIsTypedInAndListed)
     auto* bonus = kis::test::Item<QDoubleSpinBox>(editor, "sePremie");
     bonus->setFocus();
     bonus->selectAll();
-    QTest::keyClicks(bonus, QStringLiteral("1500,50"));
+    // A blank between the thousands and a decimal point: the amount as written, not 150050.
+    QTest::keyClicks(bonus, QStringLiteral("1 500.50"));
     QTest::keyClick(bonus, Qt::Key_Tab);
     EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditPremiePracovniku.png")));
     editor->actSaveRecord()->trigger();

@@ -3,6 +3,7 @@
 #include "ui/DataBinder.h"
 #include "ui/HoursEdit.h"
 #include "ui/NumberSpinBoxes.h"
+#include "ui/Texts.h"
 #include "ui/TimeEdit.h"
 
 #include "data/DataSet.h"
@@ -53,12 +54,15 @@ class TypedFieldsTest : public ::testing::Test
 protected:
     TypedFieldsTest()
     {
+        // The program's numbers are Czech whatever the machine's locale.
+        kis::ui::Texts::Install();
         hours->setDayFraction(true);
         work->setClock(false);
         work->setMaximum(9999);
         distance->setRange(0, 99999);
         amount->setDecimals(2);
         amount->setRange(0, 999999);
+        amount->setGroupSeparatorShown(true); // as every window shows its amounts
         const std::pair<QWidget*, const char*> controls[] = {
             {time, "CAS_OD"}, {hours, "POCET_HODIN"}, {work, "PRACE"}, {distance, "KM"}, {amount, "CASTKA"}};
         auto* layout = new QVBoxLayout(&window);
@@ -221,8 +225,10 @@ TEST_F(TypedFieldsTest, NumbersAreRefusedRatherThanReadAsOthers)
         EXPECT_EQ(Stored("CASTKA").AsDouble(), 6.5) << typed;
         EXPECT_EQ(amount->text(), QStringLiteral("6,50"));
     }
-    Type(amount, QStringLiteral("1 077,25"));
-    EXPECT_EQ(Stored("CASTKA").AsDouble(), 1077.25);
+    for (const char* typed : {"1 077,25", "1 077.25", "1077.25"}) {
+        Type(amount, QString::fromLatin1(typed));
+        EXPECT_EQ(Stored("CASTKA").AsDouble(), 1077.25) << typed;
+    }
     refusals.clear();
     Type(amount, QStringLiteral("6,5,1"));
     EXPECT_EQ(Stored("CASTKA").AsDouble(), 1077.25);
