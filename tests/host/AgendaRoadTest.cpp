@@ -278,6 +278,13 @@ protected:
         return list;
     }
 
+    // NOVAK logs in and opens the list from the module's menu.
+    TrpsGridForm* OpenAsWorker(const char* module, const char* className)
+    {
+        Start(QStringLiteral("NOVAK"), NovakPassword);
+        return HasFatalFailure() ? nullptr : OpenList(module, className);
+    }
+
     // A list of documents kept in books makes new ones in the book the user chose on its tool bar:
     // he takes the first one when the list shows every book.
     static void ChooseBook(TrpsGridForm& list)
@@ -419,9 +426,7 @@ TEST_F(AgendaRoad, EveryAgendaWindowOpensFromTheMainMenuForAWorkerAndTheAdminist
 // A work record of hours typed with a decimal comma, then of times typed with a colon.
 TEST_F(AgendaRoad, AWorkerTypesAWorkRecordByHoursAndThenByTimes)
 {
-    Start(QStringLiteral("NOVAK"), NovakPassword);
-    ASSERT_FALSE(HasFatalFailure());
-    TrpsGridForm* list = OpenList("workreports", "TVprGridWorkreports");
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridWorkreports");
     ASSERT_NE(list, nullptr);
 
     // Saved without hours: the message names the field and the record stays to be finished.
@@ -472,9 +477,7 @@ TEST_F(AgendaRoad, AWorkerTypesAWorkRecordByHoursAndThenByTimes)
 // A trip of a vehicle: times with a colon, the odometer a whole number; a decimal is refused.
 TEST_F(AgendaRoad, AWorkerTypesATripWithTimesAndKilometres)
 {
-    Start(QStringLiteral("NOVAK"), NovakPassword);
-    ASSERT_FALSE(HasFatalFailure());
-    TrpsGridForm* list = OpenList("vehiclelog", "TVvoGridKnihyJizd");
+    TrpsGridForm* list = OpenAsWorker("vehiclelog", "TVvoGridKnihyJizd");
     ASSERT_NE(list, nullptr);
     TrpsEditForm* trip = NewRecord(*list);
     ASSERT_NE(trip, nullptr);
@@ -522,9 +525,7 @@ TEST_F(AgendaRoad, AWorkerTypesATripWithTimesAndKilometres)
 // A machine's entry: charged kilometres whole, hours of work with a comma, times with a colon.
 TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
 {
-    Start(QStringLiteral("NOVAK"), NovakPassword);
-    ASSERT_FALSE(HasFatalFailure());
-    TrpsGridForm* list = OpenList("machinelog", "TVstGridMachinelog");
+    TrpsGridForm* list = OpenAsWorker("machinelog", "TVstGridMachinelog");
     ASSERT_NE(list, nullptr);
     TrpsEditForm* entry = NewRecord(*list);
     ASSERT_NE(entry, nullptr);
@@ -572,9 +573,7 @@ TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
 // hours typed with a decimal comma.
 TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
 {
-    Start(QStringLiteral("NOVAK"), NovakPassword);
-    ASSERT_FALSE(HasFatalFailure());
-    TrpsGridForm* list = OpenList("workreports", "TVprGridDenniPracovnik");
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridDenniPracovnik");
     ASSERT_NE(list, nullptr);
     TrpsEditForm* form = NewRecord(*list);
     ASSERT_NE(form, nullptr);
@@ -635,9 +634,7 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
 // A monthly form of December: the hours of two days typed with a decimal comma and with a colon.
 TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
 {
-    Start(QStringLiteral("NOVAK"), NovakPassword);
-    ASSERT_FALSE(HasFatalFailure());
-    TrpsGridForm* list = OpenList("workreports", "TVprGridMesicniPracovnik");
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridMesicniPracovnik");
     ASSERT_NE(list, nullptr);
     TrpsEditForm* form = NewRecord(*list);
     ASSERT_NE(form, nullptr);
