@@ -16,19 +16,19 @@
 #include "data/Field.h"
 #include "fb/Statement.h"
 #include "ui/DateEdit.h"
+#include "ui/HoursEdit.h"
+#include "ui/NumberSpinBoxes.h"
+#include "ui/TimeEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 
 namespace {
 
@@ -179,14 +179,14 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
         break;
     }
     case TAgdField::Integer: {
-        auto* edit = new QSpinBox(parent);
+        auto* edit = new kis::ui::IntegerSpinBox(parent);
         edit->setRange(int(field.Minimum) - (ShowsEmptyBelowMinimum(field) ? 1 : 0), int(field.Maximum));
         edit->setAlignment(Qt::AlignRight);
         control = edit;
         break;
     }
     case TAgdField::Decimal: {
-        auto* edit = new QDoubleSpinBox(parent);
+        auto* edit = new kis::ui::DecimalSpinBox(parent);
         edit->setDecimals(field.Decimals);
         edit->setRange(field.Minimum - (ShowsEmptyBelowMinimum(field) ? 1 : 0), field.Maximum);
         edit->setAlignment(Qt::AlignRight);
@@ -197,8 +197,16 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
         control = new kis::ui::DateEdit(parent);
         break;
     case TAgdField::Time: {
-        auto* edit = new QTimeEdit(parent);
-        edit->setDisplayFormat(QStringLiteral("HH:mm"));
+        auto* edit = new kis::ui::TimeEdit(parent);
+        edit->setMaximumWidth(edit->sizeHint().width());
+        control = edit;
+        break;
+    }
+    case TAgdField::Hours: {
+        auto* edit = new kis::ui::HoursEdit(parent);
+        edit->setClock(false);
+        edit->setMaximum(field.Maximum);
+        edit->setMaximumWidth(edit->sizeHint().width());
         control = edit;
         break;
     }

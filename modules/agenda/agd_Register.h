@@ -22,6 +22,7 @@ struct TAgdField
         Decimal,
         Date,
         Time,
+        Hours, // a number of hours typed as people write them ("6:30", "6,5"), kept as decimal hours
         Check,
         Lookup, // a key chosen from a list (LookupSql, shown column LookupShown)
         Choice, // a small number chosen by its text: item i stands for i

@@ -2,6 +2,8 @@
 
 #include "appframe/runtime/ac_Utils.h"
 
+#include "ui/TypedNumbers.h"
+
 #include <QTime>
 
 #include <cmath>
@@ -25,15 +27,6 @@ QString HoursText(double hours)
     return HoursMinutes(static_cast<long long>(whole), std::llround((hours - whole) * 60));
 }
 
-std::optional<double> ParseNumber(QString text)
-{
-    text = text.trimmed();
-    text.replace(u',', u'.');
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
-}
-
 } // namespace
 
 double VprRoundHalfEven(double value)
@@ -55,24 +48,16 @@ QString VprHoursText(std::optional<double> days)
 
 std::optional<double> VprParseHours(const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const std::optional<QVariant> hours = kis::ui::ReadHours(text);
+    if (!hours || hours->isNull())
         return std::nullopt;
-    const QStringList parts = trimmed.split(u':');
-    if (parts.size() > 2)
-        return std::nullopt;
-    bool hoursOk = false;
-    bool minutesOk = true;
-    const int hours = parts[0].trimmed().toInt(&hoursOk);
-    const int minutes = parts.size() == 2 ? parts[1].trimmed().toInt(&minutesOk) : 0;
-    if (!hoursOk || !minutesOk || hours < 0 || minutes < 0 || minutes > 59)
-        return std::nullopt;
-    return (hours * 60 + minutes) / 1440.0;
+    // Work is booked in whole minutes.
+    return std::llround(hours->toDouble() * 60) / 1440.0;
 }
 
 std::optional<double> VprParseWorkingTime(const QString& text)
 {
-    return ParseNumber(text);
+    return kis::ui::ReadNumber(text);
 }
 
 double VprBookDaily(double hours, double workingTime, TVprDailyRule rule)
@@ -116,10 +101,10 @@ std::optional<double> VprMonthlyCell(const QString& typed, bool dailyFlag, std::
     QString text = typed;
     text.remove(u'-');
     text.remove(u'+');
-    const std::optional<double> parsed = ParseNumber(text);
-    if (!parsed)
+    const std::optional<QVariant> parsed = kis::ui::ReadHours(text);
+    if (!parsed || parsed->isNull())
         return std::nullopt;
-    double value = std::min(*parsed, 24.0);
+    double value = std::min(parsed->toDouble(), 24.0);
     if (dailyFlag) {
         if (workingTime)
             value = VprBookDaily(value, *workingTime, TVprDailyRule::NearestHalfStep);

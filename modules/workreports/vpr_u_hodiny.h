@@ -9,7 +9,7 @@
 
 // "hh:mm" of a duration (whole hours may pass 24); empty for no value.
 QString VprHoursText(std::optional<double> days);
-// A typed "hh:mm" (or "h:mm", "hh") as a fraction of a day; none when it is no time.
+// Typed hours ("6:30", "6,5", "630", "7") as a fraction of a day; none when they are none.
 std::optional<double> VprParseHours(const QString& text);
 // The length of a working day as stored in a pattern ("7,5" or "7.5", blanks around): hours; none
 // when it is no number.
@@ -42,7 +42,7 @@ struct TVprBooking
 TVprBooking VprBookHours(const QString& typed, bool dailyFlag, const std::optional<QString>& workingTime,
                          TVprDailyRule rule);
 
-// A day cell of the monthly form as typed ("7,5", "-3"): signs dropped, at most 24; hourly rows to
+// A day cell of the monthly form as typed ("7,5", "7:30", "-3"): signs dropped, at most 24; hourly rows to
 // quarter hours (half to even), a daily flag's row to halves of the working time (none: as typed).
 // None for a text that is no number.
 std::optional<double> VprMonthlyCell(const QString& typed, bool dailyFlag, std::optional<double> workingTime);

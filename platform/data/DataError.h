@@ -17,4 +17,20 @@ private:
     QString m_text;
 };
 
+// A required field left empty when its record is posted.
+class RequiredFieldError : public DataError
+{
+public:
+    RequiredFieldError(const QString& fieldName, const QString& displayLabel)
+        : DataError(QStringLiteral("Pole \"%1\" musí mít hodnotu.").arg(displayLabel)),
+          m_fieldName(fieldName), m_displayLabel(displayLabel)
+    {}
+    const QString& FieldName() const { return m_fieldName; }
+    const QString& DisplayLabel() const { return m_displayLabel; }
+
+private:
+    QString m_fieldName;
+    QString m_displayLabel;
+};
+
 } // namespace kis::data

@@ -556,7 +556,7 @@ void DataSet::CheckRequiredFields() const
 {
     for (const auto& field : m_fields)
         if (field->Required() && !field->ReadOnly() && field->IsNull())
-            throw DataError(QStringLiteral("Pole \"%1\" musí mít hodnotu.").arg(field->DisplayLabel()));
+            throw RequiredFieldError(field->FieldName(), field->DisplayLabel());
 }
 
 void DataSet::Post()

@@ -1,6 +1,7 @@
 #include "DataBinder.h"
 
 #include "DateEdit.h"
+#include "TypedEdit.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -103,6 +104,8 @@ void DataBinder::BindControl(QWidget* control)
     Binding binding{control, dataSet, field, Kind::Generic};
     if (qobject_cast<DateEdit*>(control)) // a line edit that holds a date
         binding.ControlKind = Kind::Date;
+    else if (qobject_cast<TypedEdit*>(control)) // a line edit that holds a time or hours
+        binding.ControlKind = Kind::Typed;
     else if (qobject_cast<QLineEdit*>(control))
         binding.ControlKind = Kind::LineEdit;
     else if (qobject_cast<QPlainTextEdit*>(control))
@@ -125,6 +128,9 @@ void DataBinder::BindControl(QWidget* control)
         return;
     m_bindings.push_back(binding);
     Connect(m_bindings.back());
+    // A control that refuses what it cannot read says so through the binder.
+    if (const int refused = control->metaObject()->indexOfSignal("Refused(QString)"); refused >= 0)
+        QMetaObject::connect(control, refused, this, metaObject()->indexOfSlot("ControlRefused(QString)"));
     connect(control, &QObject::destroyed, this, [this, control] {
         std::erase_if(m_bindings,
                       [control](const Binding& b) { return b.Control.isNull() || b.Control == control; });
@@ -161,6 +167,12 @@ void DataBinder::Connect(Binding& binding)
     case Kind::Date:
         connect(static_cast<DateEdit*>(control), &DateEdit::dateChanged, this, write);
         break;
+    case Kind::Typed: {
+        auto* edit = static_cast<TypedEdit*>(control);
+        connect(edit, &TypedEdit::valueChanged, this, write);
+        connect(edit, &QLineEdit::textEdited, this, [this, control] { BeginEdit(control); });
+        break;
+    }
     case Kind::CheckBox:
         connect(static_cast<QCheckBox*>(control), &QCheckBox::stateChanged, this, write);
         break;
@@ -180,6 +192,12 @@ void DataBinder::Connect(Binding& binding)
         break;
     }
     }
+}
+
+void DataBinder::ControlRefused(const QString& reason)
+{
+    if (auto* control = qobject_cast<QWidget*>(sender()); control && Find(control))
+        emit ValueRefused(control, reason);
 }
 
 void DataBinder::GenericChanged()
@@ -248,11 +266,13 @@ void DataBinder::Refresh()
         ShowValue(binding);
 }
 
-void DataBinder::CommitPending()
+bool DataBinder::CommitPending()
 {
     for (const Binding& binding : m_bindings)
-        if (binding.ControlKind == Kind::Date && binding.Control)
-            static_cast<DateEdit*>(binding.Control.data())->Commit();
+        if (auto* pending = dynamic_cast<CommittingControl*>(binding.Control.data()))
+            if (!pending->Commit())
+                return false;
+    return true;
 }
 
 void DataBinder::SetReadOnly(bool readOnly)
@@ -324,6 +344,14 @@ void DataBinder::ShowValue(const Binding& binding)
     case Kind::Date:
         static_cast<DateEdit*>(control)->setDate(null ? QDate() : value.AsDate());
         break;
+    case Kind::Typed: {
+        // Money and decimals come as numbers.
+        const QVariant shown = null                                    ? QVariant()
+                               : value.Type() == VariantType::Currency ? QVariant(value.AsDouble())
+                                                                       : value.ToQVariant();
+        static_cast<TypedEdit*>(control)->setValue(shown);
+        break;
+    }
     case Kind::CheckBox: {
         auto* check = static_cast<QCheckBox*>(control);
         if (null)
@@ -407,6 +435,8 @@ QVariant DataBinder::ControlValue(const Binding& binding) const
         const QDate date = static_cast<DateEdit*>(control)->date();
         return date.isValid() ? QVariant(date) : QVariant();
     }
+    case Kind::Typed:
+        return static_cast<TypedEdit*>(control)->value();
     case Kind::CheckBox: {
         auto* check = static_cast<QCheckBox*>(control);
         if (check->checkState() == Qt::PartiallyChecked)
@@ -437,6 +467,7 @@ void DataBinder::Write(QWidget* control, const QVariant& value)
             ShowValue(*binding);
             return;
         }
+        bool written = false;
         {
             // What the data set shows meanwhile (the record read again as the edit begins, the
             // value written) goes everywhere but here: the user is typing into this control, and
@@ -456,11 +487,36 @@ void DataBinder::Write(QWidget* control, const QVariant& value)
                 }
                 m_showing = false;
                 RefreshDataSet(&dataSet);
-                emit ValueWritten(control);
-                return;
+                written = true;
             }
         }
-        ShowValue(*binding);
+        // Told once the control shows again what its field gets: a window that books the value
+        // anew (hours rounded to five minutes) shows it there too.
+        if (written)
+            emit ValueWritten(control);
+        else
+            ShowValue(*binding);
+    } catch (const std::exception& error) {
+        if (Binding* again = Find(control))
+            ShowValue(*again);
+        if (OnError)
+            OnError(error);
+    }
+}
+
+void DataBinder::BeginEdit(QWidget* control)
+{
+    Binding* binding = Find(control);
+    if (m_showing || m_readOnly || !binding || !binding->DataSet ||
+        binding->DataSet->State() != data::DataSetState::Browse)
+        return;
+    try {
+        const data::Field* field = FieldOf(control);
+        if (!field || field->ReadOnly())
+            return;
+        // The record read again as the edit begins shows everywhere but here, where the user types.
+        const QScopedValueRollback<QPointer<QWidget>> typing(m_typingInto, control);
+        binding->DataSet->Edit();
     } catch (const std::exception& error) {
         if (Binding* again = Find(control))
             ShowValue(*again);

@@ -23,8 +23,9 @@ namespace kis::ui {
 // Connects the data controls of a window to the fields of its data sets. A control names its
 // field by the dynamic property "dataField" and, where the window has several data sets, the
 // set by "dataSource" (the name it was added under). Line and text edits, spin boxes, date edits
-// (empty for null), date and time edits (their minimum, shown blank, stands for null), check boxes and combo
-// boxes (by their items' data when they have any, else by text) are bound by kind; any other widget through
+// (empty for null), typed edits (times, hours; empty for null), date and time edits (their minimum, shown
+// blank, stands for null), check boxes and combo boxes (by their items' data when they have any, else by
+// text) are bound by kind; any other widget through
 // its USER property and that property's notify signal. A change the user makes puts the data set into edit
 // state first and is then written into the field at once; when the data set refuses to edit (a lock it cannot
 // take), the control shows the field's value again.
@@ -52,9 +53,10 @@ public:
 
     // Every control shows its field's value of the current record again.
     void Refresh();
-    // Controls that take what was typed on leaving (a date) take it now: the window saves while
-    // the user is still in one.
-    void CommitPending();
+    // Controls that take what was typed on leaving (a date, a time, a number) take it now: the
+    // window saves while the user is still in one. False when one refuses its text (it has told
+    // why through ValueRefused).
+    bool CommitPending();
     // Controls bound to read-only fields are read-only; with this set, every bound control is.
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
@@ -68,9 +70,12 @@ public:
 signals:
     // The user's change of the control was written into its field.
     void ValueWritten(QWidget* control);
+    // The control refused what the user typed, for the reason given; its field keeps its value.
+    void ValueRefused(QWidget* control, const QString& reason);
 
 private slots:
     void GenericChanged();
+    void ControlRefused(const QString& reason);
 
 private:
     enum class Kind
@@ -82,6 +87,7 @@ private:
         DoubleSpinBox,
         DateTime,
         Date,
+        Typed,
         CheckBox,
         ComboBox,
         Generic
@@ -101,6 +107,8 @@ private:
     void ShowValue(const Binding& binding);
     void ApplyReadOnly(const Binding& binding);
     void Write(QWidget* control, const QVariant& value);
+    // The user began to type into the control: its data set goes into edit state.
+    void BeginEdit(QWidget* control);
     QVariant ControlValue(const Binding& binding) const;
     Binding* Find(const QWidget* control);
     const Binding* Find(const QWidget* control) const;

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -164,10 +165,23 @@ void DateEdit::TextEdited(const QString& text)
 
 bool DateEdit::Commit()
 {
-    const std::optional<QDate> date = ParseTyped(text());
+    return Take(false);
+}
+
+bool DateEdit::Take(bool tellLater)
+{
+    const QString typed = text();
+    const std::optional<QDate> date = ParseTyped(typed);
     if (!date) {
         ShowDate();
-        QToolTip::showText(mapToGlobal(QPoint(0, height())), InvalidDateText(), this);
+        if (!isSignalConnected(QMetaMethod::fromSignal(&DateEdit::Refused))) {
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), InvalidDateText(), this);
+            return false;
+        }
+        const QString reason =
+            QStringLiteral("„%1“ není datum. Datum se píše například 1.3.2026 nebo 010326.")
+                .arg(typed.trimmed());
+        TellRefusal(this, tellLater, [this, reason] { emit Refused(reason); });
         return false;
     }
     ChangeDate(*date);
@@ -189,7 +203,7 @@ void DateEdit::focusOutEvent(QFocusEvent* event)
 {
     // The calendar taking the focus is no leaving.
     if (!IsCalendarShown())
-        Commit();
+        Take(true);
     QLineEdit::focusOutEvent(event);
 }
 

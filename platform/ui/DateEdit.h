@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TypedEdit.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QPointer>
@@ -14,9 +16,10 @@ namespace kis::ui {
 // A date as Czech users type it: "1.1.2026", "01.01.2026", "1. 1. 2026", "1.1.26", "1.1." (this
 // year), "010126" or "01012026". An empty field is no date. The text is read as it is typed, and
 // on leaving the field (or Enter) it is completed and written in the display format; a text that
-// is no date returns to the last date with the message "Neplatné datum". The button at the right
+// is no date returns to the last date and is refused through Refused (or, where no window listens,
+// with the tool tip "Neplatné datum"). The button at the right
 // (or Alt+Down, F4) opens a Czech calendar at the date, or at today for an empty field.
-class DateEdit : public QLineEdit
+class DateEdit : public QLineEdit, public CommittingControl
 {
     Q_OBJECT
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
@@ -40,7 +43,7 @@ public:
 
     // Reads what the user typed as the date; false (and the last date shown again) when it is
     // none. Runs on leaving the field; a window saving with the field still focused calls it.
-    bool Commit();
+    bool Commit() override;
     bool IsCalendarShown() const;
     QCalendarWidget* Calendar() const;
     void ShowCalendar();
@@ -55,6 +58,7 @@ public:
 
 signals:
     void dateChanged(QDate date);
+    void Refused(const QString& reason);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,6 +67,7 @@ protected:
 
 private:
     void TextEdited(const QString& text);
+    bool Take(bool tellLater);
     void ChangeDate(QDate date);
     void ShowDate();
     void CalendarChosen(QDate date);

@@ -85,6 +85,7 @@ TrpsEditForm::TrpsEditForm(QObject* owner, const TVarList* parameters, const TVa
     m_binder->OnError = [this](const std::exception& error) {
         ShowDataError(error, QStringLiteral("messages.errors.cannot_modify_record"));
     };
+    connect(m_binder, &kis::ui::DataBinder::ValueRefused, this, &TrpsEditForm::ShowRefusal);
     CreateActions();
     for (const int width : {120, 100, -1})
         InsertStatusPanel(static_cast<int>(m_statusPanels.size()), width);
@@ -671,6 +672,8 @@ bool TrpsEditForm::InEditOrInsert(const kis::data::DataSet* dataSet) const
 
 void TrpsEditForm::ShowDataError(const std::exception& error, const QString& messageKey)
 {
+    if (ShowRequiredFieldError(error))
+        return;
     const QString text = GetMessage(messageKey);
     if (!HandleDatabaseError(error, text))
         acShowDatabaseException(error, text, this);

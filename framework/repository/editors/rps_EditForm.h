@@ -227,6 +227,12 @@ public:
     bool CheckRequiredControls();
     // Edits whose text does not fill their mask (an IČ of seven digits) refuse the save.
     bool CheckMaskedControls();
+    // A control refused what the user typed: the message names its field and says why, and the
+    // user is back in the control.
+    void ShowRefusal(QWidget* control, const QString& reason);
+    // A required field the database would get empty: the message names it and the user is put into
+    // its control where it has one. False for any other error.
+    bool ShowRequiredFieldError(const std::exception& error);
     // How the user knows a field: its display label when the form gives one, else the caption
     // of its control's label ("IČ", not "ICO").
     QString FieldCaption(const kis::data::Field& field) const;

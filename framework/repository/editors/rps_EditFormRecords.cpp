@@ -298,7 +298,12 @@ bool TrpsEditForm::MainDataPost()
     m_editProperties->DoBeforeMainDataPost(*query);
     bool result = false;
     try {
-        m_binder->CommitPending();
+        // A field that refuses what was typed keeps the record from being written; it has said why.
+        if (!m_binder->CommitPending()) {
+            m_editProperties->DoAfterMainDataPost(*query);
+            UpdateActions();
+            return false;
+        }
         if (m_duplicateCopy && DuplicateUnchanged() &&
             acMessageDlg(GetMessage(QStringLiteral("messages.confirmations.post_duplicated_record")),
                          mtWarning, {mbYes, mbNo}, 0) != mrYes) {

@@ -6,6 +6,7 @@
 #include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_Dialogs.h"
 
+#include "data/DataError.h"
 #include "data/Field.h"
 #include "ui/DataBinder.h"
 
@@ -94,6 +95,45 @@ bool TrpsEditForm::CheckMaskedControls()
         acErrorMessage(GetMessage(QStringLiteral("messages.errors.field_value_invalid")).arg(caption));
         return false;
     }
+    return true;
+}
+
+void TrpsEditForm::ShowRefusal(QWidget* control, const QString& reason)
+{
+    // Told once the focus has gone on: a window closed meanwhile asks nothing.
+    if (!control || !control->isVisible())
+        return;
+    const kis::data::Field* field = Binder().FieldOf(control);
+    const QString caption = field ? FieldCaption(*field) : ControlCaption(control);
+    acErrorMessage(GetMessage(QStringLiteral("messages.errors.field_value_invalid")).arg(caption) +
+                   QLatin1Char('\n') + reason);
+    const int page = FindPageByControl(control);
+    if (page >= 0)
+        SetActivePageIndex(page);
+    control->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(control->focusProxy() ? control->focusProxy() : control))
+        edit->selectAll();
+}
+
+bool TrpsEditForm::ShowRequiredFieldError(const std::exception& error)
+{
+    const auto* missing = dynamic_cast<const kis::data::RequiredFieldError*>(&error);
+    if (!missing)
+        return false;
+    QString caption = missing->DisplayLabel();
+    for (QWidget* control : Binder().Controls()) {
+        const kis::data::Field* field = Binder().FieldOf(control);
+        if (!field || field->FieldName().compare(missing->FieldName(), Qt::CaseInsensitive) != 0 ||
+            !field->IsNull() || !control->isVisible())
+            continue;
+        caption = FieldCaption(*field);
+        const int page = FindPageByControl(control);
+        if (page >= 0)
+            SetActivePageIndex(page);
+        Focus(control);
+        break;
+    }
+    acErrorMessage(GetMessage(QStringLiteral("messages.errors.field_value_is_empty")).arg(caption));
     return true;
 }
 

@@ -10,11 +10,11 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "fb/Statement.h"
+#include "ui/NumberSpinBoxes.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QScopeGuard>
-#include <QSpinBox>
 
 #include <utility>
 
@@ -22,7 +22,7 @@ using kis::data::DataSetState;
 
 TVvoEditJizdy::TVvoEditJizdy(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TAgdEditForm(VvoRegisters::KnihyJizd(), owner, parameters, internalParameters),
-      m_distance(new QSpinBox(Page(QString())))
+      m_distance(new kis::ui::IntegerSpinBox(Page(QString())))
 {
     m_distance->setObjectName(QStringLiteral("edVzdalenost"));
     m_distance->setRange(0, 99999);
@@ -41,6 +41,8 @@ TVvoEditJizdy::TVvoEditJizdy(QObject* owner, const TVarList* parameters, const T
     setTabOrder(end, m_distance);
 
     connect(m_distance, &QSpinBox::valueChanged, this, [this] { OdometerChanged(Changed::Distance); });
+    connect(m_distance, &kis::ui::IntegerSpinBox::Refused, this,
+            [this](const QString& reason) { ShowRefusal(m_distance, reason); });
     // The fields are made anew each time the record is read.
     qMain()->AfterOpen = [this, required = qMain()->AfterOpen](kis::data::DataSet& dataSet) {
         if (required)
@@ -55,6 +57,11 @@ TVvoEditJizdy::TVvoEditJizdy(QObject* owner, const TVarList* parameters, const T
         if (kis::data::Field* privateTrip = dataSet.FindField(QStringLiteral("SOUKROMA")))
             privateTrip->OnChange = [this](kis::data::Field&) { PrivateRule(true); };
     };
+}
+
+QSpinBox* TVvoEditJizdy::DistanceEdit() const
+{
+    return m_distance;
 }
 
 void TVvoEditJizdy::AfterInit()

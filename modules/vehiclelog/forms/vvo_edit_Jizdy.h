@@ -3,6 +3,9 @@
 #include "agenda/agd_EditForm.h"
 
 class QSpinBox;
+namespace kis::ui {
+class IntegerSpinBox;
+}
 
 // A trip of a vehicle. An ordinary user books his own trips; the times are required where the
 // vehicle records them. The distance is not stored: it is kept in step with the odometer at the
@@ -15,7 +18,7 @@ public:
     Q_INVOKABLE explicit TVvoEditJizdy(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                        const TVarList* internalParameters = nullptr);
 
-    QSpinBox* DistanceEdit() const { return m_distance; }
+    QSpinBox* DistanceEdit() const;
 
     // A private trip is booked to no unit.
     bool MainDataPost() override;
@@ -42,6 +45,6 @@ private:
     bool Private() const;
     bool Editing() const;
 
-    QSpinBox* m_distance;
+    kis::ui::IntegerSpinBox* m_distance;
     bool m_inChange = false;
 };

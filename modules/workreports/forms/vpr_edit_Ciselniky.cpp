@@ -172,42 +172,49 @@ TVprEditPracovniDoba::TVprEditPracovniDoba(QObject* owner, const TVarList* param
     const auto textColumn = [](const QString& field, const QString& caption, int width,
                                TVprTextColumnEditor::TConvert read, TVprTextColumnEditor::TShow show) {
         kis::ui::GridColumn column(field, caption, width);
-        column.Editor = std::make_shared<TVprTextColumnEditor>(TVprTextColumnEditor::EditorKind(), 10,
-                                                               std::move(read), show);
-        return column;
+        auto editor = std::make_shared<TVprTextColumnEditor>(TVprTextColumnEditor::EditorKind(), 10,
+                                                             std::move(read), show);
+        column.Editor = editor;
+        return std::pair{column, editor};
     };
     const auto time = [](const QString& typed, int) { return VprReadTime(typed); };
+    const auto timeColumn = [&textColumn, &time](const QString& field, const QString& caption) {
+        auto [column, editor] = textColumn(field, caption, 90, time, VprShowTime);
+        editor->Refusal = VprTimeRefusal;
+        return column;
+    };
     const QStringList fields{QStringLiteral("DEN_V_TYDNU"), QStringLiteral("PRICHOD_OD"),
                              QStringLiteral("PRICHOD_DO"),  QStringLiteral("ODCHOD_OD"),
                              QStringLiteral("ODCHOD_DO"),   QStringLiteral("ID_VPR_PRACOVNI_DOBA")};
-    const TGloDetailParts days = GloAddDetail(
-        *this,
-        {QStringLiteral("Detail"),
-         QStringLiteral("&Dny v týdnu"),
-         QStringLiteral("select * from P_VPR_PRACOVNI_DOBA_DET_R(:ID)"),
-         GloProcedureCall(QStringLiteral("P_VPR_PRACOVNI_DOBA_DET_I"), fields),
-         GloProcedureCall(QStringLiteral("P_VPR_PRACOVNI_DOBA_DET_U"), fields),
-         QStringLiteral("execute procedure P_VPR_PRACOVNI_DOBA_DET_D(:ID)"),
-         QString(),
-         QStringLiteral("G_VPR_PRACOVNI_DOBA_DET"),
-         QStringLiteral("VPR_PRACOVNI_DOBA_DET"),
-         QStringLiteral("ID_VPR_PRACOVNI_DOBA"),
-         QString(),
-         {textColumn(
-              QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den"), 110,
-              [](const QString& typed, int) { return ReadWeekDay(typed); }, ShowWeekDay),
-          textColumn(QStringLiteral("PRICHOD_OD"), QStringLiteral("Příchod od"), 90, time, VprShowTime),
-          textColumn(QStringLiteral("PRICHOD_DO"), QStringLiteral("Příchod do"), 90, time, VprShowTime),
-          textColumn(QStringLiteral("ODCHOD_OD"), QStringLiteral("Odchod od"), 90, time, VprShowTime),
-          textColumn(QStringLiteral("ODCHOD_DO"), QStringLiteral("Odchod do"), 90, time, VprShowTime)},
-         {QStringLiteral("DEN_V_TYDNU")},
-         {},
-         {{QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den")},
-          {QStringLiteral("PRICHOD_OD"), QStringLiteral("Příchod od")},
-          {QStringLiteral("PRICHOD_DO"), QStringLiteral("Příchod do")},
-          {QStringLiteral("ODCHOD_OD"), QStringLiteral("Odchod od")},
-          {QStringLiteral("ODCHOD_DO"), QStringLiteral("Odchod do")}}},
-        nullptr);
+    const TGloDetailParts days =
+        GloAddDetail(*this,
+                     {QStringLiteral("Detail"),
+                      QStringLiteral("&Dny v týdnu"),
+                      QStringLiteral("select * from P_VPR_PRACOVNI_DOBA_DET_R(:ID)"),
+                      GloProcedureCall(QStringLiteral("P_VPR_PRACOVNI_DOBA_DET_I"), fields),
+                      GloProcedureCall(QStringLiteral("P_VPR_PRACOVNI_DOBA_DET_U"), fields),
+                      QStringLiteral("execute procedure P_VPR_PRACOVNI_DOBA_DET_D(:ID)"),
+                      QString(),
+                      QStringLiteral("G_VPR_PRACOVNI_DOBA_DET"),
+                      QStringLiteral("VPR_PRACOVNI_DOBA_DET"),
+                      QStringLiteral("ID_VPR_PRACOVNI_DOBA"),
+                      QString(),
+                      {textColumn(
+                           QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den"), 110,
+                           [](const QString& typed, int) { return ReadWeekDay(typed); }, ShowWeekDay)
+                           .first,
+                       timeColumn(QStringLiteral("PRICHOD_OD"), QStringLiteral("Příchod od")),
+                       timeColumn(QStringLiteral("PRICHOD_DO"), QStringLiteral("Příchod do")),
+                       timeColumn(QStringLiteral("ODCHOD_OD"), QStringLiteral("Odchod od")),
+                       timeColumn(QStringLiteral("ODCHOD_DO"), QStringLiteral("Odchod do"))},
+                      {QStringLiteral("DEN_V_TYDNU")},
+                      {},
+                      {{QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den")},
+                       {QStringLiteral("PRICHOD_OD"), QStringLiteral("Příchod od")},
+                       {QStringLiteral("PRICHOD_DO"), QStringLiteral("Příchod do")},
+                       {QStringLiteral("ODCHOD_OD"), QStringLiteral("Odchod od")},
+                       {QStringLiteral("ODCHOD_DO"), QStringLiteral("Odchod do")}}},
+                     nullptr);
     m_days = days.Grid;
     m_days->View()->setEditTriggers(m_days->View()->editTriggers() | QAbstractItemView::AnyKeyPressed);
 }

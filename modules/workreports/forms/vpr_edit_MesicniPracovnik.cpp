@@ -22,6 +22,7 @@
 #include "data/Field.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/TypedNumbers.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -246,6 +247,10 @@ std::vector<kis::ui::GridColumn> TVprEditMesicniPracovnik::DayColumns(bool flags
                 return TypedCell(typed, sourceRow, day, flags);
             },
             CellText);
+        editor->Refusal = [](const QString& typed) {
+            return VprMonthlyCell(typed, false, std::nullopt) ? QString() : kis::ui::NotHoursText(typed);
+        };
+        editor->RefusalCaption = QStringLiteral("%1. den").arg(day);
         editor->Background = [this, day](int) { return DayColour(day); };
         // Enter moves on to the next day of the month; on its last day it stays.
         editor->OnEnter = [this, day](kis::ui::Grid& grid) {

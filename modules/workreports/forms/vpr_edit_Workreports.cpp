@@ -26,7 +26,10 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "data/Params.h"
+#include "ui/DataBinder.h"
 #include "ui/DateEdit.h"
+#include "ui/HoursEdit.h"
+#include "ui/TimeEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -122,11 +125,11 @@ TVprEditWorkreports::TVprEditWorkreports(QObject* owner, const TVarList* paramet
     // The record's controls whole beside the information panel.
     resize(980, 520);
     connect(m_ui->chbVykazanoNaFirmu, &QCheckBox::clicked, this, &TVprEditWorkreports::FirmCheckClicked);
-    connect(m_ui->edPocetHodin, &QLineEdit::editingFinished, this, &TVprEditWorkreports::HoursTyped);
-    connect(m_ui->teCasOd, &QLineEdit::editingFinished, this,
-            [this] { TimeTyped(*m_ui->teCasOd, "CAS_OD"); });
-    connect(m_ui->teCasDo, &QLineEdit::editingFinished, this,
-            [this] { TimeTyped(*m_ui->teCasDo, "CAS_DO"); });
+    // Hours typed replace the times and are booked as the record's flag books them.
+    connect(&Binder(), &kis::ui::DataBinder::ValueWritten, this, [this](QWidget* control) {
+        if (control == m_ui->edPocetHodin)
+            HoursTyped();
+    });
     EventsStack().Add(qMain()->AfterOpen, this, QStringLiteral("WorkreportsAfterOpen"),
                       kis::data::DataSet::Event([this](kis::data::DataSet& record) { HookFields(record); }));
     OnAfterInit = [this](QObject*) {
@@ -196,7 +199,6 @@ void TVprEditWorkreports::HookFields(kis::data::DataSet& record)
     record.FieldByName(QStringLiteral("DATUM")).OnChange = [this](kis::data::Field&) { DateChanged(); };
     record.FieldByName(QStringLiteral("CAS_OD")).OnChange = [this](kis::data::Field&) { TimesChanged(); };
     record.FieldByName(QStringLiteral("CAS_DO")).OnChange = [this](kis::data::Field&) { TimesChanged(); };
-    record.FieldByName(QStringLiteral("POCET_HODIN")).OnChange = [this](kis::data::Field&) { ShowHours(); };
     record.FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")).OnChange = [this](kis::data::Field&) {
         FlagChanged();
     };
@@ -210,6 +212,9 @@ void TVprEditWorkreports::HookFields(kis::data::DataSet& record)
         required.SetRequired(true);
         required.SetDisplayLabel(QString::fromUtf8(caption));
     }
+    // The end's label says only "do".
+    record.FieldByName(QStringLiteral("CAS_OD")).SetDisplayLabel(QStringLiteral("Čas od"));
+    record.FieldByName(QStringLiteral("CAS_DO")).SetDisplayLabel(QStringLiteral("Čas do"));
 }
 
 void TVprEditWorkreports::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
@@ -291,7 +296,6 @@ void TVprEditWorkreports::DoMainDataSourceDataChange()
     const kis::data::DataSet* record = GetMainQuery();
     if (m_changing || !record || !record->Active() || !m_workers->Query()->Active())
         return;
-    ShowHours();
     const kis::data::Field* id = record->FindField(QStringLiteral("ID"));
     const int current = id && !id->IsNull() ? id->AsInteger() : 0;
     if (current == m_lastRecordID)
@@ -323,7 +327,6 @@ void TVprEditWorkreports::RecordChanged()
     SetTimeEdits();
     m_ui->chbVykazanoNaFirmu->setChecked(!record.FieldByName(QStringLiteral("ID_FIRMY")).IsNull());
     ShowEntrySource();
-    ShowHours();
     FirmCheckClicked();
 }
 
@@ -437,32 +440,25 @@ void TVprEditWorkreports::TimesChanged()
     } else if (set(from) != set(to)) {
         hours.Clear();
     }
-    ShowHours();
 }
 
 void TVprEditWorkreports::HoursTyped()
 {
-    if (!m_ui->edPocetHodin->isModified() || m_changing || BrowsingMode())
+    if (m_changing || !Editing())
         return;
-    m_ui->edPocetHodin->setModified(false);
-    kis::data::DataSet* record = GetMainQuery();
-    if (!record || !record->Active())
-        return;
-    if (record->State() == kis::data::DataSetState::Browse)
-        record->Edit();
+    kis::data::DataSet& record = *GetMainQuery();
     {
         const QScopedValueRollback<bool> changing(m_changing, true);
-        record->FieldByName(QStringLiteral("CAS_OD")).Clear();
-        record->FieldByName(QStringLiteral("CAS_DO")).Clear();
+        record.FieldByName(QStringLiteral("CAS_OD")).Clear();
+        record.FieldByName(QStringLiteral("CAS_DO")).Clear();
     }
-    const QString booked = ZmenaPoctuHodin(m_ui->edPocetHodin->text().trimmed());
-    kis::data::Field& hours = record->FieldByName(QStringLiteral("POCET_HODIN"));
+    kis::data::Field& hours = record.FieldByName(QStringLiteral("POCET_HODIN"));
+    const QString booked = ZmenaPoctuHodin(hours.IsNull() ? QString() : VprHoursText(hours.AsFloat()));
     const QScopedValueRollback<bool> changing(m_changing, true);
     if (const std::optional<double> days = VprParseHours(booked); days && !booked.isEmpty())
         hours.SetValue(*days);
     else
         hours.Clear();
-    ShowHours();
     UpdateActions();
 }
 
@@ -518,7 +514,6 @@ void TVprEditWorkreports::FlagChanged()
     const QScopedValueRollback<bool> changing(m_changing, true);
     if (const std::optional<double> days = VprParseHours(booked); days && !booked.isEmpty())
         hours.SetValue(*days);
-    ShowHours();
 }
 
 void TVprEditWorkreports::UnitChanged()
@@ -541,7 +536,7 @@ void TVprEditWorkreports::SetTimeEdits()
     const kis::data::DataSet* record = GetMainQuery();
     const bool daily = Editing() && m_cache->IsDailyFlag(
                                         record->FieldByName(QStringLiteral("ID_MIMOPRAC_PRIZNAKU")).Value());
-    for (QLineEdit* edit : {m_ui->teCasOd, m_ui->teCasDo})
+    for (QWidget* edit : {m_ui->teCasOd, m_ui->teCasDo})
         edit->setEnabled(!daily && !BrowsingMode());
     if (!daily)
         return;
@@ -551,48 +546,4 @@ void TVprEditWorkreports::SetTimeEdits()
     for (const char* time : {"CAS_OD", "CAS_DO"})
         if (kis::data::Field& field = edited->FieldByName(QLatin1String(time)); !field.IsNull())
             field.Clear();
-}
-
-void TVprEditWorkreports::ShowHours()
-{
-    const kis::data::DataSet* record = GetMainQuery();
-    const kis::data::Field* hours =
-        record && record->Active() ? record->FindField(QStringLiteral("POCET_HODIN")) : nullptr;
-    m_ui->edPocetHodin->setText(hours && !hours->IsNull() ? VprHoursText(hours->AsFloat()) : QString());
-    const auto showTime = [record](QLineEdit& edit, const char* name) {
-        const kis::data::Field* time =
-            record && record->Active() ? record->FindField(QLatin1String(name)) : nullptr;
-        edit.setText(time ? VprShowTime(time->Value().ToQVariant()) : QString());
-    };
-    showTime(*m_ui->teCasOd, "CAS_OD");
-    showTime(*m_ui->teCasDo, "CAS_DO");
-    for (QLineEdit* edit : {m_ui->edPocetHodin, m_ui->teCasOd, m_ui->teCasDo}) {
-        edit->setModified(false);
-        edit->setReadOnly(BrowsingMode());
-    }
-}
-
-void TVprEditWorkreports::TimeTyped(QLineEdit& edit, const char* fieldName)
-{
-    if (!edit.isModified() || m_changing || BrowsingMode())
-        return;
-    edit.setModified(false);
-    kis::data::DataSet* record = GetMainQuery();
-    if (!record || !record->Active())
-        return;
-    const std::optional<QVariant> time = VprReadTime(edit.text());
-    if (!time) {
-        // Not a time of day: the field keeps its value.
-        ShowHours();
-        return;
-    }
-    if (record->State() == kis::data::DataSetState::Browse)
-        record->Edit();
-    kis::data::Field& field = record->FieldByName(QLatin1String(fieldName));
-    if (time->isNull())
-        field.Clear();
-    else
-        field.SetValue(time->toTime());
-    ShowHours();
-    UpdateActions();
 }

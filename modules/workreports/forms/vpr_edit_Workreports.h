@@ -13,7 +13,6 @@ namespace Ui {
 class TVprEditWorkreports;
 }
 
-class QLineEdit;
 class TGloLookupList;
 class TVprCacheLookups;
 
@@ -59,11 +58,9 @@ private:
     void DateChanged();
     void TimesChanged();
     void HoursTyped();
-    void TimeTyped(QLineEdit& edit, const char* fieldName);
     void FlagChanged();
     void UnitChanged();
     void SetTimeEdits();
-    void ShowHours();
     bool Editing() const;
 
     std::unique_ptr<Ui::TVprEditWorkreports> m_ui;

@@ -42,6 +42,8 @@ TVprGridFormulare::TVprGridFormulare(QObject* owner, const TVarList* parameters,
     properties.EditClassName = list.EditClassName;
     properties.TableName = list.TableName;
     properties.DeleteProcedure = list.DeleteProcedure;
+    // The procedure reads one form by its key, all of them without it.
+    properties.KeyParamName = QStringLiteral("AID");
     properties.FieldsToStateChange =
         QStringLiteral("DATUM,DATUM_DO,PLNE_JMENO_PRACOVNIKA,NAZEV_FIRMY,CISLO_DOKLADU_UZIVATEL");
     properties.Sorting().Add().FieldName = QStringLiteral("CISLO_DOKLADU");

@@ -8,12 +8,14 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/ui/ac_Dialogs.h"
 
 #include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "data/Field.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/TypedNumbers.h"
 
 #include <QDate>
 #include <QKeyEvent>
@@ -64,7 +66,16 @@ public:
             typed == m_editor.Text(current).value_or(current.toString()))
             return;
         const std::optional<QVariant> value = m_editor.Convert()(typed, sourceRow);
-        if (!value || *value == current)
+        if (!value) {
+            if (const QString reason = m_editor.Refusal ? m_editor.Refusal(typed) : QString();
+                !reason.isEmpty())
+                acErrorMessage(CentreMessage(QStringLiteral("messages.errors.field_value_invalid"))
+                                   .arg(m_editor.RefusalCaption.isEmpty() ? m_grid.Column(m_column).Caption
+                                                                          : m_editor.RefusalCaption) +
+                               QLatin1Char('\n') + reason);
+            return;
+        }
+        if (*value == current)
             return;
         try {
             if (m_grid.SetCellValue(sourceRow, m_column, *value) && m_editor.OnWritten)
@@ -193,7 +204,7 @@ QString VprShowHours(const QVariant& days)
 
 QString VprShowTime(const QVariant& time)
 {
-    return time.isNull() ? QString() : time.toTime().toString(QStringLiteral("hh:mm"));
+    return time.isNull() ? QString() : kis::ui::TimeOfDayText(time.toTime());
 }
 
 QString VprShowDate(const QVariant& date)
@@ -203,12 +214,22 @@ QString VprShowDate(const QVariant& date)
 
 std::optional<QVariant> VprReadTime(const QString& typed)
 {
-    if (typed.trimmed().isEmpty())
-        return QVariant(QMetaType(QMetaType::QTime));
-    const std::optional<double> days = VprParseHours(typed);
-    if (!days || *days >= 1)
-        return std::nullopt;
-    return QVariant(QTime(0, 0).addSecs(int(std::lround(*days * 1440)) * 60));
+    return kis::ui::ReadTimeOfDay(typed);
+}
+
+QString VprTimeRefusal(const QString& typed)
+{
+    return kis::ui::ReadTimeOfDay(typed) ? QString() : kis::ui::NotATimeText(typed);
+}
+
+QString VprHoursRefusal(const QString& typed)
+{
+    return kis::ui::ReadHours(typed) ? QString() : kis::ui::NotHoursText(typed);
+}
+
+QString VprDateRefusal(const QString& typed)
+{
+    return VprReadDate(typed) ? QString() : QStringLiteral("„%1“ není datum.").arg(typed.trimmed());
 }
 
 std::optional<QVariant> VprReadDate(const QString& typed)

@@ -22,7 +22,8 @@ class Grid;
 
 // A grid column typed into cell by cell: a line edit over the cell's text. What the user types is
 // turned into the value written by the column's conversion, which may also refuse it (the cell
-// then keeps its value). Cells show their values through the column's text.
+// then keeps its value, and a text that does not read is refused with a message naming the
+// column). Cells show their values through the column's text.
 class TVprTextColumnEditor : public kis::ui::ColumnEditor
 {
 public:
@@ -42,6 +43,11 @@ public:
     int MaxLength() const { return m_maxLength; }
     const TConvert& Convert() const { return m_convert; }
     TBackground Background;
+    // Why a typed text the conversion refused does not read; empty when it reads (refused for
+    // another reason the row shows, such as a time in a row that takes none).
+    std::function<QString(const QString& typed)> Refusal;
+    // How that message names the column; its caption when empty.
+    QString RefusalCaption;
     // Enter in a cell's editor writes the cell and then calls this (the cell then stays current
     // without it): the grid's next cell to make current, as a spreadsheet moves on.
     std::function<void(kis::ui::Grid& grid)> OnEnter;
@@ -56,12 +62,16 @@ private:
 };
 
 // "hh:mm" of a duration in days; of a time; of a date "dd.MM.yyyy"; and their readings of typed
-// text (none for text that is none of them; an empty text is the null value).
+// text (none for text that is none of them; an empty text is the null value); why a text is no
+// time, no number of hours, no date.
 QString VprShowHours(const QVariant& days);
 QString VprShowTime(const QVariant& time);
 QString VprShowDate(const QVariant& date);
 std::optional<QVariant> VprReadTime(const QString& typed);
 std::optional<QVariant> VprReadDate(const QString& typed);
+QString VprTimeRefusal(const QString& typed);
+QString VprHoursRefusal(const QString& typed);
+QString VprDateRefusal(const QString& typed);
 
 // The value of a field of a row of the data set; NULL when there is no such field.
 kis::Variant VprRowValue(const kis::data::DataSet& rows, int row, const char* field);

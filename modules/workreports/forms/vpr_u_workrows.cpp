@@ -28,11 +28,13 @@ std::vector<kis::ui::GridColumn> TVprWorkRows::Columns(kis::data::DataSetModel* 
                                                        TVprTextColumnEditor::TShow showHours)
 {
     kis::ui::GridColumn date(m_dateField, QStringLiteral("Datum"), 85);
-    date.Editor = std::make_shared<TVprTextColumnEditor>(
+    auto dateEditor = std::make_shared<TVprTextColumnEditor>(
         TVprTextColumnEditor::EditorKind(), 10, [](const QString& typed, int) { return VprReadDate(typed); },
         VprShowDate);
+    dateEditor->Refusal = VprDateRefusal;
+    date.Editor = dateEditor;
     const auto timeEditor = [this] {
-        return std::make_shared<TVprTextColumnEditor>(
+        auto editor = std::make_shared<TVprTextColumnEditor>(
             TVprTextColumnEditor::EditorKind(), 5,
             [this](const QString& typed, int sourceRow) -> std::optional<QVariant> {
                 if (IsDailyRow(sourceRow))
@@ -40,16 +42,20 @@ std::vector<kis::ui::GridColumn> TVprWorkRows::Columns(kis::data::DataSetModel* 
                 return VprReadTime(typed);
             },
             VprShowTime);
+        editor->Refusal = VprTimeRefusal;
+        return editor;
     };
     kis::ui::GridColumn from(QStringLiteral("CAS_OD"), QStringLiteral("Čas od"), 60);
     from.Editor = timeEditor();
     kis::ui::GridColumn to(QStringLiteral("CAS_DO"), QStringLiteral("Čas do"), 60);
     to.Editor = timeEditor();
     kis::ui::GridColumn hours(QStringLiteral("POCET_HODIN"), QStringLiteral("Počet hodin"), 110);
-    hours.Editor = std::make_shared<TVprTextColumnEditor>(
+    auto hoursEditor = std::make_shared<TVprTextColumnEditor>(
         TVprTextColumnEditor::EditorKind(), 5,
         [this](const QString& typed, int sourceRow) { return TypedHours(typed, sourceRow); },
         std::move(showHours));
+    hoursEditor->Refusal = VprHoursRefusal;
+    hours.Editor = hoursEditor;
     hours.Alignment = Qt::AlignRight | Qt::AlignVCenter;
     hours.FooterSummary = kis::ui::SummaryKind::Sum;
     hours.DisplayFormat = QStringLiteral("[h]:nn");

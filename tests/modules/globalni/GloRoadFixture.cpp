@@ -1,5 +1,7 @@
 #include "GloRoadFixture.h"
 
+#include "RoadMachine.h"
+
 #include "MainWindow.h"
 
 #include "repository/editors/rps_EditForm.h"
@@ -20,15 +22,8 @@ namespace kis::test {
 
 namespace {
 
-// The machine these roads run on: the C locale and one screen of 1366 x 768, set before the
-// application object reads them, whether CTest or a person starts the tests.
-const bool machine = [] {
-    qputenv("LC_ALL", "C");
-    qputenv("LANG", "C");
-    qunsetenv("LANGUAGE");
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KIS_ROAD_SCREEN);
-    return true;
-}();
+// The machine these roads run on.
+const bool machine = UseRoadMachine(KIS_ROAD_SCREEN);
 
 // The keys of a text, Czech letters too (which have no key of their own here).
 void Keys(QWidget* target, const QString& text)

@@ -303,8 +303,18 @@ TEST_F(VprWindowsTest, MonthlyFormCellsBecomeRecordsAndComeBack)
     // Enter moves on to the next day.
     TypeCell(work, QStringLiteral("8"));
     TypeCell(work, QStringLiteral("7.5"));
-    // A text that is no number is refused and leaves the cell empty.
-    TypeCell(work, QStringLiteral("x"));
+    // A text that is no number of hours is refused by the day's name and leaves the cell empty.
+    {
+        kis::test::DialogAnswers answers;
+        TypeCell(work, QStringLiteral("x"));
+        EXPECT_EQ(answers.texts,
+                  QStringList{QStringLiteral("Hodnota pole \"%1. den\" není úplná nebo nemá "
+                                             "předepsaný tvar!\n„x“ není počet hodin. Hodiny se "
+                                             "píšou například 6:30, 6,5 nebo 630.")
+                                  .arg(monday + 2)});
+    }
+    // The message closed, the user clicks back into the form.
+    Activate(form->FormWindow());
     EXPECT_TRUE(work.CellValue(row, work.ColumnOfField(DayField(monday + 2))).isNull());
     EXPECT_DOUBLE_EQ(Hours(work.CellValue(row, work.ColumnOfField(QStringLiteral("CELKEM")))), 15.5);
     form->actSaveDetailRecord()->trigger();
@@ -669,7 +679,8 @@ TEST_F(VprWindowsTest, BonusIsTypedInAndListed)
     auto* bonus = kis::test::Item<QDoubleSpinBox>(editor, "sePremie");
     bonus->setFocus();
     bonus->selectAll();
-    QTest::keyClicks(bonus, QStringLiteral("1500,50"));
+    // A blank between the thousands and a decimal point: the amount as written, not 150050.
+    QTest::keyClicks(bonus, QStringLiteral("1 500.50"));
     QTest::keyClick(bonus, Qt::Key_Tab);
     EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TVprEditPremiePracovniku.png")));
     editor->actSaveRecord()->trigger();

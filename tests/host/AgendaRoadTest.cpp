@@ -1,0 +1,699 @@
+// The agendas as an employee works in them on the firm's Firebird server: NOVAK of the role USERS,
+// whom the company knows as a worker, logs in with his password, opens the windows from the main
+// menu and types with the keys on a machine whose locale is C: hours and kilometres with a decimal
+// comma, times with a colon. The administrator opens every window too, on the demo company and on
+// a company database without data.
+#include "ServerStart.h"
+
+#include "../appframe/CentreFixture.h"
+#include "Artifacts.h"
+#include "RoadMachine.h"
+#include "TestEnvironment.h"
+
+#include "Host.h"
+#include "MainWindow.h"
+#include "appframe/db/ac_Query.h"
+#include "appframe/models/ac_CompanyDatabaseFile.h"
+
+#include "repository/controls/rps_SystemBarCombos.h"
+#include "repository/editors/rps_EditForm.h"
+#include "repository/lists/rps_GridForm.h"
+
+#include "data/DataSet.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
+#include "ui/LookupCombo.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace kis::test;
+
+namespace {
+
+// The machine these roads run on.
+const bool machine = UseRoadMachine(KIS_ROAD_SCREEN);
+
+const QString Settings = QStringLiteral("Settings");
+const QString Demo = QStringLiteral("Demo");
+const QString Empty = QStringLiteral("Prazdna");
+const QString NovakPassword = QStringLiteral("Heslo-Novak");
+
+// The first value of a select on a company database of the server, as text ("" for null).
+QString Stored(const QString& database, const QString& sql)
+{
+    kis::fb::Attachment company;
+    company.Attach(FirebirdServer::Shared().Params(database));
+    kis::fb::Transaction transaction(company);
+    transaction.Start();
+    kis::fb::Statement select(company, transaction, sql);
+    select.Execute();
+    return select.Fetch() && !select.Value(0).IsEmptyOrNull() ? select.Value(0).AsString() : QString();
+}
+
+QWidget* Focused()
+{
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_NE(focused, nullptr);
+    return focused;
+}
+
+// A click brings the control's window to the front, as after a message box has closed.
+void BringToFront(QWidget* control)
+{
+    if (control->window()->isActiveWindow())
+        return;
+    control->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(control->window()));
+}
+
+// The user's click into a control: the focus goes there.
+void ClickInto(QWidget* control)
+{
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    QWidget* target = control;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        target = spin->findChild<QLineEdit*>();
+    BringToFront(target);
+    QTest::mouseClick(target, Qt::LeftButton, {},
+                      QPoint(std::min(12, target->width() / 2), target->height() / 2));
+    QCoreApplication::processEvents();
+}
+
+// Types over the control's text and leaves it with Tab; a refusal is told once the focus has gone.
+void Type(QWidget* control, const QString& text)
+{
+    ClickInto(control);
+    QWidget* keys = Focused();
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QTest::keyClicks(keys, text);
+    QTest::keyClick(keys, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+// Opens a lookup's list with a click, finds the item by its first letters and takes it with Enter.
+void Choose(kis::ui::LookupCombo* lookup, const QString& letters)
+{
+    ASSERT_NE(lookup, nullptr);
+    ClickInto(lookup->Combo());
+    QAbstractItemView* list = lookup->Combo()->view();
+    if (!list->isVisible())
+        QTest::keyClick(lookup->Combo(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(list->isVisible()) << lookup->objectName().toStdString();
+    QTest::keyClicks(list, letters);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(lookup->EditValue().isNull())
+        << lookup->objectName().toStdString() << " " << letters.toStdString();
+}
+
+template <class T> T* Control(QWidget* window, const char* name)
+{
+    T* control = window->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+QString TextOf(QWidget* window, const char* name)
+{
+    QWidget* control = Control<QWidget>(window, name);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        return spin->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    return {};
+}
+
+// The grid of the window that shows the field.
+kis::ui::Grid* GridWith(QWidget* window, const QString& field)
+{
+    for (auto* grid : window->findChildren<kis::ui::Grid*>())
+        if (grid->isVisible() && grid->ColumnOfField(field) >= 0)
+            return grid;
+    ADD_FAILURE() << "no grid of " << field.toStdString();
+    return nullptr;
+}
+
+// The cell becomes the current one as a click makes it; the text is typed into it (its first key
+// opens the cell's editor) and Enter closes it.
+void TypeCell(kis::ui::Grid& grid, int sourceRow, const QString& field, const QString& text)
+{
+    BringToFront(grid.View());
+    grid.View()->setFocus();
+    grid.SetFocusedSourceRow(sourceRow);
+    const QModelIndex current = grid.View()->currentIndex();
+    grid.View()->setCurrentIndex(current.sibling(current.row(), grid.ColumnOfField(field)));
+    QCoreApplication::processEvents();
+    for (const QChar character : text) {
+        QTest::keyClicks(Focused(), QString(character));
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// A button of the window's tool bar clicked (its action); what the message boxes said meanwhile.
+QStringList Click(QWidget* window, const char* action)
+{
+    auto* button = window->findChild<QAction*>(QLatin1String(action));
+    EXPECT_TRUE(button && button->isEnabled()) << action;
+    DialogAnswers answers;
+    if (button)
+        button->trigger();
+    QCoreApplication::processEvents();
+    return answers.texts;
+}
+
+// Types a text the control refuses; what the message boxes said.
+QStringList Refused(QWidget* control, const QString& text)
+{
+    DialogAnswers answers;
+    Type(control, text);
+    return answers.texts;
+}
+
+class AgendaRoad : public ::testing::Test
+{
+protected:
+    // The firm's databases on its server as the program's set-up leaves them: the demo company and
+    // a company database without data, NOVAK a worker of both and the administrator a person of both.
+    static void SetUpTestSuite()
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
+        server.AddDatabase(kis::fb::DatabaseKind::Base, Demo);
+        server.AddDatabase(kis::fb::DatabaseKind::Base, Empty);
+        server.CreateUser(QStringLiteral("NOVAK"), NovakPassword);
+        server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
+                                  QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
+                                                 "VALUES (1, 1, 'Demo')"),
+                                  QStringLiteral("GRANT USERS TO NOVAK")});
+        LoadSampleData(server.Params(Demo), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+        for (const QString& database : {Demo, Empty})
+            server.Execute(
+                database,
+                {QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, USER_NAME, PRACOVNIK, "
+                                "KMENOVY) VALUES ('Novák', 'Petr', 'NOVAK', 1, 1)"),
+                 QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, USER_NAME) "
+                                "VALUES ('Správce', 'Systému', 'SYSDBA')")});
+    }
+
+    void TearDown() override
+    {
+        if (host && host->MainWindow())
+            host->MainWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        host.reset();
+    }
+
+    // Starts the program on the company database and logs in as a user does.
+    void Start(const QString& user, const QString& password, const QString& database = Demo)
+    {
+        FirebirdServer::Shared().Execute(
+            Settings, {QStringLiteral("UPDATE COMPANY_DATABASE SET NAME = '%1' WHERE ID = 1").arg(database)});
+        host = std::make_unique<kestrovan::TKestrovanHost>(
+            kestrovan::TKestrovanHost::Options{ProgramDir(), start.DataFolder(), start.IniFile()});
+        WhenLoginAsks(user, password);
+        ASSERT_TRUE(host->Start()) << shown.texts.join(u'\n').toStdString();
+        ASSERT_TRUE(host->Centre()->Connected());
+        window = host->MainWindow();
+        window->showMaximized();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The main window comes to the front again, as after a message box has closed.
+    void Activate()
+    {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    // The window in front of the main window's area.
+    QWidget* Front() const
+    {
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = window->MdiArea()->activeSubWindow();
+        return sub ? sub->widget() : nullptr;
+    }
+
+    QMenu* ModuleMenu(const char* module) const
+    {
+        return window->findChild<QMenu*>(QStringLiteral("mnu") + QLatin1String(module));
+    }
+
+    // A list as its item of the module's menu opens it.
+    TrpsGridForm* OpenList(const char* module, const char* className)
+    {
+        QMenu* menu = ModuleMenu(module);
+        EXPECT_NE(menu, nullptr) << module;
+        QAction* item = nullptr;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>())
+            if (action->objectName().compare(QStringLiteral("act") + QLatin1String(className),
+                                             Qt::CaseInsensitive) == 0)
+                item = action;
+        EXPECT_NE(item, nullptr) << className;
+        if (!item)
+            return nullptr;
+        item->trigger();
+        auto* list = qobject_cast<TrpsGridForm*>(Front());
+        EXPECT_NE(list, nullptr) << className << ": " << shown.texts.join(u'\n').toStdString();
+        return list;
+    }
+
+    // NOVAK logs in and opens the list from the module's menu.
+    TrpsGridForm* OpenAsWorker(const char* module, const char* className)
+    {
+        Start(QStringLiteral("NOVAK"), NovakPassword);
+        return HasFatalFailure() ? nullptr : OpenList(module, className);
+    }
+
+    // A list of documents kept in books makes new ones in the book the user chose on its tool bar:
+    // he takes the first one when the list shows every book.
+    static void ChooseBook(TrpsGridForm& list)
+    {
+        auto* books = list.findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
+        if (!books || books->Combo()->currentIndex() > 0)
+            return;
+        books->Combo()->setFocus();
+        QTest::keyClick(books->Combo(), Qt::Key_Down);
+        QCoreApplication::processEvents();
+        list.UpdateActions();
+    }
+
+    // A new record as the list's Insert key opens it.
+    TrpsEditForm* NewRecord(TrpsGridForm& list)
+    {
+        ChooseBook(list);
+        list.Grid()->View()->setFocus();
+        QTest::keyClick(list.Grid()->View(), Qt::Key_Insert);
+        auto* editor = qobject_cast<TrpsEditForm*>(Front());
+        EXPECT_NE(editor, nullptr) << shown.texts.join(u'\n').toStdString();
+        return editor;
+    }
+
+    // The stored record as the list opens it again: its row found, Enter pressed.
+    TrpsEditForm* OpenAgain(TrpsGridForm& list, int id)
+    {
+        QMdiSubWindow* sub = list.MDISubWindow();
+        window->MdiArea()->setActiveSubWindow(sub);
+        list.RefreshData();
+        EXPECT_TRUE(list.LocateRecord(id)) << id;
+        list.Grid()->View()->setFocus();
+        QTest::keyClick(list.Grid()->View(), Qt::Key_Return);
+        auto* editor = qobject_cast<TrpsEditForm*>(Front());
+        EXPECT_NE(editor, nullptr) << shown.texts.join(u'\n').toStdString();
+        return editor;
+    }
+
+    // Ctrl+S where the user is; what the editor said on the way.
+    QStringList Save()
+    {
+        DialogAnswers answers;
+        QTest::keyClick(Focused(), Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        Activate();
+        return answers.texts;
+    }
+
+    // A new record saved with Ctrl+S as nothing is said and nothing fails; its ID.
+    int SaveNew(TrpsEditForm& editor)
+    {
+        EXPECT_EQ(Save(), QStringList());
+        EXPECT_EQ(shown.texts, QStringList());
+        return editor.GetMainEditedRecordID();
+    }
+
+    // The editor closed as its window's close button closes it; a question is answered No.
+    static void Close(TrpsEditForm* editor)
+    {
+        DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+        editor->close();
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<kestrovan::TKestrovanHost> host;
+    TfrmMain* window = nullptr;
+    ServerStart start{FirebirdServer::Shared()};
+    ShownErrors shown;
+};
+
+} // namespace
+
+// Every window of the agendas' menus opens, and every list opens a new record in its editor, for
+// an ordinary worker and for the administrator, on the demo company and on a company without data.
+TEST_F(AgendaRoad, EveryAgendaWindowOpensFromTheMainMenuForAWorkerAndTheAdministrator)
+{
+    const struct
+    {
+        QString User, Password, Database;
+    } logins[] = {{QStringLiteral("NOVAK"), NovakPassword, Demo},
+                  {QStringLiteral("NOVAK"), NovakPassword, Empty},
+                  {QStringLiteral("SYSDBA"), FirebirdServer::Shared().AdminPassword(), Demo},
+                  {QStringLiteral("SYSDBA"), FirebirdServer::Shared().AdminPassword(), Empty}};
+    for (const auto& login : logins) {
+        SCOPED_TRACE((login.User + u' ' + login.Database).toStdString());
+        Start(login.User, login.Password, login.Database);
+        if (HasFatalFailure())
+            return;
+        QStringList failed;
+        int lists = 0;
+        int editors = 0;
+        for (QAction* moduleItem : window->menuBar()->actions()) {
+            QMenu* menu = moduleItem->menu();
+            if (!menu || !menu->objectName().startsWith(QLatin1String("mnu")) ||
+                menu->objectName() == QLatin1String("mnuAdministrace") ||
+                menu->objectName() == QLatin1String("mnuFile") ||
+                menu->objectName() == QLatin1String("mnuWindows") ||
+                menu->objectName() == QLatin1String("mnuHelp"))
+                continue;
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator() || item->menu())
+                    continue;
+                shown.texts.clear();
+                DialogAnswers answers;
+                item->trigger();
+                const QPointer<QWidget> opened = Front();
+                if (!opened || !shown.texts.isEmpty()) {
+                    failed << item->text() + QStringLiteral(": ") + shown.texts.join(u' ');
+                    continue;
+                }
+                ++lists;
+                auto* list = qobject_cast<TrpsGridForm*>(opened.data());
+                if (list) {
+                    ChooseBook(*list);
+                    list->UpdateActions();
+                }
+                if (list && list->actNewRecord->isEnabled()) {
+                    list->actNewRecord->trigger();
+                    const QPointer<QWidget> editor = Front();
+                    if (editor == opened || !qobject_cast<TrpsEditForm*>(editor) || !shown.texts.isEmpty())
+                        failed << item->text() + QStringLiteral(" (nový záznam): ") + shown.texts.join(u' ');
+                    else
+                        ++editors;
+                    if (editor && editor != opened)
+                        Close(qobject_cast<TrpsEditForm*>(editor.data()));
+                }
+                if (opened)
+                    opened->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+        }
+        EXPECT_EQ(failed, QStringList());
+        EXPECT_GT(lists, 50);
+        EXPECT_GT(editors, login.Database == Demo ? 30 : 0);
+        TearDown();
+    }
+}
+
+// A work record of hours typed with a decimal comma, then of times typed with a colon.
+TEST_F(AgendaRoad, AWorkerTypesAWorkRecordByHoursAndThenByTimes)
+{
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridWorkreports");
+    ASSERT_NE(list, nullptr);
+
+    // Saved without hours: the message names the field and the record stays to be finished.
+    TrpsEditForm* editor = NewRecord(*list);
+    ASSERT_NE(editor, nullptr);
+    Type(Control<QWidget>(editor, "edPopis"), QStringLiteral("Montaz linky"));
+    EXPECT_EQ(Save(), QStringList{QStringLiteral("Pole \"Počet hodin\" musí být vyplněno!")});
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(window->focusWidget(), Control<QWidget>(editor, "edPocetHodin"));
+
+    Type(Control<QWidget>(editor, "edPocetHodin"), QStringLiteral("6,5"));
+    EXPECT_EQ(TextOf(editor, "edPocetHodin"), QStringLiteral("06:30"));
+    const int id = SaveNew(*editor);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT CAST(ROUND(POCET_HODIN * 1440) AS INTEGER) || ' ' || POPIS "
+                                          "FROM VPR_WORKREPORTS WHERE ID = %1")
+                               .arg(id)),
+              QStringLiteral("390 Montaz linky"));
+    Close(editor);
+
+    editor = OpenAgain(*list, id);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(TextOf(editor, "edPocetHodin"), QStringLiteral("06:30"));
+    Type(Control<QWidget>(editor, "teCasOd"), QStringLiteral("7:00"));
+    Type(Control<QWidget>(editor, "teCasDo"), QStringLiteral("14:30"));
+    EXPECT_EQ(TextOf(editor, "teCasOd"), QStringLiteral("07:00"));
+    EXPECT_EQ(TextOf(editor, "edPocetHodin"), QStringLiteral("07:30"));
+    EXPECT_EQ(Save(), QStringList());
+    Close(editor);
+
+    editor = OpenAgain(*list, id);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(TextOf(editor, "teCasOd"), QStringLiteral("07:00"));
+    EXPECT_EQ(TextOf(editor, "teCasDo"), QStringLiteral("14:30"));
+    EXPECT_EQ(TextOf(editor, "edPocetHodin"), QStringLiteral("07:30"));
+    // A time that is no time is refused by name, and the stored one stays.
+    EXPECT_EQ(
+        Refused(Control<QWidget>(editor, "teCasDo"), QStringLiteral("25:00")),
+        QStringList{QStringLiteral("Hodnota pole \"Čas do\" není úplná nebo nemá předepsaný tvar!\n„25:00“ "
+                                   "není čas. Čas se píše například 7:30, 07:30 nebo 0730.")});
+    EXPECT_EQ(TextOf(editor, "teCasDo"), QStringLiteral("14:30"));
+    Activate();
+    EXPECT_EQ(window->focusWidget(), Control<QWidget>(editor, "teCasDo"));
+    SaveArtifact(*window, QStringLiteral("road-work-record.png"));
+    Close(editor);
+}
+
+// A trip of a vehicle: times with a colon, the odometer a whole number; a decimal is refused.
+TEST_F(AgendaRoad, AWorkerTypesATripWithTimesAndKilometres)
+{
+    TrpsGridForm* list = OpenAsWorker("vehiclelog", "TVvoGridKnihyJizd");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* trip = NewRecord(*list);
+    ASSERT_NE(trip, nullptr);
+    Choose(Control<kis::ui::LookupCombo>(trip, "edID_VOZIDLA"), QStringLiteral("Fab"));
+    if (auto* driver = Control<kis::ui::LookupCombo>(trip, "edID_RIDICE"); driver && driver->isEnabled())
+        Choose(driver, QStringLiteral("Nov"));
+    Type(Control<QWidget>(trip, "edCAS_OD"), QStringLiteral("07:00"));
+    Type(Control<QWidget>(trip, "edCAS_DO"), QStringLiteral("8:15"));
+    Type(Control<QWidget>(trip, "edPOC_STAV_TACHOMETRU"), QStringLiteral("1077"));
+    Choose(Control<kis::ui::LookupCombo>(trip, "edID_UTVARU"), QStringLiteral("DOP"));
+    Choose(Control<kis::ui::LookupCombo>(trip, "edID_POLOZKY_UTVARU"), QStringLiteral("R"));
+
+    // The end of the trip left empty: the message names the field.
+    EXPECT_EQ(Save(), QStringList{QStringLiteral("Pole \"Tachometr na konci\" musí být vyplněno!")});
+    EXPECT_EQ(shown.texts, QStringList());
+
+    // Kilometres are whole: "1150,5" is refused by name, never read as 11505.
+    EXPECT_EQ(Refused(Control<QWidget>(trip, "edKON_STAV_TACHOMETRU"), QStringLiteral("1150,5")),
+              QStringList{QStringLiteral("Hodnota pole \"Tachometr na konci\" není úplná nebo "
+                                         "nemá předepsaný tvar!\n„1150,5“ není celé číslo.")});
+    EXPECT_EQ(trip->qMain()->FieldByName(QStringLiteral("KON_STAV_TACHOMETRU")).Value().IsEmptyOrNull(),
+              true);
+    Type(Control<QWidget>(trip, "edKON_STAV_TACHOMETRU"), QStringLiteral("1150"));
+    EXPECT_EQ(TextOf(trip, "edVzdalenost"), QStringLiteral("73"));
+    const int id = SaveNew(*trip);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT CAS_OD || ' ' || CAS_DO || ' ' || POC_STAV_TACHOMETRU || ' ' || "
+                                    "KON_STAV_TACHOMETRU FROM VVO_CESTY WHERE ID = %1")
+                         .arg(id)),
+        QStringLiteral("07:00:00.0000 08:15:00.0000 1077 1150"));
+    Close(trip);
+
+    trip = OpenAgain(*list, id);
+    ASSERT_NE(trip, nullptr);
+    EXPECT_EQ(TextOf(trip, "edCAS_OD"), QStringLiteral("07:00"));
+    EXPECT_EQ(TextOf(trip, "edCAS_DO"), QStringLiteral("08:15"));
+    EXPECT_EQ(TextOf(trip, "edPOC_STAV_TACHOMETRU"), QStringLiteral("1077"));
+    EXPECT_EQ(TextOf(trip, "edKON_STAV_TACHOMETRU"), QStringLiteral("1150"));
+    EXPECT_EQ(TextOf(trip, "edVzdalenost"), QStringLiteral("73"));
+    SaveArtifact(*window, QStringLiteral("road-trip.png"));
+    Close(trip);
+}
+
+// A machine's entry: charged kilometres whole, hours of work with a comma, times with a colon.
+TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
+{
+    TrpsGridForm* list = OpenAsWorker("machinelog", "TVstGridMachinelog");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* entry = NewRecord(*list);
+    ASSERT_NE(entry, nullptr);
+
+    // No machine chosen: the message names the field.
+    Type(Control<QWidget>(entry, "edPOPIS"), QStringLiteral("Svary hal"));
+    EXPECT_EQ(Save(), QStringList{QStringLiteral("Pole \"Stroj\" musí být vyplněno!")});
+    EXPECT_EQ(shown.texts, QStringList());
+
+    Choose(Control<kis::ui::LookupCombo>(entry, "edID_STROJE"), QStringLiteral("Sv"));
+    if (auto* operatorLookup = Control<kis::ui::LookupCombo>(entry, "edID_OBSLUHY");
+        operatorLookup && operatorLookup->isEnabled())
+        Choose(operatorLookup, QStringLiteral("Nov"));
+    Type(Control<QWidget>(entry, "edCAS_OD"), QStringLiteral("0700"));
+    Type(Control<QWidget>(entry, "edCAS_DO"), QStringLiteral("13:30"));
+    // The page of work and downtime by the keys.
+    QTest::keyClick(Focused(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(entry->pcEdit()->currentWidget()->objectName(), QStringLiteral("tsPráceaprostoje"));
+    EXPECT_EQ(
+        Refused(Control<QWidget>(entry, "edU_VZDALENOST"), QStringLiteral("12,5")),
+        QStringList{QStringLiteral("Hodnota pole \"Účtovaná vzdálenost\" není úplná nebo nemá předepsaný "
+                                   "tvar!\n„12,5“ není celé číslo.")});
+    Type(Control<QWidget>(entry, "edU_VZDALENOST"), QStringLiteral("12"));
+    Type(Control<QWidget>(entry, "edU_PRACE"), QStringLiteral("6,5"));
+    EXPECT_EQ(TextOf(entry, "edU_PRACE"), QStringLiteral("6,50"));
+    const int id = SaveNew(*entry);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT CAS_OD || ' ' || CAS_DO || ' ' || U_VZDALENOST || ' ' || "
+                                          "U_PRACE FROM VST_VYKAZ_STROJU WHERE ID = %1")
+                               .arg(id)),
+              QStringLiteral("07:00:00.0000 13:30:00.0000 12 6.50"));
+    Close(entry);
+
+    entry = OpenAgain(*list, id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(TextOf(entry, "edCAS_OD"), QStringLiteral("07:00"));
+    EXPECT_EQ(TextOf(entry, "edCAS_DO"), QStringLiteral("13:30"));
+    EXPECT_EQ(TextOf(entry, "edU_VZDALENOST"), QStringLiteral("12"));
+    EXPECT_EQ(TextOf(entry, "edU_PRACE"), QStringLiteral("6,50"));
+    Close(entry);
+}
+
+// A continuous form of this month's first two days: a row of times typed with a colon, a row of
+// hours typed with a decimal comma.
+TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
+{
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridDenniPracovnik");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* form = NewRecord(*list);
+    ASSERT_NE(form, nullptr);
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    Type(Control<QWidget>(form, "deDatumOd"), first.toString(QStringLiteral("d.M.yyyy")));
+    Type(Control<QWidget>(form, "deDatumDo"), first.addDays(1).toString(QStringLiteral("d.M.yyyy")));
+    EXPECT_EQ(Click(form, "actSaveRecord"), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    const int id = form->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+
+    kis::ui::Grid* rows = GridWith(form, QStringLiteral("POCET_HODIN"));
+    ASSERT_NE(rows, nullptr);
+    rows->View()->setFocus();
+    Click(form, "actNewDetailRecord");
+    // A row without its hours is not saved: the message names them.
+    EXPECT_EQ(Click(form, "actSaveDetailRecord"),
+              QStringList{QStringLiteral("Pole \"Počet hodin\" musí být vyplněno!")});
+    TypeCell(*rows, rows->FocusedSourceRow(), QStringLiteral("CAS_OD"), QStringLiteral("07:00"));
+    TypeCell(*rows, rows->FocusedSourceRow(), QStringLiteral("CAS_DO"), QStringLiteral("8:15"));
+    EXPECT_EQ(Click(form, "actSaveDetailRecord"), QStringList());
+    Click(form, "actNewDetailRecord");
+    TypeCell(*rows, rows->FocusedSourceRow(), QStringLiteral("POCET_HODIN"), QStringLiteral("6,5"));
+    EXPECT_EQ(Click(form, "actSaveDetailRecord"), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(Stored(Demo, QStringLiteral(
+                               "SELECT LIST(COALESCE(SUBSTRING(CAST(CAS_OD AS VARCHAR(13)) FROM 1 FOR 5), "
+                               "'-') || '/' || CAST(ROUND(POCET_HODIN * 1440) AS INTEGER), ' ') FROM "
+                               "(SELECT * FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_D_P = %1 ORDER BY ID)")
+                               .arg(id)),
+              QStringLiteral("07:00/75 -/390"));
+    Close(form);
+
+    form = OpenAgain(*list, id);
+    ASSERT_NE(form, nullptr);
+    rows = GridWith(form, QStringLiteral("POCET_HODIN"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->RecordCount(), 2);
+    QStringList shownRows;
+    for (int row = 0; row < 2; ++row)
+        shownRows
+            << QStringLiteral("%1-%2 %3")
+                   .arg(rows->CellValue(row, rows->ColumnOfField(QStringLiteral("CAS_OD")))
+                            .toTime()
+                            .toString(QStringLiteral("hh:mm")),
+                        rows->CellValue(row, rows->ColumnOfField(QStringLiteral("CAS_DO")))
+                            .toTime()
+                            .toString(QStringLiteral("hh:mm")))
+                   .arg(std::llround(
+                       rows->CellValue(row, rows->ColumnOfField(QStringLiteral("POCET_HODIN"))).toDouble() *
+                       1440));
+    shownRows.sort();
+    EXPECT_EQ(shownRows, (QStringList{QStringLiteral("- 390"), QStringLiteral("07:00-08:15 75")}));
+    SaveArtifact(*window, QStringLiteral("road-continuous-form.png"));
+    Close(form);
+}
+
+// A monthly form of December: the hours of two days typed with a decimal comma and with a colon.
+TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
+{
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridMesicniPracovnik");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* form = NewRecord(*list);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Click(form, "actSaveRecord"), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    const int id = form->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+
+    kis::ui::Grid* work = GridWith(form, QStringLiteral("D01"));
+    ASSERT_NE(work, nullptr);
+    work->View()->setFocus();
+    Click(form, "actNewDetailRecord");
+    const int row = work->FocusedSourceRow();
+    // A row of no unit is not saved: the message names the unit.
+    EXPECT_EQ(Click(form, "actSaveDetailRecord").value(0),
+              QStringLiteral("Pole \"Útvar\" musí být vyplněno!"));
+    // The unit and its item picked in their cells' lists.
+    for (const auto& [field, letters] :
+         {std::pair{"ID_UTVARU", "VYR"}, std::pair{"ID_POLOZKY_UTVARU", "R"}}) {
+        BringToFront(work->View());
+        work->View()->setFocus();
+        work->SetFocusedSourceRow(row);
+        const QModelIndex current = work->View()->currentIndex();
+        work->View()->setCurrentIndex(
+            current.sibling(current.row(), work->ColumnOfField(QLatin1String(field))));
+        QTest::keyClick(work->View(), Qt::Key_F2);
+        QCoreApplication::processEvents();
+        kis::ui::LookupCombo* cell = nullptr;
+        for (auto* editor : work->View()->viewport()->findChildren<kis::ui::LookupCombo*>())
+            if (editor->isVisible())
+                cell = editor;
+        ASSERT_NE(cell, nullptr) << field;
+        Choose(cell, QLatin1String(letters));
+        QTest::keyClick(cell->Combo(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(work->CellValue(row, work->ColumnOfField(QStringLiteral("ID_UTVARU"))).isNull());
+    TypeCell(*work, row, QStringLiteral("D01"), QStringLiteral("7,5"));
+    TypeCell(*work, row, QStringLiteral("D02"), QStringLiteral("6:30"));
+    EXPECT_EQ(Click(form, "actSaveDetailRecord"), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(Stored(Demo, QStringLiteral(
+                               "SELECT LIST(CAST(ROUND(POCET_HODIN * 1440) AS INTEGER), ' ') FROM (SELECT * "
+                               "FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1 ORDER BY DATUM)")
+                               .arg(id)),
+              QStringLiteral("450 390"));
+    Close(form);
+
+    form = OpenAgain(*list, id);
+    ASSERT_NE(form, nullptr);
+    work = GridWith(form, QStringLiteral("D01"));
+    ASSERT_NE(work, nullptr);
+    ASSERT_EQ(work->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(
+        kis::Variant::FromQVariant(work->CellValue(0, work->ColumnOfField(QStringLiteral("D01")))).AsDouble(),
+        7.5);
+    EXPECT_DOUBLE_EQ(
+        kis::Variant::FromQVariant(work->CellValue(0, work->ColumnOfField(QStringLiteral("D02")))).AsDouble(),
+        6.5);
+    SaveArtifact(*window, QStringLiteral("road-monthly-form.png"));
+    Close(form);
+}
