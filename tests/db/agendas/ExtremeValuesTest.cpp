@@ -226,9 +226,10 @@ TEST_F(ExtremeValuesTest, EachAgendaRefusesWhatNoReadCouldSumAndReadsWhatItStore
         SCOPED_TRACE(c.What);
         const QString outcome = Outcome(novak, QString::fromLatin1(c.Procedure), c.Inputs);
         EXPECT_EQ(outcome, QString::fromLatin1(c.Outcome));
-        if (outcome.startsWith(QLatin1String("CH_")))
+        if (outcome.startsWith(QLatin1String("CH_"))) {
             EXPECT_TRUE(RefusalText(outcome).contains(QString::fromUtf8(c.Field)))
                 << RefusalText(outcome).toStdString();
+        }
     }
 
     // Every read over what was stored still works, for the user and for an administrator.
