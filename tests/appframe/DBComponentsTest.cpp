@@ -184,8 +184,6 @@ TEST_F(DBTestFixture, UpdateSqlWithMultipleRecordsAllowed)
 TEST_F(DBTestFixture, RoutinesCheckNamesAgainstTheCatalogue)
 {
     Execute(QStringLiteral("CREATE TABLE Mixed_Case_T (ID INTEGER)"));
-    Execute(QStringLiteral(
-        "CREATE TABLE SYS$TABLES_DESCRIPTIONS (TABLE_NAME VARCHAR(63), DESCRIPTION VARCHAR(100))"));
     Execute(
         QStringLiteral("INSERT INTO SYS$TABLES_DESCRIPTIONS VALUES ('MIXED_CASE_T', 'Tabulka s popisem')"));
     Execute(QStringLiteral("CREATE GENERATOR GEN_TEST"));

@@ -48,9 +48,10 @@ TEST_F(TacDBSettingsTest, ModuleSettingsAreFoundInAnyCase)
     auto store = Store();
     EXPECT_TRUE(store->ValueExists(QStringLiteral("MODULES.globalni.UTVARY")));
     EXPECT_EQ(store->GetValue(QStringLiteral("modules.Globalni.utvary")), Variant("2"));
-    EXPECT_FALSE(store->ValueExists(QStringLiteral("MODULES.telefony.UTVARY")));
+    EXPECT_TRUE(store->ValueExists(QStringLiteral("modules.TELEFONY.utvary")));
+    EXPECT_FALSE(store->ValueExists(QStringLiteral("MODULES.neznamy.UTVARY")));
     EXPECT_EQ(store->Read(QStringLiteral("Modules.globalni.Utvary")), Variant("2"));
-    EXPECT_TRUE(store->Read(QStringLiteral("MODULES.telefony.UTVARY")).IsNull());
+    EXPECT_TRUE(store->Read(QStringLiteral("MODULES.neznamy.UTVARY")).IsNull());
 }
 
 TEST_F(TacDBSettingsTest, WriteOfAFullKeyReachesMemoryOnlyAfterTheNextLoad)
