@@ -82,6 +82,38 @@ TEST_F(DialogFormsTest, PropertiesShowTabsFromTwoPagesOnAndKeepTheirMargins)
     }
 }
 
+// A properties dialog opened from a window where the user works: what he types goes into the first
+// field, Enter moves on to OK and then confirms.
+TEST_F(DialogFormsTest, PropertiesOpenOnTheirFirstFieldAndEnterConfirms)
+{
+    auto* elsewhere = new QLineEdit(main.area);
+    elsewhere->show();
+    main.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+    elsewhere->setFocus();
+    auto* form = Create<TrpsPropertiesForm>(QStringLiteral("TZkoVlastnosti"));
+    ASSERT_NE(form, nullptr);
+    const QPointer<TrpsPropertiesForm> guard(form);
+    QString typed;
+    WhenModal([&typed, form](QWidget* dialog) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        const auto focused = [dialog] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && dialog->isAncestorOf(focus) ? focus : dialog;
+        };
+        QTest::keyClicks(focused(), QStringLiteral("Sklad"));
+        typed = dialog->findChild<QLineEdit*>()->text();
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        // Keys lost elsewhere leave it open.
+        if (form->ModalResult() == 0)
+            form->Button2()->click();
+    });
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_EQ(typed, QStringLiteral("Sklad"));
+    delete guard.data();
+}
+
 TEST_F(DialogFormsTest, DialogButtonsAndEscape)
 {
     auto* dialog = Create<TrpsDialogForm>(QStringLiteral("TZkoDlgVyber"));

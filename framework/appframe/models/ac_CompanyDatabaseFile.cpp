@@ -27,14 +27,15 @@ fb::ConnectionParams CompanyDatabaseParams(const fb::ConnectionParams& settings,
     return params;
 }
 
-// The administrator among the persons of the new database.
+// The administrator among the persons of the new database, a worker and employee of the company like
+// every person given a login.
 void AddAdministrator(fb::Attachment& database, const QString& administrator)
 {
     fb::Transaction transaction(database);
     transaction.Start();
     fb::Statement person(database, transaction,
-                         QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, USER_NAME) "
-                                        "VALUES (NEXT VALUE FOR G_GLO_OSOBY, :PRIJMENI, :USER_NAME)"));
+                         QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, USER_NAME, PRACOVNIK, KMENOVY) "
+                                        "VALUES (NEXT VALUE FOR G_GLO_OSOBY, :PRIJMENI, :USER_NAME, 1, 1)"));
     person.SetParam(QStringLiteral("PRIJMENI"), QStringLiteral("Správce"));
     person.SetParam(QStringLiteral("USER_NAME"), administrator.toUpper());
     person.Execute();

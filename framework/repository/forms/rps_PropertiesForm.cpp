@@ -49,6 +49,26 @@ void TrpsPropertiesForm::FormThread()
     if (CloseForm())
         return;
     acFormResize();
+    OrderFocus();
+}
+
+void TrpsPropertiesForm::OrderFocus()
+{
+    QWidget* first = nullptr;
+    QWidget* last = nullptr;
+    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+        if (!m_ui->pcMain->isAncestorOf(widget) || !(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (!first && widget->isEnabled() && widget->isVisibleTo(m_ui->pcMain->currentWidget()))
+            first = widget;
+        last = widget;
+    }
+    if (!last)
+        return;
+    setTabOrder(last, Button1());
+    setTabOrder(Button1(), Button2());
+    if (first && !m_ui->pcMain->isAncestorOf(focusWidget()))
+        first->setFocus();
 }
 
 void TrpsPropertiesForm::acFormResize()

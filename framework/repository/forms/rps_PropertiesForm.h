@@ -34,6 +34,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The page's controls come before OK and cancel in the tab order, and the first of them has the
+    // focus when the dialog opens: typing goes into it and Enter confirms.
+    void OrderFocus();
+
     std::unique_ptr<Ui::TrpsPropertiesForm> m_ui;
     QAction* m_actOK;
     QAction* m_actCancel;

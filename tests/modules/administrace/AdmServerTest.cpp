@@ -16,6 +16,11 @@
 #include "administrace/forms/adm_dlg_Administration.h"
 #include "administrace/forms/adm_fra_OsobyUzivatele.h"
 
+#include "dm_Connection.h"
+#include "u_AppCore.h"
+#include "vpr_frm_DBList.h"
+#include "vpr_frm_Stopky.h"
+
 #include "repository/admin/rps_AdminObject.h"
 #include "repository/controls/rps_DBImage.h"
 #include "repository/controls/rps_ImageList.h"
@@ -27,6 +32,7 @@
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/models/ac_Companies.h"
 #include "appframe/runtime/ac_Logger.h"
+#include "appframe/ui/ac_Form.h"
 
 #include "data/DataSet.h"
 #include "fb/Error.h"
@@ -35,9 +41,12 @@
 #include "ui/Grid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,6 +108,73 @@ QAction* NodeAction(const TAdmDlgAdministration& window, const QString& caption)
             return opened->GetAction(i);
     ADD_FAILURE() << "no action " << caption.toStdString();
     return nullptr;
+}
+
+TAdmFraOsobyUzivatele* OpenPersonsOfUsers(TAdmDlgAdministration& window)
+{
+    OpenNode(window, QStringLiteral("Přiřazení osob a uživatelů"));
+    return qobject_cast<TAdmFraOsobyUzivatele*>(window.CurrentFrame());
+}
+
+// "Přidat osobu..." typed as the administrator types it (the dialog opens on the surname, Enter
+// moves on to OK and presses it), then the user chosen among the free ones and "Přiřadit uživatele".
+void GiveNewPersonTheUser(TAdmFraOsobyUzivatele& frame, const QString& surname, const QString& firstName,
+                          const QString& user)
+{
+    WhenModal([&](QWidget* dialog) {
+        // In front, as the window manager puts it (the offscreen platform leaves a dialog with a
+        // parent inactive).
+        QApplication::setActiveWindow(dialog);
+        const auto focused = [dialog] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && dialog->isAncestorOf(focus) ? focus : dialog;
+        };
+        // Typed where the keyboard is, Czech letters too.
+        const auto type = [&focused](const QString& text) {
+            for (const QChar letter : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+                QCoreApplication::sendEvent(focused(), &press);
+            }
+        };
+        type(surname);
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        type(firstName);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(focused(), Qt::Key_Return);
+        // Keys lost elsewhere leave it open.
+        if (dialog->isVisible() && qobject_cast<TacForm*>(dialog)->ModalResult() == 0)
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+    });
+    frame.actAddPerson()->trigger();
+    ASSERT_TRUE(frame.Persons()->Locate(QStringLiteral("PRIJMENI"), surname));
+    auto* users = frame.findChild<kis::ui::Grid*>(QStringLiteral("grUzivatele"));
+    users->SetFocusedSourceRow(static_cast<int>(frame.FreeUsers().indexOf(user)));
+    ASSERT_TRUE(frame.actAssignUser()->isEnabled());
+    frame.actAssignUser()->trigger();
+}
+
+// The workers the work-record editor offers for a new record, opened as the user opens it: the
+// work records from the main menu, then "Nový..." in their list. The worker chosen comes first.
+QStringList WorkersOfANewRecord(TfrmMain& main)
+{
+    QAction* records = nullptr;
+    for (QAction* action : main.findChildren<QAction*>())
+        if (action->objectName().compare(QLatin1String("actTVprGridWorkreports"), Qt::CaseInsensitive) == 0)
+            records = action;
+    if (!records)
+        return {QStringLiteral("no menu item")};
+    records->trigger();
+    QCoreApplication::processEvents();
+    QWidget* list = main.MdiArea()->activeSubWindow()->widget();
+    list->findChild<QAction*>(QStringLiteral("actNewRecord"))->trigger();
+    QCoreApplication::processEvents();
+    QWidget* editor = main.MdiArea()->activeSubWindow()->widget();
+    const auto* worker = editor->findChild<QWidget*>(QStringLiteral("lcPracovnik"))->findChild<QComboBox*>();
+    QStringList workers{worker->currentText()};
+    for (int row = 0; row < worker->count(); ++row)
+        if (row != worker->currentIndex())
+            workers << worker->itemText(row);
+    return workers;
 }
 
 // The administration's workstation: the centre connected to the server's settings database as an
@@ -281,9 +357,10 @@ TEST_F(AdmServer, AWizardCancelledHalfWayLeavesNoDatabaseRegistered)
 }
 
 // The administrator gives the login NOVAK to a new person of the company database; Novák then logs
-// in and works in the company's registers, while HOST, a member of USERS without a person, is
-// turned away.
-TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAndWorksAndOneWithoutAPersonIsRefused)
+// in and works in the company's registers as one of its workers: the work-record editor he opens
+// from the main menu offers him, and his time clock lets him time his work. HOST, a member of USERS
+// without a person, is turned away.
+TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAsAWorkerAndOneWithoutAPersonIsRefused)
 {
     {
         AdministratorSession session;
@@ -291,8 +368,7 @@ TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAndWorksAndOneWithoutAPerson
         session.AddCompanyDatabase(QStringLiteral("Pokus"), QStringLiteral("pokus"));
         TAdmDlgAdministration* window = session.OpenAdministration();
         ASSERT_NE(window, nullptr);
-        OpenNode(*window, QStringLiteral("Přiřazení osob a uživatelů"));
-        auto* frame = qobject_cast<TAdmFraOsobyUzivatele*>(window->CurrentFrame());
+        TAdmFraOsobyUzivatele* frame = OpenPersonsOfUsers(*window);
         ASSERT_NE(frame, nullptr) << shown.texts.join(u'\n').toStdString();
         // The server administrator and the users with a person are not offered.
         EXPECT_EQ(frame->FreeUsers(), (QStringList{"HOST", "NOVAK"}));
@@ -300,20 +376,8 @@ TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAndWorksAndOneWithoutAPerson
         QCoreApplication::processEvents();
         SaveArtifact(*window, QStringLiteral("administrace-persons-of-users.png"));
 
-        WhenModal([](QWidget* dialog) {
-            auto* surname = dialog->findChild<QLineEdit*>(QStringLiteral("edPrijmeni"));
-            surname->setFocus();
-            Type(surname, QStringLiteral("Novák"));
-            QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("edJmeno")),
-                             QStringLiteral("Petr"));
-            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
-        });
-        frame->actAddPerson()->trigger();
-        ASSERT_TRUE(frame->Persons()->Locate(QStringLiteral("PRIJMENI"), QStringLiteral("Novák")));
-        auto* users = frame->findChild<kis::ui::Grid*>(QStringLiteral("grUzivatele"));
-        users->SetFocusedSourceRow(static_cast<int>(frame->FreeUsers().indexOf(QStringLiteral("NOVAK"))));
-        ASSERT_TRUE(frame->actAssignUser()->isEnabled());
-        frame->actAssignUser()->trigger();
+        GiveNewPersonTheUser(*frame, QStringLiteral("Novák"), QStringLiteral("Petr"),
+                             QStringLiteral("NOVAK"));
         EXPECT_EQ(frame->FreeUsers(), QStringList{QStringLiteral("HOST")});
         EXPECT_FALSE(frame->actAssignUser()->isEnabled());
         EXPECT_TRUE(frame->actUnassignUser()->isEnabled());
@@ -324,6 +388,11 @@ TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAndWorksAndOneWithoutAPerson
                                          "'Novák'"))
                   .AsString(),
               QStringLiteral("NOVAK"));
+    const int year = QDate::currentDate().year();
+    FirebirdServer::Shared().Execute(QStringLiteral("pokus"),
+                                     {QStringLiteral("INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) "
+                                                     "VALUES ('Rok %1', DATE '%1-01-01', DATE '%1-12-31')")
+                                          .arg(year)});
 
     const ServerStart start(FirebirdServer::Shared());
     {
@@ -338,7 +407,30 @@ TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAndWorksAndOneWithoutAPerson
         ASSERT_NE(persons, nullptr);
         persons->FetchAllRows();
         EXPECT_GE(persons->RecordCount(), 2);
+        // He comes first; the administrator the wizard made is a worker too.
+        EXPECT_EQ(WorkersOfANewRecord(*main), (QStringList{"Novák Petr", "Správce"}));
+        EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
         main->close();
+    }
+    {
+        // His time clock: his login, the only company database, the window.
+        TdmConnection connection;
+        TAppCore core(connection, ProgramDir());
+        core.UserName = QStringLiteral("novak");
+        core.Password = QStringLiteral("Heslo-Novak");
+        core.Server = FirebirdServer::Shared().Host();
+        core.Port = FirebirdServer::Shared().Port();
+        DialogAnswers answers;
+        {
+            const TVprFrmDBList choice;
+            ASSERT_TRUE(choice.Decided()) << answers.texts.join(u'\n').toStdString();
+        }
+        ASSERT_EQ(core.DatabaseName, QStringLiteral("pokus"));
+        TVprFrmStopky clock;
+        clock.show();
+        ASSERT_TRUE(WaitFor([&] { return !clock.Starting(); }));
+        EXPECT_TRUE(clock.IsWorker());
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
     }
     kestrovan::TKestrovanHost refused({ProgramDir(), start.DataFolder(), start.IniFile()});
     WhenLoginAsks(QStringLiteral("HOST"), QStringLiteral("Heslo-Host"));

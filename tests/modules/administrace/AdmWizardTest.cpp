@@ -152,6 +152,11 @@ TEST_F(AdmWizardTest, AfterInstallationItMakesACompanyDatabaseWithoutDemonstrati
               QStringLiteral("Rok %1").arg(year));
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM GLO_FIRMY"), QStringLiteral("zahrady.fdb")).AsInt(),
               0);
+    // The administrator is a worker and employee of the company: the work reports offer him.
+    EXPECT_EQ(Query(QStringLiteral("SELECT PRACOVNIK || KMENOVY FROM GLO_OSOBY WHERE PRIJMENI = 'Správce'"),
+                    QStringLiteral("zahrady.fdb"))
+                  .AsString(),
+              QStringLiteral("11"));
     ASSERT_TRUE(centre->ConnectBase({}, database, QStringLiteral("SYSDBA"), {}, 0, false))
         << Errors().toStdString();
     EXPECT_EQ(centre->UserFullName(), QStringLiteral("Správce"));
