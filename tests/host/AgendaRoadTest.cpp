@@ -169,6 +169,30 @@ void TypeCell(kis::ui::Grid& grid, int sourceRow, const QString& field, const QS
     QCoreApplication::processEvents();
 }
 
+// The row's unit and its item picked in their cells' lists, as a user opens them with F2.
+void PickUnitCells(kis::ui::Grid& grid, int sourceRow)
+{
+    for (const auto& [field, letters] :
+         {std::pair{"ID_UTVARU", "VYR"}, std::pair{"ID_POLOZKY_UTVARU", "R"}}) {
+        BringToFront(grid.View());
+        grid.View()->setFocus();
+        grid.SetFocusedSourceRow(sourceRow);
+        const QModelIndex current = grid.View()->currentIndex();
+        grid.View()->setCurrentIndex(
+            current.sibling(current.row(), grid.ColumnOfField(QLatin1String(field))));
+        QTest::keyClick(grid.View(), Qt::Key_F2);
+        QCoreApplication::processEvents();
+        kis::ui::LookupCombo* cell = nullptr;
+        for (auto* editor : grid.View()->viewport()->findChildren<kis::ui::LookupCombo*>())
+            if (editor->isVisible())
+                cell = editor;
+        ASSERT_NE(cell, nullptr) << field;
+        Choose(cell, QLatin1String(letters));
+        QTest::keyClick(cell->Combo(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+}
+
 // A button of the window's tool bar clicked (its action); what the message boxes said meanwhile.
 QStringList Click(QWidget* window, const char* action)
 {
@@ -432,6 +456,7 @@ TEST_F(AgendaRoad, AWorkerTypesAWorkRecordByHoursAndThenByTimes)
     // Saved without hours: the message names the field and the record stays to be finished.
     TrpsEditForm* editor = NewRecord(*list);
     ASSERT_NE(editor, nullptr);
+    Choose(Control<kis::ui::LookupCombo>(editor, "cbUtvar"), QStringLiteral("VYR"));
     Type(Control<QWidget>(editor, "edPopis"), QStringLiteral("Montaz linky"));
     EXPECT_EQ(Save(), QStringList{QStringLiteral("Pole \"Počet hodin\" musí být vyplněno!")});
     EXPECT_EQ(shown.texts, QStringList());
@@ -592,10 +617,12 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
     // A row without its hours is not saved: the message names them.
     EXPECT_EQ(Click(form, "actSaveDetailRecord"),
               QStringList{QStringLiteral("Pole \"Počet hodin\" musí být vyplněno!")});
+    PickUnitCells(*rows, rows->FocusedSourceRow());
     TypeCell(*rows, rows->FocusedSourceRow(), QStringLiteral("CAS_OD"), QStringLiteral("07:00"));
     TypeCell(*rows, rows->FocusedSourceRow(), QStringLiteral("CAS_DO"), QStringLiteral("8:15"));
     EXPECT_EQ(Click(form, "actSaveDetailRecord"), QStringList());
     Click(form, "actNewDetailRecord");
+    PickUnitCells(*rows, rows->FocusedSourceRow());
     TypeCell(*rows, rows->FocusedSourceRow(), QStringLiteral("POCET_HODIN"), QStringLiteral("6,5"));
     EXPECT_EQ(Click(form, "actSaveDetailRecord"), QStringList());
     EXPECT_EQ(shown.texts, QStringList());
@@ -651,26 +678,7 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
     // A row of no unit is not saved: the message names the unit.
     EXPECT_EQ(Click(form, "actSaveDetailRecord").value(0),
               QStringLiteral("Pole \"Útvar\" musí být vyplněno!"));
-    // The unit and its item picked in their cells' lists.
-    for (const auto& [field, letters] :
-         {std::pair{"ID_UTVARU", "VYR"}, std::pair{"ID_POLOZKY_UTVARU", "R"}}) {
-        BringToFront(work->View());
-        work->View()->setFocus();
-        work->SetFocusedSourceRow(row);
-        const QModelIndex current = work->View()->currentIndex();
-        work->View()->setCurrentIndex(
-            current.sibling(current.row(), work->ColumnOfField(QLatin1String(field))));
-        QTest::keyClick(work->View(), Qt::Key_F2);
-        QCoreApplication::processEvents();
-        kis::ui::LookupCombo* cell = nullptr;
-        for (auto* editor : work->View()->viewport()->findChildren<kis::ui::LookupCombo*>())
-            if (editor->isVisible())
-                cell = editor;
-        ASSERT_NE(cell, nullptr) << field;
-        Choose(cell, QLatin1String(letters));
-        QTest::keyClick(cell->Combo(), Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    PickUnitCells(*work, row);
     EXPECT_FALSE(work->CellValue(row, work->ColumnOfField(QStringLiteral("ID_UTVARU"))).isNull());
     TypeCell(*work, row, QStringLiteral("D01"), QStringLiteral("7,5"));
     TypeCell(*work, row, QStringLiteral("D02"), QStringLiteral("6:30"));

@@ -363,9 +363,6 @@ TEST_F(TimeClockWindowTest, UnitLevelsHideTheUnitColumns)
         bool unit;
         bool item;
     } cases[] = {{"0", false, false}, {"1", true, false}, {"2", true, true}, {"x", true, true}};
-    Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral(
-                "INSERT INTO SYS$SETTINGS (NAME, \"VALUE\") VALUES ('Modules.WorkReports.Utvary', '0')"));
     for (const auto& c : cases) {
         Execute(QStringLiteral("Demo.fdb"),
                 QStringLiteral(

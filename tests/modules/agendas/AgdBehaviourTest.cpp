@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -143,11 +144,16 @@ TEST_F(AgdBehaviourTest, FuelCardStatementImportsFromTheExpenseListsFunctionsMen
     const QString path = folder.filePath(QStringLiteral("vypis-ccs.csv"));
     {
         // The demo Octavia's card; quantities and prices of three decimals, as the issuer writes them.
+        // Early January of last year: the demo's oldest accounting period, older than its expenses.
+        const QString year = QString::number(QDate::currentDate().year() - 1);
         const QStringList lines{
             "Karta;P2;P3;Datum;P5;Misto;Kod;Produkt;Mnozstvi;P10;P11;P12;P13;CenaMJ;Celkem;DPH;P17;Tach;P19;",
-            "7080001234567;A;B;020120200800;C;Olomouc;1;Nafta;35,873;D;E;F;0;40,12;1439,22;249,78;0;50000;0;",
-            "7080001234567;A;B;030120200800;C;Olomouc;36;Kapalina;3;D;E;F;0;33,333;100,00;17,36;0;50100;0;",
-            "7080001234567;A;B;040120200800;C;Olomouc;13;Mytí;1;D;E;F;0;12,345;12,35;2,14;0;50200;0;"};
+            "7080001234567;A;B;0201" + year +
+                "0800;C;Olomouc;1;Nafta;35,873;D;E;F;0;40,12;1439,22;249,78;0;50000;0;",
+            "7080001234567;A;B;0301" + year +
+                "0800;C;Olomouc;36;Kapalina;3;D;E;F;0;33,333;100,00;17,36;0;50100;0;",
+            "7080001234567;A;B;0401" + year +
+                "0800;C;Olomouc;13;Mytí;1;D;E;F;0;12,345;12,35;2,14;0;50200;0;"};
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines.join(QStringLiteral("\r\n")).toUtf8());

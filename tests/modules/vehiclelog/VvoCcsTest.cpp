@@ -235,9 +235,11 @@ TEST_F(CcsImportTest, StoredExpensesGiveTheStatementsTotals)
 
     DbSession novak(db, "NOVAK");
     const std::vector<Row> listed = novak.Select("SELECT CELKEM FROM P_VVO_VYDAJE_READ(NULL, NULL, NULL)");
-    const std::vector<Row> balance =
-        novak.Select("SELECT CELKOVA_CASTKA FROM P_BIL_BILANCE_READ(DATE '2026-03-01', DATE '2026-03-31') "
-                     "WHERE ID_AGENDY = 3 ORDER BY DATUM");
+    // The balance's expenses are the whole firm's, for those who act for others.
+    DbSession administrator(db);
+    const std::vector<Row> balance = administrator.Select(
+        "SELECT CELKOVA_CASTKA FROM P_BIL_BILANCE_READ(DATE '2026-03-01', DATE '2026-03-31') "
+        "WHERE ID_AGENDY = 3 ORDER BY DATUM");
     ASSERT_EQ(listed.size(), std::size(lines));
     ASSERT_EQ(balance.size(), std::size(lines));
     const auto hellers = [](const Variant& amount) { return qint64(std::llround(amount.AsDouble() * 100)); };

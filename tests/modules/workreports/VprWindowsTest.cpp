@@ -1117,7 +1117,7 @@ TEST_F(VprWindowsTest, F1ShowsTheRecordWindowsPageInTheHelpWindow)
 
 // The print preview of the records opens at a size to read the page in, also where no window
 // manager maximises it.
-TEST_F(VprWindowsTest, PrintPreviewOfTheRecordsOpensAtAReadableSize)
+TEST_F(VprAllWorkersWindowsTest, PrintPreviewOfTheRecordsOpensAtAReadableSize)
 {
     TrpsGridForm* list = OpenList(QStringLiteral("TVprGridWorkreports"));
     ASSERT_NE(list, nullptr) << Errors().toStdString();
