@@ -7,6 +7,7 @@
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_SelectProc.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_Dialogs.h"
 
@@ -72,6 +73,34 @@ void AdmExecuteBaseProc(const TacTransaction& like, const QString& procName,
         proc.ExecProc();
         transaction.Commit();
     } catch (...) {
+        if (transaction.InTransaction())
+            transaction.Rollback();
+        throw;
+    }
+}
+
+void AdmReadBaseProc(const TacTransaction& like, const QString& procName,
+                     std::initializer_list<TAdmParameter> parameters,
+                     const std::function<void(const TacSelectProc&)>& row)
+{
+    TacTransaction transaction;
+    transaction.SetParams(like.Params());
+    transaction.SetDefaultDatabase(like.DefaultDatabase());
+    TacSelectProc reader;
+    reader.SetDatabase(like.DefaultDatabase());
+    reader.SetTransaction(&transaction);
+    reader.SetProcName(procName);
+    try {
+        if (!transaction.InTransaction())
+            transaction.StartTransaction();
+        for (const TAdmParameter& parameter : parameters)
+            reader.ParamByName(QLatin1String(parameter.first)).SetValue(parameter.second);
+        for (reader.Open(); !reader.Eof(); reader.Next())
+            row(reader);
+        reader.Close();
+        transaction.Commit();
+    } catch (...) {
+        reader.Close();
         if (transaction.InTransaction())
             transaction.Rollback();
         throw;

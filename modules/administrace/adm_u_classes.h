@@ -37,6 +37,14 @@ class TacTransaction;
 void AdmExecuteBaseProc(const TacTransaction& like, const QString& procName,
                         std::initializer_list<TAdmParameter> parameters);
 
+class TacSelectProc;
+// Reads the rows of a selectable procedure in a transaction of its own on the database and
+// parameters of the given one, which stays as it is; each row is handed to `row`. A failure is
+// rolled back and passes on.
+void AdmReadBaseProc(const TacTransaction& like, const QString& procName,
+                     std::initializer_list<TAdmParameter> parameters,
+                     const std::function<void(const TacSelectProc&)>& row);
+
 // Runs the work; an exception is shown in the exception dialog with the administration's internal
 // error text, the sender named.
 void AdmGuarded(QObject* sender, const std::function<void()>& work);

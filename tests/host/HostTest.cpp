@@ -386,6 +386,40 @@ TEST(Host, TheAdministrationWorksByKeyboardAndMouseInTheMainWindow)
     window->close();
 }
 
+// The database administration from the main menu lists its root's objects as soon as it opens.
+TEST(Host, TheDatabaseAdministrationOpensWithItsRootsObjectsListed)
+{
+    QTemporaryDir data;
+    kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+    AcceptLoginAndWizard();
+    ASSERT_TRUE(host.Start());
+    TfrmMain* window = host.MainWindow();
+    ASSERT_NE(window, nullptr);
+    window->showNormal();
+    window->resize(1366, 768);
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_D);
+    QMdiSubWindow* sub = window->MdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    QWidget* admin = sub->widget();
+    ASSERT_STREQ(admin->metaObject()->className(), "TAdmDlgAdministration");
+    auto* tree = admin->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    QAbstractItemView* grid = admin->findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
+    ASSERT_TRUE(tree && grid);
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    const QTreeWidgetItem* root = tree->topLevelItem(0);
+    ASSERT_GT(root->childCount(), 0);
+    ASSERT_EQ(grid->model()->rowCount(), root->childCount());
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Jméno"));
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), root->child(0)->text(0));
+    window->close();
+}
+
 // The login on this computer shows its whole placeholder in the empty server field; cancelled, it
 // ends the start.
 TEST(Host, CancelledLoginEndsTheStart)

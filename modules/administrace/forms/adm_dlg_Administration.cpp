@@ -423,7 +423,6 @@ void TAdmDlgAdministration::OpenAdminObject(TrpsAdminObject* object)
             FreeFrame();
             m_ui->splActions->show();
             m_ui->nbActions->setVisible(m_actionsPanelVisible);
-            RefreshGridView();
         }
     }
     RefreshTreeView();
@@ -431,6 +430,10 @@ void TAdmDlgAdministration::OpenAdminObject(TrpsAdminObject* object)
     if (!item)
         m_gridPath.clear();
     SelectTreeNode(item);
+    // The grid lists the children of the tree's current node: the root's too, when the window
+    // opens and no node was current yet.
+    if (object && !dynamic_cast<IaoFrameView*>(object))
+        RefreshGridView();
     RefreshActions(object, false);
     RefreshStatusBar();
     UpdateActionsState();

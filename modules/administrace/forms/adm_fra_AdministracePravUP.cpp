@@ -255,6 +255,7 @@ void TAdmFraAdministracePravUP::LoadTree(TreeKind kind, QTreeWidget* tree, const
         if (kind == TreeKind::Units) {
             root = AddNode(nullptr, tree, left ? QStringLiteral("Útvarů") : QStringLiteral("Útvary"),
                            UnitsRoot, iiAdminObject);
+            root->setData(0, ReferenceRole, UnitsRootReference(left ? QStringLiteral("('')") : list));
             for (; !m_read->Eof(); m_read->Next()) {
                 const int param = m_read->FieldByName(QStringLiteral("PARAM")).AsInteger();
                 if ((param != 1 && param != 2) || (param == 2 && !last))
@@ -294,6 +295,20 @@ void TAdmFraAdministracePravUP::LoadTree(TreeKind kind, QTreeWidget* tree, const
     }
 }
 
+// The units' section of the rights: the root of the units stands for it.
+int TAdmFraAdministracePravUP::UnitsRootReference(const QString& holders) const
+{
+    TacSelectProc root;
+    root.SetDatabase(m_read->Database());
+    root.SetTransaction(m_transaction);
+    root.SetProcName(QStringLiteral("P_GLO_UTVARY_POLOZKY_RIGHTS_R"));
+    root.ParamByName(QStringLiteral("USERS_GROUPS")).SetValue(holders);
+    root.Open();
+    const int reference = root.Eof() ? 0 : root.FieldByName(QStringLiteral("ID_REFERENCE")).AsInteger();
+    root.Close();
+    return reference;
+}
+
 int TAdmFraAdministracePravUP::FilterIndex() const
 {
     return std::max(0, m_filter->checkedId());
@@ -307,8 +322,8 @@ QTreeWidgetItem* TAdmFraAdministracePravUP::RootOf(const QTreeWidgetItem* item)
     return node;
 }
 
-// The selected nodes, or the root's own children when the root is selected: the root stands for
-// all of them.
+// The selected holders, or the root's own children when the users' root is selected: that root
+// stands for all of them.
 QList<QTreeWidgetItem*> TAdmFraAdministracePravUP::ChosenNodes(QTreeWidget* tree)
 {
     QList<QTreeWidgetItem*> nodes = tree->selectedItems();
@@ -355,8 +370,9 @@ void TAdmFraAdministracePravUP::ViewChanged()
     if (selected.isEmpty())
         return;
     const int allowDeny = FilterIndex() + 1;
+    // The units' root stands for the units' section, so it is listed as itself.
     if (KindOf(RootOf(selected.first())) == UnitsRoot)
-        LoadTree(TreeKind::Holders, m_objects, ReferenceList(ChosenNodes(m_view)), allowDeny);
+        LoadTree(TreeKind::Holders, m_objects, ReferenceList(selected), allowDeny);
     else
         LoadTree(TreeKind::Units, m_objects, HolderList(ChosenNodes(m_view)), allowDeny);
     m_objects->expandAll();

@@ -52,6 +52,7 @@ private:
     void ClearGrid();
     void GridItemChanged(int row, int column);
     void MarkPending();
+    int UnitsRootReference(const QString& holders) const;
     int FilterIndex() const;
     static QTreeWidgetItem* RootOf(const QTreeWidgetItem* item);
     static QList<QTreeWidgetItem*> ChosenNodes(QTreeWidget* tree);

@@ -9,11 +9,11 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_ModalResult.h"
-#include "appframe/models/ac_ReferenceRights.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/models/ac_ReferenceRights.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include <QApplication>
@@ -26,6 +26,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -212,8 +214,6 @@ void TAdmFraReferenceRights::AdminObjectChanged()
             m_childs->appendRow(item);
         }
     } catch (const std::exception& error) {
-        if (m_transaction->InTransaction())
-            m_transaction->Rollback();
         acShowDatabaseException(error, QString(), this);
     }
     SetControlsEnabled(m_childs->rowCount() > 0);
@@ -243,30 +243,22 @@ void TAdmFraReferenceRights::RefreshUsersRoles()
         const int reference = FocusedReference();
         if (reference != acEmptyID && m_transaction) {
             try {
-                TacSelectProc reader;
-                reader.SetDatabase(m_transaction->DefaultDatabase());
-                reader.SetTransaction(m_transaction);
-                reader.SetProcName(QStringLiteral("P_SYS$REFERENCES_RIGHTS_R"));
-                reader.ParamByName(QStringLiteral("AID_REF")).SetValue(ReferenceValue(reference));
-                if (!m_transaction->InTransaction())
-                    m_transaction->StartTransaction();
-                reader.Open();
-                for (; !reader.Eof(); reader.Next()) {
-                    const QString user = reader.FieldByName(QStringLiteral("USER_NAME")).AsString().trimmed();
-                    const QString role = reader.FieldByName(QStringLiteral("ROLE_NAME")).AsString().trimmed();
-                    const int type = !role.isEmpty() ? RoleType : !user.isEmpty() ? UserType : NoType;
-                    auto* item = new QStandardItem(type == RoleType ? role : user);
-                    item->setData(reader.FieldByName(QStringLiteral("ID")).AsInteger(), IDRole);
-                    item->setData(type, TypeRole);
-                    if (rpsImageList && type != NoType)
-                        item->setIcon(rpsImageList->Icon(type == RoleType ? iiRole : iiUser));
-                    m_holders->appendRow(item);
-                }
-                reader.Close();
-                m_transaction->Commit();
+                AdmReadBaseProc(
+                    *m_transaction, QStringLiteral("P_SYS$REFERENCES_RIGHTS_R"),
+                    {{"AID_REF", ReferenceValue(reference)}}, [this](const TacSelectProc& row) {
+                        const QString user =
+                            row.FieldByName(QStringLiteral("USER_NAME")).AsString().trimmed();
+                        const QString role =
+                            row.FieldByName(QStringLiteral("ROLE_NAME")).AsString().trimmed();
+                        const int type = !role.isEmpty() ? RoleType : !user.isEmpty() ? UserType : NoType;
+                        auto* item = new QStandardItem(type == RoleType ? role : user);
+                        item->setData(row.FieldByName(QStringLiteral("ID")).AsInteger(), IDRole);
+                        item->setData(type, TypeRole);
+                        if (rpsImageList && type != NoType)
+                            item->setIcon(rpsImageList->Icon(type == RoleType ? iiRole : iiUser));
+                        m_holders->appendRow(item);
+                    });
             } catch (const std::exception& error) {
-                if (m_transaction->InTransaction())
-                    m_transaction->Rollback();
                 acShowDatabaseException(error, QString(), this);
             }
         }
@@ -396,25 +388,17 @@ void TAdmFraReferenceRights::RefreshInherit()
     bool inherit = false;
     const int reference = FocusedReference();
     if (m_transaction && reference != acEmptyID) {
-        TacTransaction read;
-        read.SetParams(m_transaction->Params());
-        read.SetDefaultDatabase(m_transaction->DefaultDatabase());
         try {
             const TacSQLWaitCursor cursor;
-            TacSelectProc reader;
-            reader.SetDatabase(read.DefaultDatabase());
-            reader.SetTransaction(&read);
-            reader.SetProcName(QStringLiteral("P_SYS$REFERENCES_RIGHTS_INHER_R"));
-            reader.ParamByName(QStringLiteral("AID_REFERENCE")).SetValue(ReferenceValue(reference));
-            if (!read.InTransaction())
-                read.StartTransaction();
-            reader.Open();
-            inherit = !reader.Eof() && reader.FieldByName(QStringLiteral("INHERIT")).AsInteger() == 1;
-            reader.Close();
-            read.Commit();
+            std::optional<int> first;
+            AdmReadBaseProc(*m_transaction, QStringLiteral("P_SYS$REFERENCES_RIGHTS_INHER_R"),
+                            {{"AID_REFERENCE", ReferenceValue(reference)}},
+                            [&first](const TacSelectProc& row) {
+                                if (!first)
+                                    first = row.FieldByName(QStringLiteral("INHERIT")).AsInteger();
+                            });
+            inherit = first == 1;
         } catch (const std::exception& error) {
-            if (read.InTransaction())
-                read.Rollback();
             acShowDatabaseException(error, QString(), this);
         }
     }

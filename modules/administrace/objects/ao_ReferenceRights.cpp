@@ -7,8 +7,10 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/models/ac_ReferenceRights.h"
 #include "appframe/db/ac_SelectProc.h"
+#include "appframe/models/ac_ReferenceRights.h"
+
+#include "fb/Error.h"
 
 namespace {
 
@@ -25,26 +27,18 @@ bool IsFolder(const TaoReferenceChild& child)
 
 } // namespace
 
-std::vector<TaoReferenceChild> AdmReadReferenceChildren(TacTransaction& transaction, int idReference)
+std::vector<TaoReferenceChild> AdmReadReferenceChildren(const TacTransaction& branch, int idReference)
 {
     std::vector<TaoReferenceChild> children;
-    TacSelectProc reader;
-    reader.SetDatabase(transaction.DefaultDatabase());
-    reader.SetTransaction(&transaction);
-    reader.SetProcName(QStringLiteral("P_SYS$REFERENCES_CHILD_BY_REF"));
-    reader.ParamByName(QStringLiteral("AID_REFERENCE"))
-        .SetValue(idReference == acEmptyID ? kis::Variant::Null() : kis::Variant(idReference));
-    if (!transaction.InTransaction())
-        if (!transaction.InTransaction())
-            transaction.StartTransaction();
-    reader.Open();
-    for (; !reader.Eof(); reader.Next())
-        children.push_back({reader.FieldByName(QStringLiteral("ID")).AsInteger(),
-                            reader.FieldByName(QStringLiteral("ID_REFERENCE")).AsInteger(),
-                            reader.FieldByName(QStringLiteral("NAME")).AsString().trimmed(),
-                            reader.FieldByName(QStringLiteral("DESCRIPTION")).AsString().trimmed()});
-    reader.Close();
-    transaction.Commit();
+    AdmReadBaseProc(
+        branch, QStringLiteral("P_SYS$REFERENCES_CHILD_BY_REF"),
+        {{"AID_REFERENCE", idReference == acEmptyID ? kis::Variant::Null() : kis::Variant(idReference)}},
+        [&children](const TacSelectProc& row) {
+            children.push_back({row.FieldByName(QStringLiteral("ID")).AsInteger(),
+                                row.FieldByName(QStringLiteral("ID_REFERENCE")).AsInteger(),
+                                row.FieldByName(QStringLiteral("NAME")).AsString().trimmed(),
+                                row.FieldByName(QStringLiteral("DESCRIPTION")).AsString().trimmed()});
+        });
     return children;
 }
 
@@ -58,7 +52,8 @@ TaoReferenceRights::TaoReferenceRights(TrpsAdminObject* parent) : TrpsAdminObjec
     SetRefreshOnDemand(true);
 }
 
-template <class Child> void TaoReferenceRights::BuildChildren(bool (*take)(const TaoReferenceChild&))
+template <class Child>
+void TaoReferenceRights::BuildChildren(bool (*take)(const TaoReferenceChild&), const QString& exceptionText)
 {
     FreeChildrenAdminObjects();
     if (m_transaction) {
@@ -74,9 +69,10 @@ template <class Child> void TaoReferenceRights::BuildChildren(bool (*take)(const
                 child->SetClassCreator(ClassCreator());
                 AddItem(child);
             }
+        } catch (const kis::fb::Error& error) {
+            const bool raised = !exceptionText.isEmpty() && error.HasCode(kis::fb::gds::Except);
+            acShowDatabaseException(error, raised ? exceptionText : QString(), this);
         } catch (const std::exception& error) {
-            if (m_transaction->InTransaction())
-                m_transaction->Rollback();
             acShowDatabaseException(error, QString(), this);
         }
     }
@@ -116,37 +112,26 @@ void TaoReferencesRights::Refresh()
     FreeChildrenAdminObjects();
     TacTransaction* transaction = Transaction();
     if (transaction && transaction->DefaultDatabase()) {
-        TacTransaction read;
-        read.SetDefaultDatabase(transaction->DefaultDatabase());
-        read.SetParams(transaction->Params());
+        struct Section
+        {
+            int ID = 0;
+            int IDReference = -1;
+            bool Found = false;
+        };
+        Section modules, reports, units;
         try {
-            TacSelectProc reader;
-            reader.SetDatabase(read.DefaultDatabase());
-            reader.SetTransaction(&read);
-            reader.SetProcName(QStringLiteral("P_SYS$GLOBAL_RIGHTS_R"));
-            if (!read.InTransaction())
-                read.StartTransaction();
-            reader.Open();
-            struct Section
-            {
-                int ID = 0;
-                int IDReference = -1;
-                bool Found = false;
-            };
-            Section modules, reports, units;
-            for (; !reader.Eof(); reader.Next()) {
-                const QString name =
-                    reader.FieldByName(QStringLiteral("NAME")).AsString().trimmed().toUpper();
-                Section* section = name == QLatin1String("SYS$RESOURCES") ? &modules
-                                   : name == QLatin1String("SYS$REPORTS") ? &reports
-                                   : name == QLatin1String("GLO_UTVARY")  ? &units
-                                                                          : nullptr;
-                if (section && !section->Found)
-                    *section = {reader.FieldByName(QStringLiteral("ID")).AsInteger(),
-                                reader.FieldByName(QStringLiteral("ID_REFERENCE")).AsInteger(), true};
-            }
-            reader.Close();
-            read.Commit();
+            AdmReadBaseProc(
+                *transaction, QStringLiteral("P_SYS$GLOBAL_RIGHTS_R"), {}, [&](const TacSelectProc& row) {
+                    const QString name =
+                        row.FieldByName(QStringLiteral("NAME")).AsString().trimmed().toUpper();
+                    Section* section = name == QLatin1String("SYS$RESOURCES") ? &modules
+                                       : name == QLatin1String("SYS$REPORTS") ? &reports
+                                       : name == QLatin1String("GLO_UTVARY")  ? &units
+                                                                              : nullptr;
+                    if (section && !section->Found)
+                        *section = {row.FieldByName(QStringLiteral("ID")).AsInteger(),
+                                    row.FieldByName(QStringLiteral("ID_REFERENCE")).AsInteger(), true};
+                });
             const auto add = [this](TaoReferenceRights* child, const Section& section) {
                 child->SetID(section.ID);
                 child->SetIDReference(section.IDReference);
@@ -160,8 +145,6 @@ void TaoReferencesRights::Refresh()
             if (units.Found)
                 add(Create<TaoUnitsRights>(this, false), units);
         } catch (const std::exception& error) {
-            if (read.InTransaction())
-                read.Rollback();
             acShowDatabaseException(error, QString(), this);
         }
     }
@@ -178,7 +161,7 @@ TaoModulesRights::TaoModulesRights(TrpsAdminObject* parent) : TaoReferenceRights
 
 void TaoModulesRights::Refresh()
 {
-    BuildChildren<TaoModuleRights>();
+    BuildChildren<TaoModuleRights>(nullptr, QStringLiteral("Systém neobsahuje žádný modul!"));
 }
 
 TaoModuleRights::TaoModuleRights(TrpsAdminObject* parent) : TaoReferenceRights(parent) {}

@@ -19,8 +19,9 @@ struct TaoReferenceChild
     QString Description;
 };
 
-// The records right below a reference (-1: the sections at the top), read in the transaction.
-std::vector<TaoReferenceChild> AdmReadReferenceChildren(TacTransaction& transaction, int idReference);
+// The records right below a reference (-1: the sections at the top), read in a transaction of its
+// own on the branch's database and with its parameters: the branch's transaction is left alone.
+std::vector<TaoReferenceChild> AdmReadReferenceChildren(const TacTransaction& branch, int idReference);
 
 // A node of the rights branch of a company database's tree: the record it stands for and its
 // reference. The branch shares one transaction, owned by its top node. Shown by the reference
@@ -41,8 +42,10 @@ public:
 protected:
     void SetTransaction(TacTransaction* transaction) { m_transaction = transaction; }
     // Frees the children and makes one node of the class per record below this one that the
-    // filter takes; a failure is shown. The children refresh when their node is expanded.
-    template <class Child> void BuildChildren(bool (*take)(const TaoReferenceChild&) = nullptr);
+    // filter takes; a failure is shown, an exception the database raised with exceptionText when
+    // one is given. The children refresh when their node is expanded.
+    template <class Child>
+    void BuildChildren(bool (*take)(const TaoReferenceChild&) = nullptr, const QString& exceptionText = {});
 
 private:
     int m_id = 0;

@@ -11,10 +11,10 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_Frame.h"
 #include "appframe/models/ac_ReportFolders.h"
 #include "appframe/models/ac_Reports.h"
 #include "appframe/models/ac_ppReport.h"
+#include "appframe/ui/ac_Frame.h"
 
 #include "fb/Attachment.h"
 #include "fb/Statement.h"

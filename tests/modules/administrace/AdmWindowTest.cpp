@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyle>
@@ -50,7 +51,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -584,6 +584,8 @@ TEST_F(AdmWindowTest, TheDatabaseTreeAddsBooksPeriodsAndSegments)
     for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
         branches << tree->topLevelItem(0)->child(i)->text(0);
     EXPECT_EQ(branches.mid(0, 2), (QStringList{"Typy knih", "Období"}));
+    // The grid lists the root's objects as soon as the window opens.
+    EXPECT_EQ(GridTexts(*window, 2), branches);
 
     // A book of the first type, by keyboard.
     const QString typeName = Query(QStringLiteral("SELECT FIRST 1 NAME FROM SYS$BOOKS_TYPES ORDER BY NAME"),
@@ -992,6 +994,83 @@ TEST_F(AdmWindowTest, UnitsSetToInheritLoseTheHoldersOwnGrants)
               0)
         << Errors().toStdString();
     EXPECT_EQ(inherit->checkState(), Qt::Checked);
+}
+
+// The units' root stands for the section of the rights on units: chosen as the point of view it
+// lists who holds rights there, and a right changed on it is saved on the section.
+TEST_F(AdmWindowTest, RightsOnTheUnitsRootAreReadAndSavedOnTheUnitsSection)
+{
+    ConnectFirma();
+    AddOrdinaryUser(QStringLiteral("NOVAK"), QStringLiteral("Firma.fdb"), QStringLiteral("Novák"),
+                    QStringLiteral("Petr"));
+    const QString section = QStringLiteral("(SELECT FIRST 1 ID_REFERENCE FROM SYS$GLOBAL_RIGHTS "
+                                           "WHERE NAME = 'GLO_UTVARY' ORDER BY ID)");
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ZZ1', 'Dílna')"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                           "VALUES (NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, %1, 'NOVAK', 1)")
+                .arg(section));
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    OpenNode(*window, QStringLiteral("Práva k útvarům"));
+    auto* frame = qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    ASSERT_NE(frame, nullptr) << Errors().toStdString();
+    auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
+    auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
+    auto* grid = frame->findChild<QTableView*>(QStringLiteral("gridPrava"));
+    auto* model = qobject_cast<QStandardItemModel*>(grid->model());
+    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Home);
+    ASSERT_EQ(view->currentItem()->text(0), QStringLiteral("Útvarů"));
+    ASSERT_EQ(TreeTexts(objects), (QStringList{"Uživatelé", "  Novák Petr"})) << Errors().toStdString();
+    objects->setFocus();
+    QTest::keyClick(objects, Qt::Key_End);
+    ASSERT_EQ(objects->currentItem()->text(0), QStringLiteral("Novák Petr"));
+    ASSERT_EQ(model->rowCount(), 4) << Errors().toStdString();
+    EXPECT_EQ(model->item(0, 1)->checkState(), Qt::Checked);
+    EXPECT_FALSE(inherit->isVisibleTo(frame)) << "the root inherits from nothing";
+
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(2, 1));
+    QTest::keyClick(grid, Qt::Key_Space);
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+    auto* save = frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    save->setFocus();
+    QTest::keyClick(save, Qt::Key_Space);
+    EXPECT_FALSE(save->isEnabled()) << Errors().toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT ALLOW_RIGHTS FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' "
+                                   "AND ID_REFERENCE = %1")
+                        .arg(section),
+                    QStringLiteral("Firma.fdb"))
+                  .AsInt(),
+              5);
+}
+
+// A database whose modules were never registered: the modules of the rights branch say so instead
+// of showing an empty list.
+TEST_F(AdmWindowTest, RightsOnModulesOfADatabaseWithoutModulesSaySo)
+{
+    ConnectFirma();
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("UPDATE SYS$RESOURCES SET \"TYPE\" = 0 WHERE \"TYPE\" = 1 "
+                           "AND NAME_KEY <> 'MODULES.ADMINISTRACE'"));
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    OpenNode(*window, QStringLiteral("Oprávnění"));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_NE(TreeItem(tree, QStringLiteral("Moduly")), nullptr) << TreeTexts(tree).join(u'|').toStdString();
+    OpenNode(*window, QStringLiteral("Moduly"));
+    QTest::keyClick(tree, Qt::Key_Right);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("Systém neobsahuje žádný modul!")))
+        << Errors().toStdString();
 }
 
 namespace {
