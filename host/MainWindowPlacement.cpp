@@ -23,7 +23,8 @@ constexpr int ShowNormal = 1;
 void TfrmMain::RestorePlacement()
 {
     QRect normal(QPoint(0, 0), QSize(1024, 700));
-    bool maximized = false;
+    // The first start fills the screen; later ones open as the user left the window.
+    bool maximized = true;
     try {
         TrpsSettingsStore store;
         store.Open(QStringLiteral("usMainForm"), Domain, DefaultLogger());
@@ -37,7 +38,7 @@ void TfrmMain::RestorePlacement()
                                    QPoint(placement.Right - 1, placement.Bottom - 1));
             }
             const kis::Variant state = store.Settings()->GetValue(ShowCmdKey);
-            maximized = !state.IsEmptyOrNull() && state.AsString().toInt() == ShowMaximized;
+            maximized = state.IsEmptyOrNull() || state.AsString().toInt() == ShowMaximized;
         }
     } catch (const std::exception&) {
         // A placement that cannot be read leaves the window where it starts.

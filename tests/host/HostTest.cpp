@@ -99,6 +99,8 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         TfrmMain* window = host.MainWindow();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
+        // The first start fills the screen.
+        EXPECT_TRUE(window->isMaximized());
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrovan IS - db"));
         EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblStatus"))
                         ->text()

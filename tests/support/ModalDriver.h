@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,6 +13,9 @@ namespace kis::test {
 
 // Steps that WhenModal has armed and not yet run: while there are any, a modal window is expected.
 inline int pendingModalSteps = 0;
+// The modal windows a step is acting in right now: one may stay open a while for what the step
+// started in it (a database built after its OK), and is expected meanwhile.
+inline QList<QPointer<QWidget>> modalsInSteps;
 
 // Runs `step` on the next modal window that opens other than `current`, from the event loop
 // that the modal window runs. The step may itself arrange for windows it opens.
@@ -26,6 +31,11 @@ inline void WhenModal(std::function<void(QWidget*)> step, QWidget* current = nul
         timer->stop();
         timer->deleteLater();
         --pendingModalSteps;
+        modalsInSteps.append(modal);
+        const auto done = qScopeGuard([modal = QPointer<QWidget>(modal)] {
+            modalsInSteps.removeOne(modal);
+            modalsInSteps.removeAll(QPointer<QWidget>());
+        });
         step(modal);
     });
     timer->start(10);

@@ -15,6 +15,7 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -32,26 +33,6 @@ constexpr char CR = '\r';
 QString Message(const QString& key)
 {
     return AppCentre ? AppCentre->GetMessage(key) : QString();
-}
-
-// Runs the work on a worker thread and waits for it with the windows repainting.
-void RunResponsively(const std::function<void()>& work)
-{
-    std::exception_ptr failure;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }));
-    QEventLoop loop;
-    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    thread->wait();
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 fb::Services ServicesFor(const QString& server, const QString& user, const QString& password, int port)
@@ -112,6 +93,29 @@ void OwnersAlone(const QString& server, const QString& file)
 }
 
 } // namespace
+
+void RunResponsively(const std::function<void()>& work)
+{
+    if (!QCoreApplication::instance()) {
+        work();
+        return;
+    }
+    std::exception_ptr failure;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    if (failure)
+        std::rethrow_exception(failure);
+}
 
 TIBEventRecord GetIBEventRecord(const QString& eventName)
 {

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct TIBEventRecord
 
 // "TEL_HOVORY_I" -> table TEL_HOVORY, insert; a name without _I, _U or _D -> unknown.
 TIBEventRecord GetIBEventRecord(const QString& eventName);
+
+// Runs the work on a worker thread and waits for it with the windows repainting and no user input
+// taken meanwhile; the work's exception passes on. Without an application the work runs here.
+void RunResponsively(const std::function<void()>& work);
 
 // True when the transaction exists and its database is connected; otherwise False and, unless
 // quiet, the exception dialog with the message.

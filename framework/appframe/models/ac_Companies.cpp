@@ -14,10 +14,12 @@
 #include "fb/Events.h"
 
 #include <QDir>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <utility>
 
 using kis::Variant;
 
@@ -142,8 +144,10 @@ TacCompanyDatabase* TacCompanyDatabases::NewDatabase(const QString& name, const 
         id = proc.Output(QStringLiteral("ID")).AsInt();
         const kis::fb::ConnectionParams settings =
             transaction->DefaultDatabase()->kis::fb::Attachment::Params();
-        CreateCompanyDatabaseFile(settings, name, model->UpdateArchiveFile(),
-                                  {insertDemoData ? model->SampleDataFile() : QString(), administrator});
+        const TacNewCompanyDatabaseContent content{insertDemoData ? model->SampleDataFile() : QString(),
+                                                   administrator};
+        const QString archive = model->UpdateArchiveFile();
+        model->RunWhileRegistering([&] { CreateCompanyDatabaseFile(settings, name, archive, content); });
         try {
             proc.Commit();
         } catch (...) {
@@ -358,10 +362,28 @@ bool TacCompanies::MergeDatabases(const std::vector<DatabaseRow>& rows)
     return changed;
 }
 
+void TacCompanies::RunWhileRegistering(const std::function<void()>& work)
+{
+    m_registering = true;
+    const auto heard = qScopeGuard([this] {
+        m_registering = false;
+        for (const QString& event : std::exchange(m_eventsWhileRegistering, {}))
+            QMetaObject::invokeMethod(
+                this, [this, event] { DBEventAlert(event); }, Qt::QueuedConnection);
+    });
+    // Building takes a while: the windows keep painting meanwhile.
+    RunResponsively(work);
+}
+
 void TacCompanies::DBEventAlert(const QString& eventName)
 {
     if (!m_active)
         return;
+    if (m_registering) {
+        if (!m_eventsWhileRegistering.contains(eventName))
+            m_eventsWhileRegistering << eventName;
+        return;
+    }
     const QString table = GetIBEventRecord(eventName).TableName;
     if (table != CompanyTable && table != DatabaseTable)
         return;

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -169,6 +171,7 @@ public:
     TNotifyEvent OnChange;
 
 private:
+    friend class TacCompanyDatabases;
     struct CompanyRow;
     struct DatabaseRow;
 
@@ -179,8 +182,13 @@ private:
     void ListenToEvents();
     void DBEventAlert(const QString& eventName);
     void RollbackQuietly() noexcept;
+    // Runs the slow part of a write whose registration waits uncommitted in the transaction; an
+    // event arriving meanwhile is read once it is over, so that it commits nothing early.
+    void RunWhileRegistering(const std::function<void()>& work);
 
     bool m_active = false;
+    bool m_registering = false;
+    QStringList m_eventsWhileRegistering;
     std::vector<std::unique_ptr<TacCompany>> m_companies;
     TacSelectProc* m_companyReader;
     TacSelectProc* m_databaseReader;

@@ -5,12 +5,14 @@
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/ui/ac_Form.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 
@@ -182,9 +184,23 @@ bool TrpsProgressManager::eventFilter(QObject* watched, QEvent* event)
 void TrpsProgressManager::ContainerResized()
 {
     m_progressForm->resize(m_container->size());
+    PlaceProgressForm();
+}
+
+// Over the window the user waits in: the modal one (a wizard building a database before the main
+// window exists), else the main window, else the middle of the screen.
+void TrpsProgressManager::PlaceProgressForm()
+{
+    const QWidget* over = QApplication::activeModalWidget();
+    if (!over || !over->isVisible())
+        over = acMainWindow();
+    QRect area;
+    if (over && over->isVisible())
+        area = over->frameGeometry();
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
     QRect frame(QPoint(), m_progressForm->size());
-    if (const QMainWindow* main = acMainWindow())
-        frame.moveCenter(main->geometry().center());
+    frame.moveCenter(area.center());
     m_progressForm->move(frame.topLeft());
 }
 
@@ -215,6 +231,7 @@ void TrpsProgressManager::ShowProgressForm()
             m_mainWindowLocked = true;
         }
     }
+    PlaceProgressForm();
     m_progressForm->show();
     m_progressForm->raise();
     Redraw();

@@ -123,6 +123,7 @@ protected:
 private:
     static TrpsProgressAction* DisplayOf(const TacProgressAction* action);
     void ContainerResized();
+    void PlaceProgressForm();
     void CloseButtonPressed(TacProgressAction* root);
 
     std::unique_ptr<QWidget> m_progressForm;

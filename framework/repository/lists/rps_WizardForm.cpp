@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTabBar>
 
@@ -193,8 +194,14 @@ bool TrpsWizardForm::NextPage()
         return false;
     if (IsLastPage()) {
         m_wizardState = wsFinishing;
+        // Nothing can be pressed while the finish runs; one that fails leaves the wizard open with
+        // only Cancel, its error shown.
+        m_finishRunning = true;
         UpdateActions();
-        // A finish that fails leaves the wizard open with only Cancel, its error shown.
+        const auto finished = qScopeGuard([this] {
+            m_finishRunning = false;
+            UpdateActions();
+        });
         try {
             FinishWizard();
         } catch (const std::exception& error) {
@@ -263,14 +270,25 @@ void TrpsWizardForm::actNextUpdate()
 
 void TrpsWizardForm::actPrevUpdate()
 {
-    m_actPrev->setEnabled(m_ui->pcMain->count() > 0 &&
+    m_actPrev->setEnabled(m_ui->pcMain->count() > 0 && m_wizardState != wsFinishing &&
                           PrevDisabledPagesFromCurrent() < m_ui->pcMain->currentIndex());
+}
+
+void TrpsWizardForm::actStornoUpdate()
+{
+    m_actStorno->setEnabled(!m_finishRunning);
 }
 
 void TrpsWizardForm::UpdateActions()
 {
     actNextUpdate();
     actPrevUpdate();
+    actStornoUpdate();
+}
+
+bool TrpsWizardForm::CloseQuery()
+{
+    return !m_finishRunning && TacForm::CloseQuery();
 }
 
 void TrpsWizardForm::actStornoExecute()

@@ -80,11 +80,14 @@ public:
     // After a page has become the current one.
     virtual void DoChangePage(QWidget* page);
     virtual void SetPageColor(const QColor& color);
+    // No closing while the finish runs: what it builds would be left half done.
+    bool CloseQuery() override;
 
 protected:
     // Enabling and captions of Next and Back after every change; descendants add their rules.
     virtual void actNextUpdate();
     virtual void actPrevUpdate();
+    void actStornoUpdate();
     void UpdateActions();
     void ActivatePage(int index);
 
@@ -97,6 +100,7 @@ private:
     QAction* m_actPrev;
     QAction* m_actStorno;
     TWizardState m_wizardState = wsSettingUp;
+    bool m_finishRunning = false;
     QColor m_pageColor;
     QRect m_normalGeometry;
 };
