@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QTreeView>
 
 using rps::selectors::Centre;

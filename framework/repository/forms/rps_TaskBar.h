@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMdiArea>
 #include <QPointer>
 #include <QToolBar>
 

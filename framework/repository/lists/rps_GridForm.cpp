@@ -32,6 +32,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 
