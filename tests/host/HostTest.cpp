@@ -69,6 +69,31 @@ void AcceptLoginAndWizard()
     });
 }
 
+// The started program's main window as a 1366 x 768 screen shows it, active; null when it is not.
+TfrmMain* AtLaptopSize(TfrmMain* window)
+{
+    if (!window)
+        return nullptr;
+    window->showNormal();
+    window->resize(1366, 768);
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
+}
+
+// Alt+A and the item's key: the window the administration menu opens, or null when none opens.
+QWidget* OpenFromAdministrationMenu(TfrmMain& window, Qt::Key key)
+{
+    QTest::keyClick(&window, Qt::Key_A, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || menu->objectName() != QStringLiteral("mnuAdministrace")) {
+        ADD_FAILURE() << "Alt+A opened no administration menu";
+        return nullptr;
+    }
+    QTest::keyClick(menu, key);
+    QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
 } // namespace
 
 TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
@@ -318,21 +343,12 @@ TEST(Host, TheAdministrationWorksByKeyboardAndMouseInTheMainWindow)
     kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
     AcceptLoginAndWizard();
     ASSERT_TRUE(host.Start());
-    TfrmMain* window = host.MainWindow();
+    TfrmMain* window = AtLaptopSize(host.MainWindow());
     ASSERT_NE(window, nullptr);
-    window->showNormal();
-    window->resize(1366, 768);
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
-    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->objectName(), QStringLiteral("mnuAdministrace"));
-    QTest::keyClick(menu, Qt::Key_S);
+    QWidget* admin = OpenFromAdministrationMenu(*window, Qt::Key_S);
+    ASSERT_NE(admin, nullptr);
     QMdiSubWindow* sub = window->MdiArea()->activeSubWindow();
-    ASSERT_NE(sub, nullptr);
-    QWidget* admin = sub->widget();
     ASSERT_STREQ(admin->metaObject()->className(), "TAdmDlgAdministration");
     auto* tree = admin->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
     QAbstractItemView* grid = admin->findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
@@ -395,20 +411,11 @@ TEST(Host, TheDatabaseAdministrationOpensWithItsRootsObjectsListed)
     kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
     AcceptLoginAndWizard();
     ASSERT_TRUE(host.Start());
-    TfrmMain* window = host.MainWindow();
+    TfrmMain* window = AtLaptopSize(host.MainWindow());
     ASSERT_NE(window, nullptr);
-    window->showNormal();
-    window->resize(1366, 768);
-    QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 
-    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QTest::keyClick(menu, Qt::Key_D);
-    QMdiSubWindow* sub = window->MdiArea()->activeSubWindow();
-    ASSERT_NE(sub, nullptr);
-    QWidget* admin = sub->widget();
+    QWidget* admin = OpenFromAdministrationMenu(*window, Qt::Key_D);
+    ASSERT_NE(admin, nullptr);
     ASSERT_STREQ(admin->metaObject()->className(), "TAdmDlgAdministration");
     auto* tree = admin->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
     QAbstractItemView* grid = admin->findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();

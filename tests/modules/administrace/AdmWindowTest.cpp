@@ -104,6 +104,18 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The database window opened on its rights on units; null, the test failed, when it does not.
+    TAdmFraAdministracePravUP* OpenUnitRights(TAdmDlgAdministration*& window)
+    {
+        window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+        if (!window || window->CloseForm()) {
+            ADD_FAILURE() << "the database window did not open " << Errors().toStdString();
+            return nullptr;
+        }
+        OpenNode(*window, QStringLiteral("Práva k útvarům"));
+        return qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    }
+
     // The action of the opened object's navigation group.
     static QAction* NodeAction(TAdmDlgAdministration& window, const QString& caption)
     {
@@ -852,11 +864,8 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
               "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', IIF(ID = 901, 3, 1) "
               "FROM GLO_UTVARY WHERE ID IN (901, 902)")})
         Execute(QStringLiteral("Firma.fdb"), sql);
-    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
-    OpenNode(*window, QStringLiteral("Práva k útvarům"));
-    auto* frame = qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    TAdmDlgAdministration* window = nullptr;
+    auto* frame = OpenUnitRights(window);
     ASSERT_NE(frame, nullptr) << Errors().toStdString();
     auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
     auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
@@ -959,11 +968,8 @@ TEST_F(AdmWindowTest, UnitsSetToInheritLoseTheHoldersOwnGrants)
                          "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', 1 "
                          "FROM GLO_UTVARY WHERE ID = 901")})
         Execute(QStringLiteral("Firma.fdb"), sql);
-    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
-    OpenNode(*window, QStringLiteral("Práva k útvarům"));
-    auto* frame = qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    TAdmDlgAdministration* window = nullptr;
+    auto* frame = OpenUnitRights(window);
     ASSERT_NE(frame, nullptr) << Errors().toStdString();
     auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
     auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
@@ -1011,11 +1017,8 @@ TEST_F(AdmWindowTest, RightsOnTheUnitsRootAreReadAndSavedOnTheUnitsSection)
             QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
                            "VALUES (NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, %1, 'NOVAK', 1)")
                 .arg(section));
-    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
-    OpenNode(*window, QStringLiteral("Práva k útvarům"));
-    auto* frame = qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+    TAdmDlgAdministration* window = nullptr;
+    auto* frame = OpenUnitRights(window);
     ASSERT_NE(frame, nullptr) << Errors().toStdString();
     auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
     auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
