@@ -29,14 +29,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -68,6 +73,49 @@ void AcceptLoginAndWizard()
         login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
     });
 }
+
+// What the configuration wizard offered each time its build's progress was seen on the screen.
+struct WhileBuilding
+{
+    bool storno, previous, next, progressOverWizard;
+};
+
+// Looks at the screen every few milliseconds for as long as it lives.
+class BuildWatch
+{
+public:
+    BuildWatch()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Look(); });
+        m_timer.start(10);
+    }
+    const std::vector<WhileBuilding>& Moments() const { return m_moments; }
+
+private:
+    void Look()
+    {
+        const QWidget* progress = nullptr;
+        const QWidget* wizard = nullptr;
+        for (const QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (window->objectName() == QStringLiteral("frmProgress"))
+                progress = window;
+            else if (window->findChild<QPushButton*>(QStringLiteral("btnStorno")))
+                wizard = window;
+        }
+        if (!progress || !wizard)
+            return;
+        const auto enabled = [wizard](const char* button) {
+            return wizard->findChild<QPushButton*>(QLatin1String(button))->isEnabled();
+        };
+        m_moments.push_back({enabled("btnStorno"), enabled("btnPrev"), enabled("btnNext"),
+                             wizard->frameGeometry().contains(progress->geometry().center())});
+    }
+
+    QTimer m_timer;
+    std::vector<WhileBuilding> m_moments;
+};
 
 // The started program's main window as a 1366 x 768 screen shows it, active; null when it is not.
 TfrmMain* AtLaptopSize(TfrmMain* window)
@@ -106,7 +154,19 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
     {
         kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
         AcceptLoginAndWizard();
+        std::optional<BuildWatch> watch(std::in_place);
         ASSERT_TRUE(host.Start());
+        // While the wizard's finish built the database, its progress showed over the wizard and
+        // nothing could be pressed that would break the build.
+        const std::vector<WhileBuilding> building = watch->Moments();
+        watch.reset();
+        ASSERT_FALSE(building.empty()) << "the windows were not painted while the database was built";
+        for (const WhileBuilding& moment : building) {
+            EXPECT_FALSE(moment.storno);
+            EXPECT_FALSE(moment.previous);
+            EXPECT_FALSE(moment.next);
+            EXPECT_TRUE(moment.progressOverWizard);
+        }
         // The data are the owner's alone.
         const QFileDevice::Permissions owner =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;

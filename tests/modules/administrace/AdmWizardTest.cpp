@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -219,42 +218,6 @@ TEST_F(AdmWizardTest, DemonstrationDataSkipThePresetsAndFillTheDatabase)
                     QStringLiteral("db.fdb"))
                   .AsInt(),
               1);
-}
-
-// While the finish builds the database nothing that would break the build can be pressed and the
-// progress shows over the wizard; afterwards the finished wizard is closed with OK.
-TEST_F(AdmWizardTest, WhileTheDatabaseIsBuiltOnlyTheProgressMovesOverTheWizard)
-{
-    TAdmDlgConfigurationWizard* wizard = OpenWizard(wmAddCompany);
-    ASSERT_NE(wizard, nullptr);
-    NameTheCompany(wizard);
-    while (PageName(*wizard) != QStringLiteral("tsFinish") && wizard->actNext()->isEnabled())
-        PressNext(*wizard);
-    ASSERT_EQ(PageName(*wizard), QStringLiteral("tsFinish"));
-    struct Moment
-    {
-        bool storno, previous, next, progressOverWizard;
-    };
-    std::vector<Moment> building;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (const QWidget* window : QApplication::topLevelWidgets())
-            if (window->objectName() == QStringLiteral("frmProgress") && window->isVisible())
-                building.push_back({wizard->btnStorno()->isEnabled(), wizard->btnPrev()->isEnabled(),
-                                    wizard->btnNext()->isEnabled(),
-                                    wizard->frameGeometry().contains(window->geometry().center())});
-    });
-    watch.start(10);
-    PressNext(*wizard);
-    watch.stop();
-    EXPECT_EQ(wizard->ModalResult(), mrOk) << Errors().toStdString();
-    ASSERT_FALSE(building.empty()) << "the windows were not painted while the database was built";
-    for (const Moment& moment : building) {
-        EXPECT_FALSE(moment.storno);
-        EXPECT_FALSE(moment.previous);
-        EXPECT_FALSE(moment.next);
-        EXPECT_TRUE(moment.progressOverWizard);
-    }
 }
 
 // Cancelled on the database page, the wizard has made nothing: no company, no registration, no file.
