@@ -104,16 +104,36 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The database window opened on its rights on units; null, the test failed, when it does not.
-    TAdmFraAdministracePravUP* OpenUnitRights(TAdmDlgAdministration*& window)
+    // The database window opened on its rights on units, and the parts of the frame the user
+    // works in; no frame, the test failed, when it does not open.
+    struct UnitRights
     {
-        window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
-        if (!window || window->CloseForm()) {
+        TAdmDlgAdministration* window = nullptr;
+        TAdmFraAdministracePravUP* frame = nullptr;
+        QTreeWidget* view = nullptr;
+        QTreeWidget* objects = nullptr;
+        QTableView* grid = nullptr;
+        QStandardItemModel* model = nullptr;
+        QCheckBox* inherit = nullptr;
+    };
+    UnitRights OpenUnitRights()
+    {
+        UnitRights rights;
+        rights.window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+        if (!rights.window || rights.window->CloseForm()) {
             ADD_FAILURE() << "the database window did not open " << Errors().toStdString();
-            return nullptr;
+            return rights;
         }
-        OpenNode(*window, QStringLiteral("Práva k útvarům"));
-        return qobject_cast<TAdmFraAdministracePravUP*>(window->CurrentFrame());
+        OpenNode(*rights.window, QStringLiteral("Práva k útvarům"));
+        rights.frame = qobject_cast<TAdmFraAdministracePravUP*>(rights.window->CurrentFrame());
+        if (!rights.frame)
+            return rights;
+        rights.view = rights.frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
+        rights.objects = rights.frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
+        rights.grid = rights.frame->findChild<QTableView*>(QStringLiteral("gridPrava"));
+        rights.model = qobject_cast<QStandardItemModel*>(rights.grid->model());
+        rights.inherit = rights.frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
+        return rights;
     }
 
     // The action of the opened object's navigation group.
@@ -864,13 +884,9 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
               "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', IIF(ID = 901, 3, 1) "
               "FROM GLO_UTVARY WHERE ID IN (901, 902)")})
         Execute(QStringLiteral("Firma.fdb"), sql);
-    TAdmDlgAdministration* window = nullptr;
-    auto* frame = OpenUnitRights(window);
-    ASSERT_NE(frame, nullptr) << Errors().toStdString();
-    auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
-    auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
-    auto* grid = frame->findChild<QTableView*>(QStringLiteral("gridPrava"));
-    auto* model = qobject_cast<QStandardItemModel*>(grid->model());
+    const UnitRights rights = OpenUnitRights();
+    ASSERT_NE(rights.frame, nullptr) << Errors().toStdString();
+    const auto [window, frame, view, objects, grid, model, inherit] = rights;
     ASSERT_EQ(view->topLevelItemCount(), 2) << Errors().toStdString();
     EXPECT_EQ(view->topLevelItem(0)->text(0), QStringLiteral("Útvarů"));
     EXPECT_EQ(view->topLevelItem(1)->text(0), QStringLiteral("Uživatelů"));
@@ -905,7 +921,6 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
     };
     EXPECT_EQ(states(),
               (QStringList{"Zobrazení a použití +-", "Změna ~-", "Smazání --", "Speciální útvar --"}));
-    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
     EXPECT_TRUE(inherit->isVisibleTo(frame));
     EXPECT_EQ(inherit->checkState(), Qt::Unchecked);
 
@@ -968,12 +983,9 @@ TEST_F(AdmWindowTest, UnitsSetToInheritLoseTheHoldersOwnGrants)
                          "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', 1 "
                          "FROM GLO_UTVARY WHERE ID = 901")})
         Execute(QStringLiteral("Firma.fdb"), sql);
-    TAdmDlgAdministration* window = nullptr;
-    auto* frame = OpenUnitRights(window);
-    ASSERT_NE(frame, nullptr) << Errors().toStdString();
-    auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
-    auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
-    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
+    const UnitRights rights = OpenUnitRights();
+    ASSERT_NE(rights.frame, nullptr) << Errors().toStdString();
+    const auto [window, frame, view, objects, grid, model, inherit] = rights;
 
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("ZZ1"));
@@ -1017,14 +1029,9 @@ TEST_F(AdmWindowTest, RightsOnTheUnitsRootAreReadAndSavedOnTheUnitsSection)
             QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
                            "VALUES (NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, %1, 'NOVAK', 1)")
                 .arg(section));
-    TAdmDlgAdministration* window = nullptr;
-    auto* frame = OpenUnitRights(window);
-    ASSERT_NE(frame, nullptr) << Errors().toStdString();
-    auto* view = frame->findChild<QTreeWidget*>(QStringLiteral("trvPohled"));
-    auto* objects = frame->findChild<QTreeWidget*>(QStringLiteral("trvObjekt"));
-    auto* grid = frame->findChild<QTableView*>(QStringLiteral("gridPrava"));
-    auto* model = qobject_cast<QStandardItemModel*>(grid->model());
-    auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("chbInherit"));
+    const UnitRights rights = OpenUnitRights();
+    ASSERT_NE(rights.frame, nullptr) << Errors().toStdString();
+    const auto [window, frame, view, objects, grid, model, inherit] = rights;
 
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End);
