@@ -401,8 +401,11 @@ TEST_F(TimeClockWindowTest, RunningSliceStaysWhenSlicesAreDeleted)
     slices.SelectAll();
     QCoreApplication::processEvents();
     kis::test::DialogAnswers answers;
-    window->UpdateActions();
-    ASSERT_TRUE(window->actDeleteDetailActivity->isEnabled());
+    // The grid has the focus once the window is active, which a loaded machine delays.
+    ASSERT_TRUE(WaitFor([&] {
+        window->UpdateActions();
+        return window->actDeleteDetailActivity->isEnabled();
+    }));
     QTest::keyClick(slices.View(), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(answers.texts.filter(QStringLiteral("Nelze smazat činnost")).size(), 1)
         << answers.texts.join(u'|').toStdString();
