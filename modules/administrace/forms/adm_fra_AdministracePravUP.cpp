@@ -490,10 +490,11 @@ bool TAdmFraAdministracePravUP::SaveRights()
         return false;
     if (save) {
         const TacSQLWaitCursor cursor;
-        std::int64_t allow = 0, allowMixed = 0, deny = 0, denyMixed = 0;
+        std::int64_t allow = 0, allowMixed = 0, deny = 0, denyMixed = 0, shown = 0;
         for (int row = 0; row < m_rights->rowCount(); ++row) {
             const std::int64_t bit = std::int64_t{1}
                                      << m_rights->item(row, NameColumn)->data(KindRole).toInt();
+            shown |= bit;
             const auto add = [bit](Qt::CheckState state, std::int64_t& mask, std::int64_t& mixed) {
                 if (state == Qt::Checked)
                     mask |= bit;
@@ -503,6 +504,9 @@ bool TAdmFraAdministracePravUP::SaveRights()
             add(m_rights->item(row, AllowColumn)->checkState(), allow, allowMixed);
             add(m_rights->item(row, DenyColumn)->checkState(), deny, denyMixed);
         }
+        // Bits the grid does not show keep each record's own value, as mixed ones do.
+        allowMixed |= ~shown;
+        denyMixed |= ~shown;
         try {
             if (!m_transaction->InTransaction())
                 m_transaction->StartTransaction();

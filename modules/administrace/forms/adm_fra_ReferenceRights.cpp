@@ -364,18 +364,24 @@ void TAdmFraReferenceRights::SaveChanges()
 {
     TacReferenceRightsItem* item = FocusedItem();
     if (item) {
-        quint64 allow = 0;
-        quint64 deny = 0;
+        // The grant's bits the grid does not show (the state bits among them) keep what the grant
+        // holds; so does an own bit under an inherited one, unless the row's other box is set.
+        quint64 allow = item->AllowMask();
+        quint64 deny = item->DenyMask();
         for (int row = 0; row < m_bits->rowCount(); ++row) {
             const quint64 mask = quint64{1} << m_bits->item(row, NameColumn)->data(BitRole).toInt();
-            const auto own = [&](int column) {
+            const auto ownChecked = [&](int column) {
                 const QStandardItem* cell = m_bits->item(row, column);
-                return cell->checkState() == Qt::Checked && !cell->data(InheritedRole).toBool();
+                return !cell->data(InheritedRole).toBool() && cell->checkState() == Qt::Checked;
             };
-            if (own(AllowColumn))
-                allow |= mask;
-            if (own(DenyColumn))
-                deny |= mask;
+            const auto take = [&](int column, int other, quint64& grant) {
+                if (ownChecked(column))
+                    grant |= mask;
+                else if (!m_bits->item(row, column)->data(InheritedRole).toBool() || ownChecked(other))
+                    grant &= ~mask;
+            };
+            take(AllowColumn, DenyColumn, allow);
+            take(DenyColumn, AllowColumn, deny);
         }
         item->Update(allow, deny);
     }

@@ -136,6 +136,47 @@ protected:
         return rights;
     }
 
+    // The database window at 1366 x 768 opened on a section of its rights branch ("Útvary",
+    // "Moduly", ...), and the parts of the frame the user works in; no frame, the test failed, when
+    // it does not open.
+    struct ReferenceRights
+    {
+        TAdmDlgAdministration* window = nullptr;
+        QTreeWidget* tree = nullptr;
+        TAdmFraReferenceRights* frame = nullptr;
+        QTableView* childs = nullptr;
+        QTableView* holders = nullptr;
+        QTableView* rights = nullptr;
+        QStandardItemModel* bits = nullptr;
+    };
+    ReferenceRights OpenReferenceRights(const QString& section)
+    {
+        ReferenceRights parts;
+        parts.window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+        if (!parts.window || parts.window->CloseForm()) {
+            ADD_FAILURE() << "the database window did not open " << Errors().toStdString();
+            return parts;
+        }
+        parts.window->resize(1366, 768);
+        parts.tree = parts.window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+        // By keyboard: the rights branch, opened and expanded, then the section.
+        OpenNode(*parts.window, QStringLiteral("Oprávnění"));
+        parts.tree->setFocus();
+        QTest::keyClick(parts.tree, Qt::Key_Right);
+        OpenNode(*parts.window, section);
+        parts.frame = qobject_cast<TAdmFraReferenceRights*>(parts.window->CurrentFrame());
+        if (!parts.frame) {
+            ADD_FAILURE() << "no rights frame " << Errors().toStdString() << " in "
+                          << TreeTexts(parts.tree).join(u'|').toStdString();
+            return parts;
+        }
+        parts.childs = parts.frame->findChild<QTableView*>(QStringLiteral("grChilds"));
+        parts.holders = parts.frame->findChild<QTableView*>(QStringLiteral("grUsersRoles"));
+        parts.rights = parts.frame->findChild<QTableView*>(QStringLiteral("grRights"));
+        parts.bits = qobject_cast<QStandardItemModel*>(parts.rights->model());
+        return parts;
+    }
+
     // The action of the opened object's navigation group.
     static QAction* NodeAction(TAdmDlgAdministration& window, const QString& caption)
     {
@@ -869,7 +910,8 @@ TEST_F(AdmWindowTest, EveryModuleOfANewDatabaseTakesItsOwnUnitsSetting)
 }
 
 // Rights on units for several units at once: a right the units hold differently shows as mixed
-// and each unit keeps its own value of it; what the user changes reaches both in one save.
+// and each unit keeps its own value of it, as of the rights the grid does not show; what the user
+// changes reaches both in one save.
 TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
 {
     ConnectFirma();
@@ -878,11 +920,12 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
     for (const QString& sql :
          {QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ZZ1', 'Dílna')"),
           QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (902, 'ZZ2', 'Sklad')"),
-          // Dílna: use and change; Sklad: use only.
-          QStringLiteral(
-              "INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
-              "SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', IIF(ID = 901, 3, 1) "
-              "FROM GLO_UTVARY WHERE ID IN (901, 902)")})
+          // Dílna: use and change; Sklad: use only. Besides, bits no right of the grid names:
+          // Dílna allows bit 12, Sklad allows bit 50 and denies bit 20.
+          QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID, ID_REFERENCE, USER_NAME, ALLOW_RIGHTS, "
+                         "DENY_RIGHTS) SELECT NEXT VALUE FOR G_SYS$REFERENCES_RIGHTS, ID_REFERENCE, 'NOVAK', "
+                         "IIF(ID = 901, 4099, 1125899906842625), IIF(ID = 901, 0, 1048576) "
+                         "FROM GLO_UTVARY WHERE ID IN (901, 902)")})
         Execute(QStringLiteral("Firma.fdb"), sql);
     const UnitRights rights = OpenUnitRights();
     ASSERT_NE(rights.frame, nullptr) << Errors().toStdString();
@@ -958,7 +1001,8 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
     EXPECT_EQ(states(),
               (QStringList{"Zobrazení a použití -+", "Změna ~-", "Smazání +-", "Speciální útvar --"}))
         << Errors().toStdString();
-    // Change (bit 1) was mixed and stays each unit's own; delete (bit 2) reaches both.
+    // Change (bit 1) was mixed and stays each unit's own, as the unnamed bits do; delete (bit 2)
+    // reaches both.
     EXPECT_EQ(
         Query(QStringLiteral("SELECT LIST(R.ALLOW_RIGHTS || '/' || R.DENY_RIGHTS, ' ') FROM "
                              "(SELECT G.ALLOW_RIGHTS, G.DENY_RIGHTS FROM SYS$REFERENCES_RIGHTS G JOIN "
@@ -966,7 +1010,7 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
                              "ORDER BY U.KOD) R"),
               QStringLiteral("Firma.fdb"))
             .AsString(),
-        QStringLiteral("6/1 4/1"));
+        QStringLiteral("4102/1 1125899906842628/1048577"));
 }
 
 // Units as the point of view: one unit holds grants and the other takes its rights from above, so
@@ -1116,6 +1160,18 @@ QStringList BitStates(QStandardItemModel* model)
     return rows;
 }
 
+// Clicks the check box of the grid's cell with the mouse; the change is written after the click.
+void ClickCheckBox(QTableView* grid, const QModelIndex& cell)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(grid->viewport());
+    option.rect = grid->visualRect(cell);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 // The administrator gives the group of users a right on one unit and an empty grant on another
@@ -1148,25 +1204,11 @@ TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
     const QString firma = DataFile(QStringLiteral("Firma.fdb"));
     ASSERT_EQ(UserRights(firma, QStringLiteral("NOVAK"), sklad), -1) << "nobody holds grants yet";
 
-    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
-    ASSERT_NE(window, nullptr);
-    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
-    window->resize(1366, 768);
-    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
-    // By keyboard: the rights branch, opened and expanded, then its units.
-    OpenNode(*window, QStringLiteral("Oprávnění"));
-    tree->setFocus();
-    QTest::keyClick(tree, Qt::Key_Right);
-    ASSERT_NE(TreeItem(tree, QStringLiteral("Útvary")), nullptr) << TreeTexts(tree).join(u'|').toStdString();
+    const ReferenceRights parts = OpenReferenceRights(QStringLiteral("Útvary"));
+    ASSERT_NE(parts.frame, nullptr);
+    const auto [window, tree, frame, childs, holders, rights, bits] = parts;
     EXPECT_NE(TreeItem(tree, QStringLiteral("Moduly")), nullptr);
     EXPECT_NE(TreeItem(tree, QStringLiteral("Sestavy")), nullptr);
-    OpenNode(*window, QStringLiteral("Útvary"));
-    auto* frame = qobject_cast<TAdmFraReferenceRights*>(window->CurrentFrame());
-    ASSERT_NE(frame, nullptr) << Errors().toStdString();
-    auto* childs = frame->findChild<QTableView*>(QStringLiteral("grChilds"));
-    auto* holders = frame->findChild<QTableView*>(QStringLiteral("grUsersRoles"));
-    auto* rights = frame->findChild<QTableView*>(QStringLiteral("grRights"));
-    auto* bits = qobject_cast<QStandardItemModel*>(rights->model());
     auto* add = frame->findChild<QPushButton*>(QStringLiteral("btnAdd"));
     auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("cbInherit"));
     EXPECT_EQ(childs->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Útvary"));
@@ -1206,13 +1248,7 @@ TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
     rights->setCurrentIndex(bits->index(0, 1));
     QTest::keyClick(rights, Qt::Key_Space);
     QCoreApplication::processEvents(); // the change is written after the click
-    QStyleOptionViewItem option;
-    option.initFrom(rights->viewport());
-    option.rect = rights->visualRect(bits->index(1, 1));
-    option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect box = rights->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, rights);
-    QTest::mouseClick(rights->viewport(), Qt::LeftButton, {}, box.center());
-    QCoreApplication::processEvents();
+    ClickCheckBox(rights, bits->index(1, 1));
     EXPECT_EQ(BitStates(bits),
               (QStringList{"Zobrazení a použití +-", "Změna +-", "Smazání --", "Speciální útvar --"}))
         << Errors().toStdString();
@@ -1281,5 +1317,60 @@ TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(holders->model()->rowCount(), 0);
     EXPECT_EQ(UserRights(firma, QStringLiteral("NOVAK"), sklad), -1);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// The administrator unticks one right of the group of users on the work reports by mouse: the
+// grant loses that bit alone. The bits the window does not name (the state bits, the others) keep
+// their values in the allow and the deny mask; ticked again, the grant is what it was, and a deny
+// takes the allow of its own right only.
+TEST_F(AdmWindowTest, UntickingOneRightChangesOnlyItsBitOfTheGrant)
+{
+    ConnectFirma();
+    const QString grant =
+        QStringLiteral("FROM SYS$REFERENCES_RIGHTS G JOIN SYS$RESOURCES R ON R.ID_REFERENCE = G.ID_REFERENCE "
+                       "WHERE R.NAME_KEY = 'MODULES.WORKREPORTS' AND G.ROLE_NAME = 'USERS'");
+    const auto masks = [&] {
+        const QStringList both =
+            Query(QStringLiteral("SELECT G.ALLOW_RIGHTS || '/' || G.DENY_RIGHTS ") + grant,
+                  QStringLiteral("Firma.fdb"))
+                .AsString()
+                .split(u'/');
+        return std::pair{both.value(0).toLongLong(), both.value(1).toLongLong()};
+    };
+    const qint64 bit = 1;
+    // A new database withholds acting for others (bit 32) from the group; two denied bits the
+    // window does not show.
+    const qint64 deniedUnshown = (bit << 20) | (bit << 63);
+    Execute(QStringLiteral("Firma.fdb"),
+            QStringLiteral("UPDATE SYS$REFERENCES_RIGHTS SET DENY_RIGHTS = %1 WHERE ID = (SELECT G.ID %2)")
+                .arg(deniedUnshown)
+                .arg(grant));
+    const qint64 granted = ~(bit << 32);
+    ASSERT_EQ(masks(), std::pair(granted, deniedUnshown));
+
+    const ReferenceRights parts = OpenReferenceRights(QStringLiteral("Moduly"));
+    ASSERT_NE(parts.frame, nullptr);
+    const auto [window, tree, frame, childs, holders, rights, bits] = parts;
+    const QModelIndexList module =
+        childs->model()->match(childs->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Výkazy práce"));
+    ASSERT_EQ(module.size(), 1);
+    QTest::mouseClick(childs->viewport(), Qt::LeftButton, {}, childs->visualRect(module.front()).center());
+    ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("USERS")) << Errors().toStdString();
+    ASSERT_EQ(BitStates(bits), (QStringList{"Zobrazení +-", "Zápis +-", "Smazání +-", "Schválení +-",
+                                            "Za ostatní uživatele --"}));
+
+    ClickCheckBox(rights, bits->index(3, 1));
+    EXPECT_EQ(BitStates(bits).value(3), QStringLiteral("Schválení --")) << Errors().toStdString();
+    EXPECT_EQ(masks(), std::pair(granted & ~(bit << 17), deniedUnshown));
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-module-rights.png")));
+
+    ClickCheckBox(rights, bits->index(3, 1));
+    EXPECT_EQ(masks(), std::pair(granted, deniedUnshown));
+    ClickCheckBox(rights, bits->index(2, 2));
+    EXPECT_EQ(BitStates(bits).value(2), QStringLiteral("Smazání -+"));
+    EXPECT_EQ(masks(), std::pair(granted & ~(bit << 2), deniedUnshown | (bit << 2)));
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
