@@ -171,6 +171,10 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
     data.NovakReport = report(QStringLiteral("NovakovaSestava"), data.NovakFolder, 0);
     data.SvobodaReport = report(QStringLiteral("SvobodovaSestava"), data.SvobodaFolder, 0);
     data.SystemReport = report(QStringLiteral("Systemova"), null, 1);
+    data.SystemFolder =
+        sysdba.Select("SELECT ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony' AND ID_PARENT IS NULL")
+            .at(0)["ID"]
+            .AsInt();
     data.ReadOnlyReport = report(QStringLiteral("Ctena"), readOnlyFolder, 0);
 
     // Telephony: an exchange with its database password, a call of Novák's and a payment.
@@ -494,6 +498,37 @@ std::vector<TTry> OrdinaryUserTries()
                              Call(s, "P_SYS$REPORT_DELETE", {{"I", d.SystemReport}});
                          }); },
          QStringLiteral("E_SYS$REPORTS_NO_RIGHT")},
+        // A folder leaves the folder holding it on a move as on its deletion: a root folder with
+        // system reports stays where the administrators put it; his own folders move.
+        {reportsRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_SYS$REPORT_FOLDERS_UPDATE",
+                      {{"I", d.SystemFolder},
+                       {"C", null},
+                       {"N", "Telefony"},
+                       {"T", "Telefony"},
+                       {"P", d.SvobodaFolder}});
+             });
+         },
+         QStringLiteral("E_SYS$REPORTS_NO_RIGHT")},
+        {reportsRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 const auto add = [&](const char* name) {
+                     return Call(s, "P_SYS$REPORT_FOLDERS_INSERT",
+                                 {{"C", null}, {"N", name}, {"T", name}, {"P", d.SvobodaFolder}})["ID"];
+                 };
+                 const Variant target = add("Cil");
+                 Call(s, "P_SYS$REPORT_FOLDERS_UPDATE",
+                      {{"I", add("Presouvana")},
+                       {"C", null},
+                       {"N", "Presouvana"},
+                       {"T", "Presouvana"},
+                       {"P", target}});
+             });
+         },
+         Done},
         {reportsRow, base,
          [=](S s, D d) {
              return done([&] {
@@ -655,6 +690,7 @@ QString OwnersDataSnapshot(const TConnect& connect, const TOwnersData& data)
     add(base, "SELECT ID_GLO_UTVARY, ID_GLO_SKUPINY_UTVARU FROM GLO_UTVARY_SKUPINY ORDER BY ID");
     add(base, "SELECT NUMBER, ID_RECORD FROM SYS$BOOKS_NUMBERS ORDER BY NUMBER");
     add(base, "SELECT ID, ID_FOLDER, NAME, SYSTEM_REPORT, REPORT_SIZE FROM SYS$REPORTS ORDER BY ID");
+    add(base, "SELECT ID, ID_PARENT, NAME FROM SYS$REPORT_FOLDERS ORDER BY ID");
     add(base, "SELECT ID, ID_TYPU_UHRADY FROM TEL_HOVORY ORDER BY ID");
     add(base, "SELECT ID, ID_PLATCE FROM TEL_PLATBY ORDER BY ID");
     add(base, "SELECT RDB$GENERATOR_NAME, GEN_ID(G_GLO_FIRMY, 0) AS G FROM RDB$GENERATORS WHERE "

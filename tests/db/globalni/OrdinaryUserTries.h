@@ -38,6 +38,7 @@ struct TOwnersData
     int SvobodaFolder = 0; // a folder Svoboda writes to
     int SvobodaReport = 0; // his report in it
     int SystemReport = 0;
+    int SystemFolder = 0;   // the root folder "Telefony" holding telephony's system reports
     int ReadOnlyReport = 0; // a report in a folder Svoboda only reads
     int NovakCall = 0;      // a call of Novák's
     int Pbx = 0;            // an exchange keeping its calls in a database of its own
