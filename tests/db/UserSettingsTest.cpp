@@ -103,9 +103,12 @@ TEST_F(UserSettingsTest, OthersSeePublicItemsNeverChangeThemAndKeepTheirOwnOfThe
     EXPECT_EQ(Names(Domain(*svoboda, kDomain)),
               QStringList({"Templates.Vlastní@SVOBODA", "Templates.Veřejná@NOVAK"}));
 
-    // Deleting another user's public item is refused and leaves it in place.
+    // Deleting another user's public item is refused, with its name and owner, and leaves it in place.
     const fb::Error refused = ErrorOf([&] { Delete(*svoboda, kDomain + ".Templates.Veřejná"); });
     EXPECT_EQ(refused.ExceptionName(), "E_USER_SETTINGS_NOT_OWNER");
+    EXPECT_EQ(refused.ExceptionMessage(),
+              QStringLiteral("Nastavení \"%1.Templates.Veřejná\" patří uživateli NOVAK; smí je měnit jen on.")
+                  .arg(kDomain));
     svoboda->Rollback();
     // Saving that name, in any letter case, makes his own setting: it comes first for him, and
     // Novák's item stays Novák's for everyone else.
@@ -136,4 +139,26 @@ TEST_F(UserSettingsTest, OthersSeePublicItemsNeverChangeThemAndKeepTheirOwnOfThe
     EXPECT_EQ(Names(Domain(*svoboda, kDomain)), QStringList({"Templates.Vlastní@SVOBODA"}));
     // A name nobody has is no error.
     Delete(*svoboda, kDomain + ".Templates.Nic");
+}
+
+// An item holds at most 1 MB, its value, blob and description together: one at the bound is stored
+// and read by the others as public, one byte more is refused with a message that names it.
+TEST_F(UserSettingsTest, AnItemOverItsBoundIsRefusedWithAMessageNamingIt)
+{
+    const int bound = 1024 * 1024;
+    const QString name = kDomain + ".Templates.Velká";
+    Write(*novak, name, "12", QByteArray(bound - 4, 'x'), QByteArray("ab"), 1);
+    const std::vector<Row> seen = Domain(*svoboda, kDomain);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0]["BLOBVALUE"].AsBytes().size(), bound - 4);
+
+    const fb::Error refused =
+        ErrorOf([&] { Write(*novak, name, "123", QByteArray(bound - 4, 'x'), "ab", 1); });
+    EXPECT_EQ(refused.ExceptionName(), "E_USER_SETTINGS_TOO_LARGE");
+    EXPECT_EQ(refused.ExceptionMessage(),
+              QStringLiteral("Nastavení \"%1\" je příliš velké (1048577 bajtů); jedno nastavení smí mít "
+                             "nejvýše 1 MB (1048576 bajtů).")
+                  .arg(name));
+    novak->Rollback();
+    EXPECT_EQ(Domain(*novak, kDomain).at(0)["VALUE"].AsString(), "12");
 }

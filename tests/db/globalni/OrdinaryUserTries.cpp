@@ -473,12 +473,44 @@ std::vector<TTry> OrdinaryUserTries()
          QStringLiteral("E_USER_SETTINGS_NOT_OWNER")},
         {settingsRow, settings,
          [=](S s, D) {
-             // His own item comes first, whatever another user publishes under its name.
+             // His own item comes first, whatever another user publishes under its name, in the
+             // read of the name and in the read of its domain.
              Call(s, "PUSER_SETTINGS_WRITE",
                   {{"N", "AppCentre.LastCompanyID"}, {"V", "2"}, {"B", null}, {"D", null}, {"P", 0}});
-             return Call(s, "PUSER_SETTINGS_READ", {{"N", "AppCentre.LastCompanyID"}})["VALUE"].AsString();
+             QStringList values{
+                 Call(s, "PUSER_SETTINGS_READ", {{"N", "AppCentre.LastCompanyID"}})["VALUE"].AsString()};
+             for (const Row& row : Rows(s, "PUSER_SETTINGS_READ_DOMAIN", {{"D", "AppCentre"}}))
+                 if (row["NAME"].AsString().compare("LastCompanyID", Qt::CaseInsensitive) == 0)
+                     values << row["VALUE"].AsString();
+             return values.join(u' ');
          },
-         QStringLiteral("2")},
+         QStringLiteral("2 2")},
+        // An item no larger than the bound is stored, public or not; a larger one is refused, so
+        // that nobody's item burdens everyone's reads.
+        {settingsRow, settings,
+         [=](S s, D) {
+             return done([&] {
+                 Call(s, "PUSER_SETTINGS_WRITE",
+                      {{"N", "Forms.TGloGridFirmy.Templates.Velká"},
+                       {"V", null},
+                       {"B", QByteArray(1024 * 1024, 'x')},
+                       {"D", null},
+                       {"P", 1}});
+             });
+         },
+         Done},
+        {settingsRow, settings,
+         [=](S s, D) {
+             return done([&] {
+                 Call(s, "PUSER_SETTINGS_WRITE",
+                      {{"N", "Forms.TGloGridFirmy.Templates.Obří"},
+                       {"V", "1"},
+                       {"B", QByteArray(32 * 1024 * 1024, 'x')},
+                       {"D", null},
+                       {"P", 1}});
+             });
+         },
+         QStringLiteral("E_USER_SETTINGS_TOO_LARGE")},
 
         // Reports: folder rights reach the reports, system reports are the administrators'.
         {reportsRow, base,
