@@ -76,8 +76,13 @@ TEST_F(ServiceProgramTest, EveryCallOfAPbxArrivesOnceWhileTheDesktopProgramWorks
     Sysdba().Commit();
     kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")), devices.filePath(Port));
     ASSERT_TRUE(cable.IsReady());
-    // The desktop program has the database open, in a transaction of its own.
+    // The desktop program of who keeps the firm's calls (he acts for others in the telephony) has the
+    // database open, in a transaction of its own.
     kis::test::GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});
+    Sysdba().Execute(QStringLiteral(
+        "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+        "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'"));
+    Sysdba().Commit();
     DbSession desktop(db, QStringLiteral("NOVAK"));
     EXPECT_TRUE(desktop.Select(QStringLiteral("SELECT * FROM P_TEL_HOVORY_Z_USTREDNY_READ(NULL)")).empty());
 

@@ -16,8 +16,21 @@ constexpr qsizetype MaxCallNumberLength = 15;
 constexpr qsizetype MaxCallTargetLength = 100;
 constexpr qsizetype MaxCallTypeLength = 4;
 // The longest call a statement may give: minutes, messages or data units. Anything beyond (and
-// any negative length) is a fault of the line, not a call.
+// any negative length) is a fault of the line, not a call. The database holds calls to the same
+// bounds (CH_TEL_HOVORY_DELKA, CH_TEL_HOVORY_CENA, CH_TEL_HOVORY_VYUCTOVANA_CENA).
 constexpr double MaxCallLength = 1e9;
+// The dearest call either way, price or billed price: a million of them still sum in NUMERIC(18,4).
+constexpr kis::Currency MaxCallPrice = kis::Currency::FromRaw(999'999'999'999);
+
+constexpr bool IsCallLengthInRange(double length)
+{
+    return length >= 0 && length <= MaxCallLength;
+}
+
+constexpr bool IsCallPriceInRange(kis::Currency price)
+{
+    return price >= -MaxCallPrice && price <= MaxCallPrice;
+}
 
 // A normalised phone number as a call keeps it.
 using TTelNumber = TTelShortString<std::uint8_t(MaxCallNumberLength)>;

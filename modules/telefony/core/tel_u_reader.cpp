@@ -22,11 +22,13 @@ std::optional<TTelLineError> PatternError(const QRegularExpression& expression)
 
 std::optional<TTelLineError> ApplyAmount(kis::Currency& amount, QStringView value)
 {
-    if (const auto read = TextToAmount(value)) {
-        amount = *read;
-        return std::nullopt;
-    }
-    return ConvertError(QStringLiteral("„%1“ není platné číslo").arg(value));
+    const auto read = TextToAmount(value);
+    if (!read)
+        return ConvertError(QStringLiteral("„%1“ není platné číslo").arg(value));
+    if (!IsCallPriceInRange(*read))
+        return ConvertError(QStringLiteral("Cena hovoru „%1“ je mimo povolený rozsah.").arg(value));
+    amount = *read;
+    return std::nullopt;
 }
 
 std::optional<TTelLineError> StoreTime(TTelDateTime& target, std::optional<TTelDateTime> read,
@@ -156,7 +158,7 @@ std::optional<TTelLineError> TTelReader::ApplyColumn(TCall& call, const TTelColu
     case TTelColumnKind::Length:
         // The call type is what the record holds now: a call-type column must come first.
         if (const auto length = CallLengthFromText(value, call.CallType, column.Format(), m_settings)) {
-            if (!(*length >= 0 && *length <= MaxCallLength))
+            if (!IsCallLengthInRange(*length))
                 return ConvertError(QStringLiteral("Délka hovoru „%1“ je mimo povolený rozsah.").arg(value));
             call.Length = *length;
         }

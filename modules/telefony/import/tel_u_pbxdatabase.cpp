@@ -263,10 +263,13 @@ TTelPbxCallValues TTelPbxDatabaseCalls::CallOf(const TTelPbxDatabaseRows& rows, 
         }
 
         const TTelColumn* lengthColumn = ColumnOf(m_node, TTelColumnKind::Length);
+        const QString length = Text(rows, row, TTelColumnKind::Length);
         call.Length =
-            CallLengthFromText(Text(rows, row, TTelColumnKind::Length), callType,
+            CallLengthFromText(length, callType,
                                lengthColumn ? QStringView(lengthColumn->Format()) : QStringView(), m_settings)
                 .value_or(0);
+        if (!IsCallLengthInRange(call.Length))
+            throw fail(QStringLiteral("délka hovoru „%1“ je mimo povolený rozsah.").arg(length));
         call.Impulses = TextToInteger(Text(rows, row, TTelColumnKind::Impulses).trimmed()).value_or(0);
         for (const auto& [kind, amount] : {std::pair{TTelColumnKind::Price, &call.Price},
                                            std::pair{TTelColumnKind::Charge, &call.Charge}}) {
@@ -276,6 +279,8 @@ TTelPbxCallValues TTelPbxDatabaseCalls::CallOf(const TTelPbxDatabaseRows& rows, 
             *amount = TextToAmount(text);
             if (!*amount)
                 throw fail(QStringLiteral("„%1“ není částka.").arg(text));
+            if (!IsCallPriceInRange(**amount))
+                throw fail(QStringLiteral("cena hovoru „%1“ je mimo povolený rozsah.").arg(text));
         }
         call.Target = Text(rows, row, TTelColumnKind::Target);
         return call;

@@ -62,6 +62,22 @@ Params PhoneInputs(const Variant& id, const Variant& number, const Variant& subj
         {"ADATUM_OD", null}, {"ADATUM_DO", null},      {"APRIMARNI", 1}};
 }
 
+// A call's inputs of P_TEL_HOVORY_INSERT and P_TEL_HOVORY_UPDATE (a voice call).
+Params CallInputs(const Variant& id, const Variant& statement, const QDateTime& start, double length,
+                  double price, const QString& from, const QString& to)
+{
+    return {{"AID", id},
+            {"AID_VYUCTOVANI", statement},
+            {"AID_TYPU_HOVORU", 3},
+            {"ADATUM_CAS", start},
+            {"ADELKA", length},
+            {"ACIL", null},
+            {"ACENA", price},
+            {"AVYUCTOVANA_CENA", null},
+            {"AVOLANO_Z_CISLA", from},
+            {"AVOLANO_NA_CISLO", to}};
+}
+
 Params ReportInputs(const Variant& id, const QString& name, const Variant& folder, int system)
 {
     Params inputs{{"ANAME", name},
@@ -187,23 +203,40 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
     const Variant novakSubject =
         sysdba.Select("SELECT ID FROM GLO_SUBJEKTY WHERE ID_OSOBY = :O", {{"O", data.NovakPerson}})
             .at(0)["ID"];
-    data.NovakCall =
-        Insert(sysdba,
-               "INSERT INTO TEL_HOVORY (ID_TYPU_HOVORU, DATUM_CAS, DELKA, VOLANO_Z_CISLA, VOLANO_NA_CISLO, "
-               "ID_VOLAJICIHO_SUBJEKTU, ID_TYPU_UHRADY) VALUES (1, :D, 2, '+420603000001', "
-               "'+420603000002', :S, 0)",
-               {{"D", QDateTime(QDate(2025, 3, 1), QTime(10, 0))}, {"S", novakSubject}});
+    const int statementOperator =
+        Insert(sysdba, "INSERT INTO TEL_OPERATORI (OPERATOR_NAME) VALUES ('Operátor')");
+    data.NovakStatement =
+        Call(sysdba, "P_TEL_DATOVE_VYUCTOVANI_INS_IMP",
+             {{"C", 1}, {"O", statementOperator}, {"P", null}, {"D", QDate(2025, 3, 31)}})["ID"]
+            .AsInt();
+    data.NovakCall = Insert(
+        sysdba,
+        "INSERT INTO TEL_HOVORY (ID_VYUCTOVANI, ID_TYPU_HOVORU, DATUM_CAS, DELKA, CENA, VOLANO_Z_CISLA, "
+        "VOLANO_NA_CISLO, ID_VOLAJICIHO_SUBJEKTU, ID_TYPU_UHRADY) VALUES (:V, 1, :D, 2, 36.25, "
+        "'+420603000001', '+420603000002', :S, 0)",
+        {{"V", data.NovakStatement}, {"D", QDateTime(QDate(2025, 3, 1), QTime(10, 0))}, {"S", novakSubject}});
+    data.NovakPbxCall = Insert(
+        sysdba,
+        "INSERT INTO TEL_HOVORY (ID_USTREDNY, ID_TYPU_HOVORU, DATUM_CAS, DELKA, POBOCKA, VOLANO_NA_CISLO, "
+        "ID_VOLAJICIHO_SUBJEKTU) VALUES (:U, 3, :D, 4, '101', '+420603000005', :S)",
+        {{"U", data.Pbx}, {"D", QDateTime(QDate(2025, 3, 1), QTime(11, 0))}, {"S", novakSubject}});
     data.SvobodaCall = Insert(
         sysdba,
         "INSERT INTO TEL_HOVORY (ID_TYPU_HOVORU, DATUM_CAS, DELKA, VOLANO_Z_CISLA, VOLANO_NA_CISLO, "
         "ID_VOLAJICIHO_SUBJEKTU, ID_TYPU_UHRADY) SELECT 1, :D, 3, '+420603000003', '+420603000004', ID, 1 "
         "FROM GLO_SUBJEKTY WHERE ID_OSOBY = :O",
         {{"D", QDateTime(QDate(2025, 3, 2), QTime(9, 0))}, {"O", data.SvobodaPerson}});
-    const int payer =
+    data.NovakPayer =
         Insert(sysdba, "INSERT INTO TEL_PLATCI (ID_SUBJEKTA) VALUES (:S)", {{"S", novakSubject}});
+    data.NovakBilling =
+        Insert(sysdba, "INSERT INTO TEL_PARAM_VYUCT_HOVORU (ID_SUBJEKTA) VALUES (:S)", {{"S", novakSubject}});
+    data.SvobodaSubject =
+        sysdba.Select("SELECT ID FROM GLO_SUBJEKTY WHERE ID_OSOBY = :O", {{"O", data.SvobodaPerson}})
+            .at(0)["ID"]
+            .AsInt();
     data.Payment =
         Insert(sysdba, "INSERT INTO TEL_PLATBY (ID_PLATCE, DATUM_OD, DATUM_DO) VALUES (:P, :F, :T)",
-               {{"P", payer}, {"F", QDate(2025, 3, 1)}, {"T", QDate(2025, 3, 31)}});
+               {{"P", data.NovakPayer}, {"F", QDate(2025, 3, 1)}, {"T", QDate(2025, 3, 31)}});
     PrepareAgendaData(sysdba, data);
     sysdba.Commit();
 
@@ -266,6 +299,15 @@ std::vector<TTry> OrdinaryUserTries()
     const auto done = [](const std::function<void()>& call) {
         call();
         return Done;
+    };
+    // What a refusal says, for those that must name the field.
+    const auto refusal = [](const std::function<void()>& call) {
+        try {
+            call();
+            return Done;
+        } catch (const fb::Error& error) {
+            return error.ExceptionMessage();
+        }
     };
     std::vector<TTry> tries{
         // Private contacts: addresses, phones, vCard, approval.
@@ -632,6 +674,90 @@ std::vector<TTry> OrdinaryUserTries()
              return done([&] { Call(s, "P_TEL_HOVORY_TYP_UHRADY_SET", {{"AID", d.NovakCall}, {"T", 1}}); });
          },
          NoRight},
+        // Another user's calls: read through every list, and changed so that he pays less or another
+        // caller pays them.
+        {telephonyRow, base,
+         [](S s, D d) {
+             return Seen(
+                 !s.Select("SELECT ID FROM V_TEL_HOVORY_NESPAR WHERE ID = :C", {{"C", d.NovakCall}}).empty());
+         },
+         Nothing},
+        {telephonyRow, base,
+         [](S s, D d) {
+             return Seen(!Rows(s, "P_TEL_HOVORY_READ", {{"AID", d.NovakStatement}}).empty());
+         },
+         Nothing},
+        {telephonyRow, base,
+         [](S s, D d) {
+             return Seen(!Rows(s, "P_TEL_HOVORY_Z_USTREDNY_READ", {{"AID", d.NovakPbxCall}}).empty());
+         },
+         Nothing},
+        {telephonyRow, base,
+         [](S s, D d) {
+             return Seen(!s.Select("SELECT ID FROM P_TEL_VOLANO_Z_CISEL(NULL, NULL, NULL) WHERE ID = :C",
+                                   {{"C", d.NovakCall}})
+                              .empty());
+         },
+         Nothing},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_TEL_HOVORY_UPDATE",
+                      CallInputs(d.NovakCall, d.NovakStatement, QDateTime(QDate(2025, 3, 1), QTime(10, 0)), 2,
+                                 0.01, "+420603000001", "+420603000002"));
+             });
+         },
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             // His own call from Novák's number: the next recalculation would bill it to Novák.
+             return done([&] {
+                 Call(s, "P_TEL_HOVORY_UPDATE",
+                      CallInputs(d.SvobodaCall, null, QDateTime(QDate(2025, 3, 2), QTime(9, 0)), 3, 25,
+                                 "+420603000001", "+420603000004"));
+             });
+         },
+         NoRight},
+        // Who pays for whom.
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_TEL_PLATCI_UPDATE", {{"AID", d.NovakPayer}, {"S", d.SvobodaSubject}});
+             });
+         },
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] { Call(s, "P_TEL_PLATCI_INSERT", {{"AID", null}, {"S", d.SvobodaSubject}}); });
+         },
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_TEL_PLATCI_OSOBY_INSERT",
+                      {{"AID", null}, {"P", d.NovakPayer}, {"B", d.NovakBilling}, {"F", null}, {"T", null}});
+             });
+         },
+         NoRight},
+        // Values of his own calls that no read of the calls could compute with.
+        {telephonyRow, base,
+         [=](S s, D) {
+             return refusal([&] {
+                 Call(s, "P_TEL_HOVORY_INSERT",
+                      CallInputs(null, null, QDateTime(QDate(2025, 3, 3), QTime(8, 0)), 3, 9e14,
+                                 "+420603000003", "+420777000001"));
+             });
+         },
+         QStringLiteral("Hodnota pole \"Cena\" hovoru musí být mezi -99 999 999,9999 a 99 999 999,9999.")},
+        {telephonyRow, base,
+         [=](S s, D) {
+             return refusal([&] {
+                 Call(s, "P_TEL_HOVORY_INSERT",
+                      CallInputs(null, null, QDateTime(QDate(2025, 3, 3), QTime(8, 0)), 1e300, 36.25,
+                                 "+420603000003", "+420777000001"));
+             });
+         },
+         QStringLiteral("Hodnota pole \"Délka\" hovoru musí být mezi 0 a 1 000 000 000.")},
         {telephonyRow, base,
          [=](S s, D d) { return done([&] {
                              Call(s, "P_TEL_HOVORY_DELETE", {{"AID", d.NovakCall}});
@@ -723,8 +849,10 @@ QString OwnersDataSnapshot(const TConnect& connect, const TOwnersData& data)
     add(base, "SELECT NUMBER, ID_RECORD FROM SYS$BOOKS_NUMBERS ORDER BY NUMBER");
     add(base, "SELECT ID, ID_FOLDER, NAME, SYSTEM_REPORT, REPORT_SIZE FROM SYS$REPORTS ORDER BY ID");
     add(base, "SELECT ID, ID_PARENT, NAME FROM SYS$REPORT_FOLDERS ORDER BY ID");
-    add(base, "SELECT ID, ID_TYPU_UHRADY FROM TEL_HOVORY ORDER BY ID");
-    add(base, "SELECT ID, ID_PLATCE FROM TEL_PLATBY ORDER BY ID");
+    add(base, "SELECT ID, ID_TYPU_UHRADY, CENA, DATUM_CAS, VOLANO_Z_CISLA FROM TEL_HOVORY ORDER BY ID");
+    add(base, "SELECT ID, ID_PLATCE, STAV_ZAZNAMU, SCHVALENO FROM TEL_PLATBY ORDER BY ID");
+    add(base, "SELECT ID, ID_SUBJEKTA FROM TEL_PLATCI ORDER BY ID");
+    add(base, "SELECT ID, ID_PLATCE, ID_PARAM_VYUCT_HOVORU FROM TEL_PLATCI_OSOBY ORDER BY ID");
     add(base, "SELECT RDB$GENERATOR_NAME, GEN_ID(G_GLO_FIRMY, 0) AS G FROM RDB$GENERATORS WHERE "
               "RDB$GENERATOR_NAME = 'G_GLO_FIRMY'");
     facts << AgendaDataSnapshot(base) << QString::number(data.Contact);

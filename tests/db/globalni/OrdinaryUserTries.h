@@ -45,6 +45,13 @@ struct TOwnersData
     int Payment = 0;
     int SvobodaPerson = 0;
     int SvobodaCall = 0; // a call of Svoboda's own
+    // Novák's statement holding his call, his call from the exchange, his payer (paying no one yet)
+    // and his billing parameters.
+    int NovakStatement = 0;
+    int NovakPbxCall = 0;
+    int NovakPayer = 0;
+    int NovakBilling = 0;
+    int SvobodaSubject = 0;
     int AdminFolder = 0; // an administrator's empty report folder at the root
     // The agendas: Novák's records of every kind and Svoboda's own work record.
     int NovakRecord = 0;

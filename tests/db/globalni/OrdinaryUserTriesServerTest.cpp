@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 using namespace kis;
 using namespace kis::test;
 
@@ -274,4 +277,131 @@ TEST_F(OrdinaryUserTriesServerTest, AWorkerKeepsHisOwnAgendasAndAnAdministratorA
             .at(0)["SCHVALENO"]
             .AsInt(),
         1);
+}
+
+// The legitimate twins of the telephony tries over the server: an ordinary worker reads his own calls
+// and those of the subject he pays for in the overview, the statement editor and the billable calls,
+// and nobody else's; without the rights of the states he founds his payment in state 0 only; an
+// administrator who is not SYSDBA corrects the price of anyone's call.
+TEST_F(OrdinaryUserTriesServerTest, AWorkerReadsHisOwnCallsAndThoseHePaysForAndAnAdministratorCorrectsAny)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    const QString company = QStringLiteral("Hovory");
+    server.AddDatabase(fb::DatabaseKind::Base, company);
+    for (const auto& [user, roles] :
+         {std::pair{QStringLiteral("HANA"), QStringLiteral("USERS")},
+          std::pair{QStringLiteral("UCETNI"), QStringLiteral("USERS, ADMINISTRATORS")}}) {
+        server.CreateUser(user, PasswordOf(user));
+        for (const QString& database : {Settings, company})
+            server.Execute(database, {QStringLiteral("GRANT %1 TO %2").arg(roles, user)});
+    }
+    const Variant null = Variant::Null();
+    int statement = 0;
+    int payer = 0;
+    std::map<QString, int> calls; // by the caller's surname
+    {
+        DbSession sysdba(server.Params(company));
+        const auto subject = [&](const QString& surname, const Variant& user) {
+            const Variant person = sysdba.Execute(
+                "INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, USER_NAME) VALUES (:P, :U) RETURNING ID",
+                {{"P", surname}, {"U", user}})["ID"];
+            return sysdba.Select("SELECT ID FROM GLO_SUBJEKTY WHERE ID_OSOBY = :O", {{"O", person}})
+                .at(0)["ID"];
+        };
+        const Variant hana = subject(QStringLiteral("Hana"), QStringLiteral("HANA"));
+        const Variant son = subject(QStringLiteral("Syn"), null);
+        subject(QStringLiteral("Účetní"), QStringLiteral("UCETNI"));
+        const Variant operatorId = sysdba.Execute(
+            "INSERT INTO TEL_OPERATORI (OPERATOR_NAME) VALUES ('Operátor') RETURNING ID")["ID"];
+        statement = Call(sysdba, QStringLiteral("P_TEL_DATOVE_VYUCTOVANI_INS_IMP"),
+                         {{"C", 1}, {"O", operatorId}, {"P", null}, {"D", QDate(2025, 3, 31)}})["ID"]
+                        .AsInt();
+        int minute = 0;
+        for (const auto& [surname, caller] :
+             {std::pair{QStringLiteral("Hana"), hana}, std::pair{QStringLiteral("Syn"), son},
+              std::pair{QStringLiteral("Cizí"), subject(QStringLiteral("Cizí"), null)}})
+            calls[surname] =
+                sysdba
+                    .Execute("INSERT INTO TEL_HOVORY (ID_VYUCTOVANI, ID_TYPU_HOVORU, DATUM_CAS, DELKA, CENA, "
+                             "VOLANO_Z_CISLA, VOLANO_NA_CISLO, ID_VOLAJICIHO_SUBJEKTU) VALUES (:V, 3, :D, 2, "
+                             "36.25, "
+                             ":Z, '+420777000000', :S) RETURNING ID",
+                             {{"V", statement},
+                              {"D", QDateTime(QDate(2025, 3, 5), QTime(10, ++minute))},
+                              {"Z", QStringLiteral("+42060300000%1").arg(minute)},
+                              {"S", caller}})["ID"]
+                    .AsInt();
+        // Hana pays for her son; she writes payments, but moves none of them on.
+        payer =
+            sysdba
+                .Execute("INSERT INTO TEL_PLATCI (ID_SUBJEKTA) VALUES (:S) RETURNING ID", {{"S", hana}})["ID"]
+                .AsInt();
+        const Variant billing = sysdba.Execute(
+            "INSERT INTO TEL_PARAM_VYUCT_HOVORU (ID_SUBJEKTA) VALUES (:S) RETURNING ID", {{"S", son}})["ID"];
+        sysdba.Execute(
+            "INSERT INTO TEL_PLATCI_OSOBY (ID_PLATCE, ID_PARAM_VYUCT_HOVORU, DATUM_OD) VALUES (:P, :B, :F)",
+            {{"P", payer}, {"B", billing}, {"F", QDate(2025, 1, 1)}});
+        const QString payments = QStringLiteral("(SELECT ID_REFERENCE FROM SYS$RESOURCES "
+                                                "WHERE NAME_KEY = 'MODULES.TELEFONY.TELEFONY.PLATBY')");
+        sysdba.Execute("DELETE FROM SYS$REFERENCES_RIGHTS WHERE ROLE_NAME = 'USERS' AND ID_REFERENCE = " +
+                       payments);
+        sysdba.Execute("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) VALUES (" +
+                       payments + ", 'HANA', 3)");
+        sysdba.Commit();
+    }
+
+    DbSession hana(server.Params(company, QStringLiteral("HANA"), PasswordOf(QStringLiteral("HANA")),
+                                 QStringLiteral("USERS")));
+    const auto read = [&](const QString& sql, const Params& params = {}) {
+        std::set<int> ids;
+        for (const Row& row : hana.Select(sql, params))
+            ids.insert(row["ID"].AsInt());
+        hana.Commit();
+        return ids;
+    };
+    const std::set<int> hers{calls[QStringLiteral("Hana")], calls[QStringLiteral("Syn")]};
+    EXPECT_EQ(read("SELECT ID FROM P_TEL_PREHLED_HOVORU(NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, NULL)"),
+              hers);
+    EXPECT_EQ(read("SELECT ID FROM P_TEL_HOVORY_READ(:V)", {{"V", statement}}), hers);
+    EXPECT_EQ(read("SELECT ID FROM V_TEL_HOVORY_NESPAR WHERE ID_VYUCTOVANI = :V", {{"V", statement}}), hers);
+
+    const auto found = [&](int state, int approved) {
+        CallNamed(hana, QStringLiteral("P_TEL_PLATBY_INSERT"),
+                  {{"AID", NextKey(hana, QStringLiteral("G_TEL_PLATBY"))},
+                   {"ASTAV_ZAZNAMU", state},
+                   {"ASCHVALENO", approved},
+                   {"AID_PLATCE", payer},
+                   {"ADATUM_OD", QDate(2025, 3, 1)},
+                   {"ADATUM_DO", QDate(2025, 3, 31)}});
+        hana.Commit();
+    };
+    EXPECT_EQ(ErrorOf([&] { found(6, 1); }).ExceptionName(), QStringLiteral("E_SYS$NO_RIGHT"));
+    hana.Rollback();
+    found(0, 0);
+    EXPECT_EQ(
+        hana.Select("SELECT STAV_ZAZNAMU, SCHVALENO FROM P_TEL_PLATBY_READ(NULL, NULL, NULL, NULL, NULL)")
+            .size(),
+        1u);
+
+    DbSession ucetni(server.Params(company, QStringLiteral("UCETNI"), PasswordOf(QStringLiteral("UCETNI")),
+                                   QStringLiteral("USERS")));
+    const int stranger = calls[QStringLiteral("Cizí")];
+    Call(ucetni, QStringLiteral("P_TEL_HOVORY_UPDATE"),
+         {{"AID", stranger},
+          {"AID_VYUCTOVANI", statement},
+          {"AID_TYPU_HOVORU", 3},
+          {"ADATUM_CAS", QDateTime(QDate(2025, 3, 5), QTime(10, 3))},
+          {"ADELKA", 2},
+          {"ACIL", null},
+          {"ACENA", 12.5},
+          {"AVYUCTOVANA_CENA", null},
+          {"AVOLANO_Z_CISLA", "+420603000003"},
+          {"AVOLANO_NA_CISLO", "+420777000000"}});
+    ucetni.Commit();
+    EXPECT_EQ(ucetni
+                  .Select("SELECT CENA FROM P_TEL_HOVORY_READ(:V) WHERE ID = :C",
+                          {{"V", statement}, {"C", stranger}})
+                  .at(0)["CENA"]
+                  .AsDouble(),
+              12.5);
 }

@@ -18,6 +18,14 @@ void TelDbTest::SetUp()
     Sysdba().Commit();
 }
 
+void TelDbTest::ActForOthers()
+{
+    Sysdba().Execute(
+        "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+        "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'");
+    Sysdba().Commit();
+}
+
 std::unique_ptr<kis::fb::Attachment> TelDbTest::Connect(const QString& user)
 {
     auto database = std::make_unique<kis::fb::Attachment>();

@@ -27,6 +27,9 @@ class TelDbTest : public kis::test::GloTest
 protected:
     void SetUp() override;
 
+    // The administration lets Novák act for others in the telephony (bit 32 of the module), as it
+    // does for whoever imports and bills the calls: he reads and corrects everyone's.
+    void ActForOthers();
     // A connection of NOVAK as the program makes it.
     std::unique_ptr<kis::fb::Attachment> Connect(const QString& user = QStringLiteral("NOVAK"));
     DbSession& Novak() { return *m_novak; }

@@ -324,6 +324,9 @@ TEST_F(TelImportWindowsTest, APbxOutputIsImportedFromItsWindow)
 // editor adds its calls to this statement.
 TEST_F(TelImportWindowsTest, TheStatementEditorImportsIntoItsStatementAndDeletesCallsOfAnotherOperator)
 {
+    // Who imports and bills statements acts for others: he reads every call of a statement.
+    ActForOthers();
+    ASSERT_FALSE(HasFatalFailure());
     const int statement =
         DemoInt(QStringLiteral("SELECT FIRST 1 V.ID FROM TEL_DATOVE_VYUCTOVANI V WHERE EXISTS (SELECT 1 FROM "
                                "TEL_HOVORY H WHERE H.ID_VYUCTOVANI = V.ID) ORDER BY V.ID"));
@@ -764,6 +767,9 @@ TEST_F(TelPbxEditorsTest, ALineAndABranchAreChangedInTheirEditors)
 // subject whose calls he pays from day to day is added in its own editor and listed with him.
 TEST_F(TelRegisterEditorsTest, APayerIsSavedAndPaysForASubjectFromDayToDay)
 {
+    // Who pays for whom is set by who acts for others.
+    ActForOthers();
+    ASSERT_FALSE(HasFatalFailure());
     const QString payerName =
         DemoValue(QStringLiteral(
                       "SELECT FIRST 1 SUBJEKT FROM P_GLO_SUBJEKTY_FIREMNI_READ(NULL, NULL) ORDER BY SUBJEKT"))

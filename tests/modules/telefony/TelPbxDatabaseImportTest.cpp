@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         TelDbTest::SetUp();
+        ActForOthers();
         kis::test::UseSqliteOdbc();
         pbxFile = db.Dir() + QStringLiteral("/ustredna.sqlite");
         Sql("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT, LINKA TEXT, "

@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         TelDbTest::SetUp();
+        ActForOthers();
         pbx = AddPbx(AddPbxType(Description), QStringLiteral("0;88"));
         database = Connect();
     }

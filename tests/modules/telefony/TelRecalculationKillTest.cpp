@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         TelDbTest::SetUp();
+        ActForOthers();
         DbSession& s = Novak();
         worker = SubjectOfPerson(NewPerson(s, "Novák", "Jan"));
         s.Commit();

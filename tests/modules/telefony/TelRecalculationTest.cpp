@@ -30,6 +30,7 @@ protected:
     void SetUp() override
     {
         TelDbTest::SetUp();
+        ActForOthers();
         DbSession& s = Novak();
         worker = SubjectOfPerson(NewPerson(s, "Novák", "Jan"));
         firm = SubjectOfFirm(NewFirm(s, "Alfa", 1));

@@ -17,14 +17,14 @@ protected:
         Sysdba().Commit();
         const int subject = SubjectOfPerson(person);
         Novak().Commit();
-        const int payer = Sysdba()
-                              .Execute("INSERT INTO TEL_PLATCI (ID_SUBJEKTA) VALUES (:S) RETURNING ID",
-                                       {{"S", subject}})["ID"]
-                              .AsInt();
+        m_payer = Sysdba()
+                      .Execute("INSERT INTO TEL_PLATCI (ID_SUBJEKTA) VALUES (:S) RETURNING ID",
+                               {{"S", subject}})["ID"]
+                      .AsInt();
         const Row payment = Sysdba().Execute(
             "INSERT INTO TEL_PLATBY (ID_PLATCE, DATUM_OD, DATUM_DO) VALUES (:P, '2025-03-01', '2025-03-31') "
             "RETURNING ID, ID_REFERENCE",
-            {{"P", payer}});
+            {{"P", m_payer}});
         m_payment = payment["ID"].AsInt();
         m_reference = payment["ID_REFERENCE"].AsInt();
         Sysdba().Commit();
@@ -72,6 +72,33 @@ protected:
             inputs.emplace_back(column, value);
         }
         return Outcome([&] { Call(Novak(), "P_TEL_PLATBY_UPDATE", inputs); });
+    }
+
+    // Novák founds April's payment of the payer in the payment editor, in the state and confirmation
+    // given; the error of the database, empty when it was stored.
+    QString FoundInEditor(int state, int confirmed)
+    {
+        return Outcome([&] {
+            kis::test::CallNamed(Novak(), "P_TEL_PLATBY_INSERT",
+                                 {{"AID", kis::test::NextKey(Novak(), "G_TEL_PLATBY")},
+                                  {"ASTAV_ZAZNAMU", state},
+                                  {"ASCHVALENO", confirmed},
+                                  {"AID_PLATCE", m_payer},
+                                  {"ADATUM_OD", QDate(2025, 4, 1)},
+                                  {"ADATUM_DO", QDate(2025, 4, 30)}});
+        });
+    }
+
+    // The payments stored for April: state and confirmation of each.
+    QStringList April()
+    {
+        QStringList payments;
+        for (const Row& row : Sysdba().Select(
+                 "SELECT STAV_ZAZNAMU, SCHVALENO FROM TEL_PLATBY WHERE DATUM_OD = '2025-04-01' ORDER BY ID"))
+            payments
+                << QStringLiteral("%1/%2").arg(row["STAV_ZAZNAMU"].AsInt()).arg(row["SCHVALENO"].AsInt());
+        Sysdba().Commit();
+        return payments;
     }
 
     // Novák moves the payment to the state from its list (the state-change wizard's procedure);
@@ -122,6 +149,7 @@ protected:
     // Open, write and delete.
     static constexpr qint64 Write = 0x7;
 
+    int m_payer = 0;
     int m_payment = 0;
     int m_reference = 0;
 };
@@ -187,10 +215,7 @@ TEST_F(TelRightsTest, Bit32OfTheModuleOpensAnotherUsersBook)
     EXPECT_EQ(kis::test::ErrorOf(storeContact).ExceptionName(), "E_SYS$NO_RIGHT");
     Novak().Rollback();
 
-    Sysdba().Execute(
-        "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
-        "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'");
-    Sysdba().Commit();
+    ActForOthers();
     EXPECT_EQ(numbers(), 1);
     EXPECT_EQ(contacts(), 1u);
     storeContact();
@@ -236,4 +261,24 @@ TEST_F(TelPaymentStateRightsTest, EachStateAndTheConfirmationTakeTheirOwnRight)
     Grant(Bit(0) | Bit(11) | Bit(12) | Bit(17));
     EXPECT_EQ(SaveInEditor(1, 1), refused + QStringLiteral("zápis platby."));
     EXPECT_EQ(Stored(), QStringLiteral("2/1/2025-03-31"));
+}
+
+// A payment founded in its editor is stored in the state and with the confirmation it is given only
+// by who holds the rights to move it there and confirm it; anyone else founds it in state 0
+// unconfirmed.
+TEST_F(TelPaymentStateRightsTest, ANewPaymentTakesTheRightsOfTheStateAndConfirmationItIsStoredWith)
+{
+    const QString refused = QStringLiteral("E_SYS$NO_RIGHT K této operaci nemáte oprávnění: ");
+    Grant(Write);
+    EXPECT_EQ(FoundInEditor(6, 1), refused + QStringLiteral("změna stavu platby na \"Uzavřeno\"."));
+    EXPECT_EQ(FoundInEditor(0, 1), refused + QStringLiteral("schválení platby."));
+    EXPECT_EQ(April(), QStringList());
+    EXPECT_EQ(FoundInEditor(0, 0), QString());
+    EXPECT_EQ(April(), QStringList{QStringLiteral("0/0")});
+
+    Grant(Write | Bit(16) | Bit(17));
+    Sysdba().Execute("DELETE FROM TEL_PLATBY WHERE DATUM_OD = '2025-04-01'");
+    Sysdba().Commit();
+    EXPECT_EQ(FoundInEditor(6, 1), QString());
+    EXPECT_EQ(April(), QStringList{QStringLiteral("6/1")});
 }

@@ -28,6 +28,7 @@ protected:
     void SetUp() override
     {
         TelDbTest::SetUp();
+        ActForOthers();
         operatorId = AddOperator(Description);
         database = Connect();
     }

@@ -109,10 +109,13 @@ protected:
     TelAdministratorWindowsTest() : TelWindowsTest(QStringLiteral("SYSDBA")) {}
 };
 
-// Every list of the module opens from the main menu on the demo company for an ordinary user, shows
-// the demo rows, and is pictured.
+// Every list of the module opens from the main menu on the demo company for an ordinary user who
+// keeps the firm's calls (he acts for others: the exchange's calls are other workers'), shows the
+// demo rows, and is pictured.
 TEST_F(TelWindowsTest, EveryListOpensFromTheMenuWithTheDemoRows)
 {
+    ActForOthers();
+    ASSERT_FALSE(HasFatalFailure());
     struct Case
     {
         const char* ClassName;
@@ -427,9 +430,12 @@ TEST_F(TelWindowsTest, TheOverviewHighlightsChangedCalls)
     EXPECT_TRUE(kis::test::SaveArtifact(*overview, QStringLiteral("TTelGridPrehledHovoru_changed.png")));
 }
 
-// A number that called but is not in the firm's register stands out in the active numbers.
+// A number that called but is not in the firm's register stands out in the active numbers, for who
+// keeps the register of the firm's calls (the new number calls from another worker's branch).
 TEST_F(TelWindowsTest, TheActiveNumbersHighlightNumbersMissingFromTheRegister)
 {
+    ActForOthers();
+    ASSERT_FALSE(HasFatalFailure());
     const int pbx = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY"));
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("EXECUTE PROCEDURE P_TEL_HOVORY_INSERT_PBX(NULL, %1, 3, '%2 10:00:00', 1.5, "
