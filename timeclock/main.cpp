@@ -7,6 +7,7 @@
 
 #include "fb/Client.h"
 #include "kis/BuildInfo.h"
+#include "process/TerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,11 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything starts a thread: the embedded engine would otherwise take SIGTERM and SIGINT
+    // itself, cut the connection and leave the program running without it.
+    kis::process::TerminationSignals::Block();
     QApplication application(argc, argv);
+    const kis::process::TerminationSignals termination;
     QApplication::setOrganizationName(QStringLiteral("Kestrovan"));
     QApplication::setApplicationName(QStringLiteral("TimeClock"));
     QApplication::setApplicationDisplayName(QStringLiteral("Stopky"));
@@ -54,6 +59,8 @@ int main(int argc, char* argv[])
                          Qt::QueuedConnection);
         window.show();
         result = QApplication::exec();
+        // "Konec", a termination signal or the session's end: the time up to now is kept.
+        window.EndWork();
     } catch (const std::exception& error) {
         core.ShowError(error, QString::fromUtf8(error.what()));
     }

@@ -770,15 +770,31 @@ void TVprFrmStopky::closeEvent(QCloseEvent* event)
             event->ignore();
             return;
         }
-        SaveRunningActivity(answer == mrYes);
+        if (answer == mrYes)
+            SaveRunningActivity(true);
     }
     m_closeAllowed = true;
-    m_secondTimer->stop();
-    m_minuteTimer->stop();
-    if (!m_starting)
-        WriteWindowSettings();
+    EndWork();
     event->accept();
     emit Closed();
+}
+
+void TVprFrmStopky::EndWork()
+{
+    if (m_workEnded)
+        return;
+    m_workEnded = true;
+    m_secondTimer->stop();
+    m_minuteTimer->stop();
+    if (m_starting)
+        return;
+    WriteWindowSettings();
+    if (!m_isWorker || m_connectionLost)
+        return;
+    // Another client may have stopped it meanwhile.
+    ReadRunningActivity();
+    if (Running().IsRunning)
+        SaveRunningActivity(false);
 }
 
 bool TVprFrmStopky::eventFilter(QObject* watched, QEvent* event)

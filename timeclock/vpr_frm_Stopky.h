@@ -86,6 +86,10 @@ public:
     void ChooseTrayActivity(int activityID);
     // "Konec": the window really closes, which ends the program.
     void Quit();
+    // The program ends, whatever ended it ("Konec", a termination signal, the session's end): the
+    // window keeps its settings and saves the running activity's open slice up to now; the activity
+    // runs on in the database. Once only.
+    void EndWork();
     void ShowFromTray();
 
     QAction *actStartActivity, *actStopActivity, *actDeleteDetailActivity, *actNewActivity, *actOpenActivity,
@@ -153,4 +157,5 @@ private:
     bool m_starting = true;
     bool m_recomputing = false;
     bool m_connectionLost = false;
+    bool m_workEnded = false;
 };

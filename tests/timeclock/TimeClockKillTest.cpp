@@ -6,9 +6,13 @@
 
 #include "data/DataSet.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -47,6 +51,61 @@ TEST_F(TimeClockKillTest, RunningSliceSurvivesAKill)
         window->ElapsedOfRow(*window->qStopky(), RowOf(*window->qStopky(), QStringLiteral("Porada")), false),
         expected, 1e-6);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// The time clock program ended by SIGTERM or SIGINT (the session's end, a Ctrl+C) while an activity
+// runs: it saves the open slice up to that moment and ends within seconds; the activity runs on.
+TEST_F(TimeClockKillTest, ATerminationSignalSavesTheRunningSliceAndEndsTheProgram)
+{
+    const int porada = AddActivity(QStringLiteral("Porada"));
+    const QString lastSlice =
+        QStringLiteral("SELECT FIRST 1 %2 FROM VPR_STOPKY_DETAIL WHERE ID_VPR_STOPKY = %1 "
+                       "ORDER BY ID DESC")
+            .arg(porada);
+    // The program finds the databases in the user's data folder, and stores its settings in his own.
+    const QTemporaryDir home;
+    const QDir homeDir(home.path());
+    ASSERT_TRUE(homeDir.mkpath(QStringLiteral("data/Kestrovan")));
+    ASSERT_TRUE(QFile::link(data.path(), homeDir.filePath(QStringLiteral("data/Kestrovan/KestrovanIS"))));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), homeDir.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homeDir.filePath(QStringLiteral("config")));
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        Execute(QStringLiteral("Demo.fdb"), QStringLiteral("UPDATE VPR_STOPKY SET STATUS = 0"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(KIS_TIMECLOCK_SIGNAL_CHILD));
+        QString output;
+        const bool running = kis::test::WaitFor(
+            [&] {
+                output += QString::fromUtf8(program.readAllStandardOutput());
+                return output.contains(QLatin1String("RUNNING")) || program.state() == QProcess::NotRunning;
+            },
+            30000);
+        ASSERT_TRUE(running && program.state() == QProcess::Running)
+            << output.toStdString() << program.readAllStandardError().toStdString();
+        ASSERT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
+        ASSERT_TRUE(DemoValue(lastSlice.arg(QStringLiteral("CAS_DO"))).IsNull());
+
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        const bool ended = program.waitForFinished(10000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "the program still runs 10 s after the signal";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QTime started = DemoValue(lastSlice.arg(QStringLiteral("CAS_OD"))).AsTime();
+        const kis::Variant saved = DemoValue(lastSlice.arg(QStringLiteral("CAS_DO")));
+        ASSERT_FALSE(saved.IsNull()) << "the open slice was not saved";
+        EXPECT_GE(saved.AsTime(), started);
+        EXPECT_NEAR(DemoValue(lastSlice.arg(QStringLiteral("POCET_HODIN"))).AsDouble(),
+                    started.msecsTo(saved.AsTime()) / 86400000.0, 1e-6);
+        EXPECT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
+    }
 }
 
 } // namespace
