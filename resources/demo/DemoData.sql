@@ -573,7 +573,26 @@ BEGIN
         SELECT ID, '2', 'Praha', 1 FROM GLO_ZEME WHERE ZKRATKA = 'CZ';
     INSERT INTO TEL_UZEMNI_PREDVOLBY (ID_ZEME, PREDVOLBA, OBLAST, DELKA_KODU_OBLASTI)
         SELECT ID, '54', 'Brno', 2 FROM GLO_ZEME WHERE ZKRATKA = 'CZ';
-    INSERT INTO TEL_OPERATORI (OPERATOR_NAME) VALUES ('Mobilní operátor') RETURNING ID INTO :OPERATOR1;
+    -- The mobile operator's statements are read by the format of the sample statement beside the
+    -- program (samples/vyuctovani-mobilni-operator.csv), so the import can be tried on the demo.
+    INSERT INTO TEL_OPERATORI (OPERATOR_NAME, CONFIG_FILE_NAME, CONFIG_FILE) VALUES ('Mobilní operátor',
+        'mobilni-operator.xml', '<?xml version="1.0" encoding="utf-8"?>
+<operator name="Vyúčtování mobilního operátora" extension="*.csv">
+  <format>
+    <parser class="TTelTXTReader">
+      <columns>
+        <date columnID="0" format="d.m.yyyy"/>
+        <time columnID="1"/>
+        <sourceNumber columnID="2"/>
+        <destNumber columnID="3"/>
+        <price columnID="4"/>
+        <callType columnID="5"><ctText text="SMS"/></callType>
+        <length columnID="6"/>
+      </columns>
+      <options><skipLine number="0"/><separator>;</separator></options>
+    </parser>
+  </format>
+</operator>') RETURNING ID INTO :OPERATOR1;
     INSERT INTO TEL_OPERATORI (OPERATOR_NAME) VALUES ('Pevná síť') RETURNING ID INTO :OPERATOR2;
 
     -- Working hours and a limit of other calls; the employees' template pays firm calls in working

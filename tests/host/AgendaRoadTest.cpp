@@ -7,6 +7,7 @@
 
 #include "../appframe/CentreFixture.h"
 #include "Artifacts.h"
+#include "ModalDriver.h"
 #include "RoadMachine.h"
 #include "TestEnvironment.h"
 
@@ -31,6 +32,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -283,8 +288,8 @@ protected:
         return window->findChild<QMenu*>(QStringLiteral("mnu") + QLatin1String(module));
     }
 
-    // A list as its item of the module's menu opens it.
-    TrpsGridForm* OpenList(const char* module, const char* className)
+    // A window as its item of the module's menu opens it.
+    QWidget* OpenFromMenu(const char* module, const char* className)
     {
         QMenu* menu = ModuleMenu(module);
         EXPECT_NE(menu, nullptr) << module;
@@ -297,7 +302,13 @@ protected:
         if (!item)
             return nullptr;
         item->trigger();
-        auto* list = qobject_cast<TrpsGridForm*>(Front());
+        return Front();
+    }
+
+    // A list as its item of the module's menu opens it.
+    TrpsGridForm* OpenList(const char* module, const char* className)
+    {
+        auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(module, className));
         EXPECT_NE(list, nullptr) << className << ": " << shown.texts.join(u'\n').toStdString();
         return list;
     }
@@ -704,4 +715,59 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
         6.5);
     SaveArtifact(*window, QStringLiteral("road-monthly-form.png"));
     Close(form);
+}
+
+// The demo company's mobile operator reads the statement beside the program: NOVAK imports it from
+// the telephony menu with the keys and its calls are stored under a new statement. The fixed
+// network's operator has no call format: the window says which operator it is and what the
+// administrator sets, and offers no problem report.
+TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString calls = QStringLiteral(
+        "SELECT LIST(T, '; ') FROM (SELECT H.VOLANO_Z_CISLA || ' ' || H.VOLANO_NA_CISLO || ' ' || "
+        "CAST(H.CENA AS NUMERIC(9,2)) AS T FROM TEL_HOVORY H JOIN TEL_DATOVE_VYUCTOVANI V ON "
+        "V.ID = H.ID_VYUCTOVANI WHERE V.CISLO = %1 ORDER BY H.DATUM_CAS)");
+
+    for (const char* letters : {"Pev", "Mob"}) {
+        SCOPED_TRACE(letters);
+        QWidget* dialog = OpenFromMenu("telefony", "TTelImportHovoru");
+        ASSERT_NE(dialog, nullptr) << shown.texts.join(u'\n').toStdString();
+        const QString number = TextOf(dialog, "meCislo");
+        ASSERT_FALSE(number.isEmpty());
+        Choose(Control<kis::ui::LookupCombo>(dialog, "lcbxOperator"), QLatin1String(letters));
+        if (QLatin1String(letters) == QLatin1String("Pev")) {
+            QString said;
+            WhenModal([&said](QWidget* box) {
+                said = box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                SaveArtifact(*box, QStringLiteral("road-import-without-call-format.png"));
+                QTest::keyClick(box, Qt::Key_Return);
+            });
+            QTest::keyClick(Focused(), Qt::Key_I, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(said, QStringLiteral(
+                                "Chybí popis formátu hovorů (konfigurace operátora nebo typu ústředny)!\n"
+                                "Operátor „Pevná síť“ nemá popis formátu hovorů. Správce ho uloží jako "
+                                "dokument XML ve sloupci CONFIG_FILE v tabulce TEL_OPERATORI."));
+            EXPECT_EQ(shown.texts, QStringList());
+            EXPECT_EQ(Stored(Demo, calls.arg(number)), QString());
+            dialog->close();
+            continue;
+        }
+        // The statement is picked in the file dialog, and Enter opens it.
+        WhenModal([](QWidget* files) {
+            qobject_cast<QFileDialog*>(files)->selectFile(
+                QDir(ProgramDir()).filePath(QStringLiteral("samples/vyuctovani-mobilni-operator.csv")));
+            QTest::keyClick(files->focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(Focused(), Qt::Key_I, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.texts, QStringList());
+        EXPECT_EQ(Stored(Demo, calls.arg(number)),
+                  QStringLiteral("+420602100101 +420581601111 3.20; +420602100101 +420777654321 0.00; "
+                                 "+420602100102 +420731222333 1.50; +420602100102 +421252631111 24.00; "
+                                 "+420602100100 +420241000111 4.35"));
+        SaveArtifact(*window, QStringLiteral("road-demo-statement.png"));
+    }
 }

@@ -114,11 +114,18 @@ QString FileFilter(const TrpsForm& owner, const QString& name, const QString& ex
              owner.GetMessage(QStringLiteral("messages.modules.telefony.captions.open_file_all_files")));
 }
 
-// Every failure of an import as the user is told of it: the text of its kind, the reason below.
+// Every failure of an import as the user is told of it: the text of its kind, the reason below. An
+// operator or PBX type without a usable call format is no fault of the program: the user is told
+// what the administrator sets, with nothing to report.
 void ShowImportError(TrpsForm& owner, const std::exception& error)
 {
     const telefony::ETelImportError import = telefony::ETelImportError::From(error);
     const QString text = owner.GetMessage(import.MessageKey());
+    if (import.Failure() == telefony::TTelImportFailure::ConfigMissing ||
+        import.Failure() == telefony::TTelImportFailure::ConfigInvalid) {
+        acMessageDlg(text + u'\n' + import.Message(), mtWarning, {mbOK}, 0);
+        return;
+    }
     if (import.Failure() == telefony::TTelImportFailure::Failed && import.Cause() &&
         HandleDatabaseError(*import.Cause(), text))
         return;
@@ -211,8 +218,18 @@ QString TelImportPbx(TrpsForm& owner, int pbxId, bool fromDatabase, const QStrin
     };
     const telefony::TTelImportResult result =
         fromDatabase ? import.ImportDatabase() : import.ImportFile(file);
-    if (result.Status == telefony::TTelImportStatus::NothingToRead)
+    if (result.Status == telefony::TTelImportStatus::NothingToRead) {
+        ShowImportError(
+            owner,
+            telefony::ETelImportError(
+                telefony::TTelImportFailure::ConfigInvalid,
+                QStringLiteral(
+                    "Popis formátu hovorů typu ústředny „%1“ nemá připojení k databázi ústředny "
+                    "(parser/options/connections) nebo dotaz na její hovory (parser/options/"
+                    "dataSources). Správce je doplní ve sloupci NASTAVENI v tabulce TEL_TYPY_USTREDEN.")
+                    .arg(import.Pbx().TypeName)));
         return {};
+    }
     progress.Saving(qMax(result.Stored - 1, 0), result.Stored);
     return result.Report(
         owner.GetMessage(QStringLiteral("messages.modules.telefony.warnings.exists_notimported_calls")) +

@@ -12,6 +12,8 @@ QString ETelImportError::MessageKey() const
     switch (m_failure) {
     case TTelImportFailure::ConfigMissing:
         return QStringLiteral("messages.modules.telefony.errors.operator_config_not_exist");
+    case TTelImportFailure::ConfigInvalid:
+        return QStringLiteral("messages.modules.telefony.errors.operator_config_invalid");
     case TTelImportFailure::FileNotRead:
         return QStringLiteral("messages.modules.telefony.errors.import_from_file");
     case TTelImportFailure::LockConflict:

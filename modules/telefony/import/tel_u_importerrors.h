@@ -12,6 +12,7 @@ namespace telefony {
 enum class TTelImportFailure
 {
     ConfigMissing, // the operator or the PBX type has no call format description
+    ConfigInvalid, // its description cannot be read, or lacks what the import needs
     FileNotRead,   // no format node read the file, or the PBX database gave no rows
     LockConflict,  // another transaction holds the tables the import reserves
     Failed         // any other error; Cause() tells more

@@ -147,9 +147,34 @@ TEST_F(StatementImportTest, CallsGoToAGivenStatementAndAStatementWithoutCallsSti
 
 TEST_F(StatementImportTest, FailuresStoreNothingAndSayWhy)
 {
-    const int withoutDescription = AddOperator({});
-    EXPECT_EQ(ImportErrorOf([&] { TTelStatementImport(*database, withoutDescription); }).MessageKey(),
-              "messages.modules.telefony.errors.operator_config_not_exist");
+    // An operator whose description is missing, blank or no XML document: the message names him and
+    // where his description belongs.
+    const struct
+    {
+        QByteArray Description;
+        TTelImportFailure Failure;
+        const char* Key;
+        const char* Says;
+    } unusable[] = {
+        {{},
+         TTelImportFailure::ConfigMissing,
+         "operator_config_not_exist",
+         "Operátor „Operátor“ nemá popis formátu hovorů. Správce ho uloží jako dokument XML ve sloupci "
+         "CONFIG_FILE v tabulce TEL_OPERATORI."},
+        {" \r\n", TTelImportFailure::ConfigMissing, "operator_config_not_exist",
+         "Operátor „Operátor“ nemá popis"},
+        {"<operator><format>", TTelImportFailure::ConfigInvalid, "operator_config_invalid",
+         "Popis formátu hovorů operátora „Operátor“ není dokument XML ("},
+    };
+    for (const auto& c : unusable) {
+        SCOPED_TRACE(c.Description.toStdString());
+        const int id = AddOperator(c.Description);
+        const ETelImportError error = ImportErrorOf([&] { TTelStatementImport(*database, id); });
+        EXPECT_EQ(error.Failure(), c.Failure);
+        EXPECT_EQ(error.MessageKey(),
+                  QStringLiteral("messages.modules.telefony.errors.") + QLatin1String(c.Key));
+        EXPECT_TRUE(error.Message().startsWith(QString::fromUtf8(c.Says))) << error.Message().toStdString();
+    }
 
     EXPECT_EQ(
         ImportErrorOf([&] { Import("hlavička\n2.1.2024;ne čas;603 111 222;777;1;Hovor;60\n"); }).MessageKey(),
