@@ -5,13 +5,12 @@
 // the wizard makes it, without and with demonstration data (at most 3 times gbak restoring a backup
 // of the same finished database).
 #include "BenchSupport.h"
+#include "BenchTemplates.h"
 
 #include "fb/Attachment.h"
 #include "fb/Client.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
 #include "appframe/models/ac_CompanyDatabaseFile.h"
@@ -28,8 +27,8 @@ using namespace kis;
 namespace {
 
 constexpr int FirstScreen = 50;
-constexpr int Units = 500;
-constexpr int Users = 50;
+const int Units = bench::Size(500, 20);
+const int Users = bench::Size(50, 5);
 const QStringList Transaction{"write", "read_committed", "rec_version", "nowait"};
 
 // A company database made by the scripts, connected as the system administrator.
@@ -37,11 +36,7 @@ struct CompanyDatabase
 {
     explicit CompanyDatabase(const QString& name)
     {
-        const fb::UpdateArchive archive(QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath("UpdateScripts.zip"));
-        fb::ConnectionParams params;
-        params.Database = Dir.filePath(name);
-        fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(params);
-        Attachment.Attach(params);
+        Attachment.Attach(bench::NewDatabase(Dir.filePath(name), fb::DatabaseKind::Base));
     }
 
     void Run(const QString& sql)
@@ -184,13 +179,16 @@ void CompareMaking(bool demo)
         CreateCompanyDatabaseFile(settings, dir.filePath(QStringLiteral("made%1.fdb").arg(++made)), archive,
                                   content);
     };
-    make();
+    const double first = bench::BestOf(1, make);
     const QString backup = dir.filePath(QStringLiteral("made.fbk"));
     Gbak({QStringLiteral("-b"), dir.filePath(QStringLiteral("made1.fdb")), backup});
     int restored = 0;
-    const bench::TurnTimes times = bench::BestOfInTurns(3, make, [&] {
+    const auto restore = [&] {
         Gbak({QStringLiteral("-c"), backup, dir.filePath(QStringLiteral("restored%1.fdb").arg(++restored))});
-    });
+    };
+    // The first database is made to be backed up; a small run makes no other.
+    const bench::TurnTimes times = bench::SmallRun() ? bench::TurnTimes{first, bench::BestOf(1, restore)}
+                                                     : bench::BestOfInTurns(3, make, restore);
     bench::PrintComparison(demo ? "new company database with demo data" : "new company database", times.ours,
                            times.bare, 3.0);
 }
@@ -201,11 +199,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
-    const double small = FirstScreenOfLog(10000);
-    const double large = FirstScreenOfLog(1000000);
+    const double small = FirstScreenOfLog(bench::Size(10000, 2000));
+    const double large = bench::AtLargerSize(small, [] { return FirstScreenOfLog(1000000); });
     bench::PrintGrowth("audit log first screen", "10 000", small, "1 000 000", large, 1.5);
     CompareRights();
-    CompareMaking(false);
+    // A small run makes only the database with demo data, which takes the other's way too.
+    if (!bench::SmallRun())
+        CompareMaking(false);
     CompareMaking(true);
     return 0;
 }

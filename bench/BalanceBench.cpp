@@ -4,6 +4,8 @@
 // changes in a second while the record-information thread works (no stall of the event loop over
 // 50 ms).
 #include "BenchSupport.h"
+#include "BenchTemplates.h"
+#include "BenchTriggers.h"
 
 #include "bilance/bil_u_filter.h"
 #include "bilance/bil_u_recordinfo.h"
@@ -13,8 +15,6 @@
 #include "data/DataSetModel.h"
 #include "data/Field.h"
 #include "fb/Client.h"
-#include "fb/DatabaseBuilder.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 #include "ui/Grid.h"
 
@@ -68,12 +68,8 @@ QString FillBlock(int rows, const QString& month, const QString& sourceRow)
 // trips, the history before it work records only, so the month is the same at any size.
 void MakeCompany(const QString& path, int rows)
 {
-    const kis::fb::UpdateArchive archive(QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath("UpdateScripts.zip"));
-    kis::fb::ConnectionParams params;
-    params.Database = path;
-    kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Base).Create(params);
     kis::fb::Attachment database;
-    database.Attach(params);
+    database.Attach(kis::bench::NewDatabase(path, kis::fb::DatabaseKind::Base));
     kis::fb::Transaction fill(database);
     const QString month = MonthStart().toString(Qt::ISODate);
     // The rows are the balance's, not the checks': the triggers of every write stay out of the filling,
@@ -95,21 +91,11 @@ void MakeCompany(const QString& path, int rows)
             "INSERT INTO VVO_VOZIDLA (SPZ, NAZEV, ID_PHM, ID_DRUHU_VOZIDLA, DATUM_PORIZENI, "
             "STAV_TACH_PORIZENI, ABS, EURO_2, EURO_3, EURO_4, EURO_5) SELECT 'B1', 'Octavia', MIN(ID), 1, "
             "CURRENT_DATE, 0, 0, 0, 0, 0, 0 FROM VVO_PHM"),
-        QStringLiteral("ALTER TRIGGER VPR_WORKREPORTS_BI INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VPR_WORKREPORTS_BIU INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_BI INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_TACHOMETR INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIDIC INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIGHTS INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_AIUD INACTIVE"),
+        kis::bench::SwitchTriggers(QStringLiteral("VPR_WORKREPORTS"), false),
+        kis::bench::SwitchTriggers(QStringLiteral("VVO_CESTY"), false),
         FillBlock(rows, month, sourceRow),
-        QStringLiteral("ALTER TRIGGER VPR_WORKREPORTS_BI ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VPR_WORKREPORTS_BIU ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_BI ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_TACHOMETR ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIDIC ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIGHTS ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_AIUD ACTIVE"),
+        kis::bench::SwitchTriggers(QStringLiteral("VPR_WORKREPORTS"), true),
+        kis::bench::SwitchTriggers(QStringLiteral("VVO_CESTY"), true),
         QStringLiteral("SET STATISTICS INDEX IX_VPR_WORKREPORTS_DATUM"),
         QStringLiteral("SET STATISTICS INDEX IX_VVO_CESTY_PORADI")};
     for (const QString& statement : statements) {
@@ -249,15 +235,17 @@ int main(int argc, char* argv[])
     const QString small = dir.filePath(QStringLiteral("balance-10000.fdb"));
     const QString large = dir.filePath(QStringLiteral("balance-1000000.fdb"));
     MakeCompany(small, 10000);
-    MakeCompany(large, 1000000);
     int smallRows = 0;
     int largeRows = 0;
     const double first = FirstScreen(small, &smallRows);
-    const double second = FirstScreen(large, &largeRows);
+    const double second = kis::bench::AtLargerSize(first, [&] {
+        MakeCompany(large, 1000000);
+        return FirstScreen(large, &largeRows);
+    });
     std::printf("month rows shown: %d at 10 000, %d at 1 000 000\n", smallRows, largeRows);
     kis::bench::PrintGrowth("balance month", "10 000", first, "1 000 000", second, 1.5);
     bool arrived = false;
-    const double stall = LongestStall(large, &arrived);
+    const double stall = LongestStall(kis::bench::SmallRun() ? small : large, &arrived);
     std::printf("facts of the last focused row %s\n", arrived ? "shown" : "NOT SHOWN");
     kis::bench::PrintLimit("event loop stall, 100 focus changes", stall, 50, "ms");
     return 0;

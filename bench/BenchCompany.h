@@ -1,14 +1,14 @@
 #pragma once
 
+#include "BenchTemplates.h"
+
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/runtime/ac_VarList.h"
 #include "fb/Attachment.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
 #include <QDir>
@@ -62,15 +62,10 @@ public:
             if (QLibrary library(module); !library.load())
                 qFatal("%s", qPrintable(library.errorString()));
         }
-        const kis::fb::UpdateArchive archive(program.filePath(QStringLiteral("UpdateScripts.zip")));
         const QString settings = data.filePath(QStringLiteral("Settings.fdb"));
         const QString base = data.filePath(QStringLiteral("Registr.fdb"));
-        for (const auto& [file, kind] : {std::pair{settings, kis::fb::DatabaseKind::Settings},
-                                         std::pair{base, kis::fb::DatabaseKind::Base}}) {
-            kis::fb::ConnectionParams params;
-            params.Database = file;
-            kis::fb::DatabaseBuilder(archive, kind).Create(params);
-        }
+        NewDatabase(settings, kis::fb::DatabaseKind::Settings);
+        NewDatabase(base, kis::fb::DatabaseKind::Base);
         RunStatement(settings, QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (7, 'Firma s.r.o.')"));
         RunStatement(settings,
                      QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) VALUES (%1, 7, "

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "BenchSupport.h"
+#include "BenchTemplates.h"
 
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/db/ac_DBComponents.h"
 #include "fb/Attachment.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
 #include <QDir>
@@ -24,12 +23,8 @@ namespace kis::bench {
 // committed).
 inline void CreateCompany(const QString& path, const QStringList& statements)
 {
-    const kis::fb::UpdateArchive archive(QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath("UpdateScripts.zip"));
-    kis::fb::ConnectionParams params;
-    params.Database = path;
-    kis::fb::DatabaseBuilder(archive, kis::fb::DatabaseKind::Base).Create(params);
     kis::fb::Attachment database;
-    database.Attach(params);
+    database.Attach(NewDatabase(path, kis::fb::DatabaseKind::Base));
     kis::fb::Transaction fill(database);
     for (const QString& statement : statements) {
         fill.Start();

@@ -12,6 +12,36 @@
 
 namespace kis::bench {
 
+// A small run: CI runs every benchmark once at a small size, so that a change of the rules cannot
+// break one unseen; its figures are not judged. Asked for by KIS_BENCH_SMALL (anything but 0).
+inline bool SmallRun()
+{
+    static const bool small = !qEnvironmentVariableIsEmpty("KIS_BENCH_SMALL") &&
+                              qEnvironmentVariable("KIS_BENCH_SMALL") != QLatin1String("0");
+    return small;
+}
+
+// The size of the work: the full one, or the small one in a small run.
+inline int Size(int full, int small)
+{
+    return SmallRun() ? small : full;
+}
+
+// The figure of the same work at the larger size; a small run does the work at the smaller size
+// only and takes its figure again.
+inline double AtLargerSize(double smaller, const std::function<double()>& larger)
+{
+    return SmallRun() ? smaller : larger();
+}
+
+// What a printed figure says of its target; a small run's figures are not judged.
+inline const char* Verdict(bool withinTarget)
+{
+    if (SmallRun())
+        return "  (small run, not judged)";
+    return withinTarget ? "" : "  ABOVE TARGET";
+}
+
 // Windows measured without a display, unless the caller chose a platform; call before the
 // application object is made.
 inline void PreferOffscreenWindows()
@@ -24,7 +54,8 @@ inline void PreferOffscreenWindows()
 inline double BestOf(int runs, const std::function<void()>& work)
 {
     double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    // A small run does the work once: it shows the work runs, not how fast.
+    for (int i = 0; i < Size(runs, 1); ++i) {
         QElapsedTimer timer;
         timer.start();
         work();
@@ -43,7 +74,7 @@ struct TurnTimes
 inline TurnTimes BestOfInTurns(int runs, const std::function<void()>& ours, const std::function<void()>& bare)
 {
     TurnTimes best{1e300, 1e300};
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < Size(runs, 1); ++i) {
         best.ours = std::min(best.ours, BestOf(1, ours));
         best.bare = std::min(best.bare, BestOf(1, bare));
     }
@@ -64,7 +95,7 @@ inline void PrintComparison(const char* what, double ours, double bare, double t
 {
     const double ratio = ours / bare;
     std::printf("%-40s ours %9.1f ms   bare %9.1f ms   ratio %.3f (target <= %.2f)%s\n", what, ours, bare,
-                ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
+                ratio, target, Verdict(ratio <= target));
     std::fflush(stdout);
 }
 
@@ -74,7 +105,7 @@ inline void PrintGrowth(const char* what, const char* firstSize, double first, c
 {
     const double ratio = second / first;
     std::printf("%-20s %s %9.1f ms   %s %9.1f ms   ratio %.3f (target <= %.2f)%s\n", what, firstSize, first,
-                secondSize, second, ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
+                secondSize, second, ratio, target, Verdict(ratio <= target));
     std::fflush(stdout);
 }
 
@@ -83,7 +114,7 @@ inline void PrintLimit(const char* what, double value, double limit, const char*
 {
     const double ratio = value / limit;
     std::printf("%-40s %9.1f %s   limit %9.1f %s   ratio %.3f (target <= 1.00)%s\n", what, value, unit, limit,
-                unit, ratio, ratio <= 1.0 ? "" : "  ABOVE TARGET");
+                unit, ratio, Verdict(ratio <= 1.0));
     std::fflush(stdout);
 }
 
@@ -92,7 +123,7 @@ inline void PrintExtra(const char* what, const char* unit, double ours, double b
 {
     const double extra = ours - base;
     std::printf("%-40s ours %9.1f %s   base %9.1f %s   extra %.1f %s (target <= %.0f %s)%s\n", what, ours,
-                unit, base, unit, extra, unit, target, unit, extra <= target ? "" : "  ABOVE TARGET");
+                unit, base, unit, extra, unit, target, unit, Verdict(extra <= target));
     std::fflush(stdout);
 }
 

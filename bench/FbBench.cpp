@@ -19,8 +19,8 @@ using namespace kis;
 
 namespace {
 
-constexpr int FetchRows = 200000;
-constexpr int InsertRows = 100000;
+const int FetchRows = bench::Size(200000, 2000);
+const int InsertRows = bench::Size(100000, 1000);
 
 const char* const CreateTable =
     "CREATE TABLE %1 (ID INTEGER NOT NULL, NAME VARCHAR(40), AMOUNT NUMERIC(18,4), "

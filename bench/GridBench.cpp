@@ -24,7 +24,7 @@ using namespace kis::ui;
 
 namespace {
 
-constexpr int Rows = 100000;
+const int Rows = kis::bench::Size(100000, 2000);
 constexpr int Columns = 10;
 
 class Table : public QAbstractTableModel
@@ -96,7 +96,7 @@ std::size_t HeapInUse()
 void PrintPerRow(const char* what, double bytesPerRow, double target)
 {
     std::printf("%-40s %9.1f bytes a row   ratio %.3f (target <= %.2f)%s\n", what, bytesPerRow, bytesPerRow,
-                target, bytesPerRow <= target ? "" : "  ABOVE TARGET");
+                target, kis::bench::Verdict(bytesPerRow <= target));
 }
 
 } // namespace

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int Small = 1000;
-constexpr int Large = 100000;
+const int Large = kis::bench::Size(100000, 3000);
 
 TacDatabase* BenchDatabase = nullptr;
 int BenchRows = Small;
@@ -176,7 +176,8 @@ int main(int argc, char* argv[])
     const double largeRow = SavedRowShown(Large);
     kis::bench::PrintGrowth("saved row shown", "1 000 rows", smallRow, "100 000 rows", largeRow, 1.5);
     const double smallRegister = kis::bench::RegisterSavedRowShown(Small);
-    const double largeRegister = kis::bench::RegisterSavedRowShown(Large);
+    const double largeRegister =
+        kis::bench::AtLargerSize(smallRegister, [] { return kis::bench::RegisterSavedRowShown(Large); });
     kis::bench::PrintGrowth("saved firm shown", "1 000 firms", smallRegister, "100 000 firms", largeRegister,
                             1.5);
     return 0;

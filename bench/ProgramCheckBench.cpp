@@ -1,15 +1,14 @@
 // The program-file check of a start when nothing changed: with a release of 225 MB published against
 // the same check with nothing published. Only names, sizes and remembered digests should be read.
 #include "BenchSupport.h"
+#include "BenchTemplates.h"
 
 #include "appframe/centre/ac_Update.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "fb/Attachment.h"
 #include "fb/Client.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
 #include <QCryptographicHash>
@@ -27,8 +26,8 @@ namespace fb = kis::fb;
 
 namespace {
 
-constexpr int Files = 90;
-constexpr qsizetype FileSize = 2500 * 1000; // 90 files: 225 MB
+const int Files = kis::bench::Size(90, 4);
+const qsizetype FileSize = kis::bench::Size(2500 * 1000, 100 * 1000); // 90 files: 225 MB
 
 // Resident memory of this process in MB: now, and the peak since the last ResetPeak.
 double MemoryMB(const char* field)
@@ -102,10 +101,8 @@ void RunProgramCheckBench()
     // Files changed in the last moments are read again at every check, as they may change again.
     QDeadlineTimer settled(2100);
 
-    fb::ConnectionParams params;
-    params.Database = dir.filePath(QStringLiteral("Settings.fdb"));
-    const fb::UpdateArchive archive(QStringLiteral(KIS_PROGRAM_DIR) + QStringLiteral("/UpdateScripts.zip"));
-    fb::DatabaseBuilder(archive, fb::DatabaseKind::Settings).Create(params);
+    const fb::ConnectionParams params =
+        kis::bench::NewDatabase(dir.filePath(QStringLiteral("Settings.fdb")), fb::DatabaseKind::Settings);
     TacDatabase settings;
     settings.SetDatabaseName(params.Database);
     settings.SetParams({QStringLiteral("user_name=SYSDBA")});

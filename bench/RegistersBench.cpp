@@ -2,13 +2,12 @@
 // 5 000 persons and 20 000 company numbers: the lists must grow at most linearly with the persons,
 // and opening one person or one number must cost the same whatever the size of the registers.
 #include "BenchSupport.h"
+#include "BenchTemplates.h"
 
 #include "fb/Attachment.h"
 #include "fb/Client.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
 #include <QCoreApplication>
@@ -25,10 +24,10 @@ using namespace kis;
 
 namespace {
 
-constexpr int Numbers = 20000;
+const int Numbers = bench::Size(20000, 1200);
 // The details open the same records at both sizes: some of the first 1 000 persons and of their numbers.
 constexpr int DetailsOpened = 100;
-constexpr int FirstPersons = 1000;
+const int FirstPersons = bench::Size(1000, 200);
 
 // Every person has two current numbers and an ended one; the other numbers are nobody's.
 QString Filling(int persons)
@@ -98,11 +97,8 @@ struct FilledDatabase
 {
     explicit FilledDatabase(int persons)
     {
-        const fb::UpdateArchive archive(QDir(QStringLiteral(KIS_PROGRAM_DIR)).filePath("UpdateScripts.zip"));
-        fb::ConnectionParams params;
-        params.Database = Dir.filePath(QStringLiteral("registers.fdb"));
-        fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(params);
-        Attachment.Attach(params);
+        Attachment.Attach(
+            bench::NewDatabase(Dir.filePath(QStringLiteral("registers.fdb")), fb::DatabaseKind::Base));
         fb::Transaction filling(Attachment, {"write", "read_committed", "rec_version", "nowait"});
         filling.Start();
         fb::Statement(Attachment, filling, Filling(persons), fb::Statement::Parameters::Positional).Execute();
@@ -185,7 +181,7 @@ void Compare(const char* what, Registers& small, Registers& large, void (Registe
 {
     double first = 1e300;
     double second = 1e300;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < bench::Size(runs, 1); ++i) {
         first = std::min(first, Milliseconds([&] { (small.*work)(); }));
         second = std::min(second, Milliseconds([&] { (large.*work)(); }));
     }
@@ -198,8 +194,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
-    Registers small(1000);
-    Registers large(5000);
+    Registers small(FirstPersons);
+    Registers large(bench::Size(5000, 400));
     std::printf("Registers with 20 000 numbers; details: %d persons or numbers opened\n", DetailsOpened);
     Compare("persons list", small, large, &Registers::PersonsList, 9, 6.0);
     Compare("numbers list", small, large, &Registers::NumbersList, 9, 6.0);

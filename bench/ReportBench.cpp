@@ -18,7 +18,7 @@ using namespace kis::report;
 
 namespace {
 
-constexpr int Rows = 5000;
+const int Rows = kis::bench::Size(5000, 200);
 constexpr int RowsPerGroup = 50;
 
 template <class T> T& Add(Band& band, const char* name, double left, double width)

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Rows = 200000;
+const int Rows = kis::bench::Size(200000, 2000);
 
 qint64 ResidentBytes()
 {

@@ -6,13 +6,12 @@
 // bench_service [lines at full speed] [lines at 9 600 baud] [earlier lines]   (10 000, 10 000 and
 // 150 000; the paced run takes about eight minutes)
 #include "BenchSupport.h"
+#include "BenchTemplates.h"
 
 #include "fb/Attachment.h"
 #include "fb/Client.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
 #include <QCoreApplication>
@@ -84,10 +83,7 @@ public:
         // The service and this program share a lock folder of their own and the build's Firebird root.
         qputenv("KIS_TEST_FIREBIRD_LOCK", QFile::encodeName(m_dir.filePath(QStringLiteral("lock"))));
         fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
-        const fb::UpdateArchive archive(QStringLiteral(KIS_PROGRAM_DIR) +
-                                        QStringLiteral("/UpdateScripts.zip"));
-        fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(Params());
-        m_database.Attach(Params());
+        m_database.Attach(bench::NewDatabase(File("firma.fdb"), fb::DatabaseKind::Base));
         fb::Transaction transaction(m_database, {"write", "read_committed", "nowait"});
         transaction.Start();
         fb::Statement type(
@@ -150,11 +146,11 @@ public:
     // and the service's round after it ended; in ms per line.
     double CpuPerLine(int from, int lines)
     {
-        QThread::msleep(1500);
+        QThread::msleep(ulong(bench::Size(1500, 100)));
         const double before = CpuMs(m_service.processId());
         for (int i = from; i < from + lines; ++i) {
             Stream(i, i + 1, 0);
-            QThread::msleep(700);
+            QThread::msleep(ulong(bench::Size(700, 100)));
         }
         return (CpuMs(m_service.processId()) - before) / lines;
     }
@@ -253,10 +249,10 @@ int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    const int fast = arguments.value(1, QStringLiteral("10000")).toInt();
-    const int paced = arguments.value(2, QStringLiteral("10000")).toInt();
-    const int earlier = arguments.value(3, QStringLiteral("150000")).toInt();
-    constexpr int Measured = 5;
+    const int fast = arguments.value(1, QString::number(bench::Size(10000, 50))).toInt();
+    const int paced = arguments.value(2, QString::number(bench::Size(10000, 20))).toInt();
+    const int earlier = arguments.value(3, QString::number(bench::Size(150000, 300))).toInt();
+    const int Measured = bench::Size(5, 1);
 
     ServiceBench bench;
     // The first line waits until the service has found the database and opened the port.
@@ -280,6 +276,6 @@ int main(int argc, char* argv[])
     const double largeCpu = bench.CpuPerLine(sent, Measured);
     bench::PrintGrowth("a new line, processor", "after 100", smallCpu,
                        qPrintable(QStringLiteral("after %1").arg(sent)), largeCpu, 1.5);
-    bench::PrintLimit("idle service, share of one core", bench.IdleCpu(10000), 5, "%");
+    bench::PrintLimit("idle service, share of one core", bench.IdleCpu(bench::Size(10000, 500)), 5, "%");
     return 0;
 }

@@ -2,6 +2,7 @@
 // the bare work of the same job: a prepared INSERT loop of the same rows through the engine's own
 // interface.
 #include "BenchSupport.h"
+#include "BenchTemplates.h"
 
 #include "telefony/core/tel_u_calllist.h"
 #include "telefony/import/tel_u_calculatethread.h"
@@ -11,10 +12,8 @@
 
 #include "fb/Attachment.h"
 #include "fb/Client.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 
 #include <QDir>
@@ -31,8 +30,8 @@ using namespace kis;
 
 namespace {
 
-constexpr int Calls = 100000;
-constexpr int NewCalls = 1000;
+const int Calls = bench::Size(100000, 2000);
+const int NewCalls = bench::Size(1000, 100);
 constexpr int Subjects = 50;
 // Rows the call overview shows on its first screen.
 constexpr int FirstScreen = 50;
@@ -101,9 +100,7 @@ public:
     Bench()
     {
         fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
-        const fb::UpdateArchive archive(QStringLiteral(KIS_PROGRAM_DIR) +
-                                        QStringLiteral("/UpdateScripts.zip"));
-        fb::DatabaseBuilder(archive, fb::DatabaseKind::Base).Create(Params(Template()));
+        bench::NewDatabase(Template(), fb::DatabaseKind::Base);
         fb::Attachment database;
         database.Attach(Params(Template()));
         fb::Transaction transaction(database, {"write", "read_committed", "nowait"});
@@ -289,8 +286,8 @@ private:
 public:
     void OpenCallOverview()
     {
-        const double small = CallOverviewFirstScreen(10000);
-        const double large = CallOverviewFirstScreen(1000000);
+        const double small = CallOverviewFirstScreen(bench::Size(10000, 1000));
+        const double large = bench::AtLargerSize(small, [this] { return CallOverviewFirstScreen(1000000); });
         bench::PrintGrowth("call overview, December", "10 000 calls", small, "1 000 000", large, 1.5);
     }
 

@@ -20,7 +20,7 @@ void RunProgramCheckBench();
 
 namespace {
 
-constexpr int Lines = 200000;
+const int Lines = kis::bench::Size(200000, 2000);
 
 const QByteArray StatementDescription = R"(<?xml version="1.0"?><operator name="Vyúčtování" extension="*.csv">
 <format><parser class="TTelTXTReader"><columns>

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qsizetype FileBytes = qsizetype(2) << 20;
+const qsizetype FileBytes = kis::bench::Size(2 << 20, 64 << 10);
 
 // A note as mail programs write it: quoted-printable UTF-8, folded with soft breaks at 76 columns.
 QByteArray FoldedNote(qsizetype bytes)

@@ -4,6 +4,7 @@
 #include "BenchDatabase.h"
 #include "BenchLists.h"
 #include "BenchSupport.h"
+#include "BenchTriggers.h"
 
 #include "vehiclelog/forms/vvo_RegisterDescriptions.h"
 #include "vehiclelog/vvo_u_map.h"
@@ -13,8 +14,6 @@
 
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_DBComponents.h"
-#include "fb/DatabaseBuilder.h"
-#include "fb/UpdateArchive.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,10 +51,7 @@ void MakeCompany(const QString& path, int trips)
             "STAV_TACH_PORIZENI, ABS, EURO_2, EURO_3, EURO_4, EURO_5) SELECT 'B1', 'Octavia', MIN(ID), 1, "
             "CURRENT_DATE, 0, 0, 0, 0, 0, 0 FROM VVO_PHM"),
         // The rows are the list's, not the checks': the checks of every write stay out of the filling.
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_TACHOMETR INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIDIC INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIGHTS INACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_AIUD INACTIVE"),
+        kis::bench::SwitchTriggers(QStringLiteral("VVO_CESTY"), false, {QStringLiteral("VVO_CESTY_BI")}),
         QStringLiteral(
             "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE V INTEGER; DECLARE R INTEGER; BEGIN "
             "SELECT MIN(ID) FROM VVO_VOZIDLA INTO V; SELECT MIN(ID) FROM GLO_OSOBY_VSECHNY INTO R; "
@@ -65,10 +61,7 @@ void MakeCompany(const QString& path, int trips)
             "DATEADD(MOD(:I, 4) * 2 HOUR TO TIME '06:00'), 0, 0, 'Olomouc', 'Brno', :I * 80, :I * 80 + 77); "
             "I = I + 1; END END")
             .arg(trips),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_TACHOMETR ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIDIC ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_RIGHTS ACTIVE"),
-        QStringLiteral("ALTER TRIGGER VVO_CESTY_AIUD ACTIVE"),
+        kis::bench::SwitchTriggers(QStringLiteral("VVO_CESTY"), true),
         QStringLiteral("SET STATISTICS INDEX IX_VVO_CESTY_PORADI")};
     kis::bench::CreateCompany(path, statements);
 }
@@ -121,12 +114,14 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("trips-2000.fdb"));
     const QString large = dir.filePath(QStringLiteral("trips-200000.fdb"));
-    MakeCompany(small, 2000);
-    MakeCompany(large, 200000);
+    MakeCompany(small, kis::bench::Size(2000, 1000));
     const double first = FirstScreen(small);
-    const double second = FirstScreen(large);
+    const double second = kis::bench::AtLargerSize(first, [&] {
+        MakeCompany(large, 200000);
+        return FirstScreen(large);
+    });
     kis::bench::PrintGrowth("trips list", "2 000", first, "200 000", second, 1.5);
-    kis::bench::PrintLimit("route across 100 000 places", Route(100000), 50, "ms");
+    kis::bench::PrintLimit("route across 100 000 places", Route(kis::bench::Size(100000, 2500)), 50, "ms");
     return 0;
 }
 

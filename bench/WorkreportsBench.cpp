@@ -5,6 +5,7 @@
 #include "BenchCompany.h"
 #include "BenchLists.h"
 #include "BenchSupport.h"
+#include "BenchTriggers.h"
 
 #include "workreports/forms/vpr_edit_MesicniPracovnik.h"
 #include "workreports/forms/vpr_grid_Workreports.h"
@@ -18,9 +19,7 @@
 #include "data/Field.h"
 #include "fb/Attachment.h"
 #include "fb/Client.h"
-#include "fb/DatabaseBuilder.h"
 #include "fb/Transaction.h"
-#include "fb/UpdateArchive.h"
 #include "kis/BuildInfo.h"
 #include "ui/Grid.h"
 
@@ -50,24 +49,32 @@ public:
 
 const TacClassRegistrar registrar(TBenchWorkreports::staticMetaObject);
 
-// The records of the administrator's own person "Správce Jan" over his days, in the state a new
-// record takes.
+// The records of the administrator's own person "Správce Jan" over his days, each of a unit, in the
+// state a new record takes. The rows are the list's, not the checks': only the trigger that gives
+// each its key and reference stays on while they are stored.
 QStringList RecordStatements(int records)
 {
-    return {QStringLiteral("INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('Celé období', "
-                           "DATE '1900-01-01', DATE '2100-12-31')"),
-            QStringLiteral("UPDATE GLO_OSOBY SET PRACOVNIK = 1, KMENOVY = 1 WHERE USER_NAME = 'SYSDBA'"),
-            QStringLiteral(
-                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; BEGIN "
-                "SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME = 'SYSDBA' INTO P; "
-                "WHILE (I < %1) DO BEGIN "
-                "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, CAS_OD, CAS_DO, POCET_HODIN, "
-                "POPIS, ID_ZDROJE, STAV_ZAZNAMU, SCHVALENO) SELECT :P, ID, "
-                "DATEADD(-:I / 40 DAY TO CURRENT_DATE), TIME '07:00', TIME '09:00', "
-                "CAST(2 AS DOUBLE PRECISION) / 24, 'Práce', 5, 1, 0 FROM SYS$PERIODS ROWS 1; "
-                "I = I + 1; END END")
-                .arg(records),
-            QStringLiteral("SET STATISTICS INDEX IX_VPR_WORKREPORTS_DATUM")};
+    return {
+        QStringLiteral("INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('Celé období', "
+                       "DATE '1900-01-01', DATE '2100-12-31')"),
+        QStringLiteral("UPDATE GLO_OSOBY SET PRACOVNIK = 1, KMENOVY = 1 WHERE USER_NAME = 'SYSDBA'"),
+        QStringLiteral("INSERT INTO GLO_UTVARY (KOD, NAZEV, DATUM_ZAHAJENI, ID_TYPU_NAKLADU, STAV_ZAZNAMU) "
+                       "VALUES ('VYR', 'Výroba', DATE '2000-01-01', 1, 1)"),
+        kis::bench::SwitchTriggers(QStringLiteral("VPR_WORKREPORTS"), false,
+                                   {QStringLiteral("VPR_WORKREPORTS_BI")}),
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; DECLARE P INTEGER; DECLARE U INTEGER; BEGIN "
+            "SELECT MIN(ID) FROM GLO_OSOBY WHERE USER_NAME = 'SYSDBA' INTO P; "
+            "SELECT MIN(ID) FROM GLO_UTVARY INTO U; "
+            "WHILE (I < %1) DO BEGIN "
+            "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, CAS_OD, CAS_DO, POCET_HODIN, "
+            "POPIS, ID_UTVARU, ID_ZDROJE, STAV_ZAZNAMU, SCHVALENO) SELECT :P, ID, "
+            "DATEADD(-:I / 40 DAY TO CURRENT_DATE), TIME '07:00', TIME '09:00', "
+            "CAST(2 AS DOUBLE PRECISION) / 24, 'Práce', :U, 5, 1, 0 FROM SYS$PERIODS ROWS 1; "
+            "I = I + 1; END END")
+            .arg(records),
+        kis::bench::SwitchTriggers(QStringLiteral("VPR_WORKREPORTS"), true),
+        QStringLiteral("SET STATISTICS INDEX IX_VPR_WORKREPORTS_DATUM")};
 }
 
 // Creation through the class creator until the first rows are painted, in a company of `records`
@@ -192,11 +199,11 @@ int main(int argc, char* argv[])
     watchdog.start(200);
     kis::fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
     const double oneRow = MonthlyOpenAndSave(1);
-    const double fortyRows = MonthlyOpenAndSave(40);
+    const double fortyRows = kis::bench::AtLargerSize(oneRow, [] { return MonthlyOpenAndSave(40); });
     kis::bench::PrintGrowth("monthly form", "1 row", oneRow, "40 rows", fortyRows, 2.0);
 
-    const double first = FirstScreen(5000);
-    const double second = FirstScreen(500000);
+    const double first = FirstScreen(kis::bench::Size(5000, 1000));
+    const double second = kis::bench::AtLargerSize(first, [] { return FirstScreen(500000); });
     kis::bench::PrintGrowth("work-record list", "5 000", first, "500 000", second, 1.5);
     return 0;
 }

@@ -1,14 +1,13 @@
 #include "TestEnvironment.h"
 
-#include "fb/DatabaseBuilder.h"
+#include "DatabaseTemplates.h"
+
 #include "kis/BuildInfo.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QThread>
 
@@ -65,35 +64,7 @@ KilledChild KillWhenStopped(const QString& program, const QStringList& arguments
 
 QString TestDatabase::Template(fb::DatabaseKind kind)
 {
-    QFile archive(UpdateArchivePath());
-    if (!archive.open(QIODevice::ReadOnly))
-        throw std::runtime_error("UpdateScripts.zip is missing: build the project first");
-    const QByteArray digest =
-        QCryptographicHash::hash(archive.readAll(), QCryptographicHash::Md5).toHex().left(12);
-    const QString dir = QStringLiteral(KIS_TEST_TEMPLATE_DIR);
-    QDir().mkpath(dir);
-    const QString name =
-        (kind == fb::DatabaseKind::Settings ? QStringLiteral("settings-") : QStringLiteral("base-")) +
-        QString::fromLatin1(digest) + QStringLiteral(".fdb");
-    const QString path = QDir(dir).filePath(name);
-    if (QFile::exists(path))
-        return path;
-
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.lock())
-        throw std::runtime_error("cannot lock the database template");
-    if (QFile::exists(path))
-        return path;
-    const QString building = path + QStringLiteral(".building");
-    QFile::remove(building);
-    const fb::UpdateArchive updateArchive(UpdateArchivePath());
-    fb::ConnectionParams params;
-    params.Database = building;
-    fb::DatabaseBuilder(updateArchive, kind).Create(params);
-    if (!QFile::rename(building, path))
-        throw std::runtime_error("cannot store the database template");
-    return path;
+    return DatabaseTemplate(QStringLiteral(KIS_TEST_TEMPLATE_DIR), UpdateArchivePath(), kind);
 }
 
 TestDatabase::TestDatabase(fb::DatabaseKind kind, const QString& fileName)
