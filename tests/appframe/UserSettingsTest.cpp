@@ -111,11 +111,16 @@ TEST_F(TacUserSettingsTest, PublicItemsOfOthersAreReadNeverChangedAndNeverBlockT
     EXPECT_TRUE(others->ValueExists(Template));
     EXPECT_EQ(Owners(Domain + u'.' + Template), QStringList{QStringLiteral("NOVAK=šablona")});
 
-    // Saving it makes the user's own setting of that name, which he reads from then on; the owner's
-    // item stays as it was.
+    // Saving it makes the user's own private setting of that name, which he reads from then on; the
+    // owner's item stays as it was.
     others->SetValue(Template, QStringLiteral("upraveno"));
-    others->GetSetting(Template)->SetPublic(false);
     others->SaveOrRaise();
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    EXPECT_EQ(sysdba
+                  .Select(QStringLiteral("SELECT \"PUBLIC\" FROM USER_SETTINGS WHERE USER_NAME = 'SVOBODA'"))
+                  .at(0)["PUBLIC"]
+                  .AsInt(),
+              0);
     EXPECT_EQ(Owners(Domain + u'.' + Template),
               (QStringList{QStringLiteral("NOVAK=šablona"), QStringLiteral("SVOBODA=upraveno")}));
     EXPECT_EQ(Store(*svoboda)->GetValue(Template), Variant("upraveno"));

@@ -23,12 +23,14 @@ void TacUserSetting::SetDescription(const std::optional<QByteArray>& description
 void TacUserSetting::SetPublic(bool value)
 {
     m_public = value;
+    m_othersItem = false;
     MarkModified();
 }
 
 TacUserSettings::TacUserSettings(QObject* owner)
     : TacCustomSettings(
-          {QStringLiteral(R"(SELECT "NAME", "VALUE", BLOBVALUE, DESCRIPTION, "PUBLIC" )"
+          {QStringLiteral(R"(SELECT "NAME", "VALUE", BLOBVALUE, DESCRIPTION, "PUBLIC", )"
+                          R"(IIF(USER_NAME = CURRENT_USER, 0, 1) AS OTHERS_ITEM )"
                           R"(FROM PUSER_SETTINGS_READ_DOMAIN(:S_DOMAIN))"),
            QStringLiteral("EXECUTE PROCEDURE PUSER_SETTINGS_READ(:NAME)"),
            QStringLiteral(
@@ -69,6 +71,7 @@ void TacUserSettings::LoadRow(const TacSQL& row, TacSetting& setting) const
         userSetting.m_description = description.AsBytes();
     const Variant isPublic = row.FieldByName(QStringLiteral("PUBLIC"));
     userSetting.m_public = !isPublic.IsEmptyOrNull() && isPublic.AsInt() == 1;
+    userSetting.m_othersItem = row.FieldByName(QStringLiteral("OTHERS_ITEM")).AsInt() == 1;
 }
 
 void TacUserSettings::BindSetting(TacSQL& statement, const QString& fullName, const TacSetting& setting) const
@@ -76,7 +79,10 @@ void TacUserSettings::BindSetting(TacSQL& statement, const QString& fullName, co
     TacCustomSettings::BindSetting(statement, fullName, setting);
     const auto& userSetting = static_cast<const TacUserSetting&>(setting);
     statement.SetParam(QStringLiteral("DESCRIPTION"), BlobParam(userSetting.Description()));
-    statement.SetParam(QStringLiteral("PUBLIC"), userSetting.Public() ? 1 : 0);
+    // Saving another user's public item makes the user's own copy, private unless he publishes it:
+    // his choices are not shown to everyone because someone else published the name first.
+    const bool publish = userSetting.Public() && !userSetting.OthersItem();
+    statement.SetParam(QStringLiteral("PUBLIC"), publish ? 1 : 0);
 }
 
 void TacUserSettings::LoadFailed(const std::exception&)

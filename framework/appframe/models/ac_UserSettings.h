@@ -22,6 +22,8 @@ public:
     void SetDescription(const std::optional<QByteArray>& description);
     bool Public() const { return m_public; }
     void SetPublic(bool value);
+    // Another user's public item read in place of an own one of its name.
+    bool OthersItem() const { return m_othersItem; }
     bool InFilter() const { return m_inFilter; }
 
 private:
@@ -29,6 +31,7 @@ private:
 
     std::optional<QByteArray> m_description;
     bool m_public = false;
+    bool m_othersItem = false;
     bool m_inFilter = false;
 };
 
