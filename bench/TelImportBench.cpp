@@ -213,7 +213,7 @@ public:
         transaction.Commit();
         database.Detach();
         const double changed = Run(path, true);
-        bench::PrintLimit("full recalculation of 100 000 calls", full / 1000, 20, "s");
+        bench::PrintLimit("full recalculation of 100 000 calls", full / 1000, 8, "s");
         bench::PrintComparison("changed-only run after 100 changed calls", changed, full, 0.05);
     }
 

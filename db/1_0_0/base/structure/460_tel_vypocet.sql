@@ -101,7 +101,9 @@ BEGIN
     ACTUAL_RECORD = GEN_ID(G_TEL_VYPOCET_AKTUALNI, 0);
 END^
 
--- 1 when the run handles every call, decided once per transaction.
+-- 1 when the run handles every call, decided once per transaction. Of all calls only as many are
+-- counted as the rule needs (five times the marked ones): counting every call took a third of a
+-- changed-only run.
 CREATE FUNCTION F_TEL_VYPOCET_VSE (AZMENENE SMALLINT)
 RETURNS SMALLINT
 AS
@@ -117,7 +119,7 @@ BEGIN
         IF (COALESCE(AZMENENE, 0) = 1 AND F_TEL_PREPOCET_VSEHO() = 0) THEN
         BEGIN
             SELECT COUNT(*) FROM TEL_HOVORY WHERE ZMENA = 1 INTO :ZMENENE;
-            SELECT COUNT(*) FROM TEL_HOVORY INTO :CELKEM;
+            SELECT COUNT(*) FROM (SELECT FIRST (:ZMENENE * 5) 1 AS X FROM TEL_HOVORY) INTO :CELKEM;
             IF (ZMENENE * 5 <= CELKEM) THEN
                 VSE = '0';
         END
