@@ -17,6 +17,8 @@ void RunImportBench();
 void RunVCardBench();
 // The fourth: the program-file check of a start.
 void RunProgramCheckBench();
+// The fifth: the memory of every reader of a handed file.
+void RunReaderMemoryBench();
 
 namespace {
 
@@ -150,5 +152,6 @@ int main(int argc, char* argv[])
     RunImportBench();
     RunVCardBench();
     RunProgramCheckBench();
+    RunReaderMemoryBench();
     return 0;
 }

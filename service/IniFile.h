@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
-#include <vector>
 
 namespace isservice {
 
@@ -12,14 +12,19 @@ namespace isservice {
 // sections and keys compared without regard to case, comment lines starting with ";" or "#". Values
 // are taken as written (paths with backslashes, ";" and quotes inside connection values stay); only
 // a value wholly in matching quotes loses them. The file is read at every call, so an edit takes
-// effect at the next read; a missing file reads as empty.
+// effect at the next read; a missing file reads as empty, and so does a file larger than
+// MaxFileBytes, which Check() refuses.
 class TIniFile
 {
 public:
     explicit TIniFile(QString path) : m_path(std::move(path)) {}
 
+    // The file holds a few connections and settings.
+    static constexpr qint64 MaxFileBytes = 64 * 1024;
+
     const QString& Path() const { return m_path; }
-    // Throws std::runtime_error with the reason when the file exists but cannot be read.
+    // Throws std::runtime_error with the reason when the file exists but cannot be read or is larger
+    // than MaxFileBytes.
     void Check() const;
     // The value of the key; `defaultValue` when the key is missing.
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
@@ -27,13 +32,10 @@ public:
     std::optional<QStringList> ReadSection(const QString& section) const;
 
 private:
-    struct TEntry
-    {
-        QString Section;
-        QString Key; // empty for the line of the section itself
-        QString Value;
-    };
-    std::vector<TEntry> Read() const;
+    // Hears each line of a section (with an empty key) and each key in file order; false ends the
+    // reading.
+    using TVisitor = std::function<bool(QStringView section, QStringView key, QStringView value)>;
+    void Visit(const TVisitor& visit) const;
 
     QString m_path;
 };

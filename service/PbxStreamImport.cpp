@@ -10,6 +10,7 @@
 #include "telefony/import/tel_u_importerrors.h"
 #include "telefony/import/tel_u_pbximport.h"
 
+#include "core/BadLines.h"
 #include "fb/Error.h"
 #include "fb/Transaction.h"
 
@@ -52,10 +53,10 @@ bool IsRefusedValue(const kis::fb::Error& error)
 }
 
 // The first bytes of a line as the log shows them: what is not printable ASCII as \xNN.
-QString Shown(const QByteArray& line)
+QString Shown(QByteArrayView line)
 {
     QString shown;
-    for (const char c : line.left(ShownBytes)) {
+    for (const char c : line.first(std::min<qsizetype>(line.size(), ShownBytes))) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte < 0x7F && byte != '\\')
             shown += QLatin1Char(c);
@@ -67,18 +68,12 @@ QString Shown(const QByteArray& line)
     return shown;
 }
 
-QByteArray WithoutNuls(QByteArray bytes)
-{
-    bytes.removeIf([](char c) { return c == '\0'; });
-    return bytes;
-}
-
 // A line of control characters only: the readers pass over it as empty, but it came from somewhere.
-bool IsNoise(const QByteArray& line)
+bool IsNoise(QByteArrayView line)
 {
-    const QByteArray bytes = WithoutNuls(line);
-    return !bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(),
-                                           [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    const auto nul = [](char c) { return c == '\0'; };
+    return !std::all_of(line.begin(), line.end(), nul) &&
+           std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
 
 // Where the first line end after `from` in the bytes ends (a CR LF counts whole), or -1.
@@ -180,15 +175,16 @@ int TPbxStreamImport::HeaderLineCount() const
     return node.IsPeriod() ? count + 1 : count;
 }
 
-std::vector<TRawDataLine> TPbxStreamImport::LeadLines(qint64 from)
+std::vector<TRawDataLine> TPbxStreamImport::LeadLines(qint64 from, std::vector<QByteArray>& buffers)
 {
+    buffers.reserve(buffers.size() + 2);
     std::vector<TRawDataLine> lines;
     qint64 contextStart = std::max<qint64>(0, from - ContextSize);
     bool atLineStart = contextStart == 0;
     if (const int header = HeaderLineCount(); header > 0) {
         const qint64 begin = m_stream.Begin();
         const qint64 end = std::min(from, begin + ContextSize);
-        lines = SplitRawLines(m_stream.Read(begin, end), begin);
+        lines = SplitRawLines(buffers.emplace_back(m_stream.Read(begin, end)), begin);
         // A line that reaches the end of what was read may go on.
         if (!lines.empty() && end < from && lines.back().Position + lines.back().Bytes.size() >= end)
             lines.pop_back();
@@ -216,8 +212,8 @@ std::vector<TRawDataLine> TPbxStreamImport::LeadLines(qint64 from)
         context.remove(0, start);
         position += start;
     }
-    for (TRawDataLine& line : SplitRawLines(context, position))
-        lines.push_back(std::move(line));
+    for (const TRawDataLine& line : SplitRawLines(buffers.emplace_back(std::move(context)), position))
+        lines.push_back(line);
     return lines;
 }
 
@@ -228,8 +224,13 @@ void TPbxStreamImport::ReadLines(telefony::TTelPbxCallList& calls,
     // UTF-8 has each line decoded on its own (UTF-8 or CP1250), whatever bytes the first one holds.
     QTemporaryFile text(QDir(QDir::tempPath()).filePath(QStringLiteral("KestrovanISService-XXXXXX.dat")));
     QByteArray content("\xEF\xBB\xBF");
-    for (const TRawDataLine& line : lines)
-        content += WithoutNuls(line.Bytes) + '\n';
+    for (const TRawDataLine& line : lines) {
+        for (const char c : line.Bytes) {
+            if (c != '\0')
+                content += c;
+        }
+        content += '\n';
+    }
     if (!text.open() || text.write(content) != content.size() || !text.flush())
         throw telefony::ETelImportError(telefony::TTelImportFailure::FileNotRead,
                                         QStringLiteral("Data souboru %1 nelze připravit k importu: %2")
@@ -243,22 +244,29 @@ void TPbxStreamImport::ReadLines(telefony::TTelPbxCallList& calls,
 
 TPbxStreamImport::TResult TPbxStreamImport::ImportLines(qint64 from, const QByteArray& bytes, TWalk walk)
 {
-    std::vector<TRawDataLine> lines = LeadLines(from);
+    std::vector<QByteArray> leadBytes;
+    std::vector<TRawDataLine> lines = LeadLines(from, leadBytes);
     const std::size_t firstNew = lines.size();
-    for (TRawDataLine& line : SplitRawLines(bytes, from))
-        lines.push_back(std::move(line));
+    for (const TRawDataLine& line : SplitRawLines(bytes, from))
+        lines.push_back(line);
     const auto isNew = [&](qint64 line) { return line < 0 || std::size_t(line) >= firstNew; };
 
     telefony::TTelPbxCallList calls(m_pbx.Description(), m_pbx.Settings());
     calls.SetPrefixes(m_pbx.Pbx().Prefixes);
     calls.SetRefuseCutValues(true);
     std::vector<bool> read(lines.size());
+    // Every line set aside is noted; of the lines passed over, all are counted and only the first
+    // few keep their reason for the log, so that a chunk of junk costs no more than its lines.
     std::vector<TNote> notes;
+    std::vector<std::size_t> passedOver;
     calls.OnLineSkipped = [&](qint64 line, const QString& reason) {
         if (line >= 0 && std::size_t(line) < lines.size())
             read[std::size_t(line)] = true;
-        if (line >= 0 && isNew(line))
+        if (line < 0 || !isNew(line))
+            return;
+        if (passedOver.size() < kis::BadLines::Kept)
             notes.push_back({std::size_t(line), false, reason});
+        passedOver.push_back(std::size_t(line));
     };
     ReadLines(calls, lines);
     calls.FixDoubleCalls();
@@ -297,16 +305,24 @@ TPbxStreamImport::TResult TPbxStreamImport::ImportLines(qint64 from, const QByte
         }
     }
     for (std::size_t line = firstNew; line < lines.size(); ++line) {
-        if (!read[line] && IsNoise(lines[line].Bytes))
-            notes.push_back({line, false, QStringLiteral("řádek obsahuje jen řídicí znaky")});
+        if (!read[line] && IsNoise(lines[line].Bytes)) {
+            if (passedOver.size() < kis::BadLines::Kept)
+                notes.push_back({line, false, QStringLiteral("řádek obsahuje jen řídicí znaky")});
+            passedOver.push_back(line);
+        }
     }
     // What lies before a stored call was seen by an earlier import.
     std::erase_if(notes, [&](const TNote& note) { return note.Line < stop; });
-    WriteNotes(std::move(notes), lines);
+    const qint64 passedOverNow =
+        std::count_if(passedOver.begin(), passedOver.end(), [&](std::size_t line) { return line >= stop; });
+    const qint64 unnoted = passedOverNow - std::count_if(notes.begin(), notes.end(),
+                                                         [](const TNote& note) { return !note.Rejected; });
+    WriteNotes(std::move(notes), lines, unnoted);
     return result;
 }
 
-void TPbxStreamImport::WriteNotes(std::vector<TNote> notes, const std::vector<TRawDataLine>& lines)
+void TPbxStreamImport::WriteNotes(std::vector<TNote> notes, const std::vector<TRawDataLine>& lines,
+                                  qint64 unnoted)
 {
     std::sort(notes.begin(), notes.end(), [](const TNote& a, const TNote& b) { return a.Line < b.Line; });
     for (const TNote& note : notes) {
@@ -326,7 +342,7 @@ void TPbxStreamImport::WriteNotes(std::vector<TNote> notes, const std::vector<TR
                                 .arg(m_pbxId)
                                 .arg(m_databaseName)
                                 .arg(line.Position);
-        SetLineAside(m_stream.Extent().Path, key, where, reason, line.Bytes);
+        SetLineAside(m_stream.Extent().Path, key, where, reason, line.Bytes.toByteArray());
         if (m_log)
             m_log(
                 QStringLiteral("Řádek ústředny %1 (%2) nelze uložit jako hovor, odložen do %3: %4; %5: „%6“")
@@ -334,6 +350,11 @@ void TPbxStreamImport::WriteNotes(std::vector<TNote> notes, const std::vector<TR
                     .arg(m_databaseName, QFileInfo(RejectedLinesPath(m_stream.Extent().Path)).fileName(),
                          reason, where, Shown(line.Bytes)));
     }
+    if (unnoted > 0 && m_log)
+        m_log(QStringLiteral("Ústředna %1 (%2): dalších %3 řádků vynecháno, neodpovídají popisu formátu.")
+                  .arg(m_pbxId)
+                  .arg(m_databaseName)
+                  .arg(unnoted));
 }
 
 } // namespace isservice

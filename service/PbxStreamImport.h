@@ -68,10 +68,12 @@ private:
     TResult ImportLines(qint64 from, const QByteArray& bytes, TWalk walk);
     // The lines read before the new ones: the stream's header lines when the description skips
     // some, then what lies just before `from`.
-    std::vector<TRawDataLine> LeadLines(qint64 from);
+    // The lines view the bytes read for them, kept in `buffers`.
+    std::vector<TRawDataLine> LeadLines(qint64 from, std::vector<QByteArray>& buffers);
     int HeaderLineCount() const;
     void ReadLines(telefony::TTelPbxCallList& calls, const std::vector<TRawDataLine>& lines) const;
-    void WriteNotes(std::vector<TNote> notes, const std::vector<TRawDataLine>& lines);
+    // Logs the notes and sets the rejected lines aside; `unnoted` more lines were passed over.
+    void WriteNotes(std::vector<TNote> notes, const std::vector<TRawDataLine>& lines, qint64 unnoted);
 
     kis::fb::Attachment& m_database;
     kis::fb::Transaction& m_transaction;

@@ -132,19 +132,19 @@ bool IsRawLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-std::vector<TRawDataLine> SplitRawLines(const QByteArray& data, qint64 position)
+std::vector<TRawDataLine> SplitRawLines(QByteArrayView data, qint64 position)
 {
     std::vector<TRawDataLine> lines;
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < data.size()) {
-        const char c = data.at(i);
+        const char c = data[i];
         if (!IsRawLineEnd(c)) {
             ++i;
             continue;
         }
         lines.push_back({position + start, data.sliced(start, i - start)});
-        i += (c == '\r' && i + 1 < data.size() && data.at(i + 1) == '\n') ? 2 : 1;
+        i += (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ? 2 : 1;
         start = i;
     }
     if (start < data.size())

@@ -63,16 +63,18 @@ private:
     bool m_listed = false;
 };
 
-// One line of raw data: where it begins in the stream and its bytes without the line end.
+// One line of raw data: where it begins in the stream and its bytes without the line end, a view of
+// the data it was split from, which its reader keeps while the line is used. A chunk of short lines
+// then costs no allocation a line.
 struct TRawDataLine
 {
     qint64 Position = 0;
-    QByteArray Bytes;
+    QByteArrayView Bytes;
 };
 
 // The lines of raw data read from `position`, split as the readers split text: at CR, at LF, or at
 // the pair CR LF; a line end at the very end opens no further line.
-std::vector<TRawDataLine> SplitRawLines(const QByteArray& data, qint64 position);
+std::vector<TRawDataLine> SplitRawLines(QByteArrayView data, qint64 position);
 bool IsRawLineEnd(char c);
 
 } // namespace isservice

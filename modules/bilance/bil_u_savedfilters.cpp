@@ -2,41 +2,42 @@
 
 #include "bil_u_filter.h"
 
+#include "core/BoundedFile.h"
 #include "core/Cp1250.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
 
-// A filter file holds a few short lines; anything far larger is no filter file.
-constexpr qint64 ciMaxFilterFileSize = 1024 * 1024;
-
 // The section name of a "[name]" line, or none.
-std::optional<QString> SectionHeader(const QString& line)
+std::optional<QString> SectionHeader(QStringView line)
 {
-    const QString trimmed = line.trimmed();
+    const QStringView trimmed = line.trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
-        return trimmed.mid(1, trimmed.size() - 2).trimmed();
+        return trimmed.mid(1, trimmed.size() - 2).trimmed().toString();
     return std::nullopt;
 }
 
 // Splits "key=value"; none for a line without "=" or a comment.
-std::optional<std::pair<QString, QString>> KeyValue(const QString& line)
+std::optional<std::pair<QString, QString>> KeyValue(QStringView line)
 {
-    const QString trimmed = line.trimmed();
+    const QStringView trimmed = line.trimmed();
     const qsizetype equals = trimmed.indexOf(u'=');
     if (trimmed.isEmpty() || trimmed.startsWith(u';') || equals <= 0)
         return std::nullopt;
-    return std::pair{trimmed.left(equals).trimmed(), trimmed.mid(equals + 1).trimmed()};
+    return std::pair{trimmed.left(equals).trimmed().toString(), trimmed.mid(equals + 1).trimmed().toString()};
 }
 
-QStringList Lines(const QString& text)
+// The lines of a text as views of it (a CR before the LF goes with the blanks a line is trimmed of).
+auto Lines(const QString& text)
 {
-    QString unified = text;
-    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return unified.split(u'\n');
+    return QStringView(text).tokenize(u'\n');
+}
+
+QString IndexName(const QString& name)
+{
+    return name.toLower();
 }
 
 } // namespace
@@ -56,16 +57,16 @@ QString TBilSavedFilters::Text() const
 void TBilSavedFilters::SetText(const QString& text)
 {
     m_sections.clear();
-    Section* current = nullptr;
-    for (const QString& line : Lines(text)) {
+    m_sectionIndex.clear();
+    QString current;
+    bool inSection = false;
+    for (const QStringView line : Lines(text)) {
         if (const auto name = SectionHeader(line)) {
-            current = Find(*name);
-            if (!current) {
-                m_sections.push_back({*name, {}});
-                current = &m_sections.back();
-            }
-        } else if (const auto pair = KeyValue(line); pair && current) {
-            WriteValue(current->Name, pair->first, pair->second);
+            current = *name;
+            inSection = true;
+            WriteSection(current);
+        } else if (const auto pair = KeyValue(line); pair && inSection) {
+            WriteValue(current, pair->first, pair->second);
         }
     }
 }
@@ -83,26 +84,34 @@ bool TBilSavedFilters::HasSection(const QString& name) const
     return Find(name) != nullptr;
 }
 
+TBilSavedFilters::Section& TBilSavedFilters::WriteSection(const QString& name)
+{
+    if (Section* found = Find(name))
+        return *found;
+    m_sectionIndex.insert(IndexName(name), m_sections.size());
+    m_sections.push_back({name, {}, {}});
+    return m_sections.back();
+}
+
 void TBilSavedFilters::WriteValue(const QString& section, const QString& key, const QString& value)
 {
-    Section* target = Find(section);
-    if (!target) {
-        m_sections.push_back({section, {}});
-        target = &m_sections.back();
+    Section& target = WriteSection(section);
+    const QString index = IndexName(key);
+    if (const auto found = target.KeyIndex.constFind(index); found != target.KeyIndex.cend()) {
+        target.Values[*found].second = value;
+        return;
     }
-    for (auto& [name, stored] : target->Values)
-        if (name.compare(key, Qt::CaseInsensitive) == 0) {
-            stored = value;
-            return;
-        }
-    target->Values.emplace_back(key, value);
+    target.KeyIndex.insert(index, target.Values.size());
+    target.Values.emplace_back(key, value);
 }
 
 void TBilSavedFilters::EraseSection(const QString& name)
 {
-    std::erase_if(m_sections, [&](const Section& section) {
-        return section.Name.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    const QString erased = IndexName(name);
+    std::erase_if(m_sections, [&](const Section& section) { return IndexName(section.Name) == erased; });
+    m_sectionIndex.clear();
+    for (std::size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(IndexName(m_sections[i].Name), i);
 }
 
 QString TBilSavedFilters::SectionText(const QString& name) const
@@ -116,10 +125,8 @@ QString TBilSavedFilters::SectionText(const QString& name) const
 
 TBilSavedFilters::Section* TBilSavedFilters::Find(const QString& name)
 {
-    for (Section& section : m_sections)
-        if (section.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &section;
-    return nullptr;
+    const auto found = m_sectionIndex.constFind(IndexName(name));
+    return found != m_sectionIndex.cend() ? &m_sections[*found] : nullptr;
 }
 
 const TBilSavedFilters::Section* TBilSavedFilters::Find(const QString& name) const
@@ -130,27 +137,25 @@ const TBilSavedFilters::Section* TBilSavedFilters::Find(const QString& name) con
 TBilFilterFile ReadFilterFile(const QString& path)
 {
     TBilFilterFile result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.ErrorText =
-            QStringLiteral("Soubor filtru „%1“ nelze otevřít: %2").arg(path, file.errorString());
-        return result;
-    }
-    if (file.size() > ciMaxFilterFileSize) {
-        result.ErrorText = QStringLiteral("Soubor „%1“ není soubor filtru: je příliš velký.").arg(path);
+    QString error;
+    const std::optional<QByteArray> bytes = kis::ReadFileWithin(path, ciMaxFilterFileSize, error);
+    if (!bytes) {
+        result.ErrorText = QStringLiteral("Soubor filtru „%1“: %2").arg(path, error);
         return result;
     }
     const QString section = QFileInfo(path).completeBaseName();
-    const QStringList lines = Lines(kis::FromCp1250(file.readAll()));
+    const QString text = kis::FromCp1250(*bytes);
     QStringList filter;
     QStringList seen;
     bool inSection = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (const auto name = SectionHeader(lines.at(i))) {
+    int i = -1;
+    for (const QStringView line : Lines(text)) {
+        ++i;
+        if (const auto name = SectionHeader(line)) {
             inSection = name->compare(section, Qt::CaseInsensitive) == 0;
             continue;
         }
-        const auto pair = KeyValue(lines.at(i));
+        const auto pair = KeyValue(line);
         if (!inSection || !pair)
             continue;
         const std::optional<TFiltreType> type = FilterTypeByName(pair->first);
@@ -173,10 +178,13 @@ TBilFilterFile ReadFilterFile(const QString& path)
 std::optional<QString> WriteFilterFile(const QString& path, const TBilSavedFilters::Keys& keys)
 {
     TBilSavedFilters content;
-    QFile existing(path);
-    if (existing.exists() && existing.size() <= ciMaxFilterFileSize && existing.open(QIODevice::ReadOnly))
-        content.SetText(kis::FromCp1250(existing.readAll()));
-    existing.close();
+    if (QFileInfo::exists(path)) {
+        QString error;
+        const std::optional<QByteArray> bytes = kis::ReadFileWithin(path, ciMaxFilterFileSize, error);
+        if (!bytes)
+            return QStringLiteral("Soubor filtru „%1“: %2").arg(path, error);
+        content.SetText(kis::FromCp1250(*bytes));
+    }
     const QString section = QFileInfo(path).completeBaseName();
     for (const auto& [key, value] : keys)
         content.WriteValue(section, key, value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -28,16 +29,24 @@ public:
     QString SectionText(const QString& name) const;
 
 private:
+    // Names are found through an index of their lower-case forms, so that a store read from a file
+    // of many keys is built in time proportional to the file.
     struct Section
     {
         QString Name;
         Keys Values;
+        QHash<QString, std::size_t> KeyIndex;
     };
     Section* Find(const QString& name);
     const Section* Find(const QString& name) const;
+    Section& WriteSection(const QString& name);
 
     std::vector<Section> m_sections;
+    QHash<QString, std::size_t> m_sectionIndex;
 };
+
+// A filter file holds a few short lines; a file larger than this is refused unread.
+constexpr qint64 ciMaxFilterFileSize = 1024 * 1024;
 
 // A filter file (".flt"): an INI file whose section is named after the file (name without folder
 // and extension). Reading it takes the keys of the filter items only and checks their values; a
@@ -48,5 +57,6 @@ struct TBilFilterFile
     QString ErrorText; // empty when read
 };
 TBilFilterFile ReadFilterFile(const QString& path);
-// Writes the keys into the file's section, keeping what else the file holds; the error, or none.
+// Writes the keys into the file's section, keeping what else the file holds; the error, or none. An
+// existing file that cannot be read whole (larger than a filter file can be) is left as it is.
 std::optional<QString> WriteFilterFile(const QString& path, const TBilSavedFilters::Keys& keys);

@@ -6,6 +6,8 @@
 #include "fb/Transaction.h"
 #include "vcard/Reader.h"
 
+#include "core/BoundedFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,19 +28,28 @@ QString ReasonOf(const kis::fb::Error& error)
     return error.ExceptionMessage().isEmpty() ? error.Text() : error.ExceptionMessage();
 }
 
-std::vector<kis::vcard::Card> CardsOf(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EGloVCardImportError(fileName,
-                                   QStringLiteral("Soubor nelze přečíst: %1").arg(file.errorString()));
-    std::vector<kis::vcard::Card> cards = kis::vcard::ReadCards(file.readAll());
-    if (cards.empty())
-        throw EGloVCardImportError(fileName, QStringLiteral("Soubor neobsahuje žádnou vizitku."));
-    return cards;
-}
+// Cards of one file stored between two looks at the windows and at a stop asked for.
+constexpr int CardsBetweenSteps = 500;
 
 } // namespace
+
+bool GloReadVCardFile(const QString& fileName, const std::function<bool(const kis::vcard::Card& card)>& take)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = kis::ReadFileWithin(fileName, GloMaxVCardFileBytes, error);
+    if (!bytes)
+        throw EGloVCardImportError(fileName, error);
+    int cards = 0;
+    bool stopped = false;
+    kis::vcard::ReadCards(*bytes, GloPersonImportQuota(), [&](const kis::vcard::Card& card) {
+        ++cards;
+        stopped = !take(card);
+        return !stopped;
+    });
+    if (cards == 0)
+        throw EGloVCardImportError(fileName, QStringLiteral("Soubor neobsahuje žádnou vizitku."));
+    return !stopped;
+}
 
 EGloVCardImportError::EGloVCardImportError(const QString& fileName, const QString& reason)
     : EacException(QStringLiteral("Import kontaktních osob se nezdařil, nebyla uložena žádná osoba.\n"
@@ -50,14 +61,6 @@ EGloVCardImportError::EGloVCardImportError(const QString& fileName, const QStrin
 std::optional<int> GloImportVCardFiles(kis::fb::Attachment& database, const QStringList& files, bool own,
                                        const TGloVCardImportProgress& progress)
 {
-    std::vector<std::vector<kis::vcard::Card>> cards;
-    cards.reserve(std::size_t(files.size()));
-    for (int i = 0; i < files.size(); ++i) {
-        cards.push_back(CardsOf(files[i]));
-        if (progress && !progress(i + 1))
-            return std::nullopt;
-    }
-
     kis::fb::Transaction transaction(database,
                                      {QStringLiteral("write"), QStringLiteral("nowait"),
                                       QStringLiteral("read_committed"), QStringLiteral("rec_version")});
@@ -68,15 +71,24 @@ std::optional<int> GloImportVCardFiles(kis::fb::Attachment& database, const QStr
         kis::fb::Statement insert(database, transaction, InsertStatement);
         for (int i = 0; i < files.size(); ++i) {
             current = files[i];
-            for (const kis::vcard::Card& card : cards[std::size_t(i)]) {
+            int cards = 0;
+            const bool whole = GloReadVCardFile(current, [&](const kis::vcard::Card& card) {
                 insert.ClearParams();
                 for (const auto& [name, value] : GloPersonImportParameters(card, own))
                     insert.SetParam(name, value);
                 insert.Execute();
                 ++persons;
+                return ++cards % CardsBetweenSteps != 0 || !progress || progress(i);
+            });
+            if (!whole || (progress && !progress(i + 1))) {
+                transaction.Rollback();
+                return std::nullopt;
             }
         }
         transaction.Commit();
+    } catch (const EGloVCardImportError&) {
+        transaction.Rollback();
+        throw;
     } catch (const kis::fb::Error& error) {
         transaction.Rollback();
         throw EGloVCardImportError(current, ReasonOf(error));

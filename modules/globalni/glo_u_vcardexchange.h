@@ -4,6 +4,8 @@
 
 #include "appframe/runtime/ac_Exception.h"
 
+#include "core/BoundedFile.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QStringList>
@@ -30,14 +32,27 @@ private:
     QString m_reason;
 };
 
+// A card file holds one person: a few hundred bytes, a photo at the most. A larger file is refused
+// unread.
+constexpr qint64 GloMaxVCardFileBytes = 16 * kis::MiB;
+
+// Reads the cards of one file for the import and hands each to `take` as soon as it is read, keeping
+// only the properties a person is stored with (GloPersonImportQuota), so that memory stays that of
+// the file whatever it holds. EGloVCardImportError when the file cannot be read, is larger than
+// GloMaxVCardFileBytes or holds no card. False from `take` stops the reading; returns whether the
+// file was read to its end.
+bool GloReadVCardFile(const QString& fileName, const std::function<bool(const kis::vcard::Card& card)>& take);
+
 // Hears the number of each file read; false stops the import, which then stores nobody.
 using TGloVCardImportProgress = std::function<bool(int fileNumber)>;
 
 // Stores a person for every card of every file, in the files' order, in one transaction of its own
-// on the database: all of them, or none when a file cannot be read, holds no card or a card the
-// database refuses (EGloVCardImportError), or when `progress` stops the import. The files are read
-// before the transaction starts, so that it is open only while the persons are stored. `own` makes
-// them private contacts of the user. Returns the number of persons stored, nullopt when stopped.
+// on the database: all of them, or none when a file cannot be read, is larger than
+// GloMaxVCardFileBytes, holds no card or a card the database refuses (EGloVCardImportError), or when
+// `progress` stops the import. Each card is stored as soon as it is read, keeping only what the
+// person is stored with, so that memory stays that of one file whatever the files hold; `progress`
+// also hears, with the number of the files done, every few hundred cards of a file. `own` makes them
+// private contacts of the user. Returns the number of persons stored, nullopt when stopped.
 std::optional<int> GloImportVCardFiles(kis::fb::Attachment& database, const QStringList& files, bool own,
                                        const TGloVCardImportProgress& progress = {});
 

@@ -99,3 +99,13 @@ std::vector<std::pair<QString, kis::Variant>> GloPersonImportParameters(const Ca
         {QStringLiteral("APLNE_JMENO"), cut(Nth(card, u"FN", 0), 100)},
     };
 }
+
+const std::vector<kis::vcard::PropertyQuota>& GloPersonImportQuota()
+{
+    using namespace Qt::Literals::StringLiterals;
+    static const std::vector<kis::vcard::PropertyQuota> quota{
+        {"N"_L1, 1},    {"FN"_L1, 1},  {"ADR"_L1, 1}, {"ORG"_L1, 1},   {"TITLE"_L1, 1},
+        {"ROLE"_L1, 1}, {"URL"_L1, 1}, {"TEL"_L1, 3}, {"EMAIL"_L1, 2},
+    };
+    return quota;
+}

@@ -2,6 +2,7 @@
 
 #include "core/Variant.h"
 #include "vcard/Card.h"
+#include "vcard/Reader.h"
 
 #include <QString>
 
@@ -25,3 +26,5 @@ kis::vcard::Card GloPersonCard(const TGloPersonField& field);
 // person a private contact of the user.
 std::vector<std::pair<QString, kis::Variant>> GloPersonImportParameters(const kis::vcard::Card& card,
                                                                         bool own);
+// The properties GloPersonImportParameters reads of a card, each as often as it reads it.
+const std::vector<kis::vcard::PropertyQuota>& GloPersonImportQuota();

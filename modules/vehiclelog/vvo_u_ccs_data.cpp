@@ -2,10 +2,8 @@
 
 #include "core/Cp1250.h"
 
-#include <QFile>
-#include <QStringDecoder>
-
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -79,7 +77,7 @@ bool ToDateTime(QStringView text, QDateTime& value)
 
 QString FieldError(int position, const QString& what, QStringView text)
 {
-    return QStringLiteral("pole %1: %2 „%3“").arg(position).arg(what, text.toString());
+    return QStringLiteral("pole %1: %2 „%3“").arg(position).arg(what, kis::ShownText(text));
 }
 
 } // namespace
@@ -132,7 +130,8 @@ void TCCSData::Clear()
 {
     while (!m_records.empty())
         m_records.pop_back();
-    m_firstError.clear();
+    m_fileError.clear();
+    m_badLines = {};
 }
 
 TCCSRecord& TCCSData::Insert()
@@ -157,49 +156,47 @@ bool TCCSData::LoadFromCSVFile(const QString& fileName, bool append)
 {
     if (!append)
         Clear();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_firstError = QStringLiteral("soubor nelze otevřít");
+    m_fileError.clear();
+    m_badLines = {};
+    const std::optional<QByteArray> bytes = kis::ReadFileWithin(fileName, MaxFileSize, m_fileError);
+    if (!bytes)
         return false;
-    }
-    if (file.size() > MaxFileSize) {
-        m_firstError = QStringLiteral("soubor má %1 MB, výpis může mít nejvýše %2 MB")
-                           .arg((file.size() + 1024 * 1024 - 1) / (1024 * 1024))
-                           .arg(MaxFileSize / (1024 * 1024));
-        return false;
-    }
-    const QString text = CcsDecodeText(file.readAll());
-    bool allParsed = true;
+    // The file is UTF-8 when all of it is, else code page 1250. Each line is decoded as it is parsed,
+    // so that the text is not held a second time.
+    QByteArrayView text(*bytes);
+    const bool utf8 = text.isValidUtf8();
+    if (utf8 && text.startsWith("\xEF\xBB\xBF"))
+        text = text.sliced(3);
     int lineNumber = 0;
-    // The lines are views of the text: nothing is copied before it is parsed.
-    for (QStringView line : QStringView(text).tokenize(u'\n')) {
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf('\n', start);
+        if (end < 0)
+            end = text.size();
+        QByteArrayView line = text.sliced(start, end - start);
+        start = end + 1;
         if (++lineNumber == 1)
             continue;
-        if (line.endsWith(u'\r'))
+        if (line.endsWith('\r'))
             line.chop(1);
+        const QString decoded = utf8 ? QString::fromUtf8(line) : kis::FromCp1250(line);
         // The last line break leaves an empty line behind; blank lines carry nothing.
-        if (line.trimmed().isEmpty())
+        if (QStringView(decoded).trimmed().isEmpty())
             continue;
         TCCSRecord& record = Insert();
         record.LineNumber = lineNumber;
-        if (!record.LoadFromString(line)) {
-            if (allParsed)
-                m_firstError = QStringLiteral("řádek %1: %2").arg(lineNumber).arg(record.Error());
-            allParsed = false;
-        }
+        if (record.LoadFromString(decoded))
+            continue;
+        m_badLines.Add(lineNumber, record.Error());
+        // A failed line keeps its record only while the failures are few.
+        if (m_badLines.Count() > kis::BadLines::Kept)
+            m_records.pop_back();
     }
-    return allParsed;
+    return m_badLines.IsEmpty();
 }
 
-QString CcsDecodeText(const QByteArray& bytes)
+QString TCCSData::FirstError() const
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return kis::FromCp1250(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    return m_fileError.isEmpty() ? m_badLines.Text() : m_fileError;
 }
 
 double CcsRoundingDifference(double total, double unitPrice, double quantity)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/BadLines.h"
+#include "core/BoundedFile.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -46,7 +49,7 @@ class TCCSData
 {
 public:
     // A statement is read whole into memory: a larger file is refused before it is read.
-    static constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+    static constexpr qint64 MaxFileSize = 64 * kis::MiB;
 
     void Clear();
     TCCSRecord& Insert();
@@ -58,18 +61,20 @@ public:
 
     // Reads the file (UTF-8, with or without a byte-order mark, or code page 1250), skips the header
     // line and parses every further non-empty line into a new record. False when the file is missing,
-    // unreadable or larger than MaxFileSize (nothing read), or when a line failed (its record stays
-    // in the list; FirstError() names the first failed line by its number in the file and says why).
+    // unreadable or larger than MaxFileSize (nothing read), or when a line failed. Failed lines are
+    // counted, and only the first few keep their record in the list and their reason for
+    // FirstError(), which names them by their number in the file: a file of bad lines costs no more
+    // than its good lines would.
     bool LoadFromCSVFile(const QString& fileName, bool append = false);
-    const QString& FirstError() const { return m_firstError; }
+    // Why the file was not read, or its first few failed lines and how many more failed.
+    QString FirstError() const;
 
 private:
     std::vector<std::unique_ptr<TCCSRecord>> m_records;
-    QString m_firstError;
+    QString m_fileError;
+    kis::BadLines m_badLines;
 };
 
-// The statement's text: UTF-8 when the bytes are valid UTF-8, otherwise code page 1250.
-QString CcsDecodeText(const QByteArray& bytes);
 // The price difference that makes unit price x quantity, rounded to hundredths (ties to even),
 // reproduce the statement's total.
 double CcsRoundingDifference(double total, double unitPrice, double quantity);

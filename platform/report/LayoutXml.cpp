@@ -3,6 +3,8 @@
 #include "Layout.h"
 #include "ReportError.h"
 
+#include "core/BoundedFile.h"
+
 #include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -211,8 +213,11 @@ class Reader
 public:
     explicit Reader(const QByteArray& data) : m_xml(data) {}
 
-    std::unique_ptr<Layout> Read()
+    std::unique_ptr<Layout> Read(qsizetype size)
     {
+        if (size > MaxLayoutBytes)
+            Fail(QStringLiteral("Šablona sestavy má %1, může mít nejvýše %2.")
+                     .arg(SizeText(size), SizeText(MaxLayoutBytes)));
         if (!m_xml.readNextStartElement() || m_xml.name() != RootTag)
             Fail(QStringLiteral("Šablona sestavy není platná."));
         bool ok = false;
@@ -238,6 +243,12 @@ public:
 
 private:
     [[noreturn]] void Fail(const QString& text) { throw ReportError(text); }
+
+    void CountElement()
+    {
+        if (++m_elements > MaxLayoutElements)
+            Fail(QStringLiteral("Šablona sestavy má víc než %1 prvků.").arg(MaxLayoutElements));
+    }
 
     void CheckError()
     {
@@ -292,6 +303,7 @@ private:
                 m_xml.skipCurrentElement();
                 continue;
             }
+            CountElement();
             const QXmlStreamAttributes a = m_xml.attributes();
             ReportParameter p;
             p.Name = a.value(QStringLiteral("Name")).toString();
@@ -329,6 +341,7 @@ private:
 
     std::unique_ptr<Group> ReadGroup()
     {
+        CountElement();
         auto group = std::make_unique<Group>();
         ReadAttributes(*group);
         while (m_xml.readNextStartElement()) {
@@ -349,6 +362,7 @@ private:
 
     std::unique_ptr<Band> ReadBand()
     {
+        CountElement();
         const QString kind = m_xml.attributes().value(QStringLiteral("Kind")).toString();
         auto band = std::make_unique<Band>(BandKindFromName(kind));
         ReadAttributes(*band);
@@ -365,6 +379,7 @@ private:
 
     std::unique_ptr<Component> ReadComponent()
     {
+        CountElement();
         const QString typeName = m_xml.attributes().value(QStringLiteral("Type")).toString();
         std::unique_ptr<Component> component = NewComponentOfType(typeName);
         ReadAttributes(*component);
@@ -401,6 +416,7 @@ private:
 
     QXmlStreamReader m_xml;
     int m_sectionDepth = 0;
+    int m_elements = 0;
 };
 
 } // namespace
@@ -414,7 +430,7 @@ QByteArray SaveLayout(const Layout& layout)
 
 std::unique_ptr<Layout> LoadLayout(const QByteArray& data)
 {
-    return Reader(data).Read();
+    return Reader(data).Read(data.size());
 }
 
 std::unique_ptr<Layout> CloneLayout(const Layout& layout)

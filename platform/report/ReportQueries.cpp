@@ -1,28 +1,40 @@
 #include "ReportQueries.h"
 
+#include "ReportError.h"
+
+#include "core/BoundedFile.h"
+
 #include <QRegularExpression>
 
 namespace kis::report {
 
 ReportQueries ParseReportQueries(const QByteArray& text)
 {
+    if (text.size() > MaxReportQueriesBytes)
+        throw ReportError(QStringLiteral("Dotazy sestavy mají %1, mohou mít nejvýše %2.")
+                              .arg(SizeText(text.size()), SizeText(MaxReportQueriesBytes)));
     ReportQueries queries;
     bool inSection = false;
-    for (const QString& raw :
-         QString::fromUtf8(text).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            inSection =
-                line.mid(1, line.size() - 2).trimmed().compare(ReportQueriesSection, Qt::CaseInsensitive) ==
-                0;
-            continue;
+    const QString decoded = QString::fromUtf8(text);
+    // A CR before a LF goes with the blanks the line is trimmed of; a CR alone ends a line too.
+    for (const QStringView raw : QStringView(decoded).tokenize(u'\n')) {
+        for (const QStringView part : raw.tokenize(u'\r')) {
+            const QStringView line = part.trimmed();
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                inSection = line.mid(1, line.size() - 2)
+                                .trimmed()
+                                .compare(ReportQueriesSection, Qt::CaseInsensitive) == 0;
+                continue;
+            }
+            if (!inSection || line.startsWith(QLatin1Char(';')))
+                continue;
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0)
+                continue;
+            if (queries.size() == MaxReportQueries)
+                throw ReportError(QStringLiteral("Sestava má víc než %1 dotazů.").arg(MaxReportQueries));
+            queries.push_back({line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
         }
-        if (!inSection || line.startsWith(QLatin1Char(';')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        queries.push_back({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
     }
     return queries;
 }

@@ -37,9 +37,11 @@ QString StatusText(Status status)
     return QStringLiteral("Neznámý stav skeneru: %1").arg(static_cast<int>(status));
 }
 
-Error::Error(const QString& operation, Status status)
-    : std::runtime_error((operation + QStringLiteral(": ") + StatusText(status)).toStdString()),
-      m_operation(operation), m_status(status)
+Error::Error(const QString& operation, Status status) : Error(operation, status, StatusText(status)) {}
+
+Error::Error(const QString& operation, Status status, const QString& text)
+    : std::runtime_error((operation + QStringLiteral(": ") + text).toStdString()), m_operation(operation),
+      m_status(status)
 {}
 
 } // namespace kis::scan

@@ -33,6 +33,8 @@ class Error : public std::runtime_error
 {
 public:
     Error(const QString& operation, Status status);
+    // With a text of its own in place of the status's.
+    Error(const QString& operation, Status status, const QString& text);
 
     Status GetStatus() const { return m_status; }
     const QString& Operation() const { return m_operation; }

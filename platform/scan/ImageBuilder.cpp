@@ -122,15 +122,37 @@ QImage ChannelsImage(const std::vector<const FrameFormat*>& formats,
 
 void ImageBuilder::BeginFrame(const FrameFormat& format)
 {
+    // A line must hold its points, or the picture would be read from beyond it.
+    const qint64 samples = qint64(format.PixelsPerLine) * (format.Kind == Frame::Rgb ? 3 : 1);
+    if (format.Depth != 1 && format.Depth != 8 && format.Depth != 16)
+        throw Error(
+            QStringLiteral("Čtení obrazu"), Status::Unsupported,
+            QStringLiteral("skener posílá %1 bitů na vzorek, program čte 1, 8 a 16").arg(format.Depth));
+    if (format.BytesPerLine < 0 || (samples * format.Depth + 7) / 8 > format.BytesPerLine)
+        throw Error(QStringLiteral("Čtení obrazu"), Status::Invalid,
+                    QStringLiteral("skener posílá řádky kratší, než kolik bodů na nich udává"));
+    const qint64 announced = format.Lines > 0 ? qint64(format.Lines) * format.BytesPerLine : 0;
+    if (ReceivedBytes() + announced > MaxBytes)
+        throw TooLarge();
     m_frames.push_back({format, {}});
-    if (format.Lines > 0 && format.BytesPerLine > 0)
-        m_frames.back().Bytes.reserve(static_cast<qsizetype>(format.Lines) * format.BytesPerLine);
+    if (announced > 0)
+        m_frames.back().Bytes.reserve(announced);
 }
 
 void ImageBuilder::Append(const unsigned char* data, int size)
 {
-    if (!m_frames.empty() && size > 0)
-        m_frames.back().Bytes.append(reinterpret_cast<const char*>(data), size);
+    if (m_frames.empty() || size <= 0)
+        return;
+    if (ReceivedBytes() + size > MaxBytes)
+        throw TooLarge();
+    m_frames.back().Bytes.append(reinterpret_cast<const char*>(data), size);
+}
+
+Error ImageBuilder::TooLarge()
+{
+    return Error(QStringLiteral("Čtení obrazu"), Status::NoMemory,
+                 QStringLiteral("sken by měl víc než %1 MB, zvolte menší rozlišení nebo menší plochu")
+                     .arg(MaxBytes >> 20));
 }
 
 qint64 ImageBuilder::ExpectedBytes() const

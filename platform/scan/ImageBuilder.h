@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Device.h"
+#include "Error.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -15,7 +16,14 @@ namespace kis::scan {
 class ImageBuilder
 {
 public:
+    // The scan is held whole while it comes, and once more as the picture: an A4 page in colour at
+    // 1200 dpi brings about 400 MB. A device that announces or sends more is refused.
+    static constexpr qint64 MaxBytes = qint64(512) << 20;
+
+    // Error when the frame announces more than MaxBytes with the frames before it, or lines too
+    // short for its points.
     void BeginFrame(const FrameFormat& format);
+    // Error when the frames bring more than MaxBytes.
     void Append(const unsigned char* data, int size);
     // Bytes the frames are expected to bring together; 0 when not known.
     qint64 ExpectedBytes() const;
@@ -24,6 +32,8 @@ public:
     QImage Build() const;
 
 private:
+    static Error TooLarge();
+
     struct FrameData
     {
         FrameFormat Format;

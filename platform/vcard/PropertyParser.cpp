@@ -122,6 +122,17 @@ QList<Parameter> ParameterList(QByteArrayView items)
 
 } // namespace
 
+QByteArrayView PropertyParser::NameOf(QByteArrayView line)
+{
+    const qsizetype colon = IndexOutsideQuotes(line, ':');
+    if (colon <= 0)
+        return {};
+    const QByteArrayView head = line.first(colon);
+    const qsizetype semicolon = IndexOutsideQuotes(head, ';');
+    const QByteArrayView fullName = head.first(semicolon < 0 ? head.size() : semicolon);
+    return fullName.sliced(fullName.lastIndexOf('.') + 1).trimmed();
+}
+
 bool PropertyParser::Parse(QByteArrayView line, bool modern, Property& property)
 {
     const qsizetype colon = IndexOutsideQuotes(line, ':');

@@ -18,6 +18,9 @@ public:
     // One line as a property of a card of version 3.0 or 4.0 (`modern`) or older; false for a line
     // that is none.
     bool Parse(QByteArrayView line, bool modern, Property& property);
+    // The name of the line's property as written, without its group and blanks; empty for a line
+    // that Parse takes for none.
+    static QByteArrayView NameOf(QByteArrayView line);
 
 private:
     // The decoder of a value whose CHARSET parameter is `charset`.

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace kis::vcard {
@@ -20,17 +21,50 @@ bool IsModern(const QString& version)
     return version == "3.0"_L1 || version == "4.0"_L1;
 }
 
-// The bytes as UTF-8 without a byte-order mark; a UTF-16 file is turned into UTF-8 first.
-QByteArray Normalised(const QByteArray& data)
+// The bytes as UTF-8 without a byte-order mark; a UTF-16 file is turned into UTF-8 in `converted`.
+QByteArrayView Normalised(QByteArrayView data, QByteArray& converted)
 {
     if (data.startsWith("\xEF\xBB\xBF"))
-        return data.mid(3);
+        return data.sliced(3);
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
         QStringDecoder utf16(QStringDecoder::Utf16);
-        return QString(utf16.decode(data)).toUtf8();
+        converted = QString(utf16.decode(data)).toUtf8();
+        return converted;
     }
     return data;
 }
+
+// Counts the properties a card has kept against the quota.
+class QuotaCounter
+{
+public:
+    explicit QuotaCounter(const std::vector<PropertyQuota>& quota) : m_quota(quota), m_kept(quota.size()) {}
+
+    void Reset() { std::fill(m_kept.begin(), m_kept.end(), 0); }
+
+    // True when the card keeps the property of the line, which then counts.
+    bool Take(QByteArrayView line)
+    {
+        if (m_quota.empty())
+            return true;
+        const QLatin1StringView name(PropertyParser::NameOf(line));
+        if (name.compare("VERSION"_L1, Qt::CaseInsensitive) == 0)
+            return true;
+        for (std::size_t i = 0; i < m_quota.size(); ++i) {
+            if (name.compare(m_quota[i].Name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (m_kept[i] >= m_quota[i].Count)
+                return false;
+            ++m_kept[i];
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const std::vector<PropertyQuota>& m_quota;
+    std::vector<int> m_kept;
+};
 
 // Finds the head of a logical line (the text before the first ":" outside double quotes) while
 // the line grows, looking at each byte once, and tells whether the head asks for quoted-printable.
@@ -165,32 +199,52 @@ bool IsLine(QByteArrayView line, QLatin1StringView text)
 std::vector<Card> ReadCards(const QByteArray& data)
 {
     std::vector<Card> cards;
-    const QByteArray text = Normalised(data);
-    Unfolder unfolder(text);
+    ReadCards(data, {}, [&cards](Card& card) {
+        cards.push_back(std::move(card));
+        return true;
+    });
+    return cards;
+}
+
+void ReadCards(QByteArrayView data, const std::vector<PropertyQuota>& quota,
+               const std::function<bool(Card& card)>& take)
+{
+    QByteArray converted;
+    Unfolder unfolder(Normalised(data, converted));
     PropertyParser parser;
+    QuotaCounter counter(quota);
     QByteArray line;
+    std::optional<Card> card;
     int depth = 0;
-    while (unfolder.Next(depth > 0 ? cards.back().Version : QString(), line)) {
+    while (unfolder.Next(depth > 0 ? card->Version : QString(), line)) {
         if (IsLine(line, "BEGIN:VCARD"_L1)) {
-            if (depth++ == 0)
-                cards.emplace_back();
+            if (depth++ == 0) {
+                card.emplace();
+                counter.Reset();
+            }
             continue;
         }
         if (IsLine(line, "END:VCARD"_L1)) {
-            depth = std::max(depth - 1, 0);
+            if (depth > 0 && --depth == 0) {
+                if (!take(*card))
+                    return;
+                card.reset();
+            }
             continue;
         }
-        if (depth != 1)
+        if (depth != 1 || !counter.Take(line))
             continue;
         Property property;
-        if (!parser.Parse(line, IsModern(cards.back().Version), property))
+        if (!parser.Parse(line, IsModern(card->Version), property))
             continue;
         if (property.Name == "VERSION"_L1)
-            cards.back().Version = property.Text().trimmed();
+            card->Version = property.Text().trimmed();
         else
-            cards.back().Properties.append(std::move(property));
+            card->Properties.append(std::move(property));
     }
-    return cards;
+    // A card the file ends in before its END.
+    if (card)
+        take(*card);
 }
 
 } // namespace kis::vcard

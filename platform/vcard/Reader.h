@@ -3,7 +3,10 @@
 #include "Card.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QLatin1StringView>
 
+#include <functional>
 #include <vector>
 
 namespace kis::vcard {
@@ -17,5 +20,20 @@ namespace kis::vcard {
 // cards nested in a card are skipped; a card the file ends in before its END is kept. A file
 // without cards gives none.
 std::vector<Card> ReadCards(const QByteArray& data);
+
+// How many properties of a name (in capitals) a card keeps.
+struct PropertyQuota
+{
+    QLatin1StringView Name;
+    int Count = 1;
+};
+
+// Reads the cards as ReadCards does, but hands each to `take` as soon as it ends instead of keeping
+// them, so that a file of many cards holds one card in memory at a time. With a quota a card keeps
+// its version and only the properties the quota names, each no more often than it says; the other
+// lines are passed over unparsed, so that a card of endless junk costs nothing. An empty quota keeps
+// every property. False from `take` ends the reading.
+void ReadCards(QByteArrayView data, const std::vector<PropertyQuota>& quota,
+               const std::function<bool(Card& card)>& take);
 
 } // namespace kis::vcard

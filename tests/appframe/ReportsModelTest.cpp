@@ -18,8 +18,11 @@
 #include "report/DesignerWindow.h"
 #include "report/Document.h"
 #include "report/Export.h"
+#include "report/Layout.h"
+#include "report/LayoutXml.h"
 #include "report/Pipeline.h"
 #include "report/ReportError.h"
+#include "report/ReportQueries.h"
 
 #include <QDialog>
 #include <QDir>
@@ -258,6 +261,60 @@ TEST_F(TacReportsTest, EachQueryPairMakesADataSetAndAPipelineAndBadNamesAreRefus
         EXPECT_TRUE(output->Pipelines().empty());
         ASSERT_FALSE(shown.texts.isEmpty());
         EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("Nepodařilo se načíst data tiskové sestavy!")));
+    }
+}
+
+// Layouts and queries another user stored, read when the report opens: a blob over its bound is
+// read no further than the bound and refused (layouts and queries are read alike), so is a layout of
+// endless small elements, junk or a flood of queries; a long text stays a text.
+TEST_F(TacReportsTest, HostileLayoutsAndQueriesAreRefusedOrRead)
+{
+    const QByteArray head = "<?xml version=\"1.0\"?><KestrovanReport version=\"1\"><Report Name=\"R\">"
+                            "<Section><Band Kind=\"Detail\">";
+    const QByteArray tail = "</Band></Section></Report></KestrovanReport>";
+    const QByteArray text = "<Component Type=\"Text\"><Property Name=\"Text\">";
+    QByteArray elements = head;
+    for (int i = 0; i < kis::report::MaxLayoutElements; ++i)
+        elements += "<Component Type=\"Text\"/>";
+    QByteArray queries = "[REPORT_QUERIES]\r\n";
+    for (int i = 0; i <= kis::report::MaxReportQueries; ++i)
+        queries += "Q" + QByteArray::number(i) + "=SELECT 1 FROM RDB$DATABASE\r\n";
+    const QByteArray oneQuery = "[REPORT_QUERIES]\r\nA=SELECT 1 FROM RDB$DATABASE\r\n";
+    const struct
+    {
+        const char* Name;
+        QByteArray Layout;
+        QByteArray Queries;
+        const char* Shown; // empty when the report opens with its layout
+    } cases[] = {
+        {"huge queries", head + tail,
+         "[REPORT_QUERIES]\r\nA=SELECT 1 FROM RDB$DATABASE " +
+             QByteArray(kis::report::MaxReportQueriesBytes, ' ') + "\r\n",
+         "má v databázi víc než 1 MB dat, nelze ji načíst"},
+        {"endless elements", elements + tail, oneQuery, "Šablona sestavy má víc než 100000 prvků."},
+        {"endless queries", head + tail, queries, "Sestava má víc než 1000 dotazů."},
+        {"junk", QByteArray(100000, '\x01'), oneQuery, "Šablona sestavy není platná."},
+        {"long text", head + text + QByteArray(1 << 20, 'x') + "</Property></Component>" + tail, oneQuery,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int id = NewReport(QString::fromUtf8(c.Name).replace(u' ', u'_'), c.Layout, c.Queries);
+        shown.texts.clear();
+        model.reset();
+        connection.reset();
+        TacReports& reports = Model();
+        reports.OpenReport(id, nullptr);
+        if (!*c.Shown) {
+            EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+            const kis::report::Band* detail = reports.OutputPPReport()->Template().Main.Detail.get();
+            ASSERT_TRUE(detail);
+            EXPECT_EQ(detail->Components.size(), 1u);
+            continue;
+        }
+        ASSERT_FALSE(shown.texts.isEmpty());
+        EXPECT_TRUE(shown.texts.join(u'\n').contains(QString::fromUtf8(c.Shown)))
+            << shown.texts.join(u'\n').toStdString();
     }
 }
 

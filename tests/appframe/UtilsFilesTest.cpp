@@ -1,5 +1,7 @@
+#include "HostileFiles.h"
 #include "TestFolders.h"
 #include "appframe/runtime/ac_Exception.h"
+#include "appframe/runtime/ac_IniFiles.h"
 #include "appframe/runtime/ac_Utils.h"
 
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 using kis::test::EnvOverride;
+using kis::test::GrowFile;
+using kis::test::RandomBytes;
 using kis::test::ReadFile;
 using kis::test::WriteFile;
 
@@ -178,4 +182,35 @@ TEST(UtilsFiles, ProgramsRunWithArgumentVectors)
               3);
     EXPECT_TRUE(QFile::exists(marker));
     EXPECT_EQ(WinExecAndWait(dir.filePath(QStringLiteral("no-such-program"))), -1);
+}
+
+// The user's ini file laid over the program's: one over the bound is not read and the program's
+// value holds; junk lines, binary data and an endless line leave the keys it has readable.
+TEST(IniFiles, HostileFilesAreRefusedOrReadForTheirKeys)
+{
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("KestrovanIS.ini"));
+    WriteFile(program, "[Connection]\nServer=program\n");
+    const QByteArray own = "[Connection]\nServer=uzivatel\n";
+    const struct
+    {
+        const char* Name;
+        QByteArray Content;
+        qint64 Size; // the file is grown to it, 0 leaves it as written
+        const char* Server;
+    } cases[] = {
+        {"huge", own, TacIniFiles::MaxFileBytes + 1, "program"},
+        {"junk lines", QByteArray(20000, '\n').replace('\n', "x\n") + own, 0, "uzivatel"},
+        {"binary", RandomBytes(32 * 1024), 0, "program"},
+        {"endless line", own + "Dlouhy=" + QByteArray(TacIniFiles::MaxFileBytes - 100, 'x'), 0, "uzivatel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString user = dir.filePath(QString::fromUtf8(c.Name) + QStringLiteral(".ini"));
+        WriteFile(user, c.Content);
+        if (c.Size > 0)
+            GrowFile(user, c.Size);
+        EXPECT_EQ(TacIniFiles(program, user).Value(QStringLiteral("Connection/Server")).toString(),
+                  QString::fromUtf8(c.Server));
+    }
 }

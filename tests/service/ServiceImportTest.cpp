@@ -9,6 +9,8 @@
 
 #include "telefony/import/tel_u_importerrors.h"
 
+#include "core/BadLines.h"
+
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
 
@@ -154,6 +156,25 @@ TEST_F(ServiceImportTest, EveryLineThatDoesNotFitIsLoggedOnceWithItsPositionAndF
     Write(data + Lines(4, 5));
     EXPECT_EQ(Import(pbx), "Bylo naimportovano: 1 hovorů\n\r");
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+}
+
+// A port that prints junk: the first few lines that do not fit are logged with their position, the
+// others counted in one line; the calls among them are stored.
+TEST_F(ServiceImportTest, AFloodOfLinesThatDoNotFitLogsTheFirstFewAndCountsTheRest)
+{
+    const int pbx = AddPbx(AddPbxType(PbxDescription), 0, QStringLiteral("ttyS0"));
+    QByteArray junk;
+    for (int i = 0; i < 30000; ++i)
+        junk += "x\r\n";
+    Write(Lines(0, 2) + junk + Lines(2, 4));
+    EXPECT_EQ(Import(pbx), "Bylo naimportovano: 4 hovorů\n\r");
+    ASSERT_EQ(logged.size(), kis::BadLines::Kept + 1) << logged.join(u'\n').toStdString();
+    EXPECT_TRUE(logged.at(0).contains(QStringLiteral("bajt %1: „x“").arg(Lines(0, 2).size())))
+        << logged.at(0).toStdString();
+    EXPECT_EQ(logged.back(),
+              QStringLiteral("Ústředna %1 (firma): dalších 29995 řádků vynecháno, neodpovídají "
+                             "popisu formátu.")
+                  .arg(pbx));
 }
 
 TEST_F(ServiceImportTest, TheImportResumesWhereTheLastOneEndedAndTellsShortTwinCallsApart)

@@ -14,8 +14,13 @@
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "report/DesignerWindow.h"
+#include "report/LayoutXml.h"
 #include "report/Pipeline.h"
 #include "report/ReportError.h"
+#include "report/ReportQueries.h"
+
+#include "core/BoundedFile.h"
+#include "fb/Statement.h"
 
 using appframeStrings::Text;
 using kis::Variant;
@@ -58,7 +63,7 @@ TacReport::TacReport(TacReports* reports)
 
 TacReport::~TacReport() = default;
 
-std::optional<QByteArray> TacReport::ReadBlob(const QString& procName, const QString& column,
+std::optional<QByteArray> TacReport::ReadBlob(const QString& procName, const QString& column, qint64 limit,
                                               const QString& failure)
 {
     TacTransaction* transaction = m_reports->Transaction();
@@ -66,12 +71,31 @@ std::optional<QByteArray> TacReport::ReadBlob(const QString& procName, const QSt
         return std::nullopt;
     TacSQLWaitCursor cursor;
     try {
+        if (!transaction->InTransaction())
+            transaction->StartTransaction();
         std::optional<QByteArray> content;
-        ForEachReportsRow(m_reports, *transaction, procName, {{QStringLiteral("AID"), Variant(ID)}},
-                          [&](const TacSelectProc& row) {
-                              if (!content)
-                                  content = row.FieldByName(column).Value().AsBytes();
-                          });
+        bool tooLarge = false;
+        {
+            // Streamed, so that a blob larger than the bound is never held.
+            kis::fb::Statement read(*transaction->DefaultDatabase(), *transaction,
+                                    QStringLiteral("SELECT %1 FROM %2(:AID)").arg(column, procName));
+            read.SetParam(QStringLiteral("AID"), Variant(ID));
+            read.Execute();
+            if (read.Fetch()) {
+                content.emplace();
+                read.StreamBlob(0, [&](QByteArrayView segment) {
+                    tooLarge = content->size() + segment.size() > limit;
+                    if (!tooLarge)
+                        content->append(segment);
+                    return !tooLarge;
+                });
+            }
+        }
+        transaction->Commit();
+        if (tooLarge)
+            throw kis::report::ReportError(
+                QStringLiteral("Sestava \"%1\" má v databázi víc než %2 dat, nelze ji načíst.")
+                    .arg(ReportName, kis::SizeText(limit)));
         return content;
     } catch (const std::exception& error) {
         RollbackQuietly(transaction);
@@ -84,15 +108,16 @@ QByteArray* TacReport::GetReport()
 {
     if (!m_report)
         m_report = ReadBlob(QStringLiteral("P_SYS$REPORT_REPORT_READ"), QStringLiteral("REPORT"),
-                            Text(appframeStrings::EReportReadFailed));
+                            kis::report::MaxLayoutBytes, Text(appframeStrings::EReportReadFailed));
     return m_report ? &*m_report : nullptr;
 }
 
 QByteArray* TacReport::GetReportQueries()
 {
     if (!m_queries)
-        m_queries = ReadBlob(QStringLiteral("P_SYS$REPORT_QUERIES_READ"), QStringLiteral("REPORT_QUERIES"),
-                             Text(appframeStrings::EReportQueriesReadFailed));
+        m_queries =
+            ReadBlob(QStringLiteral("P_SYS$REPORT_QUERIES_READ"), QStringLiteral("REPORT_QUERIES"),
+                     kis::report::MaxReportQueriesBytes, Text(appframeStrings::EReportQueriesReadFailed));
     return m_queries ? &*m_queries : nullptr;
 }
 

@@ -96,7 +96,9 @@ public:
     bool CanEdit() const { return (Rights & 2) != 0; }
 
 private:
-    std::optional<QByteArray> ReadBlob(const QString& procName, const QString& column,
+    // The blob of the report's row; none when it cannot be read or holds more than `limit` bytes
+    // (read no further), which the user is told with `failure`.
+    std::optional<QByteArray> ReadBlob(const QString& procName, const QString& column, qint64 limit,
                                        const QString& failure);
 
     TacReports* m_reports;

@@ -1,5 +1,9 @@
 #include "ac_IniFiles.h"
 
+#include "ac_Logger.h"
+
+#include "core/BoundedFile.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -22,10 +26,23 @@ QString TacIniFiles::UserFileOf(const QString& fileName)
 QVariant TacIniFiles::Value(const QString& key, const QVariant& defaultValue) const
 {
     if (!m_userFile.isEmpty()) {
-        const QSettings user(m_userFile, QSettings::IniFormat);
-        if (user.contains(key))
-            return user.value(key);
+        const auto user = Open(m_userFile);
+        if (user && user->contains(key))
+            return user->value(key);
     }
-    const QSettings program(m_programFile, QSettings::IniFormat);
-    return program.value(key, defaultValue);
+    const auto program = Open(m_programFile);
+    return program ? program->value(key, defaultValue) : defaultValue;
+}
+
+std::unique_ptr<const QSettings> TacIniFiles::Open(const QString& fileName)
+{
+    if (const std::optional<QString> refusal = kis::FileOverBound(fileName, MaxFileBytes)) {
+        if (TacLogger* logger = DefaultLogger()) {
+            TacLoggerGroupScope group(TacLoggerGroup::Framework);
+            logger->Writeln(QStringLiteral("Soubor nastavení „%1“ nepoužívám: %2").arg(fileName, *refusal),
+                            lfTimeStamp);
+        }
+        return nullptr;
+    }
+    return std::make_unique<const QSettings>(fileName, QSettings::IniFormat);
 }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
+class QSettings;
+
 // A program's ini file beside the program with the user's own file of the same name laid over it:
 // a key the user's file holds wins. An installed program folder is not the user's to write, so
 // his own file is where he points his program at another server.
@@ -17,6 +21,12 @@ public:
     static QString UserFileOf(const QString& fileName);
 
     QVariant Value(const QString& key, const QVariant& defaultValue = {}) const;
+
+    // An ini file holds a few settings: a larger file is not read, the log says why, and its
+    // settings keep their defaults.
+    static constexpr qint64 MaxFileBytes = 64 * 1024;
+    // The settings of an ini file; none when it is larger than MaxFileBytes.
+    static std::unique_ptr<const QSettings> Open(const QString& fileName);
     const QString& ProgramFile() const { return m_programFile; }
     const QString& UserFile() const { return m_userFile; }
 

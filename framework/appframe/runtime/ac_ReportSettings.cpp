@@ -1,5 +1,6 @@
 #include "ac_ReportSettings.h"
 
+#include "ac_IniFiles.h"
 #include "ac_Logger.h"
 #include "ac_SystemInfo.h"
 #include "ac_Utils.h"
@@ -24,7 +25,7 @@ public:
             LogRefused(file.absoluteFilePath());
             return;
         }
-        m_ini = std::make_unique<QSettings>(file.absoluteFilePath(), QSettings::IniFormat);
+        m_ini = TacIniFiles::Open(file.absoluteFilePath());
     }
 
     void Read(QString& value, const char* variable, const QString& key) const
@@ -57,7 +58,7 @@ private:
         }
     }
 
-    std::unique_ptr<QSettings> m_ini;
+    std::unique_ptr<const QSettings> m_ini;
 };
 
 } // namespace

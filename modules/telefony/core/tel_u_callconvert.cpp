@@ -2,6 +2,8 @@
 
 #include "tel_u_errors.h"
 
+#include "core/BadLines.h"
+
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -86,7 +88,7 @@ std::optional<QChar> SeparatorIn(QStringView text, QStringView chars)
 
 ETelConvertError NotA(const char* what, QStringView text)
 {
-    return ETelConvertError(QStringLiteral("„%1“ %2").arg(text, QString::fromUtf8(what)));
+    return ETelConvertError(QStringLiteral("„%1“ %2").arg(kis::ShownText(text), QString::fromUtf8(what)));
 }
 
 // The ASCII form of a number text with "," made ".", or empty when the text holds anything else.

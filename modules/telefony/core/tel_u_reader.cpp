@@ -3,6 +3,8 @@
 #include "tel_u_callconvert.h"
 #include "tel_u_errors.h"
 
+#include "core/BadLines.h"
+
 namespace telefony {
 
 namespace {
@@ -24,9 +26,10 @@ std::optional<TTelLineError> ApplyAmount(kis::Currency& amount, QStringView valu
 {
     const auto read = TextToAmount(value);
     if (!read)
-        return ConvertError(QStringLiteral("„%1“ není platné číslo").arg(value));
+        return ConvertError(QStringLiteral("„%1“ není platné číslo").arg(kis::ShownText(value)));
     if (!IsCallPriceInRange(*read))
-        return ConvertError(QStringLiteral("Cena hovoru „%1“ je mimo povolený rozsah.").arg(value));
+        return ConvertError(
+            QStringLiteral("Cena hovoru „%1“ je mimo povolený rozsah.").arg(kis::ShownText(value)));
     amount = *read;
     return std::nullopt;
 }
@@ -35,7 +38,7 @@ std::optional<TTelLineError> StoreTime(TTelDateTime& target, std::optional<TTelD
                                        const char* what, QStringView value)
 {
     if (!read)
-        return ConvertError(QStringLiteral("„%1“ %2").arg(value, QString::fromUtf8(what)));
+        return ConvertError(QStringLiteral("„%1“ %2").arg(kis::ShownText(value), QString::fromUtf8(what)));
     target = *read;
     return std::nullopt;
 }
@@ -148,8 +151,9 @@ std::optional<TTelLineError> TTelReader::ApplyColumn(TCall& call, const TTelColu
         return ApplyAmount(call.Charge, value);
     case TTelColumnKind::Target:
         if (value.size() > MaxCallTargetLength)
-            NoteCut(
-                QStringLiteral("Cíl hovoru „%1“ je delší než %2 znaků.").arg(value).arg(MaxCallTargetLength));
+            NoteCut(QStringLiteral("Cíl hovoru „%1“ je delší než %2 znaků.")
+                        .arg(kis::ShownText(value))
+                        .arg(MaxCallTargetLength));
         call.Target = m_texts.Intern(value.left(MaxCallTargetLength));
         return std::nullopt;
     case TTelColumnKind::CallType:
@@ -159,7 +163,8 @@ std::optional<TTelLineError> TTelReader::ApplyColumn(TCall& call, const TTelColu
         // The call type is what the record holds now: a call-type column must come first.
         if (const auto length = CallLengthFromText(value, call.CallType, column.Format(), m_settings)) {
             if (!IsCallLengthInRange(*length))
-                return ConvertError(QStringLiteral("Délka hovoru „%1“ je mimo povolený rozsah.").arg(value));
+                return ConvertError(
+                    QStringLiteral("Délka hovoru „%1“ je mimo povolený rozsah.").arg(kis::ShownText(value)));
             call.Length = *length;
         }
         return std::nullopt;
@@ -176,7 +181,8 @@ std::optional<TTelLineError> TTelReader::ApplyColumn(TCall& call, const TTelColu
         }
         const auto impulses = TextToInteger(value);
         if (!impulses || *impulses < 0)
-            return ConvertError(QStringLiteral("Počet impulsů „%1“ není nezáporné celé číslo.").arg(value));
+            return ConvertError(
+                QStringLiteral("Počet impulsů „%1“ není nezáporné celé číslo.").arg(kis::ShownText(value)));
         call.Impulses = *impulses;
         return std::nullopt;
     }
@@ -205,7 +211,7 @@ std::optional<TTelLineError> TTelReader::ApplyNumber(TTelNumber& number, const T
     TTelNumberText text;
     if (!FormatTelephoneNumberTo(value, pattern, text))
         NoteCut(QStringLiteral("Telefonní číslo „%1“ je delší než %2 znaků.")
-                    .arg(value)
+                    .arg(kis::ShownText(value))
                     .arg(MaxCallNumberLength));
     number = QStringView(text.constData(), text.size());
     return std::nullopt;

@@ -48,6 +48,9 @@ inline constexpr std::uint8_t FailureTag = 0x7F;
 // The program's exit code when its processor time ran out.
 inline constexpr int ExitTimeLimit = 3;
 
+// The largest workbook read: larger than any statement; the reader's memory limit would stop a
+// larger one anyway. A larger file is refused unread.
+inline constexpr std::int64_t MaxWorkbookBytes = std::int64_t(256) << 20;
 // The largest sheet a workbook format allows, and what one reading passes at the most.
 inline constexpr std::uint32_t MaxRows = 1048576;
 inline constexpr std::uint32_t MaxColumns = 16384;

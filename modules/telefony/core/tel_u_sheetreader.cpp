@@ -2,6 +2,8 @@
 
 #include "tel_u_errors.h"
 
+#include "core/BoundedFile.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -248,8 +250,11 @@ std::vector<TTelCell> ReadWorkbookCells(const QString& fileName, const TTelSheet
 {
     // The program gets the open workbook as its input and is never told a path. Only a plain file
     // is opened: a pipe would block.
-    if (!QFileInfo(fileName).isFile())
+    const QFileInfo info(fileName);
+    if (!info.isFile())
         throw Unreadable(fileName, QStringLiteral("soubor neexistuje"));
+    if (info.size() > protocol::MaxWorkbookBytes)
+        throw Unreadable(fileName, kis::TooLargeFileText(info.size(), protocol::MaxWorkbookBytes));
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Unreadable(fileName, file.errorString());

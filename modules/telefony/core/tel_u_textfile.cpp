@@ -2,9 +2,9 @@
 
 #include "tel_u_errors.h"
 
+#include "core/BoundedFile.h"
 #include "core/Cp1250.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -71,10 +71,11 @@ QString DecodeText(const QByteArray& bytes)
 
 QString ReadTextFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ETelReaderError(QStringLiteral("Soubor „%1“ nelze číst: %2").arg(fileName, file.errorString()));
-    return DecodeText(file.readAll());
+    QString error;
+    const std::optional<QByteArray> bytes = kis::ReadFileWithin(fileName, MaxTextFileBytes, error);
+    if (!bytes)
+        throw ETelReaderError(error);
+    return DecodeText(*bytes);
 }
 
 std::vector<QStringView> SplitLines(QStringView text)

@@ -15,7 +15,11 @@ namespace telefony {
 // written on Czech Windows.
 QString DecodeText(const QByteArray& bytes);
 
-// The text of a file; throws ETelReaderError when it cannot be read.
+// The largest statement or PBX output a text reader takes: the text is held whole while it is read.
+constexpr qint64 MaxTextFileBytes = qint64(64) << 20;
+
+// The text of a file; throws ETelReaderError when it cannot be read or is larger than
+// MaxTextFileBytes (refused unread).
 QString ReadTextFile(const QString& fileName);
 
 // The lines of a text, split at a carriage return, a line feed or the pair CR LF; a break at the

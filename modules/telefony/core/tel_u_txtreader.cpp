@@ -5,7 +5,6 @@
 #include "tel_u_textfile.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace telefony {
 
@@ -36,10 +35,9 @@ TTelLineError NoSeparator()
 
 TTelTXTReader::TTelTXTReader(const QString& fileName, const TTelFormatNode& formatNode,
                              const TTelFormatSettings& settings)
-    : TTelReader(fileName, formatNode, settings), m_text(ReadTextFile(fileName)), m_lines(SplitLines(m_text)),
-      m_lineNumbers(m_lines.size()), m_separators(formatNode.Separators())
+    : TTelReader(fileName, formatNode, settings), m_text(ReadTextFile(fileName)),
+      m_separators(formatNode.Separators())
 {
-    std::iota(m_lineNumbers.begin(), m_lineNumbers.end(), 0);
     for (const QString& separator : m_separators) {
         if (separator.size() != 1)
             throw ETelReaderError(
@@ -56,7 +54,7 @@ TTelTXTReader::TTelTXTReader(const QString& fileName, const TTelFormatNode& form
     } else {
         PlanSeparatedFields();
     }
-    SkipLines();
+    PlanSkipSteps();
 }
 
 void TTelTXTReader::PlanSeparatedFields()
@@ -75,7 +73,7 @@ void TTelTXTReader::PlanSeparatedFields()
                          m_fieldColumns.end());
 }
 
-void TTelTXTReader::SkipLines()
+void TTelTXTReader::PlanSkipSteps()
 {
     for (const TTelSkipLine& skip : FormatNode().SkipLines()) {
         if (skip.Number) {
@@ -83,25 +81,44 @@ void TTelTXTReader::SkipLines()
             const auto number = TextToInteger(*skip.Number);
             if (!number)
                 throw ETelConvertError(QStringLiteral("„%1“ není platné celé číslo").arg(*skip.Number));
-            if (*number >= 0) {
-                const auto count = std::min<qsizetype>(qsizetype(*number) + 1, m_lines.size());
-                m_lines.erase(m_lines.begin(), m_lines.begin() + count);
-                m_lineNumbers.erase(m_lineNumbers.begin(), m_lineNumbers.begin() + count);
-            }
+            if (*number >= 0)
+                m_skipSteps.push_back({qsizetype(*number) + 1, {}});
         }
-        if (!skip.LeadString.isEmpty()) {
-            size_t kept = 0;
-            for (size_t i = 0; i < m_lines.size(); ++i) {
-                if (m_lines[i].startsWith(skip.LeadString, Qt::CaseInsensitive))
-                    continue;
-                m_lines[kept] = m_lines[i];
-                m_lineNumbers[kept] = m_lineNumbers[i];
-                ++kept;
-            }
-            m_lines.resize(kept);
-            m_lineNumbers.resize(kept);
+        if (!skip.LeadString.isEmpty())
+            m_skipSteps.push_back({0, skip.LeadString});
+    }
+}
+
+bool TTelTXTReader::NextLine(QStringView& line, qint32& fileLine)
+{
+    const QStringView text = m_text;
+    while (m_textPos < text.size()) {
+        // A line ends at a carriage return, a line feed or the pair CR LF.
+        qsizetype end = m_textPos;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        line = text.sliced(m_textPos, end - m_textPos);
+        fileLine = m_fileLine++;
+        m_textPos = end + (end + 1 < text.size() && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        if (!Dropped(line))
+            return true;
+    }
+    return false;
+}
+
+bool TTelTXTReader::Dropped(QStringView line)
+{
+    // A line a step drops never comes to the steps after it.
+    for (SkipStep& step : m_skipSteps) {
+        if (!step.Lead.isEmpty()) {
+            if (line.startsWith(step.Lead, Qt::CaseInsensitive))
+                return true;
+        } else if (step.Count > 0) {
+            --step.Count;
+            return true;
         }
     }
+    return false;
 }
 
 std::unique_ptr<TCall> TTelTXTReader::GetCall()
@@ -112,13 +129,18 @@ std::unique_ptr<TCall> TTelTXTReader::GetCall()
 TTelReadResult TTelTXTReader::ReadCall()
 {
     const auto blank = [](QStringView line) { return std::all_of(line.begin(), line.end(), IsControl); };
-    while (m_lineIndex < qsizetype(m_lines.size()) && blank(m_lines[size_t(m_lineIndex)]))
+    QStringView raw;
+    qint32 fileLine = 0;
+    for (;;) {
+        if (!NextLine(raw, fileLine))
+            return {};
         ++m_lineIndex;
-    if (m_lineIndex >= qsizetype(m_lines.size()))
-        return {};
-    const qsizetype index = m_lineIndex++;
-    m_lastLine = m_lineNumbers[size_t(index)];
-    const QStringView line = CleanLine(m_lines[size_t(index)]);
+        if (!blank(raw))
+            break;
+    }
+    const qsizetype index = m_lineIndex - 1;
+    m_lastLine = fileLine;
+    const QStringView line = CleanLine(raw);
     auto call = std::make_unique<TCall>();
     std::optional<TTelLineError> error =
         m_separators.isEmpty() ? ReadFixedWidth(*call, line) : ReadSeparated(*call, line);

@@ -12,13 +12,16 @@
 namespace telefony {
 
 // Reads a text file line by line: fields between separators (double quotes protect a
-// separator), or fixed-width columns when the description names no separator.
+// separator), or fixed-width columns when the description names no separator. The text is held
+// once; its lines are found as they are read, so that a file of empty or junk lines costs no more
+// than its text.
 class TTelTXTReader : public TTelReader
 {
 public:
-    // Loads the file and drops the lines the "skipLine" options name. Throws when the file cannot
-    // be read or the description does not fit a text: a "skipLine" number that is no integer, a
-    // separator that is not one character, a separated column without a "columnID".
+    // Loads the file; the lines the "skipLine" options name are passed over as the reading comes to
+    // them. Throws when the file cannot be read or the description does not fit a text: a
+    // "skipLine" number that is no integer, a separator that is not one character, a separated
+    // column without a "columnID".
     TTelTXTReader(const QString& fileName, const TTelFormatNode& formatNode,
                   const TTelFormatSettings& settings);
 
@@ -27,9 +30,8 @@ public:
     qint64 Position() const override { return m_lineIndex; }
     qint64 LastLine() const override { return m_lastLine; }
 
+    // The lines left after "skipLine" that were read, blank ones included.
     qsizetype LineIndex() const { return m_lineIndex; }
-    // The lines left after "skipLine", as read from the file.
-    const std::vector<QStringView>& Lines() const { return m_lines; }
     const QStringList& Separators() const { return m_separators; }
 
 private:
@@ -42,15 +44,28 @@ private:
     // A fixed-width column's first and last character (from 1); nullopt when they are no integers.
     using ColumnSpan = std::optional<std::pair<int, int>>;
 
+    // One step of "skipLine", applied to the lines that passed the steps before it: the first
+    // `Count` lines, or every line that begins with `Lead`.
+    struct SkipStep
+    {
+        qsizetype Count = 0;
+        QString Lead;
+    };
+
     void PlanSeparatedFields();
-    void SkipLines();
+    void PlanSkipSteps();
+    // The next line of the file that no "skipLine" step drops, and its number in the file (from 0).
+    bool NextLine(QStringView& line, qint32& fileLine);
+    // Whether a "skipLine" step drops the line; the counting steps count it.
+    bool Dropped(QStringView line);
     QStringView CleanLine(QStringView line);
     [[nodiscard]] std::optional<TTelLineError> ReadSeparated(TCall& call, QStringView line);
     [[nodiscard]] std::optional<TTelLineError> ReadFixedWidth(TCall& call, QStringView line);
 
     QString m_text;
-    std::vector<QStringView> m_lines;
-    std::vector<qint32> m_lineNumbers; // of each line left, in the file
+    qsizetype m_textPos = 0; // where the next line of the file begins
+    qint32 m_fileLine = 0;   // its number in the file
+    std::vector<SkipStep> m_skipSteps;
     qsizetype m_lineIndex = 0;
     qint64 m_lastLine = -1;
     QStringList m_separators;

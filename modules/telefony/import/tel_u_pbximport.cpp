@@ -84,10 +84,15 @@ TTelImportResult TTelPbxImport::ImportFile(const QString& fileName)
     return Guarded([&] {
         TTelPbxCallList calls(m_description, m_settings);
         calls.SetPrefixes(m_pbx.Prefixes);
-        if (!calls.ImportFromFile(fileName))
-            throw ETelImportError(
-                TTelImportFailure::FileNotRead,
-                QStringLiteral("Soubor „%1“ neodpovídá popisu formátu ústředny.").arg(fileName));
+        // What ended the reading, when it ended early: a file refused unread, a reader that failed.
+        QString lastError;
+        calls.OnReadError = [&lastError](const QString& message) { lastError = message; };
+        if (!calls.ImportFromFile(fileName)) {
+            QString message = QStringLiteral("Soubor „%1“ neodpovídá popisu formátu ústředny.").arg(fileName);
+            if (!lastError.isEmpty())
+                message += u'\n' + lastError;
+            throw ETelImportError(TTelImportFailure::FileNotRead, message);
+        }
         calls.FixDoubleCalls();
         return StoreBackwards(calls.GetCount(),
                               [&](int index) { return PbxCallValues(calls.GetCall(index)); });

@@ -22,9 +22,6 @@ namespace {
 using sheetreader::SheetError;
 using telefony::TTelSheetFailure;
 
-// Larger than any statement; the memory limit would stop a larger one anyway.
-constexpr off_t MaxWorkbookBytes = off_t(256) << 20;
-
 int Argument(int argc, char* argv[], const char* name)
 {
     for (int i = 1; i + 1 < argc; ++i) {
@@ -36,7 +33,7 @@ int Argument(int argc, char* argv[], const char* name)
 
 QByteArray ReadWholeInput(off_t size)
 {
-    if (size > MaxWorkbookBytes)
+    if (size > telefony::sheetprotocol::MaxWorkbookBytes)
         throw SheetError{TTelSheetFailure::TooLarge};
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     qsizetype done = 0;

@@ -1,14 +1,28 @@
 // The balance filter as text, as a query and as files, without a window or a database.
+#include "HostileFiles.h"
+
 #include "bilance/bil_u_filter.h"
 #include "bilance/bil_u_savedfilters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using kis::test::GrowFile;
+using kis::test::RandomBytes;
+
 namespace {
+
+QString WriteFilterText(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
+{
+    const QString path = QDir(folder.path()).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    return path;
+}
 
 TBilFilterValue Ids(QList<int> ids)
 {
@@ -201,31 +215,73 @@ TEST(BilFilterFile, AFilterGoesOutAndComesBackThroughAFile)
 TEST(BilFilterFile, AHostileFileIsReadAsDataOnly)
 {
     QTemporaryDir folder;
-    const auto write = [&](const QString& name, const QByteArray& content) {
-        const QString path = QDir(folder.path()).filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return path;
-    };
     const TBilFilterFile skipped =
-        ReadFilterFile(write("f.flt", "[jiny]\r\nAgenda=99\r\n[F]\r\n; poznámka\r\nSQL=drop table "
-                                      "X\r\nAgenda=2\r\nAgenda=5\r\nnesmysl\r\n"));
+        ReadFilterFile(WriteFilterText(folder, "f.flt",
+                                       "[jiny]\r\nAgenda=99\r\n[F]\r\n; poznámka\r\nSQL=drop table "
+                                       "X\r\nAgenda=2\r\nAgenda=5\r\nnesmysl\r\n"));
     EXPECT_EQ(skipped.ErrorText, "");
     EXPECT_EQ(skipped.Filter, "Agenda=2");
 
-    const QString injected = write("g.flt", "[g]\nAgenda=1\nUtvar=1) OR (1=1\n");
+    const QString injected = WriteFilterText(folder, "g.flt", "[g]\nAgenda=1\nUtvar=1) OR (1=1\n");
     const TBilFilterFile refused = ReadFilterFile(injected);
     EXPECT_EQ(refused.Filter, "");
     EXPECT_TRUE(refused.ErrorText.contains(QStringLiteral("řádek 3"))) << refused.ErrorText.toStdString();
     EXPECT_TRUE(refused.ErrorText.contains(injected));
 
-    const TBilFilterFile badDate = ReadFilterFile(write("h.flt", "[h]\nObdobi=31.2.2008|1.3.2008\n"));
+    const TBilFilterFile badDate =
+        ReadFilterFile(WriteFilterText(folder, "h.flt", "[h]\nObdobi=31.2.2008|1.3.2008\n"));
     EXPECT_TRUE(badDate.ErrorText.contains(QStringLiteral("řádek 2")));
 
-    const TBilFilterFile huge = ReadFilterFile(write("i.flt", QByteArray(2 * 1024 * 1024, 'A')));
+    const TBilFilterFile huge =
+        ReadFilterFile(WriteFilterText(folder, "i.flt", QByteArray(2 * 1024 * 1024, 'A')));
     EXPECT_FALSE(huge.ErrorText.isEmpty());
     EXPECT_FALSE(ReadFilterFile(QDir(folder.path()).filePath("chybi.flt")).ErrorText.isEmpty());
+}
+
+// Filter files no program writes: one over the bound is refused unread, and is not overwritten when
+// a filter is saved into it; junk lines, binary data and an endless line leave the filter readable;
+// a file of a great many keys keeps them all when a filter is saved into it.
+TEST(BilFilterFile, HostileFilesAreRefusedOrReadForTheirFilter)
+{
+    QTemporaryDir folder;
+    const QString huge = WriteFilterText(folder, "velky.flt", "[velky]\r\nAgenda=2\r\n");
+    GrowFile(huge, ciMaxFilterFileSize + 1);
+    const QString refusal =
+        QStringLiteral("Soubor filtru „%1“: Soubor má 1,1 MB, může mít nejvýše 1 MB.").arg(huge);
+    EXPECT_EQ(ReadFilterFile(huge).ErrorText, refusal);
+    EXPECT_EQ(WriteFilterFile(huge, {{"Agenda", "1"}}), refusal);
+    EXPECT_EQ(QFileInfo(huge).size(), ciMaxFilterFileSize + 1);
+
+    const struct
+    {
+        const char* Name;
+        QByteArray Content;
+        const char* Filter;
+    } files[] = {
+        {"smeti.flt", "[smeti]\r\n" + QByteArray(200000, '\n').replace('\n', "x\r\n") + "Agenda=2\r\n",
+         "Agenda=2"},
+        {"binarni.flt", RandomBytes(64 * 1024), ""},
+        {"radek.flt", "[radek]\r\nAgenda=2\r\nX=" + QByteArray(900000, 'x') + "\r\n", "Agenda=2"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        const TBilFilterFile read = ReadFilterFile(WriteFilterText(folder, file.Name, file.Content));
+        EXPECT_EQ(read.ErrorText, "");
+        EXPECT_EQ(read.Filter, file.Filter);
+    }
+
+    QByteArray keys = "[klice]\r\n";
+    int count = 0;
+    while (keys.size() < ciMaxFilterFileSize - 100)
+        keys += "k" + QByteArray::number(count++) + "=1\r\n";
+    const QString many = WriteFilterText(folder, "klice.flt", keys);
+    ASSERT_FALSE(WriteFilterFile(many, {{"Agenda", "3"}}));
+    TBilSavedFilters saved;
+    QFile written(many);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    saved.SetText(QString::fromLatin1(written.readAll()));
+    EXPECT_EQ(saved.SectionText("klice").count(u'\n'), count);
+    EXPECT_EQ(ReadFilterFile(many).Filter, "Agenda=3");
 }
 
 } // namespace

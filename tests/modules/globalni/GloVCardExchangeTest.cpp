@@ -1,4 +1,5 @@
 #include "GloSession.h"
+#include "HostileFiles.h"
 
 #include "globalni/glo_u_phonenumber.h"
 #include "globalni/glo_u_vcardexchange.h"
@@ -265,6 +266,47 @@ TEST_F(GloVCardExchangeTest, AStoppedImportStoresNobody)
     EXPECT_EQ(stored, std::nullopt);
     EXPECT_EQ(progress, QList<int>({1, 2}));
     EXPECT_EQ(Persons(novak).size(), before);
+}
+
+// Files no card program writes: one over the bound is refused unread, junk lines and an endless
+// line around a card are passed over and the card is stored, a file without cards is refused.
+TEST_F(GloVCardExchangeTest, HostileFilesAreRefusedOrReadForTheirCard)
+{
+    DbSession novak(db, "NOVAK");
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Odolný;Karel;;;\r\nTEL:603 111 222\r\n";
+    QByteArray junk = card;
+    for (int i = 0; i < 50000; ++i)
+        junk += i % 10 == 0 ? "TEL:777 000 000\r\n" : "X:;\r\n";
+    const QByteArray endless(2 << 20, 'x');
+    const QString huge = File("velky.vcf", {});
+    GrowFile(huge, GloMaxVCardFileBytes + 1);
+    const struct
+    {
+        const char* Name;
+        QString Path;
+        const char* Refusal; // empty when the card is stored
+    } files[] = {
+        {"huge", huge, "Soubor má 16,1 MB, může mít nejvýše 16 MB."},
+        {"junk lines", File("smeti.vcf", junk + "END:VCARD\r\n"), ""},
+        {"binary", File("binarni.vcf", RandomBytes(1 << 20)), "Soubor neobsahuje žádnou vizitku."},
+        {"endless note", File("poznamka.vcf", card + "NOTE:" + endless + "\r\nEND:VCARD\r\n"), ""},
+        {"endless line", File("radek.vcf", endless), "Soubor neobsahuje žádnou vizitku."},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        const std::size_t before = Persons(novak).size();
+        try {
+            EXPECT_EQ(GloImportVCardFiles(novak.Database(), {file.Path}, false), 1);
+            EXPECT_STREQ(file.Refusal, "");
+        } catch (const EGloVCardImportError& error) {
+            EXPECT_EQ(error.Reason(), QString::fromUtf8(file.Refusal));
+        }
+        EXPECT_EQ(Persons(novak).size(), before + (*file.Refusal ? 0 : 1));
+    }
+    for (const Row& person : Persons(novak)) {
+        EXPECT_EQ(person["PRIJMENI"].AsString(), "Odolný");
+        EXPECT_EQ(person["JMENO"].AsString(), "Karel");
+    }
 }
 
 // The own contacts list imports private contacts of the user.

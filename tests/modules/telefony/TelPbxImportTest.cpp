@@ -1,11 +1,18 @@
 // The import of PBX output files: newest calls first, stopping at the first call stored before.
+#include "HostileFiles.h"
 #include "TelDbTest.h"
 
 #include "telefony/import/tel_u_importresult.h"
 #include "telefony/import/tel_u_pbximport.h"
 
+#include "telefony/core/tel_u_textfile.h"
+
+#include <QFile>
+
 using namespace telefony;
 using namespace teltest;
+using kis::test::GrowFile;
+using kis::test::RandomBytes;
 
 namespace {
 
@@ -112,6 +119,48 @@ TEST_F(PbxImportTest, AnUnreadableLineIsDroppedAndAFailingCallStoresNothingOfThe
     EXPECT_EQ(error.Failure(), TTelImportFailure::Failed);
     EXPECT_TRUE(error.Cause().has_value());
     EXPECT_EQ(Calls().size(), 1);
+}
+
+// Files no exchange prints: one over the bound is refused unread with its reason; junk lines and an
+// endless line are passed over and the calls among them stored; binary data that a lenient format
+// reads as calls the database refuses stores nothing.
+TEST_F(PbxImportTest, HostileFilesAreRefusedOrReadForTheirCalls)
+{
+    const QString huge = File(QStringLiteral("velky.txt"), {});
+    GrowFile(huge, MaxTextFileBytes + 1);
+    const ETelImportError refused = ImportErrorOf([&] { TTelPbxImport(*database, pbx).ImportFile(huge); });
+    EXPECT_EQ(refused.Failure(), TTelImportFailure::FileNotRead);
+    EXPECT_EQ(refused.Message(),
+              QStringLiteral("Soubor „%1“ neodpovídá popisu formátu ústředny.\n"
+                             "Soubor „%1“ nelze přečíst: Soubor má 64,1 MB, může mít nejvýše 64 MB.")
+                  .arg(huge));
+
+    QByteArray junk;
+    for (int i = 0; i < 25000; ++i)
+        junk += "x\n";
+    const QByteArray lines[] = {FirstLines.left(FirstLines.indexOf('\n') + 1),
+                                FirstLines.mid(FirstLines.indexOf('\n') + 1)};
+    const struct
+    {
+        const char* Name;
+        QByteArray Content;
+        int Read; // -1: refused
+    } files[] = {
+        {"junk lines", junk + lines[0] + junk, 1},
+        {"binary", RandomBytes(1 << 20) + '\n', -1},
+        {"endless line", QByteArray(2 << 20, '9') + '\n' + lines[1], 3},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        if (file.Read < 0) {
+            EXPECT_EQ(ImportErrorOf([&] { Import(file.Content); }).Failure(), TTelImportFailure::Failed);
+            continue;
+        }
+        const TTelImportResult result = Import(file.Content);
+        EXPECT_EQ(result.Read, file.Read);
+        EXPECT_EQ(result.Stored, file.Read);
+    }
+    EXPECT_EQ(Calls().size(), 4);
 }
 
 TEST_F(PbxImportTest, MissingDescriptionsAndHeldRegistersStoreNothing)

@@ -1,4 +1,5 @@
 // The import of operator statements into the company database.
+#include "HostileFiles.h"
 #include "TelDbTest.h"
 #include "TelTestSupport.h"
 #include "TelWorkbooks.h"
@@ -6,8 +7,13 @@
 #include "telefony/import/tel_u_importresult.h"
 #include "telefony/import/tel_u_statementimport.h"
 
+#include "telefony/core/tel_u_sheetprotocol.h"
+#include "telefony/core/tel_u_textfile.h"
+
 using namespace telefony;
 using namespace teltest;
+using kis::test::GrowFile;
+using kis::test::RandomBytes;
 
 namespace {
 
@@ -202,6 +208,54 @@ TEST_F(StatementImportTest, RegistersHeldByAnotherTransactionEndTheImportAtOnce)
     EXPECT_TRUE(Calls().isEmpty());
 }
 
+// Files no operator writes: one over the bound is refused unread, junk, binary data and an endless
+// line are refused with the reason of the first line that failed, its value cut short; thousands of
+// empty lines around the calls are passed over and the calls stored.
+TEST_F(StatementImportTest, HostileFilesAreRefusedOrReadForTheirCalls)
+{
+    const QString huge = File(QStringLiteral("velky.csv"), {});
+    GrowFile(huge, MaxTextFileBytes + 1);
+    QByteArray junk = "hlavička\n";
+    for (int i = 0; i < 50000; ++i)
+        junk += "x\n";
+    const QByteArray endless = Statement + QByteArray(2 << 20, '7') + '\n';
+    QByteArray spaced = Statement;
+    spaced.insert(spaced.indexOf('\n') + 1, QByteArray(100000, '\n'));
+    spaced.replace("\n3.1.2024", QByteArray(100000, '\r') + "\r\n3.1.2024");
+
+    const struct
+    {
+        const char* Name;
+        QString Path;
+        const char* Reason; // empty when the calls are stored
+    } files[] = {
+        {"huge", huge, "Formát „format“ soubor nepřečetl: Soubor má 64,1 MB, může mít nejvýše 64 MB."},
+        {"junk lines", File(QStringLiteral("smeti.csv"), junk), "Formát „format“ soubor nepřečetl: „x“ "},
+        {"binary", File(QStringLiteral("binarni.csv"), RandomBytes(1 << 20)),
+         "Formát „format“ soubor nepřečetl: "},
+        {"endless line", File(QStringLiteral("radek.csv"), endless),
+         "Formát „format“ soubor nepřečetl: „7777777777777777777777777777777777777777…“ "},
+        {"empty lines", File(QStringLiteral("mezery.csv"), spaced), ""},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.Name);
+        TTelStatementImport import(*database, operatorId);
+        if (!*file.Reason) {
+            EXPECT_EQ(import.Import(file.Path, NewStatement()).Stored, 3);
+            continue;
+        }
+        const ETelImportError error = ImportErrorOf([&] { import.Import(file.Path, NewStatement()); });
+        EXPECT_EQ(error.Failure(), TTelImportFailure::FileNotRead);
+        const QStringList lines = error.Message().split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << error.Message().toStdString();
+        EXPECT_EQ(lines[0],
+                  QStringLiteral("Soubor „%1“ neodpovídá popisu formátu operátora.").arg(file.Path));
+        EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(file.Reason))) << lines[1].toStdString();
+        EXPECT_LT(lines[1].size(), 200);
+    }
+    EXPECT_EQ(Statements(), 1);
+}
+
 // A workbook the spreadsheet reader cannot read reaches the user with the reader's own reason,
 // whatever became of the reader: crashed, stopped by its limits or refusing the file.
 TEST_F(StatementImportTest, AWorkbookThatCannotBeReadSaysWhy)
@@ -212,6 +266,8 @@ TEST_F(StatementImportTest, AWorkbookThatCannotBeReadSaysWhy)
     const int xlsOperator = AddOperator(description.readAll());
 
     QTemporaryDir dir, tooLarge, manyStrings;
+    const QString huge = dir.filePath(QStringLiteral("velky.xlsx"));
+    GrowFile(huge, sheetprotocol::MaxWorkbookBytes + 1);
     QByteArray manyTexts;
     for (int i = 0; i < 12; ++i)
         manyTexts += "<si><t>" + QByteArray::number(i) + QByteArray(1000000, 'b') + "</t></si>";
@@ -235,6 +291,7 @@ TEST_F(StatementImportTest, AWorkbookThatCannotBeReadSaysWhy)
          "sešit je poškozený, čtečka sešitů při jeho čtení havarovala",
          {}},
         {"damaged", fixtures + QStringLiteral("/xlsx_orcus_4GB_alloc.xlsx"), "sešit je poškozený", {}},
+        {"over the bound", huge, "Soubor má 256,1 MB, může mít nejvýše 256 MB.", {}},
         {"too large",
          teltest::WriteWorkbook(tooLarge, {}, "<si><t>" + QByteArray((1 << 20) + 1, 'a') + "</t></si>"),
          "sešit je příliš velký",

@@ -1,4 +1,5 @@
 #include "CcsImportFixture.h"
+#include "HostileFiles.h"
 
 #include "vehiclelog/vvo_u_ccs_data.h"
 #include "vehiclelog/vvo_u_ccs_import.h"
@@ -276,17 +277,45 @@ TEST_F(CcsImportTest, StoppedImportStoresNothing)
     EXPECT_TRUE(sysdba.Select("SELECT * FROM VVO_IMPORTY_CCS").empty());
 }
 
-// A file larger than a statement can be is refused before it is read.
-TEST_F(CcsImportTest, OversizedFileIsRefusedUnread)
+// Files no issuer writes: one larger than a statement can be is refused unread; junk, binary data
+// and an endless line are refused naming their first few bad lines and counting the others.
+TEST_F(CcsImportTest, HostileFilesAreRefusedWithTheirReason)
 {
-    const QString path = File("velky.csv", {Diesel()});
-    QFile file(path);
-    ASSERT_TRUE(file.resize(TCCSData::MaxFileSize + 1));
-    RecordedPrompts prompts;
-    EXPECT_FALSE(Import(path, prompts));
-    EXPECT_EQ(prompts.Errors,
-              QStringList{"Soubor se nepodařilo načíst\nsoubor má 65 MB, výpis může mít nejvýše 64 MB"});
-    EXPECT_TRUE(Expenses().empty());
+    const QString huge = File("velky.csv", {Diesel()});
+    GrowFile(huge, TCCSData::MaxFileSize + 1);
+    QStringList junk(50000, QStringLiteral("x"));
+    const QString binary = folder.filePath("binarni.csv");
+    {
+        QFile file(binary);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(RandomBytes(1 << 20)) == 1 << 20);
+    }
+    const struct
+    {
+        const char* What;
+        QString Path;
+        QString Told;
+    } cases[] = {
+        {"huge", huge, "Soubor se nepodařilo načíst\nSoubor má 64,1 MB, může mít nejvýše 64 MB."},
+        {"junk lines", File("smeti.csv", junk),
+         "Soubor se nepodařilo načíst\nřádek 2: pole 4: chybné datum a čas (DDMMRRRRHHMM) „“\n"
+         "řádek 3: pole 4: chybné datum a čas (DDMMRRRRHHMM) „“\n"
+         "řádek 4: pole 4: chybné datum a čas (DDMMRRRRHHMM) „“\n"
+         "řádek 5: pole 4: chybné datum a čas (DDMMRRRRHHMM) „“\n"
+         "řádek 6: pole 4: chybné datum a čas (DDMMRRRRHHMM) „“\n"
+         "… a dalších chybných řádků: 49995"},
+        {"binary", binary, "Soubor se nepodařilo načíst\nřádek 2: pole "},
+        {"endless line", File("radek.csv", {Diesel(), "1;2;3;" + QString(2 << 20, u'9') + ";"}),
+         "Soubor se nepodařilo načíst\nřádek 3: pole 4: chybné datum a čas (DDMMRRRRHHMM) „"
+         "9999999999999999999999999999999999999999…“"},
+    };
+    for (const auto& statement : cases) {
+        SCOPED_TRACE(statement.What);
+        RecordedPrompts prompts;
+        EXPECT_FALSE(Import(statement.Path, prompts));
+        ASSERT_EQ(prompts.Errors.size(), 1);
+        EXPECT_TRUE(prompts.Errors[0].startsWith(statement.Told)) << prompts.Errors[0].toStdString();
+        EXPECT_TRUE(Expenses().empty());
+    }
 }
 
 // The activities the import books to are kept whole by the database: neither their procedures nor

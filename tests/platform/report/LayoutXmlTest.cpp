@@ -131,6 +131,39 @@ TEST(LayoutXml, RefusesWhatItCannotRead)
     }
 }
 
+// A layout is read only within its bounds: its bytes, and its elements however small.
+TEST(LayoutXml, LayoutsBeyondTheirBoundsAreRefused)
+{
+    const QByteArray head = "<KestrovanReport version=\"1\"><Report><Section><Band Kind=\"Detail\">";
+    const QByteArray tail = "</Band></Section></Report></KestrovanReport>";
+    QByteArray elements = head;
+    for (int i = 0; i < MaxLayoutElements; ++i)
+        elements += "<Component Type=\"Text\"/>";
+    const struct
+    {
+        const char* Name;
+        QByteArray Data;
+        const char* Expected;
+    } cases[] = {
+        {"bytes", head + QByteArray(MaxLayoutBytes, ' ') + tail,
+         "Šablona sestavy má 16,1 MB, může mít nejvýše 16 MB."},
+        {"elements", elements + tail, "Šablona sestavy má víc než 100000 prvků."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            LoadLayout(c.Data);
+            ADD_FAILURE() << "accepted";
+        } catch (const ReportError& error) {
+            EXPECT_EQ(error.Message(), QString::fromUtf8(c.Expected));
+        }
+    }
+    // Within them it is read.
+    EXPECT_EQ(
+        LoadLayout(elements.left(elements.lastIndexOf("<Component")) + tail)->Main.Detail->Components.size(),
+        std::size_t(MaxLayoutElements - 1));
+}
+
 namespace {
 
 // A layout whose detail band holds a sub-report whose detail band holds a sub-report, `depth`

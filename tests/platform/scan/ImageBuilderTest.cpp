@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using kis::scan::Frame;
@@ -64,4 +65,47 @@ TEST(ImageBuilderTest, FramesMakeThePicture)
 
     EXPECT_TRUE(Build({{Format(Frame::Other, 1, 1, 1, 8), {0}}}).isNull());
     EXPECT_TRUE(Build({}).isNull());
+}
+
+// What a device hands over is checked before it is held: a scan announced or sent larger than the
+// bound is refused, and so are lines too short for their points or samples of a depth not read.
+TEST(ImageBuilderTest, HostileFramesAreRefused)
+{
+    using kis::scan::Status;
+    constexpr qint64 Max = ImageBuilder::MaxBytes;
+    // Never touched: the builder refuses it before it reads a byte.
+    const std::unique_ptr<unsigned char[]> endless(new unsigned char[Max + 1]);
+    const struct
+    {
+        const char* Name;
+        FrameFormat Format;
+        qint64 Sent;
+        Status Refusal;
+        const char* Text;
+    } cases[] = {
+        {"announced too large", Format(Frame::Gray, 1 << 16, 1 << 16, int(Max >> 16) + 1, 8), 0,
+         Status::NoMemory,
+         "Čtení obrazu: sken by měl víc než 512 MB, zvolte menší rozlišení nebo menší plochu"},
+        {"sent too much", Format(Frame::Gray, 1000, 1000, -1, 8), Max + 1, Status::NoMemory,
+         "Čtení obrazu: sken by měl víc než 512 MB, zvolte menší rozlišení nebo menší plochu"},
+        {"short colour lines", Format(Frame::Rgb, 5, 2, 1, 8), 0, Status::Invalid,
+         "Čtení obrazu: skener posílá řádky kratší, než kolik bodů na nich udává"},
+        {"short 16-bit lines", Format(Frame::Gray, 3, 2, 1, 16), 0, Status::Invalid,
+         "Čtení obrazu: skener posílá řádky kratší, než kolik bodů na nich udává"},
+        {"four bits a sample", Format(Frame::Gray, 1, 2, 1, 4), 0, Status::Unsupported,
+         "Čtení obrazu: skener posílá 4 bitů na vzorek, program čte 1, 8 a 16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ImageBuilder builder;
+        try {
+            builder.BeginFrame(c.Format);
+            if (c.Sent > 0)
+                builder.Append(endless.get(), int(c.Sent));
+            ADD_FAILURE() << "not refused";
+        } catch (const kis::scan::Error& error) {
+            EXPECT_EQ(error.GetStatus(), c.Refusal);
+            EXPECT_EQ(QString::fromStdString(error.what()), QString::fromUtf8(c.Text));
+        }
+    }
 }

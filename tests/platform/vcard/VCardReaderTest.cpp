@@ -155,6 +155,32 @@ TEST(VCardReaderTest, SeveralCardsInOneFile)
     EXPECT_EQ(cards[2].First(u"FN")->Text(), "Třetí");
 }
 
+// Read card by card with a quota, a card keeps its version and only the properties named, each as
+// often as the quota says, a group and a folded line included; the cards come one at a time and
+// the reading ends when the taker says so.
+TEST(VCardReaderTest, AQuotaKeepsWhatItNamesAndCardsComeOneByOne)
+{
+    using namespace Qt::Literals::StringLiterals;
+    const QByteArray data = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Malá;Jana;;;\r\nN:Druhé;Jméno;;;\r\n"
+                            "X-JUNK:;\r\nNOTE:dlouhá\r\n poznámka\r\nitem1.TEL:1\r\nTEL;TYPE=work:2\r\n"
+                            "TEL:3\r\nnesmysl\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nN:Druhá;Karta;;;\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nN:Třetí;Karta;;;\r\nEND:VCARD\r\n";
+    std::vector<Card> cards;
+    ReadCards(data, {{"tel"_L1, 2}, {"N"_L1, 1}}, [&](Card& card) {
+        cards.push_back(std::move(card));
+        return cards.size() < 2;
+    });
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].Version, "3.0");
+    QStringList kept;
+    for (const Property& property : cards[0].Properties)
+        kept << property.Name + u'=' + property.Text();
+    EXPECT_EQ(kept, QStringList({"N=Malá;Jana;;;", "TEL=1", "TEL=2"}));
+    EXPECT_EQ(cards[0].First(u"TEL")->Group, "item1");
+    EXPECT_EQ(cards[1].First(u"N")->Text(), "Druhá;Karta;;;");
+}
+
 TEST(VCardReaderTest, TextWithoutCardsGivesNone)
 {
     EXPECT_TRUE(ReadCards("").empty());
