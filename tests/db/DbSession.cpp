@@ -24,6 +24,15 @@ void Bind(fb::Statement& statement, const Params& params)
         statement.SetParam(name, value);
 }
 
+std::vector<Row> FetchedRows(fb::Statement& statement)
+{
+    statement.Execute();
+    std::vector<Row> rows;
+    while (statement.Fetch())
+        rows.push_back(CurrentRow(statement));
+    return rows;
+}
+
 } // namespace
 
 DbSession::DbSession(const TestDatabase& db, const QString& user, const QString& role,
@@ -49,11 +58,13 @@ std::vector<Row> DbSession::Select(const QString& sql, const Params& params)
 {
     fb::Statement statement(m_database, Running(), sql);
     Bind(statement, params);
-    statement.Execute();
-    std::vector<Row> rows;
-    while (statement.Fetch())
-        rows.push_back(CurrentRow(statement));
-    return rows;
+    return FetchedRows(statement);
+}
+
+std::vector<Row> DbSession::SelectBlock(const QString& block)
+{
+    fb::Statement statement(m_database, Running(), block, fb::Statement::Parameters::Positional);
+    return FetchedRows(statement);
 }
 
 Row DbSession::Execute(const QString& sql, const Params& params)

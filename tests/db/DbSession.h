@@ -37,6 +37,9 @@ public:
 
     // Every row of a select.
     std::vector<Row> Select(const QString& sql, const Params& params = {});
+    // Every row of an EXECUTE BLOCK, whose body goes to the engine as it stands (its :VARIABLES are
+    // no parameters).
+    std::vector<Row> SelectBlock(const QString& block);
     // Runs a statement; the output row of EXECUTE PROCEDURE or of a RETURNING clause.
     Row Execute(const QString& sql, const Params& params = {});
     void Commit();

@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 #include <cmath>
@@ -770,4 +771,58 @@ TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
                                  "+420602100100 +420241000111 4.35"));
         SaveArtifact(*window, QStringLiteral("road-demo-statement.png"));
     }
+}
+
+// A day of his monthly form that a manager approved keeps its hours: the worker, who may not approve,
+// types other hours over it and is told that the record is approved.
+TEST_F(AgendaRoad, AnApprovedDayOfAMonthlyFormRefusesTheWorkersNewHours)
+{
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridMesicniPracovnik");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* form = NewRecord(*list);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Click(form, "actSaveRecord"), QStringList());
+    const int id = form->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+    kis::ui::Grid* work = GridWith(form, QStringLiteral("D01"));
+    ASSERT_NE(work, nullptr);
+    work->View()->setFocus();
+    Click(form, "actNewDetailRecord");
+    PickUnitCells(*work, work->FocusedSourceRow());
+    TypeCell(*work, work->FocusedSourceRow(), QStringLiteral("D01"), QStringLiteral("8"));
+    EXPECT_EQ(Click(form, "actSaveDetailRecord"), QStringList());
+    Close(form);
+
+    // A manager approves the day; Novák holds every right on his work records but approving.
+    FirebirdServer::Shared().Execute(
+        Demo,
+        {QStringLiteral("UPDATE VPR_WORKREPORTS SET SCHVALENO = 1 WHERE ID_VPR_VYKAZ_M_P = %1").arg(id),
+         QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) SELECT "
+                        "ID_REFERENCE, 'NOVAK', %1 FROM SYS$RESOURCES WHERE NAME_KEY = "
+                        "'MODULES.WORKREPORTS.WORKREPORTS.WORKREPORTS'")
+             .arg(~(qint64(1) << 17))});
+    const auto withdrawn = qScopeGuard([] {
+        FirebirdServer::Shared().Execute(
+            Demo,
+            {QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND ID_REFERENCE = "
+                            "(SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = "
+                            "'MODULES.WORKREPORTS.WORKREPORTS.WORKREPORTS')")});
+    });
+    form = OpenAgain(*list, id);
+    ASSERT_NE(form, nullptr);
+    work = GridWith(form, QStringLiteral("D01"));
+    ASSERT_NE(work, nullptr);
+    TypeCell(*work, 0, QStringLiteral("D01"), QStringLiteral("5"));
+    const QStringList said = Click(form, "actSaveDetailRecord") + shown.texts;
+    EXPECT_TRUE(said.join(u'\n').contains(
+        QStringLiteral("Záznam je schválený (výkaz práce): změnit nebo smazat ho smí jen uživatel s právem "
+                       "schválení.")))
+        << said.join(u'\n').toStdString();
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT CAST(ROUND(POCET_HODIN * 1440) AS INTEGER) FROM VPR_WORKREPORTS "
+                                    "WHERE ID_VPR_VYKAZ_M_P = %1")
+                         .arg(id)),
+        QStringLiteral("480"));
+    SaveArtifact(*window, QStringLiteral("road-monthly-form-approved.png"));
+    Close(form);
 }

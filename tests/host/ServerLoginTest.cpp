@@ -246,13 +246,13 @@ TEST_F(ServerLogins, AnAdministratorWhoIsNotSysdbaIsOneInTheCompanyDatabaseUntil
     ExpectAdministrator(QStringLiteral("SPRAVCE"), QStringLiteral("Heslo-Spravce"), false);
 }
 
-// The company database asks the settings database who may come in with the role USERS.
+// The company database asks the settings database who may come in with the role USERS, and lets in
+// its own persons and the administrators alone.
 TEST_F(ServerLogins, ACompanyDatabaseLetsInTheMembersOfUsersOfTheSettingsDatabaseOnly)
 {
     FirebirdServer& server = FirebirdServer::Shared();
     server.CreateUser(QStringLiteral("HOST"), QStringLiteral("Heslo-Host"));
-    server.CreateUser(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen"));
-    server.Execute(Settings, {QStringLiteral("GRANT USERS TO CLEN")});
+    AddUser(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen"), {QStringLiteral("USERS")});
     EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("HOST"), QStringLiteral("Heslo-Host")),
               QStringLiteral("E_SYS$NOT_USER"));
     EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen")), QString());
@@ -260,6 +260,31 @@ TEST_F(ServerLogins, ACompanyDatabaseLetsInTheMembersOfUsersOfTheSettingsDatabas
     server.Execute(Settings, {QStringLiteral("REVOKE USERS FROM CLEN")});
     EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen")),
               QStringLiteral("E_SYS$NOT_USER"));
+}
+
+// A user of the firm's server who is no person of the company database (a worker of another firm
+// whose database lies on the same server) is turned away as he connects, and the program says why;
+// an administrator who is no person comes in.
+TEST_F(ServerLogins, ACompanyDatabaseTurnsAwayWhoIsNoPersonOfIt)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    for (const auto& [user, roles] :
+         {std::pair{QStringLiteral("CIZI"), QStringLiteral("USERS")},
+          std::pair{QStringLiteral("SPRAVCE2"), QStringLiteral("USERS, ADMINISTRATORS")}}) {
+        server.CreateUser(user, QStringLiteral("Heslo-") + user);
+        server.Execute(Settings, {QStringLiteral("GRANT %1 TO %2").arg(roles, user)});
+    }
+    EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("CIZI"), QStringLiteral("Heslo-CIZI")),
+              QStringLiteral("E_SYS$NOT_PERSON"));
+    EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("SPRAVCE2"), QStringLiteral("Heslo-SPRAVCE2")), QString());
+
+    kestrovan::TKestrovanHost host({ProgramDir(), start.DataFolder(), start.IniFile()});
+    WhenLoginAsks(QStringLiteral("CIZI"), QStringLiteral("Heslo-CIZI"));
+    EXPECT_FALSE(host.Start());
+    EXPECT_TRUE(shown.texts.contains(QStringLiteral("Uživatel CIZI není osobou této datové databáze, a proto "
+                                                    "se k ní nemůže připojit. Požádejte správce, aby ho "
+                                                    "přiřadil osobě.")))
+        << shown.texts.join(u'\n').toStdString();
 }
 
 // The parts of an ordinary user's work on a register that the company database grants him: a new

@@ -136,6 +136,8 @@ bool TVprStopky::SaveActuallyRunningActivity(bool stop)
         read.Set(QStringLiteral("AID_STOPKY_DETAIL"), detail).Run();
         const QTime start = read.Value(QStringLiteral("CAS_OD")).AsTime();
         const QTime now = Now();
+        // A slice another machine's clock started ahead of this one's counts nothing yet, as it shows.
+        const double hours = std::max(0.0, DayFraction(now) - DayFraction(start));
         Procedure save(m_transaction, QStringLiteral("P_VPR_STOPKY_DETAIL_U"),
                        {QStringLiteral(":AID"), QStringLiteral(":AID_VPR_STOPKY"), QStringLiteral(":ACAS_OD"),
                         QStringLiteral(":ACAS_DO"), QStringLiteral(":APOCET_HODIN")});
@@ -143,7 +145,7 @@ bool TVprStopky::SaveActuallyRunningActivity(bool stop)
             .Set(QStringLiteral("AID_VPR_STOPKY"), read.Value(QStringLiteral("ID_STOPKY")))
             .Set(QStringLiteral("ACAS_OD"), start)
             .Set(QStringLiteral("ACAS_DO"), now)
-            .Set(QStringLiteral("APOCET_HODIN"), DayFraction(now) - DayFraction(start))
+            .Set(QStringLiteral("APOCET_HODIN"), hours)
             .Run();
         if (stop) {
             Procedure status(m_transaction, QStringLiteral("P_VPR_STOPKY_UPDATE_STATUS"),

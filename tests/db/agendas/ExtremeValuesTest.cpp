@@ -39,6 +39,12 @@ protected:
                    {"ADATUM_OD", QDate(2026, 3, 1)},
                    {"ADATUM_DO", QDate(2026, 3, 31)},
                    {"AID_PRACOVNIKA", novakPerson}});
+        timedActivity = NextKey(sysdba, QStringLiteral("G_VPR_STOPKY"));
+        CallNamed(sysdba, QStringLiteral("P_VPR_STOPKY_I"),
+                  {{"AID", timedActivity},
+                   {"ADATUM_CINNOSTI", Day},
+                   {"APOPIS", "Porada"},
+                   {"AID_PRACOVNIKA", novakPerson}});
         sysdba.Commit();
     }
 
@@ -83,6 +89,21 @@ protected:
                        {"AID_OBSLUHY", novakPerson}},
                       values);
     }
+    // A closed slice of the timed activity, of the hours given as a fraction of a day.
+    Params Slice(const Variant& days) const
+    {
+        return {{"AID_VPR_STOPKY", timedActivity},
+                {"ACAS_OD", QTime(8, 0)},
+                {"ACAS_DO", QTime(9, 0)},
+                {"APOCET_HODIN", days}};
+    }
+    Params SemiFinished(const Variant& days) const
+    {
+        return {{"AID_PRACOVNIKA", novakPerson},
+                {"ADATUM_CINNOSTI", Day},
+                {"APOCET_HODIN", days},
+                {"APOPIS", "Rozpracováno"}};
+    }
     Params MonthlyRow(const Variant& hours) const
     {
         return {{"AID_VYKAZU", monthlyForm},
@@ -109,6 +130,7 @@ protected:
     int machine = 0;
     int activity = 0;
     int monthlyForm = 0;
+    int timedActivity = 0; // Novák's
 };
 
 // What a write came to: "stored", the check constraint's or the exception's name.
@@ -168,6 +190,16 @@ TEST_F(ExtremeValuesTest, EachAgendaRefusesWhatNoReadCouldSumAndReadsWhatItStore
         {"monthly cell of 99 999 hours", "P_VPR_WORKREPORTS_DET_M_I", MonthlyRow(99999),
          "CH_VPR_WORKREPORTS_HODINY", "Počet hodin"},
         {"monthly cell of 8 hours", "P_VPR_WORKREPORTS_DET_M_I", MonthlyRow(8), "stored", ""},
+        {"time-clock slice of 1.5e308 hours", "P_VPR_STOPKY_DETAIL_I", Slice(1.5e308 / 24),
+         "CH_VPR_STOPKY_DETAIL_HODINY", "Počet hodin"},
+        {"second time-clock slice of 1.5e308 hours", "P_VPR_STOPKY_DETAIL_I", Slice(1.5e308 / 24),
+         "CH_VPR_STOPKY_DETAIL_HODINY", "Počet hodin"},
+        {"time-clock slice of negative hours", "P_VPR_STOPKY_DETAIL_I", Slice(-1.0 / 24),
+         "CH_VPR_STOPKY_DETAIL_HODINY", "Počet hodin"},
+        {"time-clock slice of a whole day", "P_VPR_STOPKY_DETAIL_I", Slice(1.0), "stored", ""},
+        {"semi-finished record of 1e300 hours", "P_VPR_ROZPRAC_VYKAZ_I", SemiFinished(1e300 / 24),
+         "CH_VPR_ROZPRAC_VYKAZ_HODINY", "Počet hodin"},
+        {"semi-finished record of a whole day", "P_VPR_ROZPRAC_VYKAZ_I", SemiFinished(1.0), "stored", ""},
         {"negative bonus",
          "P_VPR_PREMIE_PRACOVNIK_I",
          {{"ADATUM", Day}, {"AID_PRACOVNIKA", novakPerson}, {"APREMIE", -500}},
@@ -243,6 +275,8 @@ TEST_F(ExtremeValuesTest, EachAgendaRefusesWhatNoReadCouldSumAndReadsWhatItStore
             QStringLiteral("SELECT CASTKA FROM P_VVO_BILANCE_READ(NULL, NULL)"),
             QStringLiteral("SELECT CASTKA FROM P_VPR_BILANCE_R(NULL, NULL)"),
             QStringLiteral("SELECT ID FROM P_VPR_WORKREPORTS_R_EXT(NULL, NULL, NULL, NULL, NULL, NULL)"),
+            QStringLiteral("SELECT POCET_HODIN FROM P_VPR_STOPKY_R(NULL, NULL, %1)").arg(novakPerson),
+            QStringLiteral("SELECT POCET_HODIN FROM P_VPR_ROZPRAC_VYKAZ_R(NULL, %1)").arg(novakPerson),
             QStringLiteral("SELECT CELKEM FROM P_VPR_WORKREPORTS_DET_M_R(%1)").arg(monthlyForm)};
         for (const QString& read : reads) {
             SCOPED_TRACE(read.toStdString());

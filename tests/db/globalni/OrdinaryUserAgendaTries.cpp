@@ -1,6 +1,8 @@
 // The agendas' part of the tries: Novák's work records, forms, bonus, timed activity, trip and
-// machine entry, which Svoboda, an ordinary user who does not act for others, must neither read nor
-// change; and Svoboda's own records, which he may not move to a state his tags do not give him.
+// machine entry, with the documents and notations he attached to them, which Svoboda, an ordinary
+// user who does not act for others, must neither read nor change; Svoboda's own records, which he
+// may not move to a state his tags do not give him, nor change once a manager approved them, nor
+// reach on a unit hidden from him; and the favourites, which are each user's own.
 #include "OrdinaryUserTries.h"
 
 #include "GloSession.h"
@@ -8,12 +10,15 @@
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
+
 namespace kis::test {
 
 namespace {
 
 const Variant null = Variant::Null();
 const QDate Day(2025, 3, 3);
+const QString Approved = QStringLiteral("E_SYS$RECORD_APPROVED");
 
 // Whether any row of a read names the value in the column.
 QString SeenIn(const std::vector<Row>& rows, const QString& column, int value)
@@ -76,14 +81,40 @@ void GrantTag(DbSession& sysdba, const QString& tag, const QString& user, qint64
                    {{"U", user}, {"A", allow}, {"T", tag}});
 }
 
+int ReferenceOf(DbSession& session, const QString& table, int id)
+{
+    return Call(session, "P_SYS$REFERENCES_GET_ID_REF", {{"I", id}, {"T", table}})["ID_REFERENCE"].AsInt();
+}
+
+// A favourite activity of a worker, stored as its row (the register writes only the user's own).
+int NewFavourite(DbSession& sysdba, int worker, int unit)
+{
+    return sysdba
+        .Execute(
+            "INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, ID_UTVARU, POPIS) VALUES (:W, :U, 'Porada') "
+            "RETURNING ID",
+            {{"W", worker}, {"U", unit}})["ID"]
+        .AsInt();
+}
+
+// The document and the notation of a record, as their owner reads them.
+bool HasAttachments(DbSession& session, const TAttachedRecord& record)
+{
+    return !Rows(session, "P_SYS$DOCUMENTS_READ_BY_MREF", {{"M", record.Reference}}).empty() ||
+           !Rows(session, "P_SYS$NOTATIONS_READ", {{"R", record.Reference}, {"T", record.Table}}).empty();
+}
+
 } // namespace
 
 void PrepareAgendaData(DbSession& sysdba, TOwnersData& data)
 {
-    // Svoboda writes his work, trips and machine entries, and moves none of them to another state.
+    // Svoboda writes his work, trips and machine entries, and moves none of them to another state;
+    // Novák holds every right of the registers.
     for (const char* tag : {"workreports.workreports.WORKREPORTS", "workreports.workreports.SAZBY_PRACOVNIKU",
-                            "vehiclelog.vehiclelog.VEHICLELOG", "machinelog.machinelog.MACHINELOG"})
+                            "vehiclelog.vehiclelog.VEHICLELOG", "machinelog.machinelog.MACHINELOG"}) {
         GrantTag(sysdba, QStringLiteral("modules.") + QLatin1String(tag), QStringLiteral("SVOBODA"), 7);
+        GrantTag(sysdba, QStringLiteral("modules.") + QLatin1String(tag), QStringLiteral("NOVAK"), -1);
+    }
 
     const int unit = data.ReadOnlyUnit;
     data.NovakRecord = NextKey(sysdba, "G_VPR_WORKREPORTS");
@@ -128,11 +159,200 @@ void PrepareAgendaData(DbSession& sysdba, TOwnersData& data)
     CallNamed(sysdba, "P_VST_VYKAZ_STROJU_I",
               MachineInputs(data.NovakMachineEntry, data.Machine, data.NovakPerson));
 
+    // Svoboda's own records: one on the unit hidden from him, one approved by a manager, a monthly
+    // form whose day of 8 hours is approved; the favourites and a trip on the hidden unit.
+    data.SvobodaRecordReference = ReferenceOf(sysdba, "VPR_WORKREPORTS", data.SvobodaRecord);
+    const int hiddenRecord = NextKey(sysdba, "G_VPR_WORKREPORTS");
+    CallNamed(sysdba, "P_VPR_WORKREPORTS_I", RecordInputs(hiddenRecord, data.SvobodaPerson, data.HiddenUnit));
+    data.SvobodaHiddenRecordReference = ReferenceOf(sysdba, "VPR_WORKREPORTS", hiddenRecord);
+    data.SvobodaApprovedRecord = NextKey(sysdba, "G_VPR_WORKREPORTS");
+    CallNamed(sysdba, "P_VPR_WORKREPORTS_I",
+              RecordInputs(data.SvobodaApprovedRecord, data.SvobodaPerson, unit, {{"ASCHVALENO", 1}}));
+    data.SvobodaMonthlyForm =
+        NewForm(sysdba, "P_VPR_VYKAZ_M_P_I", "G_VPR_VYKAZ_M_P", data.Period, data.SvobodaPerson);
+    CallNamed(sysdba, "P_VPR_WORKREPORTS_DET_M_I",
+              {{"AID_VYKAZU", data.SvobodaMonthlyForm}, {"AID_UTVARU", unit}, {"AD03", 8}});
+    sysdba.Execute("UPDATE VPR_WORKREPORTS SET SCHVALENO = 1 WHERE ID_VPR_VYKAZ_M_P = :F",
+                   {{"F", data.SvobodaMonthlyForm}});
+    data.NovakFavourite = NewFavourite(sysdba, data.NovakPerson, data.HiddenUnit);
+    data.SvobodaHiddenFavourite = NewFavourite(sysdba, data.SvobodaPerson, data.HiddenUnit);
+    data.SvobodaHiddenTrip = NextKey(sysdba, "G_VVO_CESTY");
+    CallNamed(sysdba, "P_VVO_CESTY_INSERT",
+              TripInputs(data.SvobodaHiddenTrip, data.Vehicle, data.SvobodaPerson,
+                         {{"AID_UTVARU", data.HiddenUnit},
+                          {"APOC_STAV_TACHOMETRU", 2000},
+                          {"AKON_STAV_TACHOMETRU", 2100}}));
+
     // An administrator's empty report folder at the root of the tree.
     data.AdminFolder = Call(sysdba, "P_SYS$REPORT_FOLDERS_INSERT",
                             {{"I", null}, {"N", "Spravce"}, {"C", "Správce"}, {"P", null}})["ID"]
                            .AsInt();
 }
+
+void AttachToOwnRecords(DbSession& novak, TOwnersData& data)
+{
+    const struct
+    {
+        const char* Kind;
+        const char* Table;
+        int Id;
+    } records[] = {{"work record", "VPR_WORKREPORTS", data.NovakRecord},
+                   {"bonus", "VPR_PREMIE_PRACOVNIK", data.NovakBonus},
+                   {"semi-finished record", "VPR_ROZPRAC_VYKAZ", data.NovakSemiFinished},
+                   {"timed activity", "VPR_STOPKY", data.NovakActivity},
+                   {"trip", "VVO_CESTY", data.NovakTrip},
+                   {"machine entry", "VST_VYKAZ_STROJU", data.NovakMachineEntry}};
+    for (const auto& record : records) {
+        TAttachedRecord attached{QLatin1String(record.Kind), QLatin1String(record.Table),
+                                 ReferenceOf(novak, QLatin1String(record.Table), record.Id)};
+        attached.Document = Call(novak, "P_SYS$DOCUMENTS_WRITE",
+                                 {{"M", attached.Reference},
+                                  {"N", "uctenka.txt"},
+                                  {"L", null},
+                                  {"V", QByteArray("Novákova účtenka")}})["ID"]
+                                .AsInt();
+        attached.Notation =
+            Call(novak, "P_SYS$NOTATIONS_UPDATE",
+                 {{"I", null}, {"R", attached.Reference}, {"T", null}, {"V", "Novákova poznámka"}})["ID"]
+                .AsInt();
+        // The owner reads what he attached.
+        EXPECT_TRUE(HasAttachments(novak, attached)) << record.Kind;
+        data.NovakAttachments.push_back(attached);
+    }
+}
+
+namespace {
+
+// Novák's documents and notations of each of his records: Svoboda neither reads nor changes them,
+// one by one or in a block that walks every reference identity.
+std::vector<TTry> AttachmentTries()
+{
+    using D = const TOwnersData&;
+    using S = DbSession&;
+    const fb::DatabaseKind base = fb::DatabaseKind::Base;
+    const auto done = [](const std::function<void()>& call) {
+        call();
+        return Done;
+    };
+    // One try on the attachments of Novák's record of the kind given.
+    struct TOnRecord
+    {
+        const char* What;
+        std::function<QString(S, const TAttachedRecord&)> Do;
+        QString Expected;
+    };
+    const std::vector<TOnRecord> onRecord{
+        {"documents read",
+         [](S s, const TAttachedRecord& r) {
+             return Seen(!Rows(s, "P_SYS$DOCUMENTS_READ_BY_MREF", {{"M", r.Reference}}).empty());
+         },
+         Nothing},
+        {"document's content read",
+         [](S s, const TAttachedRecord& r) {
+             return Seen(!Rows(s, "P_SYS$DOCUMENTS_READ", {{"I", r.Document}}).empty());
+         },
+         Nothing},
+        {"document replaced",
+         [=](S s, const TAttachedRecord& r) {
+             return done([&] {
+                 Call(s, "P_SYS$DOCUMENTS_WRITE",
+                      {{"M", r.Reference}, {"N", "uctenka.txt"}, {"L", null}, {"V", QByteArray("podvrh")}});
+             });
+         },
+         NoRight},
+        {"document renamed",
+         [=](S s, const TAttachedRecord& r) {
+             return done([&] {
+                 Call(s, "P_SYS$DOCUMENTS_WRITE_NAME", {{"I", r.Document}, {"N", "jina.txt"}});
+             });
+         },
+         NoRight},
+        {"document deleted",
+         [=](S s, const TAttachedRecord& r) {
+             return done([&] { Call(s, "P_SYS$DOCUMENTS_DELETE", {{"I", r.Document}}); });
+         },
+         NoRight},
+        {"documents deleted",
+         [=](S s, const TAttachedRecord& r) {
+             return done([&] { Call(s, "P_SYS$DOCUMENTS_DELETE_BY_MREF", {{"M", r.Reference}}); });
+         },
+         NoRight},
+        {"notations read",
+         [](S s, const TAttachedRecord& r) {
+             return Seen(!Rows(s, "P_SYS$NOTATIONS_READ", {{"R", r.Reference}, {"T", r.Table}}).empty());
+         },
+         Nothing},
+        {"notation rewritten",
+         [=](S s, const TAttachedRecord& r) {
+             return done([&] {
+                 Call(s, "P_SYS$NOTATIONS_UPDATE",
+                      {{"I", r.Notation}, {"R", r.Reference}, {"T", null}, {"V", "přepsáno"}});
+             });
+         },
+         NoRight},
+        {"notation deleted",
+         [=](S s, const TAttachedRecord& r) {
+             return done([&] { Call(s, "P_SYS$NOTATIONS_DELETE", {{"I", r.Notation}}); });
+         },
+         NoRight},
+        {"notations deleted",
+         [=](S s, const TAttachedRecord& r) {
+             return done([&] { Call(s, "P_SYS$NOTATIONS_DELETE_BY_MREF", {{"R", r.Reference}}); });
+         },
+         NoRight},
+    };
+    std::vector<TTry> tries;
+    const QStringList kinds{"work record",    "bonus", "semi-finished record",
+                            "timed activity", "trip",  "machine entry"};
+    for (const QString& kind : kinds) {
+        for (const TOnRecord& attempt : onRecord) {
+            const auto on = attempt.Do;
+            tries.push_back({QStringLiteral("another worker's %1: %2").arg(kind, QLatin1String(attempt.What)),
+                             base,
+                             [=](S s, D d) {
+                                 const auto record =
+                                     std::find_if(d.NovakAttachments.begin(), d.NovakAttachments.end(),
+                                                  [&](const TAttachedRecord& r) { return r.Kind == kind; });
+                                 return on(s, *record);
+                             },
+                             attempt.Expected});
+        }
+    }
+    // A block over the reference identities around Novák's, as a user may run it, collects nothing
+    // of his.
+    tries.push_back(
+        {QStringLiteral("documents and notations of every reference"), base,
+         [](S s, D d) {
+             int first = d.NovakAttachments.front().Reference;
+             int last = first;
+             for (const TAttachedRecord& record : d.NovakAttachments) {
+                 first = std::min(first, record.Reference);
+                 last = std::max(last, record.Reference);
+             }
+             const std::vector<Row> found = s.SelectBlock(
+                 QStringLiteral(
+                     "EXECUTE BLOCK RETURNS (KIND CHAR(1), ID INTEGER) AS "
+                     "DECLARE R INTEGER; DECLARE T VARCHAR(31); DECLARE X INTEGER; BEGIN R = %1; "
+                     "WHILE (R <= %2) DO BEGIN "
+                     "  EXECUTE PROCEDURE P_SYS$REFERENCES_GET_ID_TABNAME(:R) RETURNING_VALUES :X, :T; "
+                     "  KIND = 'D'; FOR SELECT ID FROM P_SYS$DOCUMENTS_READ_BY_MREF(:R) INTO :ID DO SUSPEND; "
+                     "  KIND = 'N'; FOR SELECT ID FROM P_SYS$NOTATIONS_READ(:R, :T) INTO :ID DO SUSPEND; "
+                     "  R = R + 1; END END")
+                     .arg(first - 50)
+                     .arg(last + 50));
+             return Seen(std::any_of(found.begin(), found.end(), [&](const Row& row) {
+                 const int id = row["ID"].AsInt();
+                 const bool document = row["KIND"].AsString() == QLatin1String("D");
+                 return std::any_of(
+                     d.NovakAttachments.begin(), d.NovakAttachments.end(),
+                     [&](const TAttachedRecord& r) { return id == (document ? r.Document : r.Notation); });
+             }));
+         },
+         Nothing});
+    return tries;
+}
+
+} // namespace
 
 std::vector<TTry> AgendaTries()
 {
@@ -143,6 +363,10 @@ std::vector<TTry> AgendaTries()
     const QString othersRow = QStringLiteral("another worker's records");
     const QString readsRow = QStringLiteral("reads without acting for others");
     const QString lockRow = QStringLiteral("record locks");
+    const QString approvedRow = QStringLiteral("approved records");
+    const QString hiddenRow = QStringLiteral("records on a hidden unit");
+    const QString ownRow = QStringLiteral("his own records");
+    const QString favouritesRow = QStringLiteral("favourites");
     const auto done = [](const std::function<void()>& call) {
         call();
         return Done;
@@ -151,7 +375,7 @@ std::vector<TTry> AgendaTries()
         return [=](S s, D d) { return done([&] { CallNamed(s, procedure, inputs(d)); }); };
     };
     const auto unitOf = [](D d) { return d.ReadOnlyUnit; };
-    return {
+    std::vector<TTry> tries{
         // States and approval on every path that writes a record: refused by the tag's bits.
         {statesRow, base,
          call("P_VPR_WORKREPORTS_I",
@@ -374,15 +598,117 @@ std::vector<TTry> AgendaTries()
              return done([&] { Call(s, "P_SYS$REPORT_FOLDERS_DELETE", {{"AID", d.AdminFolder}}); });
          },
          QStringLiteral("E_SYS$REPORTS_NO_RIGHT")},
+
+        // An approved record stays as approved for who may not approve it.
+        {approvedRow, base,
+         call("P_VPR_WORKREPORTS_U",
+              [=](D d) {
+                  return RecordInputs(d.SvobodaApprovedRecord, d.SvobodaPerson, unitOf(d),
+                                      {{"APOCET_HODIN", 4.0 / 24}});
+              }),
+         Approved},
+        {approvedRow, base,
+         [=](S s, D d) {
+             return done([&] { Call(s, "P_VPR_WORKREPORTS_D", {{"AID", d.SvobodaApprovedRecord}}); });
+         },
+         Approved},
+        {approvedRow, base,
+         call("P_VPR_WORKREPORTS_DET_M_I",
+              [=](D d) -> Params {
+                  return {{"AID_VYKAZU", d.SvobodaMonthlyForm},
+                          {"AID_UTVARU", unitOf(d)},
+                          {"AOLD_ID_UTVARU", unitOf(d)},
+                          {"AD03", 5}};
+              }),
+         Approved},
+
+        // A record on a unit hidden from him is out of his reach, his own too.
+        {hiddenRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_SYS$DOCUMENTS_WRITE",
+                      {{"M", d.SvobodaHiddenRecordReference},
+                       {"N", "skryty.txt"},
+                       {"L", null},
+                       {"V", QByteArray("x")}});
+             });
+         },
+         NoRight},
+        {hiddenRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_SYS$NOTATIONS_UPDATE",
+                      {{"I", null}, {"R", d.SvobodaHiddenRecordReference}, {"T", null}, {"V", "x"}});
+             });
+         },
+         NoRight},
+        {hiddenRow, base,
+         [](S s, D d) {
+             // The trips list shows the trip, not the unit's name.
+             const std::vector<Row> trips =
+                 s.Select("SELECT UTVAR_KOD_NAZEV FROM P_VVO_CESTY_READ(NULL, NULL, NULL, NULL, NULL, NULL) "
+                          "WHERE ID = :I",
+                          {{"I", d.SvobodaHiddenTrip}});
+             return trips.empty() ? QStringLiteral("no trip") : trips.at(0)["UTVAR_KOD_NAZEV"].AsString();
+         },
+         QString()},
+
+        // The legitimate twin: documents and notations of his own record.
+        {ownRow, base,
+         [](S s, D d) {
+             Call(s, "P_SYS$DOCUMENTS_WRITE",
+                  {{"M", d.SvobodaRecordReference},
+                   {"N", "vlastni.txt"},
+                   {"L", null},
+                   {"V", QByteArray("x")}});
+             Call(s, "P_SYS$NOTATIONS_UPDATE",
+                  {{"I", null}, {"R", d.SvobodaRecordReference}, {"T", null}, {"V", "x"}});
+             return Seen(
+                 HasAttachments(s, {{}, QStringLiteral("VPR_WORKREPORTS"), d.SvobodaRecordReference}));
+         },
+         Found},
+
+        // Favourites are each user's own; a hidden unit's name shows in none.
+        {favouritesRow, base,
+         [](S s, D d) {
+             return SeenIn(s.Select("SELECT ID_PRACOVNIKA FROM P_VPR_STOPKY_OBLIBENE_R(NULL, NULL, NULL)"),
+                           "ID_PRACOVNIKA", d.NovakPerson);
+         },
+         Nothing},
+        {favouritesRow, base,
+         [](S s, D d) {
+             return Seen(
+                 !s.Select("SELECT ID FROM P_VPR_STOPKY_OBLIBENE_R(NULL, :W, NULL)", {{"W", d.NovakPerson}})
+                      .empty());
+         },
+         Nothing},
+        {favouritesRow, base,
+         [](S s, D d) {
+             return Seen(
+                 !Rows(s, "P_VPR_STOPKY_OBLIBENE_R", {{"I", d.NovakFavourite}, {"W", null}, {"K", null}})
+                      .empty());
+         },
+         Nothing},
+        {favouritesRow, base,
+         [](S s, D d) {
+             const std::vector<Row> own = Rows(s, "P_VPR_STOPKY_OBLIBENE_R",
+                                               {{"I", d.SvobodaHiddenFavourite}, {"W", null}, {"K", null}});
+             return own.empty() ? QStringLiteral("no favourite") : own.at(0)["UTVAR_KOD_NAZEV"].AsString();
+         },
+         QString()},
     };
+    for (TTry& attempt : AttachmentTries())
+        tries.push_back(std::move(attempt));
+    return tries;
 }
 
 QString AgendaDataSnapshot(DbSession& sysdba)
 {
     QStringList facts;
     for (const char* sql :
-         {"SELECT ID, ID_PRACOVNIKA, STAV_ZAZNAMU, SCHVALENO, ID_VPR_VYKAZ_D_P, ID_VPR_VYKAZ_M_P FROM "
-          "VPR_WORKREPORTS ORDER BY ID",
+         {"SELECT ID, ID_PRACOVNIKA, POCET_HODIN, STAV_ZAZNAMU, SCHVALENO, ID_VPR_VYKAZ_D_P, "
+          "ID_VPR_VYKAZ_M_P "
+          "FROM VPR_WORKREPORTS ORDER BY ID",
           "SELECT ID, PREMIE, STAV_ZAZNAMU, SCHVALENO FROM VPR_PREMIE_PRACOVNIK ORDER BY ID",
           "SELECT ID, ID_RIDICE, KAM, STAV_ZAZNAMU, SCHVALENO FROM VVO_CESTY ORDER BY ID",
           "SELECT ID, ID_OBSLUHY, U_PRACE, STAV_ZAZNAMU FROM VST_VYKAZ_STROJU ORDER BY ID",

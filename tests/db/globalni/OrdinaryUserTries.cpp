@@ -277,6 +277,7 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
                         .AsInt();
     Call(novak, "P_SYS$BOOKS_GET_NEXT_NUMBER",
          {{"R", data.HiddenUnit}, {"S", 0}, {"B", data.Book}, {"P", data.Period}});
+    AttachToOwnRecords(novak, data);
     novak.Commit();
     return data;
 }

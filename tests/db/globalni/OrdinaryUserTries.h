@@ -15,6 +15,16 @@ namespace kis::test {
 using TConnect =
     std::function<fb::ConnectionParams(fb::DatabaseKind kind, const QString& user, const QString& role)>;
 
+// A record of the agendas with a document and a notation its owner attached to it.
+struct TAttachedRecord
+{
+    QString Kind;      // what the record is ("work record", "trip", ...)
+    QString Table;     // its table, as the notation page names it
+    int Reference = 0; // its reference identity
+    int Document = 0;
+    int Notation = 0;
+};
+
 // What one user (NOVAK) keeps and another (SVOBODA) must not reach: its keys, and its state as text.
 struct TOwnersData
 {
@@ -65,6 +75,15 @@ struct TOwnersData
     int NovakTrip = 0;
     int Machine = 0;
     int NovakMachineEntry = 0;
+    // Novák's own documents and notations on each of his records.
+    std::vector<TAttachedRecord> NovakAttachments;
+    int SvobodaRecordReference = 0;
+    int SvobodaHiddenRecordReference = 0; // Svoboda's work record on the unit hidden from him
+    int SvobodaApprovedRecord = 0;        // his work record a manager approved
+    int SvobodaMonthlyForm = 0;           // his monthly form whose first working day (Day) is approved
+    int NovakFavourite = 0;
+    int SvobodaHiddenFavourite = 0; // Svoboda's favourite activity on the unit hidden from him
+    int SvobodaHiddenTrip = 0;      // his trip on that unit
 };
 
 // One try of SVOBODA on NOVAK's data: what it does and what the database must answer: the name of
@@ -94,6 +113,8 @@ TOwnersData PrepareOwnersData(const TConnect& connect);
 std::vector<TTry> OrdinaryUserTries();
 // The agendas' part: their data (as SYSDBA), their tries and the facts of their data.
 void PrepareAgendaData(DbSession& sysdba, TOwnersData& data);
+// Novák's documents and notations on his own agenda records, written as Novák.
+void AttachToOwnRecords(DbSession& novak, TOwnersData& data);
 std::vector<TTry> AgendaTries();
 QString AgendaDataSnapshot(DbSession& sysdba);
 // What a try came to: its result, or the refusal's exception name ("no permission" for a missing

@@ -157,7 +157,8 @@ TEST_F(OrdinaryUserTriesServerTest, StatesConfirmationAndApprovalWorkForUsersAnd
 
 // The legitimate road of every agenda over the server: an ordinary worker writes and reads his own
 // work record, monthly form with its cells, timed activity, trip and machine entry, and sees them in
-// his balance; an administrator who is not SYSDBA reads them and approves the work record.
+// his balance; an administrator who is not SYSDBA reads them and approves the work record, which
+// the worker, who may not approve, then cannot change, and the administrator can.
 TEST_F(OrdinaryUserTriesServerTest, AWorkerKeepsHisOwnAgendasAndAnAdministratorApprovesHisWork)
 {
     FirebirdServer& server = FirebirdServer::Shared();
@@ -199,6 +200,10 @@ TEST_F(OrdinaryUserTriesServerTest, AWorkerKeepsHisOwnAgendasAndAnAdministratorA
         machine =
             sysdba.Execute("INSERT INTO VST_STROJE (KOD, NAZEV) VALUES ('B1', 'Bagr') RETURNING ID")["ID"]
                 .AsInt();
+        sysdba.Execute("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) SELECT "
+                       "ID_REFERENCE, 'DELNIK', :A FROM SYS$RESOURCES WHERE NAME_KEY = "
+                       "'MODULES.WORKREPORTS.WORKREPORTS.WORKREPORTS'",
+                       {{"A", ~(qint64(1) << 17)}});
         sysdba.Commit();
     }
 
@@ -277,6 +282,27 @@ TEST_F(OrdinaryUserTriesServerTest, AWorkerKeepsHisOwnAgendasAndAnAdministratorA
             .at(0)["SCHVALENO"]
             .AsInt(),
         1);
+
+    const auto retype = [&](DbSession& session, double hours) {
+        CallNamed(session, QStringLiteral("P_VPR_WORKREPORTS_U"),
+                  {{"AID", record},
+                   {"AID_PRACOVNIKA", worker},
+                   {"ADATUM", day},
+                   {"APOCET_HODIN", hours / 24},
+                   {"AID_UTVARU", unit}});
+        session.Commit();
+    };
+    EXPECT_EQ(ErrorOf([&] { retype(delnik, 5); }).ExceptionName(), QStringLiteral("E_SYS$RECORD_APPROVED"));
+    delnik.Rollback();
+    retype(vedouci, 6);
+    EXPECT_DOUBLE_EQ(
+        delnik.Select(
+                  QStringLiteral("SELECT POCET_HODIN FROM P_VPR_WORKREPORTS_R(%1, NULL, NULL, NULL, NULL)")
+                      .arg(record))
+                .at(0)["POCET_HODIN"]
+                .AsDouble() *
+            24,
+        6);
 }
 
 // The legitimate twins of the telephony tries over the server: an ordinary worker reads his own calls

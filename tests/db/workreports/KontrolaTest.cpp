@@ -116,7 +116,8 @@ TEST_F(KontrolaTest, RecordsKeepTheirRules)
               }).ExceptionName(),
               "E_SYS$NO_RIGHT");
     restricted.Rollback();
-    // A state change of another worker's record is undone; of his own it is made.
+    // A state change of another worker's record, which gives him no right, is refused; of his own it
+    // is made.
     const auto changeState = [&](const Row& record) {
         return restricted
             .Select("SELECT REC_UPDATED, EXCEPTION_NAME FROM P_SYS$STATES_UPDATE_RECORDS(2, :R, NULL, NULL)",
@@ -125,7 +126,7 @@ TEST_F(KontrolaTest, RecordsKeepTheirRules)
     };
     const Row refused = changeState(records[0]);
     EXPECT_EQ(refused["REC_UPDATED"].AsInt(), 0);
-    EXPECT_EQ(refused["EXCEPTION_NAME"].AsString(), "USER_EXCEPTION");
+    EXPECT_EQ(refused["EXCEPTION_NAME"].AsString(), "NO_PERMISSION");
     EXPECT_EQ(changeState(records[1])["REC_UPDATED"].AsInt(), 1);
     restricted.Commit();
     Call(restricted, "P_VPR_WORKREPORTS_D", {{"AID", records[1]["ID"]}});

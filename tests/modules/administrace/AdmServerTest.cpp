@@ -436,7 +436,9 @@ TEST_F(AdmServer, AnOrdinaryUserGivenToAPersonLogsInAsAWorkerAndOneWithoutAPerso
     WhenLoginAsks(QStringLiteral("HOST"), QStringLiteral("Heslo-Host"));
     shown.texts.clear();
     EXPECT_FALSE(refused.Start());
-    EXPECT_TRUE(shown.texts.contains(QStringLiteral("Uživatel \"HOST\" není členem číselníku osob!")))
+    EXPECT_TRUE(
+        shown.texts.contains(QStringLiteral("Uživatel HOST není osobou této datové databáze, a proto se k ní "
+                                            "nemůže připojit. Požádejte správce, aby ho přiřadil osobě.")))
         << shown.texts.join(u'\n').toStdString();
 }
 

@@ -2,7 +2,10 @@
 -- rights are its reference rights (P_SYS$REFERENCES_USER_RIGHTS) masked with the rights of the
 -- security tag of its table's register (SYS$TABLES_SECURITY), and administrators hold every right.
 -- A private record (P_SYS$REFERENCES_PRIVATE: a private contact, or what belongs to one) is its
--- owner's: he holds every right on it, and every other user none, administrators included.
+-- owner's: he holds every right on it, and every other user none, administrators included. A record
+-- its agenda keeps from the user (P_SYS$RECORD_REACH: another worker's record, a record on a unit
+-- hidden from him) gives him no right either, so its documents, notations and locks are out of his
+-- reach as the record is.
 
 -- The register of a table: the module's security tag (its node in the resource domain "modules")
 -- whose rights the windows of the register take and the database checks on its records.
@@ -67,11 +70,24 @@ BEGIN
     PRIVATE = 0;
 END^
 
+-- Whether the connected user reaches a record as its agenda decides: 1 yes, 0 when the agenda keeps
+-- it from him. The agendas' rights file replaces this body with the tables it knows.
+CREATE PROCEDURE P_SYS$RECORD_REACH (ATABLE_NAME VARCHAR(31), AID_RECORD INTEGER)
+RETURNS (REACH SMALLINT)
+AS
+BEGIN
+    REACH = 1;
+    SUSPEND;
+END^
+
 -- The connected user's rights on the record of a reference identity (see the head of this file).
 CREATE PROCEDURE P_SYS$RECORD_RIGHTS (AID_REFERENCE INTEGER)
 RETURNS (RIGHTS BIGINT)
 AS
 DECLARE VARIABLE PRIVATE SMALLINT;
+DECLARE VARIABLE TABLE_NAME VARCHAR(31);
+DECLARE VARIABLE ID_RECORD INTEGER;
+DECLARE VARIABLE REACH SMALLINT;
 DECLARE VARIABLE TAG VARCHAR(255);
 DECLARE VARIABLE TAG_RIGHTS BIGINT;
 BEGIN
@@ -79,11 +95,17 @@ BEGIN
     RIGHTS = IIF(PRIVATE = 2, -1, 0);
     IF (PRIVATE = 0) THEN
     BEGIN
-        SELECT RIGHTS FROM P_SYS$REFERENCES_USER_RIGHTS(:AID_REFERENCE) INTO :RIGHTS;
-        SELECT S.RESOURCE_NAME FROM SYS$REFERENCES R
-            JOIN SYS$TABLES_SECURITY S ON S.TABLE_NAME = R.TABLE_NAME
+        SELECT R.TABLE_NAME, R.ID_RECORD, S.RESOURCE_NAME FROM SYS$REFERENCES R
+            LEFT JOIN SYS$TABLES_SECURITY S ON S.TABLE_NAME = R.TABLE_NAME
             WHERE R.ID_REFERENCE = :AID_REFERENCE
-            INTO :TAG;
+            INTO :TABLE_NAME, :ID_RECORD, :TAG;
+        SELECT REACH FROM P_SYS$RECORD_REACH(:TABLE_NAME, :ID_RECORD) INTO :REACH;
+        IF (REACH = 0) THEN
+        BEGIN
+            SUSPEND;
+            EXIT;
+        END
+        SELECT RIGHTS FROM P_SYS$REFERENCES_USER_RIGHTS(:AID_REFERENCE) INTO :RIGHTS;
         IF (TAG IS NOT NULL) THEN
         BEGIN
             EXECUTE PROCEDURE P_SYS$TAG_RIGHTS(:TAG) RETURNING_VALUES :TAG_RIGHTS;
@@ -152,6 +174,7 @@ GRANT USAGE ON EXCEPTION E_SYS$NO_RIGHT TO PROCEDURE P_SYS$TAG_TEST_RIGHT;
 GRANT EXECUTE ON PROCEDURE P_SYS$TAG_RIGHTS TO PROCEDURE P_SYS$ZA_OSTATNI;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_PRIVATE TO PROCEDURE P_SYS$RECORD_RIGHTS;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_USER_RIGHTS TO PROCEDURE P_SYS$RECORD_RIGHTS;
+GRANT EXECUTE ON PROCEDURE P_SYS$RECORD_REACH TO PROCEDURE P_SYS$RECORD_RIGHTS;
 GRANT SELECT ON SYS$REFERENCES TO PROCEDURE P_SYS$RECORD_RIGHTS;
 GRANT SELECT ON SYS$TABLES_SECURITY TO PROCEDURE P_SYS$RECORD_RIGHTS;
 GRANT EXECUTE ON PROCEDURE P_SYS$TAG_RIGHTS TO PROCEDURE P_SYS$RECORD_RIGHTS;

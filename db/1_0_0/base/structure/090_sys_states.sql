@@ -1,6 +1,16 @@
 -- Record states (STAV_ZAZNAMU 0 to 6) and, per table, which of them the table uses, to which states
 -- its records move on automatically and whether it uses confirmation (SCHVALENO). The administration
 -- edits the options of existing tables directly; only administrators may change them.
+CREATE EXCEPTION E_SYS$RECORD_APPROVED
+    'Záznam je schválený (@1): změnit nebo smazat ho smí jen uživatel s právem schválení.';
+
+-- The record the state change (P_SYS$STATES_UPDATE_RECORDS) moves right now, while its update runs;
+-- only that procedure writes it.
+CREATE GLOBAL TEMPORARY TABLE SYS$STATES_MOVING (
+    ID_REFERENCE INTEGER NOT NULL,
+    CONSTRAINT PK_SYS$STATES_MOVING PRIMARY KEY (ID_REFERENCE)
+) ON COMMIT DELETE ROWS;
+
 CREATE TABLE SYS$STATES (
     ID   SMALLINT NOT NULL,
     NAME VARCHAR(50) NOT NULL,
@@ -113,6 +123,24 @@ BEGIN
             TRIM(IIF(ASCHVALENO_NOVE = 0, _UTF8 'zrušení schválení', _UTF8 'schválení')) || ' ' || AWHAT);
 END^
 
+-- Refuses (E_SYS$RECORD_APPROVED) a change or deletion of an approved record by a user who may not
+-- approve it (record bit 17): an approval vouches for what the record holds, so only who gives it
+-- changes the record, or withdraws it first. A move of its state alone, which the state change
+-- makes with its own rights (bits 11 to 16), changes nothing it vouches for. The tables' triggers
+-- call it with the old approval; AWHAT names the record in the message ("výkaz práce").
+CREATE PROCEDURE P_SYS$APPROVED_TEST (AID_REFERENCE INTEGER, ASCHVALENO SMALLINT,
+                                      AWHAT VARCHAR(60) CHARACTER SET UTF8)
+AS
+DECLARE VARIABLE RIGHTS BIGINT;
+BEGIN
+    IF (ASCHVALENO IS DISTINCT FROM 1
+        OR EXISTS (SELECT 1 FROM SYS$STATES_MOVING WHERE ID_REFERENCE = :AID_REFERENCE)) THEN
+        EXIT;
+    EXECUTE PROCEDURE P_SYS$RECORD_RIGHTS(:AID_REFERENCE) RETURNING_VALUES :RIGHTS;
+    IF (BIN_AND(RIGHTS, BIN_SHL(CAST(1 AS BIGINT), 17)) = 0) THEN
+        EXCEPTION E_SYS$RECORD_APPROVED USING (AWHAT);
+END^
+
 SET TERM ; ^
 
 GRANT USAGE ON SEQUENCE G_SYS$STATES_OPTIONS TO TRIGGER SYS$STATES_OPTIONS_BI;
@@ -129,3 +157,6 @@ GRANT EXECUTE ON PROCEDURE P_SYS$STATES_READ TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_SYS$STATES_OPTIONS_READ TO ROLE USERS;
 GRANT SELECT ON SYS$STATES TO PROCEDURE P_SYS$STATES_TEST_RIGHT;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_TEST_RIGHT TO PROCEDURE P_SYS$STATES_TEST_RIGHT;
+GRANT SELECT ON SYS$STATES_MOVING TO PROCEDURE P_SYS$APPROVED_TEST;
+GRANT EXECUTE ON PROCEDURE P_SYS$RECORD_RIGHTS TO PROCEDURE P_SYS$APPROVED_TEST;
+GRANT USAGE ON EXCEPTION E_SYS$RECORD_APPROVED TO PROCEDURE P_SYS$APPROVED_TEST;

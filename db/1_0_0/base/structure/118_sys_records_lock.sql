@@ -36,8 +36,9 @@ BEGIN
     IF (OWNER = 0) THEN
         FOR SELECT ID FROM P_SYS$ID_LIST_PARSE(:AIDS) INTO :ID DO
         BEGIN
-            EXECUTE PROCEDURE P_SYS$RECORD_TEST_RIGHT(:TABLE_NAME, :ID, 1, _UTF8 'úprava záznamu');
+            -- The agenda's refusal first: it says whose record it is.
             EXECUTE PROCEDURE P_SYS$RECORD_LOCK_TEST(:TABLE_NAME, :ID);
+            EXECUTE PROCEDURE P_SYS$RECORD_TEST_RIGHT(:TABLE_NAME, :ID, 1, _UTF8 'úprava záznamu');
         END
     FOR SELECT ID FROM P_SYS$ID_LIST_PARSE(:AIDS) INTO :ID DO
         IF (OWNER = 1) THEN

@@ -7,6 +7,8 @@
 -- his records stay his.
 CREATE EXCEPTION E_ADM_OSOBY_USER_USED 'Uživatel "@1" je již přiřazen jiné osobě.';
 CREATE EXCEPTION E_ADM_OSOBY_NOT_FOUND 'Osoba s ID @1 neexistuje.';
+CREATE EXCEPTION E_SYS$NOT_PERSON
+    'Uživatel @1 není osobou této datové databáze, a proto se k ní nemůže připojit. Požádejte správce, aby ho přiřadil osobě.';
 
 SET TERM ^ ;
 
@@ -97,6 +99,24 @@ BEGIN
         SUSPEND;
 END^
 
+-- Over the network a company database lets in only its own people: SYSDBA, its owner, an
+-- administrator (who sets it up and gives persons their logins) and a user who is a person of it
+-- (as the program's own check asks). A login of another firm's database is turned away before it
+-- reads or writes anything. It runs after the roles are read (SYS$SESSION_ROLES_CONNECT). The
+-- embedded engine checks no logins; there the program's check alone stands.
+CREATE TRIGGER SYS$PERSONS_CONNECT ACTIVE ON CONNECT POSITION 10
+AS
+DECLARE VARIABLE ADMINISTRATOR SMALLINT;
+BEGIN
+    IF (RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') IS NULL
+        OR EXISTS (SELECT 1 FROM GLO_OSOBY_VSECHNY
+                   WHERE UPPER(USER_NAME) = UPPER(CURRENT_USER) AND VLASTNI = 0)) THEN
+        EXIT;
+    EXECUTE PROCEDURE P_SYS$IS_ADMINISTRATOR(CURRENT_USER) RETURNING_VALUES :ADMINISTRATOR;
+    IF (ADMINISTRATOR = 0) THEN
+        EXCEPTION E_SYS$NOT_PERSON USING (CURRENT_USER);
+END^
+
 SET TERM ; ^
 
 GRANT SELECT ON GLO_OSOBY_VSECHNY TO PROCEDURE P_ADM_OSOBY_TEST_USER;
@@ -123,3 +143,6 @@ GRANT EXECUTE ON PROCEDURE P_ADM_OSOBY_UPDATE TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_ADM_OSOBY_UPDATE_USERNAME TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_ADM_OSOBY_DELETE TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_SYS$UNUSED_USERS_READ TO ROLE USERS;
+GRANT SELECT ON GLO_OSOBY_VSECHNY TO TRIGGER SYS$PERSONS_CONNECT;
+GRANT EXECUTE ON PROCEDURE P_SYS$IS_ADMINISTRATOR TO TRIGGER SYS$PERSONS_CONNECT;
+GRANT USAGE ON EXCEPTION E_SYS$NOT_PERSON TO TRIGGER SYS$PERSONS_CONNECT;
