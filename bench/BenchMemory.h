@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchSupport.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -43,7 +45,7 @@ inline void PrintMemory(const char* what, qint64 peak, qint64 given, double targ
 {
     const double ratio = double(peak) / double(given);
     std::printf("%-52s peak %8.1f MB   file %7.1f MB   ratio %.3f (target <= %.2f)%s\n", what,
-                peak / 1048576.0, given / 1048576.0, ratio, target, ratio <= target ? "" : "  ABOVE TARGET");
+                peak / 1048576.0, given / 1048576.0, ratio, target, Verdict(ratio <= target));
     std::fflush(stdout);
 }
 

@@ -26,7 +26,9 @@ namespace {
 using kis::bench::PeakMemoryOf;
 using kis::bench::PrintMemory;
 
-constexpr qsizetype HostileBytes = qsizetype(16) << 20;
+// The size of the hostile files; a small run reads smaller ones.
+const qsizetype HostileBytes = qsizetype(kis::bench::Size(16, 1)) << 20;
+const qsizetype VCardBytes = kis::bench::SmallRun() ? qsizetype(1) << 20 : GloMaxVCardFileBytes;
 
 // A file of the size made of the piece again and again, between a head and a tail.
 QByteArray Repeated(const QByteArray& head, const QByteArray& piece, const QByteArray& tail, qsizetype size)
@@ -62,22 +64,20 @@ void VCards(const QTemporaryDir& dir)
         } catch (const EGloVCardImportError&) {
         }
     };
+    // The first refusal loads, once in the process, what an error report needs: not the file's cost.
+    read(kis::bench::WriteFile(dir, "none.vcf", {}));
     const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Odolný;Karel;;;\r\nTEL:603 111 222\r\n";
     Measure("vCard: junk lines in a card",
-            kis::bench::WriteFile(dir, "junk.vcf",
-                                  Repeated(card, "X:;\r\n", "END:VCARD\r\n", GloMaxVCardFileBytes)),
+            kis::bench::WriteFile(dir, "junk.vcf", Repeated(card, "X:;\r\n", "END:VCARD\r\n", VCardBytes)),
             read, 3);
-    Measure(
-        "vCard: tiny cards",
-        kis::bench::WriteFile(dir, "tiny.vcf",
-                              Repeated({}, "BEGIN:VCARD\r\nN:a\r\nEND:VCARD\r\n", {}, GloMaxVCardFileBytes)),
-        read, 3);
+    Measure("vCard: tiny cards",
+            kis::bench::WriteFile(dir, "tiny.vcf",
+                                  Repeated({}, "BEGIN:VCARD\r\nN:a\r\nEND:VCARD\r\n", {}, VCardBytes)),
+            read, 3);
     Measure("vCard: one endless line",
-            kis::bench::WriteFile(dir, "endless.vcf",
-                                  card + "NOTE:" + QByteArray(GloMaxVCardFileBytes - 200, 'x')),
+            kis::bench::WriteFile(dir, "endless.vcf", card + "NOTE:" + QByteArray(VCardBytes - 200, 'x')),
             read, 3);
-    Measure("vCard: binary data", kis::bench::WriteFile(dir, "binary.vcf", Binary(GloMaxVCardFileBytes)),
-            read, 3);
+    Measure("vCard: binary data", kis::bench::WriteFile(dir, "binary.vcf", Binary(VCardBytes)), read, 3);
 }
 
 void FuelCards(const QTemporaryDir& dir)
@@ -146,7 +146,8 @@ void Statements(const QTemporaryDir& dir)
     // A workbook is read by the reader program; this process holds its cells.
     QTemporaryDir workbookDir;
     QByteArray rows;
-    for (int row = 1; row <= 100000; ++row) {
+    const int rowCount = kis::bench::Size(100000, 5000);
+    for (int row = 1; row <= rowCount; ++row) {
         rows += "<row r=\"" + QByteArray::number(row) + "\">";
         for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"})
             rows += "<c r=\"" + QByteArray(column) + QByteArray::number(row) + "\" t=\"s\"><v>0</v></c>";
@@ -162,7 +163,7 @@ void Statements(const QTemporaryDir& dir)
         list.ImportFromFile(workbook);
     });
     // Against what the reader program hands over for a million cells: 16 bytes a cell and its place.
-    PrintMemory("workbook: 1 000 000 cells of junk (against 16 B a cell)", peak, 16'000'000, 8);
+    PrintMemory("workbook: cells of junk (against 16 B a cell)", peak, qint64(rowCount) * 10 * 16, 8);
 }
 
 void FilterFiles(const QTemporaryDir& dir)
@@ -170,7 +171,8 @@ void FilterFiles(const QTemporaryDir& dir)
     const auto read = [](const QString& path) { ReadFilterFile(path); };
     const QString junk =
         kis::bench::WriteFile(dir, "F.flt", Repeated("[F]\r\n", "x\r\n", {}, ciMaxFilterFileSize));
-    Measure("filter file: junk lines", junk, read, 3);
+    // The bytes and their text in UTF-16.
+    Measure("filter file: junk lines", junk, read, 4);
     QByteArray keys = "[F]\r\n";
     for (int i = 0; keys.size() < ciMaxFilterFileSize - 20; ++i)
         keys += "k" + QByteArray::number(i) + "=1\r\n";
@@ -205,21 +207,24 @@ void Layouts(const QTemporaryDir& dir)
         }
     };
     QByteArray small = "<KestrovanReport version=\"1\"><Report><Section><Band Kind=\"Detail\">";
-    for (int i = 0; i < kis::report::MaxLayoutElements - 1; ++i)
+    for (int i = 0; i < kis::bench::Size(kis::report::MaxLayoutElements - 1, 5000); ++i)
         small += "<Component Type=\"Text\"/>";
     small += "</Band></Section></Report></KestrovanReport>";
     Measure("report layout: the most components", kis::bench::WriteFile(dir, "small.xml", small), read, 40);
-    const QByteArray picture = "<KestrovanReport version=\"1\"><Report><Section><Band Kind=\"Detail\">"
-                               "<Component Type=\"Image\"><Property Name=\"Picture\">" +
-                               QByteArray(kis::report::MaxLayoutBytes - 300, 'A') +
-                               "</Property></Component></Band></Section></Report></KestrovanReport>";
-    Measure("report layout: one large picture", kis::bench::WriteFile(dir, "picture.xml", picture), read, 4);
+    const QByteArray picture =
+        "<KestrovanReport version=\"1\"><Report><Section><Band Kind=\"Detail\">"
+        "<Component Type=\"Image\"><Property Name=\"Picture\">" +
+        QByteArray(kis::bench::SmallRun() ? 1 << 20 : kis::report::MaxLayoutBytes - 300, 'A') +
+        "</Property></Component></Band></Section></Report></KestrovanReport>";
+    // The picture's text is held as UTF-16 by the XML reader and again by the property it becomes,
+    // then decoded: the layout itself keeps twice the file.
+    Measure("report layout: one large picture", kis::bench::WriteFile(dir, "picture.xml", picture), read, 10);
 }
 
 void Scans()
 {
     constexpr int Width = 4096;
-    constexpr int Lines = 4096 * 3;
+    const int Lines = kis::bench::Size(4096 * 3, 256);
     const std::vector<unsigned char> line(Width * 3, 0x80);
     const qint64 peak = PeakMemoryOf([&] {
         kis::scan::ImageBuilder builder;
