@@ -184,7 +184,8 @@ public:
     // Runs the report with the values of `params` when they cover all its parameters and no
     // dialog is asked for; otherwise the parameter dialog with the report's frame.
     void DirectOpenReport(int id, const TVarList* params, bool showDialog);
-    void ApplyParameters();
+    // The dialog frame's values into the report; false when the frame refuses them.
+    bool ApplyParameters();
     void OnDirectPrintPrint();
     void OnDirectPrintPreview();
     void ClearOutputPPReport();

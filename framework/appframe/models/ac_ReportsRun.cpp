@@ -269,22 +269,27 @@ void TacReports::ShowParameterDialog(TacReport& report, const TVarList* params)
         ClearOutputPPReport();
 }
 
-void TacReports::ApplyParameters()
+bool TacReports::ApplyParameters()
 {
-    if (!m_output->Parameters().empty() && m_dialogFrame && m_dialogFrame->SetParameters())
-        FillParameters(m_dialogFrame->Parameters());
+    if (m_output->Parameters().empty() || !m_dialogFrame)
+        return true;
+    // The frame has told the user what it refuses; the dialog stays for him to mend it.
+    if (!m_dialogFrame->SetParameters())
+        return false;
+    FillParameters(m_dialogFrame->Parameters());
+    return true;
 }
 
 void TacReports::OnDirectPrintPreview()
 {
-    ApplyParameters();
-    PrintOutput(ScreenDevice, true);
+    if (ApplyParameters())
+        PrintOutput(ScreenDevice, true);
 }
 
 void TacReports::OnDirectPrintPrint()
 {
-    ApplyParameters();
-    PrintOutput(PrinterDevice, true);
+    if (ApplyParameters())
+        PrintOutput(PrinterDevice, true);
 }
 
 // --- the designer ---

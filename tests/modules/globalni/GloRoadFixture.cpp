@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -73,6 +76,33 @@ void GloRoadFixture::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     mainWindow.reset();
     GloWindowsFixture::TearDown();
+}
+
+QWidget* GloRoadFixture::OpenFromMenu(const QString& className)
+{
+    mainWindow->BuildModuleMenus();
+    QAction* item = nullptr;
+    QStringList items;
+    for (QAction* action : mainWindow->findChildren<QAction*>()) {
+        items << action->objectName();
+        if (action->objectName().compare(QStringLiteral("act") + className, Qt::CaseInsensitive) == 0)
+            item = action;
+    }
+    EXPECT_NE(item, nullptr) << className.toStdString() << " " << items.join(u' ').toStdString();
+    if (!item)
+        return nullptr;
+    item->trigger();
+    QWidget* opened = Front();
+    if (auto* form = qobject_cast<TrpsForm*>(opened))
+        forms << form;
+    return opened;
+}
+
+QWidget* GloRoadFixture::Front() const
+{
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = mainWindow->MdiArea()->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
 }
 
 TrpsEditForm* GloRoadFixture::OpenNew(const QString& className, const QString& callClassName)

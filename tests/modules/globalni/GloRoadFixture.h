@@ -26,6 +26,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A window as its item of the main menu opens it; none when the menu has no such item.
+    QWidget* OpenFromMenu(const QString& className);
+    // The window in front of the main window's area.
+    QWidget* Front() const;
+
     // An editor opened for a new record, or for a stored one, by the list of its register.
     TrpsEditForm* OpenNew(const QString& className, const QString& callClassName = {});
     TrpsEditForm* OpenRecord(const QString& className, const Variant& id, const QString& callClassName = {});
