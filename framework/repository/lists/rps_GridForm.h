@@ -151,6 +151,9 @@ public:
     virtual void OpenRecord();
     virtual void EditRecord();
     virtual void DeleteRecord();
+    // While a refused deletion is told: what failed and which record the database refused (for a
+    // window's own message of the refusal).
+    const QString& DeleteRefusal() const { return m_deleteRefusal; }
     // The keys of the selected records as texts (a composite key's parts joined by ",").
     virtual void FillSelectedRecords(QStringList& list) const;
     QString GetSelectedRecords() const;
@@ -270,8 +273,13 @@ private:
     QString KeyText(const kis::Variant& key) const;
     void EditorParameters(TVarList& internal, TEditMode mode);
     void SetEditedRecords(TVarList& internal);
+    // Deletes all the records in one transaction, or none: then the refused key is remembered.
     void DeleteKeys(const QStringList& keys);
+    std::vector<kis::Variant> RefocusCandidates() const;
     void RefocusAfterDelete(const std::vector<kis::Variant>& candidates);
+    // The record of the key as the list shows it.
+    QString RecordCaption(const QString& key) const;
+    QString DeleteRefusalText(int count) const;
     bool StateSupported(int state) const;
     void UpdateStateActions();
     void UpdateViewActions();
@@ -290,6 +298,8 @@ private:
     QTimer* m_fetchTimer = nullptr;
     QTimer* m_actionsTimer = nullptr;
     QLabel* m_statusPanels[4] = {};
+    QString m_refusedDeleteKey;
+    QString m_deleteRefusal;
 
     TGridMode m_gridMode = gmNormal;
     bool m_multipleReturnValues = false;

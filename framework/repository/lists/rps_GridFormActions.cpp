@@ -1,5 +1,5 @@
-// The list window's record actions: new, open, edit, delete, moving in the list, the pick list,
-// and the keys of the selected records.
+// The list window's record actions: new, open, edit, moving in the list, the pick list, and the keys
+// of the selected records.
 #include "rps_GridForm.h"
 #include "rps_GridFormSupport.h"
 
@@ -8,18 +8,12 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_DBUtils.h"
-#include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
-#include "fb/SqlText.h"
-#include "fb/Statement.h"
-#include "ui/FilterProxy.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
@@ -27,21 +21,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <memory>
 #include <set>
-
-namespace {
-
-// IDs bound per delete statement; a failing chunk is retried one ID at a time.
-constexpr int DeleteChunk = 100;
-
-class EGridDelete : public EacException
-{
-public:
-    explicit EGridDelete(const QString& message) : EacException(message) {}
-};
-
-} // namespace
 
 QAction* NewGridAction(QWidget* form, const char* name, const QString& caption, const QString& hint,
                        const QString& category, int image, const QKeySequence& shortcut, bool checkable)
@@ -296,178 +276,6 @@ QString TrpsGridForm::GetSelectedRecords() const
     QStringList list;
     FillSelectedRecords(list);
     return list.join(u',');
-}
-
-// ---- deletion ----
-
-void TrpsGridForm::DeleteRecord()
-{
-    QStringList keys;
-    FillSelectedRecords(keys);
-    if (keys.isEmpty()) {
-        const int id = GetCurrentRecordID();
-        if (id < 0)
-            return;
-        keys << QString::number(id);
-    }
-    QString question;
-    if (keys.size() == 1)
-        question = GetMessage(QStringLiteral("messages.confirmations.delete_selected_record"));
-    else if (keys.size() < 5)
-        question =
-            GetMessage(QStringLiteral("messages.confirmations.delete_selected_records234")).arg(keys.size());
-    else
-        question =
-            GetMessage(QStringLiteral("messages.confirmations.delete_selected_records")).arg(keys.size());
-    if (acMessageDlg(question, mtConfirmation, {mbYes, mbNo, mbCancel}, 0) != mrYes)
-        return;
-    kis::data::DataSet* dataSet = GetCurrentDataSet();
-    if (!dataSet)
-        return;
-    m_gridProperties->DoBeforeDelete(*dataSet);
-    const TacHourGlassCursor cursor;
-
-    // The rows left after the deletion, the nearest below the focused one first.
-    std::vector<kis::Variant> candidates;
-    {
-        const std::vector<int> selected = m_grid->SelectedSourceRows();
-        const std::set<int> gone(selected.begin(), selected.end());
-        std::vector<int> order;
-        const kis::ui::FilterProxy* rows = m_grid->FilterModel();
-        for (int r = 0; r < rows->rowCount(); ++r)
-            order.push_back(rows->mapToSource(rows->index(r, 0)).row());
-        const auto focused = std::find(order.begin(), order.end(), FocusedRow());
-        const auto at = focused == order.end() ? order.begin() : focused;
-        for (auto it = at; it != order.end(); ++it)
-            if (!gone.count(*it))
-                candidates.push_back(KeyOfRow(*it));
-        for (auto it = std::make_reverse_iterator(at); it != order.rend(); ++it)
-            if (!gone.count(*it))
-                candidates.push_back(KeyOfRow(*it));
-    }
-    try {
-        DeleteKeys(keys);
-    } catch (const std::exception& e) {
-        bool handled = false;
-        m_gridProperties->DoOnDataSetDeleteError(e, handled);
-        if (!handled) {
-            const QString text = GetMessage(QStringLiteral("messages.errors.cannot_delete_records"));
-            if (!HandleDatabaseError(e, text))
-                acShowDatabaseException(e, text, this);
-        }
-    }
-    if (m_gridProperties->SwitchToSQLMemTable) {
-        if (AppCentre && AppCentre->BaseDatabase())
-            AppCentre->BaseDatabase()->Cache().RegisterRefreshRequest(m_gridProperties->TableName);
-    } else {
-        RefreshData();
-    }
-    RefocusAfterDelete(candidates);
-    m_gridProperties->DoAfterDelete(*dataSet);
-}
-
-void TrpsGridForm::DeleteKeys(const QStringList& keys)
-{
-    // Only whole numbers are IDs: a composite key ("12,7") never becomes a list of IDs.
-    std::vector<qint64> ids;
-    QStringList refused;
-    for (const QString& key : keys) {
-        bool number = false;
-        const qint64 id = key.toLongLong(&number);
-        if (number)
-            ids.push_back(id);
-        else
-            refused << key;
-    }
-    const QString& tableName = m_gridProperties->TableName;
-    TacDatabase* database = m_transaction ? m_transaction->DefaultDatabase() : nullptr;
-    if (!database || !database->Connected())
-        throw EGridDelete(QStringLiteral("Database is not connected!"));
-    // The register's own delete checks the user's rights as the editor's delete does; only a list
-    // without one deletes from its table.
-    QString procedure;
-    if (!m_gridProperties->DeleteProcedure.isEmpty()) {
-        procedure = database->Routines().ProcedureName(m_gridProperties->DeleteProcedure);
-        if (procedure.isEmpty())
-            throw EGridDelete(
-                QStringLiteral("Procedura \"%1\" neexistuje.").arg(m_gridProperties->DeleteProcedure));
-    } else if (!database->Routines().TableExists(tableName)) {
-        throw EGridDelete(QStringLiteral("Tabulka \"%1\" neexistuje.").arg(tableName));
-    }
-    const QString table = kis::fb::QuoteIdentifier(tableName.toUpper());
-    const QString deleteOneSql =
-        procedure.isEmpty()
-            ? QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table)
-            : QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure));
-
-    TacTransaction transaction(this);
-    transaction.SetLogger(Logger());
-    transaction.SetDefaultDatabase(database);
-    transaction.SetParams({QStringLiteral("write"), QStringLiteral("nowait"),
-                           QStringLiteral("read_committed"), QStringLiteral("rec_version")});
-    transaction.StartTransaction();
-    std::exception_ptr firstFailure;
-    std::unique_ptr<kis::fb::Statement> single;
-    const auto deleteOne = [&](qint64 id) {
-        try {
-            if (!single)
-                single = std::make_unique<kis::fb::Statement>(*database, transaction, deleteOneSql);
-            single->SetParam(QStringLiteral("ID"), static_cast<long long>(id));
-            single->Execute();
-        } catch (const std::exception&) {
-            if (!firstFailure)
-                firstFailure = std::current_exception();
-        }
-    };
-    try {
-        if (!procedure.isEmpty())
-            for (const qint64 id : ids)
-                deleteOne(id);
-        for (std::size_t start = 0; procedure.isEmpty() && start < ids.size(); start += DeleteChunk) {
-            const std::size_t end = std::min(ids.size(), start + DeleteChunk);
-            QStringList markers;
-            for (std::size_t i = start; i < end; ++i)
-                markers << QStringLiteral(":ID%1").arg(i - start);
-            kis::fb::Statement chunk(
-                *database, transaction,
-                QStringLiteral("DELETE FROM %1 WHERE %1.ID IN (%2)").arg(table, markers.join(u',')));
-            for (std::size_t i = start; i < end; ++i)
-                chunk.SetParam(QStringLiteral("ID%1").arg(i - start), static_cast<long long>(ids[i]));
-            try {
-                chunk.Execute();
-            } catch (const std::exception&) {
-                // A refused row undoes its statement alone: the rest of the chunk goes one by one.
-                for (std::size_t i = start; i < end; ++i)
-                    deleteOne(ids[i]);
-            }
-        }
-        transaction.Commit();
-    } catch (...) {
-        if (transaction.InTransaction())
-            transaction.Rollback();
-        throw;
-    }
-    if (firstFailure)
-        std::rethrow_exception(firstFailure);
-    if (!refused.isEmpty())
-        throw EGridDelete(QStringLiteral("Záznam s klíčem \"%1\" nelze smazat podle ID.")
-                              .arg(refused.join(QStringLiteral("\", \""))));
-}
-
-void TrpsGridForm::RefocusAfterDelete(const std::vector<kis::Variant>& candidates)
-{
-    try {
-        for (const kis::Variant& key : candidates) {
-            if (key.IsEmptyOrNull() || (!key.IsArray() && key.AsInt64() < 0))
-                continue;
-            if (LocateRecord(key)) {
-                m_grid->ClearSelection();
-                m_grid->SetFocusedSourceRow(FocusedRow());
-                return;
-            }
-        }
-    } catch (const std::exception&) {
-    }
 }
 
 // ---- pick list ----

@@ -73,10 +73,12 @@ TGloEditOsoby::TGloEditOsoby(QObject* owner, const TVarList* parameters, const T
     };
     Addresses().Parts().Properties->EditClassName = QStringLiteral("TGloEditOsobyAdresy");
     m_contacts = new TGloContactAssignments(*this, TGloContactAssignments::PersonFirms);
-    connect(m_worker->chPracovnik, &QCheckBox::toggled, this,
-            [this](bool checked) { WorkerToggled(QStringLiteral("PRACOVNIK"), checked); });
-    connect(m_worker->chKmenovy, &QCheckBox::toggled, this,
-            [this](bool checked) { WorkerToggled(QStringLiteral("KMENOVY"), checked); });
+    // The other box follows once the clicked one's value is in its field: a box changed while the
+    // click is still on its way would show its field's old value and lose the click.
+    connect(&Binder(), &kis::ui::DataBinder::ValueWritten, this, [this](QWidget* control) {
+        if (control == m_worker->chPracovnik || control == m_worker->chKmenovy)
+            WorkerChanged(control == m_worker->chKmenovy);
+    });
 }
 
 TGloEditOsoby::~TGloEditOsoby() = default;
@@ -133,7 +135,7 @@ void TGloEditOsoby::PresetPersonType()
     Binder().Refresh();
 }
 
-void TGloEditOsoby::WorkerToggled(const QString& field, bool checked)
+void TGloEditOsoby::WorkerChanged(bool employeeClicked)
 {
     kis::data::DataSet* dataSet = qMain();
     if (m_settingKind || !dataSet->Active() ||
@@ -141,9 +143,14 @@ void TGloEditOsoby::WorkerToggled(const QString& field, bool checked)
          dataSet->State() != kis::data::DataSetState::Edit))
         return;
     const TFlagGuard guard(m_settingKind);
+    kis::data::Field& worker = dataSet->FieldByName(QStringLiteral("PRACOVNIK"));
+    kis::data::Field& employee = dataSet->FieldByName(QStringLiteral("KMENOVY"));
     // An employee works for the company; who does not work for it is no employee.
-    if (field == QLatin1String("KMENOVY") && checked && !m_worker->chPracovnik->isChecked())
-        m_worker->chPracovnik->setChecked(true);
-    else if (field == QLatin1String("PRACOVNIK") && !checked && m_worker->chKmenovy->isChecked())
-        m_worker->chKmenovy->setChecked(false);
+    if (employeeClicked && employee.AsInteger() == 1 && worker.AsInteger() != 1)
+        worker.SetValue(1);
+    else if (!employeeClicked && worker.AsInteger() != 1 && employee.AsInteger() != 0)
+        employee.SetValue(0);
+    else
+        return;
+    Binder().Refresh();
 }

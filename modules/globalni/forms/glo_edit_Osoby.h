@@ -29,7 +29,8 @@ protected:
 private:
     void SetWorkerPageRights();
     void PresetPersonType();
-    void WorkerToggled(const QString& field, bool checked);
+    // Couples the worker and employee boxes after the user's click on one of them.
+    void WorkerChanged(bool employeeClicked);
 
     std::unique_ptr<Ui::TGloEditOsoby> m_worker;
     TGloContactAssignments* m_contacts = nullptr;

@@ -192,9 +192,9 @@ void TGloGridCustomOsoby::GridPropertiesDataSetDeleteError(const std::exception&
     if (!QString::fromUtf8(error.what())
              .contains(QLatin1String("SYS$REFERENCES_FK_ID_OSOBY"), Qt::CaseInsensitive))
         return;
-    const QString text = GetMessage(QStringLiteral("messages.errors.sys_references_fk_id_osoby"));
-    if (AppCentre)
-        AppCentre->AppException(this, EacException(text));
+    // A person other records still name: said plainly, with the person the list shows.
+    acErrorMessage(DeleteRefusal() + u'\n' +
+                   GetMessage(QStringLiteral("messages.errors.sys_references_fk_id_osoby")));
     handled = true;
 }
 

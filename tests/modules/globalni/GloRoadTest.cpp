@@ -9,11 +9,14 @@
 
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
 
 #include "ui/DateEdit.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
 #include "ui/LookupCombo.h"
 
 #include <QAbstractItemModel>
@@ -28,6 +31,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -196,6 +200,100 @@ TEST_F(GloRoadTest, AStoredPersonIsEditedByTypingAtTheEndOfAField)
     EXPECT_EQ(Column(QStringLiteral("GLO_OSOBY"), QStringLiteral("FUNKCE"), id),
               QStringLiteral("mistr a revizor"));
     EXPECT_EQ(Row(QStringLiteral("GLO_OSOBY"), columns, id), before);
+}
+
+// The page "Pracovník" as the user works it: a new person's page is reached by a click on its tab
+// without a question and without losing what was typed; each box keeps the user's click and the
+// other follows it, as an employee works for the company; read back after every save.
+TEST_F(GloRoadTest, TheWorkerBoxesOfAPersonKeepTheUsersClickNewAndSaved)
+{
+    auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridOsoby")));
+    ASSERT_NE(list, nullptr);
+    ClickInto(list->Grid()->View());
+    Press(QKeySequence(Qt::Key_Insert));
+    auto* editor = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(editor, nullptr);
+    ClickInto(editor->findChild<QLineEdit*>(QStringLiteral("edPrijmeni")));
+    TypeOver(QStringLiteral("Horák"));
+    QWidget* page = editor->findChild<QWidget*>(QStringLiteral("tsPracovnik"));
+    ASSERT_NE(page, nullptr);
+    {
+        DialogAnswers none;
+        QTabBar* tabs = editor->pcEdit()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(editor->pcEdit()->indexOf(page)).center());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(editor->pcEdit()->currentWidget(), page);
+    EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
+    EXPECT_EQ(TextOf(editor, "edPrijmeni"), QStringLiteral("Horák"));
+
+    auto* worker = page->findChild<QCheckBox*>(QStringLiteral("chPracovnik"));
+    auto* employee = page->findChild<QCheckBox*>(QStringLiteral("chKmenovy"));
+    ASSERT_TRUE(worker && employee);
+    const struct
+    {
+        QCheckBox* Clicked;
+        const char* Stored; // PRACOVNIK and KMENOVY
+    } clicks[] = {
+        {employee, "1 1"}, // the new person: an employee works for the company
+        {worker, "0 0"},   // who works for it no more is no employee either
+        {worker, "1 0"},   {employee, "1 1"}, {employee, "1 0"},
+    };
+    int id = 0;
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.Clicked->objectName().toStdString() + " " + click.Stored);
+        {
+            DialogAnswers none;
+            ClickInto(click.Clicked);
+            EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(u'\n').toStdString();
+        }
+        const QString shownBoxes =
+            QStringLiteral("%1 %2").arg(int(worker->isChecked())).arg(int(employee->isChecked()));
+        EXPECT_EQ(shownBoxes, QLatin1String(click.Stored));
+        Save(*editor);
+        id = editor->GetMainEditedRecordID();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(
+            Stored(QStringLiteral("SELECT PRACOVNIK || ' ' || KMENOVY FROM GLO_OSOBY WHERE ID = %1").arg(id)),
+            QLatin1String(click.Stored));
+    }
+    EXPECT_EQ(Column(QStringLiteral("GLO_OSOBY"), QStringLiteral("PRIJMENI"), id), QStringLiteral("Horák"));
+}
+
+// Three persons deleted at once, one of them still named by the records he once made: the refusal
+// names him in a plain message, and none of the three is deleted.
+TEST_F(GloRoadTest, PersonsDeletedTogetherStayAllWhenOneOfThemIsStillReferenced)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE OLD INTEGER; BEGIN "
+                "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Lípa', 'Ludvík'); "
+                "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zelený', 'Zdeněk'); "
+                "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Starý', 'Jan') RETURNING ID INTO OLD; "
+                // a former worker who entered a firm of the register
+                "UPDATE SYS$REFERENCES SET ID_OSOBY = :OLD WHERE ID_REFERENCE = "
+                "(SELECT ID_REFERENCE FROM GLO_FIRMY WHERE NAZEV = 'Stavby Morava'); END"));
+    const QString remaining =
+        QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE PRIJMENI IN ('Lípa', 'Starý', 'Zelený')");
+    ASSERT_EQ(Id(remaining), 3);
+    auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridOsoby")));
+    ASSERT_NE(list, nullptr);
+    list->FetchAllRows();
+    ClickInto(list->Grid()->View());
+    Select(*list, QStringLiteral("PRIJMENI"),
+           {QStringLiteral("Lípa"), QStringLiteral("Starý"), QStringLiteral("Zelený")});
+    DialogAnswers yes;
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(
+        yes.texts,
+        (QStringList{QStringLiteral("Smazat 3 označené záznamy?"),
+                     QStringLiteral("Nepodařilo se smazat záznamy!\nZáznam \"Starý Jan\" nelze smazat. "
+                                    "Nebyl smazán žádný z označených záznamů.\nOsobu nelze smazat, jsou na "
+                                    "ni vázány další záznamy!")}));
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(Id(remaining), 3);
+    EXPECT_EQ(list->Grid()->SelectedCount(), 3);
 }
 
 TEST_F(GloRoadTest, EscapeAsksAndLeavesTheRecordAsStored)

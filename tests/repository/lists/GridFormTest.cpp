@@ -267,7 +267,7 @@ TEST_F(GridFormTest, FiltersByPeriodStateAndConfirmation)
     EXPECT_TRUE(ShownIDs().empty());
 }
 
-TEST_F(GridFormTest, DeletesSelectedRowsTheReferencedOneStaysAndIsNamed)
+TEST_F(GridFormTest, DeletesTheSelectedRowsAllOrNoneAndNamesTheRefusedOne)
 {
     auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
     ASSERT_NE(doklady, nullptr);
@@ -281,13 +281,22 @@ TEST_F(GridFormTest, DeletesSelectedRowsTheReferencedOneStaysAndIsNamed)
     doklady->DeleteRecord();
     ASSERT_FALSE(answers.texts.isEmpty());
     EXPECT_EQ(answers.texts.first(), QStringLiteral("Smazat 3 označené záznamy?"));
-    // The two free documents went; the referenced one stayed and the error names its reference.
-    EXPECT_EQ(
-        DatabaseValue(QStringLiteral("SELECT LIST(ID) FROM ZKO_DOKLADY WHERE ID BETWEEN 4 AND 6")).AsString(),
-        QStringLiteral("5"));
+    // The referenced document refuses: none of the three goes, and the message names it and what
+    // holds it.
+    const QString kept = QStringLiteral("SELECT COUNT(*) FROM ZKO_DOKLADY WHERE ID BETWEEN 4 AND 6");
+    EXPECT_EQ(DatabaseValue(kept).AsInt(), 3);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("Záznam \"5 Doklad 5\" nelze smazat. Nebyl smazán žádný z "
+                                                 "označených záznamů.")))
+        << Errors().toStdString();
     EXPECT_TRUE(Errors().contains(QStringLiteral("FK_ZKO_VAZBY_DOKLAD")) ||
                 Errors().contains(QStringLiteral("ZKO_VAZBY")))
         << Errors().toStdString();
+    EXPECT_EQ(ShownIDs().size(), 12u);
+
+    // Without it the other two go together.
+    Select({4, 6});
+    doklady->DeleteRecord();
+    EXPECT_EQ(DatabaseValue(kept).AsInt(), 1);
     EXPECT_EQ(ShownIDs(), (std::vector<int>{1, 2, 3, 5, 7, 8, 9, 10, 11, 12}));
 }
 
