@@ -197,6 +197,8 @@ TEST_F(DBTestFixture, RoutinesCheckNamesAgainstTheCatalogue)
 
     EXPECT_EQ(routines.GetGenerator(QStringLiteral("GEN_TEST"), 1), 1);
     EXPECT_EQ(routines.GetGenerator(QStringLiteral("GEN_TEST"), 10), 11);
+    // A name without quotes means the same generator in any letter case, as in SQL.
+    EXPECT_EQ(routines.GetGenerator(QStringLiteral("gen_Test"), 1), 12);
     try {
         routines.GetGenerator(QStringLiteral("GEN_TEST,1) FROM RDB$DATABASE --"), 1);
         FAIL() << "an unknown generator was read";

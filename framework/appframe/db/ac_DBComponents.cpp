@@ -350,18 +350,22 @@ qint64 TacDBRoutines::GetGenerator(const QString& generatorName, int increment)
     if (!m_database.Connected())
         return 0;
     const QString failure = QStringLiteral("Generator %1 not exists.").arg(generatorName);
+    // The catalogue keeps a name given without quotes in upper case, as GEN_ID reads it.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    const QString given = generatorName.trimmed();
+    const QString name = plainName.match(given).hasMatch() ? given.toUpper() : given;
     try {
         // The name enters the statement only after the catalogue knows it.
         m_query->SetSQL(
             QStringLiteral("SELECT RDB$GENERATOR_NAME FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME"));
-        m_query->ParamByName(QStringLiteral("NAME")).SetValue(generatorName.trimmed());
+        m_query->ParamByName(QStringLiteral("NAME")).SetValue(name);
         m_query->Open();
         const bool exists = !m_query->IsEmpty();
         m_query->Close();
         if (!exists)
             throw EDBGeneratorNotExists(failure);
         m_query->SetSQL(QStringLiteral("SELECT GEN_ID(%1,%2) FROM RDB$DATABASE")
-                            .arg(kis::fb::QuoteIdentifier(generatorName.trimmed()))
+                            .arg(kis::fb::QuoteIdentifier(name))
                             .arg(increment));
         m_query->Open();
         if (m_query->IsEmpty())
