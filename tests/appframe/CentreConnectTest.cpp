@@ -347,7 +347,7 @@ TEST_F(CentreConnectTest, AnUpdateFlagLeftBehindOffersTheRestoreOfItsBackup)
         EXPECT_EQ(
             answers.texts[0],
             QStringLiteral("Program nalezl informaci o tom, že naposledy prováděná aktualizace %1 "
-                           "neproběhla do konce!\rChcete aby se aplikace pokusila vrátit databázi do "
+                           "neproběhla do konce!\nChcete aby se aplikace pokusila vrátit databázi do "
                            "výchozího stavu obnovou ze zálohy?")
                 .arg(c.base ? QStringLiteral("datové databáze") : QStringLiteral("systémové databáze")));
         StopCentre();

@@ -66,8 +66,8 @@ TEST_F(CentreUpdateTest, AFailingScriptRestoresTheBackupAndEndsTheProgram)
         kis::test::DialogAnswers answers;
         EXPECT_FALSE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
         EXPECT_TRUE(answers.texts.contains(QStringLiteral(
-            "Při aktualizaci systémové databáze nastaly chyby!\rNyní se aplikace pokusí vrátit "
-            "databázi do výchozího stavu obnovou ze zálohy!\rPoté se můžete pokusit provést "
+            "Při aktualizaci systémové databáze nastaly chyby!\nNyní se aplikace pokusí vrátit "
+            "databázi do výchozího stavu obnovou ze zálohy!\nPoté se můžete pokusit provést "
             "aktualizaci znovu, nebo zavolejte na linku podpory.")))
             << answers.texts.join(u'\n').toStdString();
     }

@@ -1,3 +1,4 @@
+#include "Artifacts.h"
 #include "HttpSink.h"
 #include "ModalDriver.h"
 #include "TestFolders.h"
@@ -202,6 +203,34 @@ TEST(DialogsTest, LongTextsWrapAtHalfTheScreenUnlessOneWordIsLonger)
     const auto single = acCreateMessageDialog(word, mtCustom, {mbOK});
     EXPECT_GE(single->MessageLabel()->width(), single->fontMetrics().horizontalAdvance(word));
     EXPECT_GT(single->width(), single->MessageLabel()->width());
+}
+
+// The system's texts break their lines with CR, as the database-error messages do ("text", an empty
+// line, the cause): the boxes show them on lines of their own.
+TEST(DialogsTest, LinesBrokenWithCarriageReturnsStandOnLinesOfTheirOwn)
+{
+    const QString lines =
+        QStringLiteral("Nepodařilo se smazat záznamy!\n\nZáznam je využíván v tabulce \"Obce\"!");
+    const auto expected = acCreateMessageDialog(lines, mtError, {mbOK});
+    for (const QString& text :
+         {QStringLiteral("Nepodařilo se smazat záznamy!\r\rZáznam je využíván v tabulce \"Obce\"!"),
+          QStringLiteral("Nepodařilo se smazat záznamy!\r\n\r\nZáznam je využíván v tabulce \"Obce\"!")}) {
+        const auto box = acCreateMessageDialog(text, mtError, {mbOK});
+        EXPECT_EQ(box->MessageLabel()->text(), lines) << text.toStdString();
+        EXPECT_EQ(box->MessageLabel()->size(), expected->MessageLabel()->size()) << text.toStdString();
+        EXPECT_EQ(box->size(), expected->size()) << text.toStdString();
+    }
+    kis::test::SaveArtifact(*expected, QStringLiteral("MessageBox-lines.png"));
+
+    QString description;
+    WhenModal([&](QWidget* dialog) {
+        description = dialog->findChild<QLabel*>(QStringLiteral("ErrorText"))->text();
+        dialog->close();
+    });
+    const EacException e(QStringLiteral("Období nelze uložit!\rDatum do je před datem od."));
+    acExceptionDlg(&e, QString(), nullptr, true, true);
+    EXPECT_EQ(description,
+              QStringLiteral("Stručný popis chyby: Období nelze uložit!\nDatum do je před datem od."));
 }
 
 TEST(DialogsTest, InputQueryGivesTheEditedValueOnlyAfterOk)

@@ -826,3 +826,26 @@ TEST_F(AgendaRoad, AnApprovedDayOfAMonthlyFormRefusesTheWorkersNewHours)
     SaveArtifact(*window, QStringLiteral("road-monthly-form-approved.png"));
     Close(form);
 }
+
+// A worker deletes a region that municipalities use: the error box says why under the list's own
+// text and an empty line, each on a line of its own, and the region stays.
+TEST_F(AgendaRoad, AWorkerDeletingARegionInUseReadsWhyOnLinesOfTheirOwn)
+{
+    // The error box itself, as the worker sees it.
+    SetErrorDisplay({});
+    TrpsGridForm* list = OpenAsWorker("globalni", "TGloGridKraje");
+    ASSERT_NE(list, nullptr);
+    const QString prague =
+        Stored(Demo, QStringLiteral("SELECT ID FROM GLO_KRAJE WHERE NAZEV = 'Hlavní město Praha'"));
+    ASSERT_TRUE(list->LocateRecord(prague.toInt())) << prague.toStdString();
+    BringToFront(list->Grid()->View());
+    list->Grid()->View()->setFocus();
+    DialogAnswers answers;
+    QTest::keyClick(list->Grid()->View(), Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.texts, (QStringList{QStringLiteral("Smazat označený záznam?"),
+                                          QStringLiteral("Nepodařilo se smazat záznamy!\n\nZáznam je "
+                                                         "využíván v tabulce \"GLO_OBCE\"!")}));
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT NAZEV FROM GLO_KRAJE WHERE ID = %1").arg(prague)),
+              QStringLiteral("Hlavní město Praha"));
+}

@@ -236,7 +236,7 @@ TEST_F(TimeClockDatabaseChoiceTest, ShutDownDatabaseIsBroughtOnlineOnYes)
     StopCentre();
     const kis::fb::Services services({QString(), 0, QStringLiteral("SYSDBA"), QString()});
     services.Shutdown(DataFile(QStringLiteral("Demo.fdb")), kis::fb::Services::ShutdownMethod::Forced, 0);
-    const QString question = QStringLiteral("\rChcete databázi připojit pro standartní použití?");
+    const QString question = QStringLiteral("\nChcete databázi připojit pro standartní použití?");
     {
         kis::test::DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
         EXPECT_FALSE(core->ConnectBase({}, 0, QStringLiteral("Demo"), QStringLiteral("novak"), {}));

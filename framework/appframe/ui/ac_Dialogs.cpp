@@ -33,6 +33,11 @@ QString QtFilter(const QString& filter)
 
 } // namespace
 
+QString acDialogText(const QString& text)
+{
+    return QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+}
+
 std::unique_ptr<TacMessageForm> acCreateMessageDialog(const QString& text, TMsgDlgType type,
                                                       TMsgDlgButtons buttons)
 {

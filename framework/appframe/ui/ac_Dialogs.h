@@ -57,6 +57,10 @@ private:
     unsigned m_bits = 0;
 };
 
+// The system's texts break their lines with CR or CR LF, which Qt does not take for line breaks:
+// the text with each of them as LF, as the dialogs show it.
+QString acDialogText(const QString& text);
+
 // Message boxes: the modal result of the pressed button.
 int acMessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext);
 int acMessageDlgPos(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext, int x,

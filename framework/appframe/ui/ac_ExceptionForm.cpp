@@ -88,7 +88,7 @@ TacExceptionForm::TacExceptionForm(const EacException& exception, const QString&
     m_heading->adjustSize();
     m_heading->move(horzMargin + PictureSize + 10, vertMargin + (PictureSize - m_heading->height()) / 2);
 
-    m_errorText = AddLabel(this, "ErrorText", QString::fromUtf8(SErrorText) + text, false);
+    m_errorText = AddLabel(this, "ErrorText", QString::fromUtf8(SErrorText) + acDialogText(text), false);
     m_errorText->setWordWrap(true);
     const int textWidth = clientWidth - 2 * horzMargin;
     m_errorText->setGeometry(horzMargin, m_bevel->geometry().bottom() + 1 + 10, textWidth,

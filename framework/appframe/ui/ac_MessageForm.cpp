@@ -106,8 +106,9 @@ std::optional<TMsgDlgBtn> FirstOf(TMsgDlgButtons buttons, std::initializer_list<
 
 } // namespace
 
-TacMessageForm::TacMessageForm(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons)
+TacMessageForm::TacMessageForm(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
 {
+    const QString text = acDialogText(message);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setLayoutDirection(QApplication::layoutDirection());

@@ -357,7 +357,7 @@ bool TrpsForm::HandleKey(QKeyEvent* key)
         return true;
     }
     if (key->key() == Qt::Key_F1 && modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
-        acMessageDlg(GetFormInformation().replace(u'\r', u'\n'), mtInformation, {mbOK}, 0);
+        acMessageDlg(GetFormInformation(), mtInformation, {mbOK}, 0);
         return true;
     }
     return false;
