@@ -828,7 +828,7 @@ TEST_F(AgendaRoad, AnApprovedDayOfAMonthlyFormRefusesTheWorkersNewHours)
 }
 
 // A worker deletes a region that municipalities use: the error box says why under the list's own
-// text and an empty line, each on a line of its own, and the region stays.
+// text, the refused record and an empty line, each on a line of its own, and the region stays.
 TEST_F(AgendaRoad, AWorkerDeletingARegionInUseReadsWhyOnLinesOfTheirOwn)
 {
     // The error box itself, as the worker sees it.
@@ -843,9 +843,11 @@ TEST_F(AgendaRoad, AWorkerDeletingARegionInUseReadsWhyOnLinesOfTheirOwn)
     DialogAnswers answers;
     QTest::keyClick(list->Grid()->View(), Qt::Key_Delete, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    EXPECT_EQ(answers.texts, (QStringList{QStringLiteral("Smazat označený záznam?"),
-                                          QStringLiteral("Nepodařilo se smazat záznamy!\n\nZáznam je "
-                                                         "využíván v tabulce \"GLO_OBCE\"!")}));
+    EXPECT_EQ(answers.texts,
+              (QStringList{QStringLiteral("Smazat označený záznam?"),
+                           QStringLiteral("Nepodařilo se smazat záznamy!\nZáznam \"Hlavní město "
+                                          "Praha\" nelze smazat.\n\nZáznam je využíván v "
+                                          "tabulce \"GLO_OBCE\"!")}));
     EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT NAZEV FROM GLO_KRAJE WHERE ID = %1").arg(prague)),
               QStringLiteral("Hlavní město Praha"));
 }
