@@ -301,15 +301,6 @@ std::vector<TTry> OrdinaryUserTries()
         call();
         return Done;
     };
-    // What a refusal says, for those that must name the field.
-    const auto refusal = [](const std::function<void()>& call) {
-        try {
-            call();
-            return Done;
-        } catch (const fb::Error& error) {
-            return error.ExceptionMessage();
-        }
-    };
     std::vector<TTry> tries{
         // Private contacts: addresses, phones, vCard, approval.
         {contactRow, base,
@@ -740,25 +731,78 @@ std::vector<TTry> OrdinaryUserTries()
              });
          },
          NoRight},
-        // Values of his own calls that no read of the calls could compute with.
+        // Imports: a call from Novák's number, which the next recalculation would bill to him, and
+        // what his statement and the exchange's import hold.
         {telephonyRow, base,
          [=](S s, D) {
-             return refusal([&] {
+             return done([&] {
                  Call(s, "P_TEL_HOVORY_INSERT",
-                      CallInputs(null, null, QDateTime(QDate(2025, 3, 3), QTime(8, 0)), 3, 9e14,
-                                 "+420603000003", "+420777000001"));
+                      CallInputs(null, null, QDateTime(QDate(2025, 3, 3), QTime(8, 0)), 3, 36.25,
+                                 "+420603000001", "+420777000001"));
              });
          },
-         QStringLiteral("Hodnota pole \"Cena\" hovoru musí být mezi -99 999 999,9999 a 99 999 999,9999.")},
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_TEL_HOVORY_INSERT_PBX",
+                      {{"AID", null},
+                       {"AID_USTREDNY", d.Pbx},
+                       {"AID_TYPU_HOVORU", 3},
+                       {"ADATUM_CAS", QDateTime(QDate(2025, 3, 3), QTime(8, 0))},
+                       {"ADELKA", 3},
+                       {"AVOLANO_Z_CISLA", null},
+                       {"AVOLANO_NA_CISLO", "+420777000001"},
+                       {"AID_SMERU_HOVORU", 0},
+                       {"APOBOCKA", "101"},
+                       {"APOBOCKA_NA", null},
+                       {"ALINKA", null},
+                       {"AUSTREDNA_TARIFIKACNI_IMPULSY", null},
+                       {"APREFIX", null},
+                       {"ACENA", null},
+                       {"AVYUCTOVANA_CENA", null},
+                       {"ACIL", null}});
+             });
+         },
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_TEL_DATOVE_VYUCTOVANI_UPDATE",
+                      {{"AID", d.NovakStatement},
+                       {"C", 2},
+                       {"O", s.Select("SELECT ID_OPERATORA FROM TEL_DATOVE_VYUCTOVANI WHERE ID = :V",
+                                      {{"V", d.NovakStatement}})
+                                 .at(0)["ID_OPERATORA"]},
+                       {"P", "Podstrčené"},
+                       {"D", QDate(2025, 3, 31)}});
+             });
+         },
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_TEL_USTREDNY_IMPORT_SET", {{"AID_USTREDNY", d.Pbx}, {"S", "PBX_1"}, {"P", 0}});
+             });
+         },
+         NoRight},
+        // The billing rules: who pays what (Novák's templates and exceptions made Svoboda's).
         {telephonyRow, base,
          [=](S s, D) {
-             return refusal([&] {
-                 Call(s, "P_TEL_HOVORY_INSERT",
-                      CallInputs(null, null, QDateTime(QDate(2025, 3, 3), QTime(8, 0)), 1e300, 36.25,
-                                 "+420603000003", "+420777000001"));
+             return done([&] {
+                 Call(s, "P_TEL_OMEZENI_OST_HOVORU_INSERT",
+                      {{"AID", null}, {"N", 1000}, {"C", 1e6}, {"P", "Volno"}});
              });
          },
-         QStringLiteral("Hodnota pole \"Délka\" hovoru musí být mezi 0 a 1 000 000 000.")},
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_TEL_PARAM_VYUCT_HOVORU_UPDATE",
+                      {{"AID", d.NovakBilling}, {"S", d.SvobodaSubject}});
+             });
+         },
+         NoRight},
         {telephonyRow, base,
          [=](S s, D d) { return done([&] {
                              Call(s, "P_TEL_HOVORY_DELETE", {{"AID", d.NovakCall}});

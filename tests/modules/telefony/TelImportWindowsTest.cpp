@@ -95,8 +95,10 @@ protected:
                           .arg(QString::fromUtf8(FixedFormat)));
         Execute(demo, QStringLiteral("UPDATE TEL_TYPY_USTREDEN SET NASTAVENI = '%1'")
                           .arg(QString::fromUtf8(PbxFormat)));
-        // The administration makes Novák the clerk of the imports: he imports from the PBXs and
-        // deletes calls.
+        // The administration makes Novák the clerk of the imports: he acts for others in the
+        // telephony (he imports and bills everyone's calls and keeps the billing rules), imports
+        // from the PBXs and deletes calls.
+        GrantActingForOthers();
         GrantTags({QStringLiteral("IMPORT_Z_USTREDNY"), QStringLiteral("HOVORY_OD_OPERATORU"),
                    QStringLiteral("HOVORY_Z_USTREDNY")});
     }
@@ -324,9 +326,6 @@ TEST_F(TelImportWindowsTest, APbxOutputIsImportedFromItsWindow)
 // editor adds its calls to this statement.
 TEST_F(TelImportWindowsTest, TheStatementEditorImportsIntoItsStatementAndDeletesCallsOfAnotherOperator)
 {
-    // Who imports and bills statements acts for others: he reads every call of a statement.
-    ActForOthers();
-    ASSERT_FALSE(HasFatalFailure());
     const int statement =
         DemoInt(QStringLiteral("SELECT FIRST 1 V.ID FROM TEL_DATOVE_VYUCTOVANI V WHERE EXISTS (SELECT 1 FROM "
                                "TEL_HOVORY H WHERE H.ID_VYUCTOVANI = V.ID) ORDER BY V.ID"));
@@ -767,9 +766,6 @@ TEST_F(TelPbxEditorsTest, ALineAndABranchAreChangedInTheirEditors)
 // subject whose calls he pays from day to day is added in its own editor and listed with him.
 TEST_F(TelRegisterEditorsTest, APayerIsSavedAndPaysForASubjectFromDayToDay)
 {
-    // Who pays for whom is set by who acts for others.
-    ActForOthers();
-    ASSERT_FALSE(HasFatalFailure());
     const QString payerName =
         DemoValue(QStringLiteral(
                       "SELECT FIRST 1 SUBJEKT FROM P_GLO_SUBJEKTY_FIREMNI_READ(NULL, NULL) ORDER BY SUBJEKT"))

@@ -106,7 +106,10 @@ protected:
 // can no longer be taken away with their statement. A registered payment needs its date range.
 TEST_F(TelPaymentWindowsTest, APaymentIsNumberedRecalculatedAndClosed)
 {
-    // He also deletes the operators' statements, which the administration lets him.
+    // He also deletes the operators' statements, which the administration lets him: he acts for
+    // others and holds the tag's delete right.
+    ActForOthers();
+    ASSERT_FALSE(HasFatalFailure());
     GrantTags({QStringLiteral("HOVORY_OD_OPERATORU")});
     TrpsDocGridForm* list = OpenPayments();
     ASSERT_NE(list, nullptr);

@@ -227,6 +227,35 @@ TEST_F(TelRightsTest, Bit32OfTheModuleOpensAnotherUsersBook)
               QStringLiteral("SYSDBA"));
 }
 
+// Who imports the calls acts for others; even he stores no price or length out of the bounds
+// within which every read of the calls still sums them, and the refusal names the field.
+TEST_F(TelRightsTest, AnImportedCallKeepsItsPriceAndLengthWithinBounds)
+{
+    ActForOthers();
+    const struct
+    {
+        double Length;
+        double Price;
+        const char* Refusal;
+    } cases[] = {
+        {3, 9e14, "Hodnota pole \"Cena\" hovoru musí být mezi -99 999 999,9999 a 99 999 999,9999."},
+        {1e300, 36.25, "Hodnota pole \"Délka\" hovoru musí být mezi 0 a 1 000 000 000."},
+        {3, 36.25, nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto insert = [&] {
+            Novak().Execute("EXECUTE PROCEDURE P_TEL_HOVORY_INSERT(NULL, NULL, 3, '2025-03-03 08:00:00', :L, "
+                            "NULL, :C, NULL, '+420603000003', '+420777000001')",
+                            {{"L", c.Length}, {"C", c.Price}});
+        };
+        if (c.Refusal)
+            EXPECT_EQ(kis::test::ErrorOf(insert).ExceptionMessage(), QString::fromUtf8(c.Refusal));
+        else
+            insert();
+        Novak().Rollback();
+    }
+}
+
 // Writing a payment does not move it on: each target state and the confirmation take their own
 // right on the payments' tag, in the editor and in the list alike, and a refused change leaves the
 // payment as it was. A user holding the right moves it.

@@ -83,13 +83,18 @@ void TelWindowsFixture::Choose(QWidget* form, const char* lookup, const QString&
     combo->setFocus();
 }
 
-void TelWindowsFixture::ActForOthers()
+void TelWindowsFixture::GrantActingForOthers()
 {
     Execute(
         QStringLiteral("Demo.fdb"),
         QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
                        "SELECT ID_REFERENCE, '%1', -1 FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY'")
             .arg(UserName()));
+}
+
+void TelWindowsFixture::ActForOthers()
+{
+    GrantActingForOthers();
     StartAgainLoggedIn();
 }
 

@@ -33,7 +33,9 @@ protected:
     // The user becomes the company's person of the surname (the only one who has it) and starts the
     // program anew.
     void LogInAs(const QString& surname);
-    // Grants the user the module's bit 32 (acting for others) and starts the program anew for him.
+    // Grants the user the module's bit 32 (acting for others); the program sees it at its next start.
+    void GrantActingForOthers();
+    // Grants it and starts the program anew for him.
     void ActForOthers();
     // Grants the user every bit of the telephony's tags ("IMPORT_Z_USTREDNY", ...), those a new
     // database withholds from ordinary users too, and starts the program anew for him.
