@@ -786,6 +786,23 @@ std::vector<TTry> OrdinaryUserTries()
              });
          },
          NoRight},
+        // An editor's lock of what decides who pays: refused as its save is.
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_SYS$RECORDS_LOCK",
+                      {{"T", "TEL_PLATCI"}, {"I", QStringLiteral("(%1)").arg(d.NovakPayer)}});
+             });
+         },
+         NoRight},
+        {telephonyRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_SYS$RECORDS_LOCK",
+                      {{"T", "TEL_PARAM_VYUCT_HOVORU"}, {"I", QStringLiteral("(%1)").arg(d.NovakBilling)}});
+             });
+         },
+         NoRight},
         // The billing rules: who pays what (Novák's templates and exceptions made Svoboda's).
         {telephonyRow, base,
          [=](S s, D) {
