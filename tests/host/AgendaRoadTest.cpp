@@ -851,3 +851,66 @@ TEST_F(AgendaRoad, AWorkerDeletingARegionInUseReadsWhyOnLinesOfTheirOwn)
     EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT NAZEV FROM GLO_KRAJE WHERE ID = %1").arg(prague)),
               QStringLiteral("Hlavní město Praha"));
 }
+
+// The manager, who works with every worker's records, opens "Výkaz práce": his worker filter
+// offers every worker whose records the list shows, one who is no employee of the company too;
+// picked by the keys, the worker's record shows, and "Schváleno..." asks in its own words.
+TEST_F(AgendaRoad, TheManagersWorkerFilterOffersEveryWorkerAndApprovalAsksInItsOwnWords)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    const QString managerPassword = QStringLiteral("Heslo-Vedouci");
+    server.CreateUser(QStringLiteral("VEDOUCI"), managerPassword);
+    server.Execute(Settings, {QStringLiteral("GRANT USERS TO VEDOUCI")});
+    server.Execute(
+        Demo,
+        {QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, USER_NAME, PRACOVNIK, KMENOVY) "
+                        "VALUES ('Vedoucí', 'Marek', 'VEDOUCI', 1, 1)"),
+         QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, PRACOVNIK, KMENOVY) "
+                        "VALUES ('Dlouhý', 'Karel', 1, 0)"),
+         QStringLiteral(
+             "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, POCET_HODIN, ID_UTVARU, "
+             "ID_POLOZKY_UTVARU, POPIS) "
+             "SELECT O.ID, P.ID, CURRENT_DATE, 0.25, U.ID, I.ID, 'Oprava střechy' "
+             "FROM GLO_OSOBY_VSECHNY O, SYS$PERIODS P, GLO_UTVARY U, GLO_POLOZKY_UTVARU I "
+             "WHERE O.PRIJMENI = 'Dlouhý' AND CURRENT_DATE BETWEEN P.DATE_FROM AND P.DATE_TO "
+             "AND U.KOD STARTING WITH 'VYR' AND I.ID_GLO_UTVARY = U.ID ROWS 1"),
+         // Who acts for others: the rights administration's grant of the module to the manager.
+         QStringLiteral(
+             "EXECUTE BLOCK AS DECLARE R INTEGER; BEGIN "
+             "SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.WORKREPORTS' INTO R; "
+             "EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(R, 'VEDOUCI', NULL, '-1', '0'); END")});
+
+    Start(QStringLiteral("VEDOUCI"), managerPassword);
+    TrpsGridForm* list = OpenList("workreports", "TVprGridWorkreports");
+    ASSERT_NE(list, nullptr);
+    auto* workers = list->findChild<QComboBox*>(QStringLiteral("cmb_pracovnik"));
+    ASSERT_NE(workers, nullptr);
+    ASSERT_TRUE(workers->isEnabled());
+    QStringList offered;
+    for (int i = 0; i < workers->count(); ++i)
+        offered << workers->itemText(i);
+    EXPECT_TRUE(offered.contains(QStringLiteral("Dlouhý Karel"))) << offered.join(u'|').toStdString();
+
+    // The list of the combo opened with a click, the worker found by his first letters.
+    ClickInto(workers);
+    QAbstractItemView* items = workers->view();
+    ASSERT_TRUE(items->isVisible());
+    QTest::keyClicks(items, QStringLiteral("Dl"));
+    QTest::keyClick(items, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workers->currentText(), QStringLiteral("Dlouhý Karel"));
+    list->FetchAllRows();
+    ASSERT_EQ(list->RecordCount(), 1);
+    EXPECT_EQ(list->GetCurrentDataSet()->FieldByName(QStringLiteral("POPIS")).AsString(),
+              QStringLiteral("Oprava střechy"));
+
+    list->Grid()->View()->setFocus();
+    QTest::keyClick(list->Grid()->View(), Qt::Key_A, Qt::ControlModifier);
+    list->UpdateActions();
+    EXPECT_EQ(Click(list, "actSetStateToConfirmed"),
+              QStringList{QStringLiteral("Nastavit 1 označeným záznamům \"Schváleno\"?")});
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT SCHVALENO FROM VPR_WORKREPORTS WHERE POPIS = 'Oprava střechy'")),
+        QStringLiteral("1"));
+}

@@ -372,7 +372,9 @@ void TVprGridRegister::BuildToolbars()
 {
     TrpsGridForm::BuildToolbars();
     if (m_register.WorkerFilter) {
-        m_workerFilter = new TVprWorkerFilter(*this, {QStringLiteral("Pracovník "), true, true, 1});
+        // Every worker: the register's editor takes any of them.
+        m_workerFilter =
+            new TVprWorkerFilter(*this, {QStringLiteral("Pracovník "), true, true, kis::Variant::Null()});
         m_workerFilter->OnChange = [this] { RefreshData(); };
     }
 }

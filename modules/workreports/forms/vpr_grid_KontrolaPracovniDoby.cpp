@@ -13,7 +13,7 @@
 
 TvprGridKontrolaPracovniDoby::TvprGridKontrolaPracovniDoby(QObject* owner, const TVarList* parameters,
                                                            const TVarList* internalParameters)
-    : TVprGridWorkerList(owner, parameters, internalParameters)
+    : TVprGridWorkerList(owner, parameters, internalParameters, TFilterWorkers::OwnEmployees)
 {
     setWindowTitle(QStringLiteral("Kontrola překročení pracovní doby"));
     SetHelpContext(11080);

@@ -11,7 +11,7 @@
 
 TVprGridPremiePracovniku::TVprGridPremiePracovniku(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
-    : TVprGridWorkerList(owner, parameters, internalParameters)
+    : TVprGridWorkerList(owner, parameters, internalParameters, TFilterWorkers::All)
 {
     setWindowTitle(QStringLiteral("Prémie pracovníků"));
     SetHelpContext(11090);

@@ -39,7 +39,7 @@ Column Hidden(const char* field, const char* caption)
 
 TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* parameters,
                                          const TVarList* internalParameters)
-    : TVprGridWorkerList(owner, parameters, internalParameters)
+    : TVprGridWorkerList(owner, parameters, internalParameters, TFilterWorkers::All)
 {
     setWindowTitle(QStringLiteral("Výkaz práce"));
     SetHelpContext(11000);

@@ -9,14 +9,16 @@
 #include "ui/Grid.h"
 
 TVprGridWorkerList::TVprGridWorkerList(QObject* owner, const TVarList* parameters,
-                                       const TVarList* internalParameters)
-    : TrpsExtGridForm(owner, parameters, internalParameters)
+                                       const TVarList* internalParameters, TFilterWorkers workers)
+    : TrpsExtGridForm(owner, parameters, internalParameters), m_filterWorkers(workers)
 {}
 
 void TVprGridWorkerList::BuildToolbars()
 {
     TrpsExtGridForm::BuildToolbars();
-    m_workerFilter = new TVprWorkerFilter(*this, {QStringLiteral("Pracovníci "), true, true, 1});
+    const kis::Variant ownEmployees =
+        m_filterWorkers == TFilterWorkers::OwnEmployees ? kis::Variant(1) : kis::Variant::Null();
+    m_workerFilter = new TVprWorkerFilter(*this, {QStringLiteral("Pracovníci "), true, true, ownEmployees});
     m_workerFilter->OnChange = [this] { RefreshData(); };
 }
 

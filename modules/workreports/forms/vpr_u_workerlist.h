@@ -16,13 +16,22 @@ public:
     void EditRecord() override;
 
 protected:
-    TVprGridWorkerList(QObject* owner, const TVarList* parameters, const TVarList* internalParameters);
+    // Whom the worker filter offers: every worker, whose records any list of them may hold, or the
+    // company's own employees where the list is about them alone.
+    enum class TFilterWorkers
+    {
+        All,
+        OwnEmployees
+    };
+    TVprGridWorkerList(QObject* owner, const TVarList* parameters, const TVarList* internalParameters,
+                       TFilterWorkers workers);
 
     void BuildToolbars() override;
     void AfterBuildUserInterface() override;
     void FilterDataset() override;
 
 private:
+    const TFilterWorkers m_filterWorkers;
     TVprWorkerFilter* m_workerFilter = nullptr;
     bool m_editAllWorkers = true;
 };

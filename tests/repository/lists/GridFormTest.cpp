@@ -374,7 +374,7 @@ TEST_F(GridFormTest, ConfirmsSelectedRecordsThroughTheProcedure)
     Select({2, 4, 6});
     kis::test::DialogAnswers answers;
     EXPECT_TRUE(doklady->SetSelectedRecordsConfirmation(1));
-    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Nastavit 3 označeným záznamům \"Potvrzeno\"?")});
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Nastavit 3 označeným záznamům \"Schváleno\"?")});
     EXPECT_EQ(
         DatabaseValue(QStringLiteral("SELECT LIST(ID) FROM (SELECT ID FROM ZKO_DOKLADY WHERE SCHVALENO = 0 "
                                      "ORDER BY ID)"))
