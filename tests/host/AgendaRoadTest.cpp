@@ -718,12 +718,23 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
     Close(form);
 }
 
-// The demo company's mobile operator reads the statement beside the program: NOVAK imports it from
-// the telephony menu with the keys and its calls are stored under a new statement. The fixed
-// network's operator has no call format: the window says which operator it is and what the
-// administrator sets, and offers no problem report.
+// The demo company's mobile operator reads the statement beside the program: NOVAK, who bills the
+// firm's calls and so acts for others in the telephony, imports it from the telephony menu with the
+// keys and its calls are stored under a new statement. The fixed network's operator has no call
+// format: the window says which operator it is and what the administrator sets, and offers no
+// problem report.
 TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
 {
+    const QString telephonyRights =
+        QStringLiteral("SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND ID_REFERENCE = (SELECT "
+                       "ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY')");
+    FirebirdServer::Shared().Execute(
+        Demo, {QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                              "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES "
+                              "WHERE NAME_KEY = 'MODULES.TELEFONY'")});
+    const auto asWorkerAgain = qScopeGuard([&telephonyRights] {
+        FirebirdServer::Shared().Execute(Demo, {QStringLiteral("DELETE FROM ") + telephonyRights});
+    });
     Start(QStringLiteral("NOVAK"), NovakPassword);
     ASSERT_FALSE(HasFatalFailure());
     const QString calls = QStringLiteral(
