@@ -33,23 +33,25 @@ bool AgdClearUnsetParameters(TrpsGridForm& form)
     return true;
 }
 
-void AgdApplyEditedRecords(TrpsGridForm& form)
+bool AgdApplyEditedRecords(TrpsGridForm& form)
 {
     kis::data::Param* selection = form.FindCurrentDatasetParam(QStringLiteral("AID_SELECTION"));
     if (!selection)
-        return;
+        return false;
     selection->SetValue(kis::Variant::Null());
     const QString name = QLatin1String(csEditedRecords);
     if (!form.InternalParameters().Exists(name))
-        return;
+        return false;
     TacTransaction* transaction = form.Transaction();
     if (!transaction->InTransaction())
         transaction->StartTransaction();
     const kis::Variant ids = form.InternalParameters().GetValue(name);
     const int stored = ids.IsArray() ? SetRecordsSelection(transaction, ids)
                                      : SetRecordsSelection(transaction, ids.AsString());
-    if (stored != -1)
-        selection->SetValue(stored);
+    if (stored == -1)
+        return false;
+    selection->SetValue(stored);
+    return true;
 }
 
 void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description)
@@ -82,6 +84,7 @@ TAgdGridForm::TAgdGridForm(const TAgdRegister& description, QObject* owner, cons
     : TrpsGridForm(owner, parameters, internalParameters), m_description(description)
 {
     AgdSetUpList(*this, description);
+    GridProperties()->SetAllowPeriods(description.Periods);
     GridProperties()->OnGetInsertParameters = [this](TVarList& insertParameters) {
         for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i)
             if (m_filterCombos[i] && m_filterCombos[i]->currentIndex() > 0)
@@ -117,8 +120,9 @@ QComboBox* TAgdGridForm::FilterCombo(const QString& name) const
 void TAgdGridForm::BuildToolbars()
 {
     TrpsGridForm::BuildToolbars();
+    // The filters have a row of their own: the list's own bars keep the period in sight.
     for (const TAgdListFilter& filter : m_description.Filters) {
-        QToolBar* bar = CreateToolBar(QString(filter.Caption).remove(u'&').remove(u':').trimmed(), dsTop, 1,
+        QToolBar* bar = CreateToolBar(QString(filter.Caption).remove(u'&').remove(u':').trimmed(), dsTop, 2,
                                       0, false, true);
         auto* label = new QLabel(filter.Caption, bar);
         auto* combo = new QComboBox(bar);
@@ -173,7 +177,12 @@ void TAgdGridForm::FilterDataset()
     TrpsGridForm::FilterDataset();
     if (!AgdClearUnsetParameters(*this))
         return;
-    AgdApplyEditedRecords(*this);
+    const bool chosenRecords = AgdApplyEditedRecords(*this);
+    // The agendas' procedures read every period for a null one: the choice of all periods (-1)
+    // asks for that, and the records the list was opened with show whatever their period.
+    if (kis::data::Param* period = FindCurrentDatasetParam(QStringLiteral("AID_OBDOBI"));
+        period && (chosenRecords || period->Value().IsEmptyOrNull() || period->Value().AsInt() < 0))
+        period->SetValue(kis::Variant::Null());
     for (std::size_t i = 0; i < m_filterCombos.size() && i < m_description.Filters.size(); ++i) {
         if (m_filterCombos[i])
             FillFilter(*m_filterCombos[i], m_description.Filters[i]);

@@ -42,8 +42,8 @@ void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description);
 bool AgdClearUnsetParameters(TrpsGridForm& form);
 // A list opened with "EDITEDRECORDS" (one ID, IDs joined by "," or ";", or an array of them) shows
 // exactly those records: they are stored as a server-side selection whose number goes to the
-// procedure's AID_SELECTION. Without them AID_SELECTION stays null.
-void AgdApplyEditedRecords(TrpsGridForm& form);
+// procedure's AID_SELECTION; true then. Without them AID_SELECTION stays null.
+bool AgdApplyEditedRecords(TrpsGridForm& form);
 
 // The list of a register's documents numbered in books, with periods and record states.
 class TAgdDocGridForm : public TrpsDocGridForm

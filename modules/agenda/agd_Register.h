@@ -136,6 +136,8 @@ struct TAgdRegister
     int HelpContext = 0;
     // Documents numbered in books (the editor takes the book and its numbering).
     bool Documents = false;
+    // The list shows the records of the period chosen on its tool bar (AID_OBDOBI).
+    bool Periods = false;
 
     bool HasEditor() const { return !EditClass.isEmpty(); }
     // "execute procedure P(:ID, :F1, ...)" over the fields.

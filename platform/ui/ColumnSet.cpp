@@ -58,14 +58,20 @@ QVariant ColumnSet::RawValue(int sourceRow, int column) const
 
 QVariant ColumnSet::Value(int sourceRow, int column) const
 {
+    const GridColumn& declared = m_columns[std::size_t(column)];
+    if (declared.RowValue)
+        return NormalValue(declared.RowValue(sourceRow));
     QVariant value = RawValue(sourceRow, column);
-    if (m_columns[std::size_t(column)].Lookup.IsSet() && value.isValid())
+    if (declared.Lookup.IsSet() && value.isValid())
         return LookupText(column, value);
     return value;
 }
 
 QString ColumnSet::Text(int sourceRow, int column) const
 {
+    if (const auto& rowText = m_columns[std::size_t(column)].RowText)
+        if (std::optional<QString> text = rowText(sourceRow))
+            return *text;
     if (const auto& editor = m_columns[std::size_t(column)].Editor)
         if (std::optional<QString> text = editor->Text(RawValue(sourceRow, column)))
             return *text;

@@ -29,11 +29,13 @@ public:
     int SourceColumn(int column) const { return m_sections.at(std::size_t(column)); }
 
     // The value by which the cell sorts, filters and sums: the source's value (the lookup's
-    // text for a lookup column), null when there is none.
+    // text for a lookup column, the column's own value of the row when it makes one), null when
+    // there is none.
     QVariant Value(int sourceRow, int column) const;
     // The source's own value (a lookup column's key), null when there is none.
     QVariant RawValue(int sourceRow, int column) const;
-    // The column's editor's text when it has one, else the formatted value.
+    // The column's own text of the row or its editor's text when it has one, else the formatted
+    // value.
     QString Text(int sourceRow, int column) const;
     QString Format(const QVariant& value, int column) const;
     Qt::Alignment AlignmentOf(int column, const QVariant& value) const;

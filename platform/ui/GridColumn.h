@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kis::ui {
@@ -49,6 +51,12 @@ struct GridColumn
     std::shared_ptr<ColumnEditor> Editor;
     // A 1/0 column shown as a check box (1 checked) instead of its number.
     bool CheckBox = false;
+    // The value a cell shows, sorts, groups and filters by, made from its whole source row in
+    // place of the source's (a code's text that depends on other fields of the row).
+    std::function<QVariant(int sourceRow)> RowValue;
+    // The text a cell shows and exports, made from its whole source row (a quantity in its row's
+    // unit); none: the column's text of its value.
+    std::function<std::optional<QString>(int sourceRow)> RowText;
 
     QString Title() const { return Caption.isEmpty() ? FieldName : Caption; }
     bool Editable() const { return Editor != nullptr; }

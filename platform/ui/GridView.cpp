@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace kis::ui {
 
@@ -35,6 +36,8 @@ void GridView::SetFooterWidget(QWidget* footer)
 {
     m_footer = footer;
     footer->setParent(this);
+    // Its cells stand under the header's sections, which move when the rows scroll sideways.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer, qOverload<>(&QWidget::update));
     updateGeometries();
 }
 

@@ -205,6 +205,13 @@ void DecimalSpinBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (page && m_largeStep > 0 && singleStep() > 0 && !isReadOnly()) {
+        const int steps = qRound(m_largeStep / singleStep());
+        stepBy(event->key() == Qt::Key_PageUp ? steps : -steps);
+        event->accept();
+        return;
+    }
     QDoubleSpinBox::keyPressEvent(event);
 }
 

@@ -38,8 +38,13 @@ private:
 class DecimalSpinBox : public QDoubleSpinBox, public CommittingControl
 {
     Q_OBJECT
+    // What Page Up and Page Down add and take away; 0: ten single steps, as any spin box.
+    Q_PROPERTY(double largeStep READ LargeStep WRITE SetLargeStep)
 public:
     explicit DecimalSpinBox(QWidget* parent = nullptr);
+
+    double LargeStep() const { return m_largeStep; }
+    void SetLargeStep(double step) { m_largeStep = step; }
 
     QValidator::State validate(QString& input, int& position) const override;
     double valueFromText(const QString& text) const override;
@@ -56,6 +61,8 @@ private:
     bool Take(bool tellLater);
     // The typed number without the box's prefix and suffix; none when it does not read.
     std::optional<double> Typed(const QString& text) const;
+
+    double m_largeStep = 0;
 };
 
 } // namespace kis::ui

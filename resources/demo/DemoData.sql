@@ -757,11 +757,14 @@ COMMIT WORK;
 
 SET TERM ^ ;
 
--- Every working day of the last two months: a trip of each of the first two vehicles between the
--- towns of the demo map (their road lengths), the odometer going on from the previous trip, and a
--- tank of fuel every fifth day.
+-- Every working day of the last two months: a business trip of each of the first two vehicles
+-- between the towns of the demo map (their road lengths), booked to the unit the vehicle belongs to
+-- (the transport's overheads for a vehicle of no unit), the odometer going on from the previous
+-- trip, and a tank of fuel every fifth day.
 EXECUTE BLOCK AS
 DECLARE VARIABLE VEHICLE INTEGER;
+DECLARE VARIABLE UNIT INTEGER;
+DECLARE VARIABLE ITEM INTEGER;
 DECLARE VARIABLE DRIVER INTEGER;
 DECLARE VARIABLE REASON INTEGER;
 DECLARE VARIABLE ACTIVITY INTEGER;
@@ -779,6 +782,12 @@ BEGIN
     FOR SELECT ID, ID_RIDICE, STAV_TACH_PORIZENI + 41000, ID_PHM FROM VVO_VOZIDLA WHERE ID_RIDICE IS NOT NULL ORDER BY ID
         INTO :VEHICLE, :DRIVER, :ODOMETER, :FUEL DO
     BEGIN
+        UNIT = NULL;
+        ITEM = NULL;
+        SELECT ID_UTVARU, ID_POLOZKY_UTVARU FROM P_VVO_PRISLUSNOST_DNE(:VEHICLE, CURRENT_DATE) INTO :UNIT, :ITEM;
+        IF (UNIT IS NULL) THEN
+            SELECT P.ID_GLO_UTVARY, P.ID FROM GLO_POLOZKY_UTVARU P JOIN GLO_UTVARY U ON U.ID = P.ID_GLO_UTVARY
+                WHERE U.KOD = 'DOP' AND P.KOD = 'REZ' INTO :UNIT, :ITEM;
         N = 0;
         DAY_ = DATEADD(-61 DAY TO CURRENT_DATE);
         WHILE (DAY_ < CURRENT_DATE) DO
@@ -790,9 +799,10 @@ BEGIN
                 TO_ = DECODE(LEG, 0, 'Brno', 1, 'Olomouc', 2, 'Hranice', 'Ostrava');
                 KM = DECODE(LEG, 0, 77, 1, 77, 2, 39, 57);
                 INSERT INTO VVO_CESTY (ID_VOZIDLA, ID_RIDICE, DATUM, CAS_OD, CAS_DO, SOUKROMA, PRIVES, ODKUD, KAM,
-                                       ID_DRUHU_DUVODU, POC_STAV_TACHOMETRU, KON_STAV_TACHOMETRU, STAV_ZAZNAMU, SCHVALENO)
+                                       ID_DRUHU_DUVODU, ID_UTVARU, ID_POLOZKY_UTVARU, POC_STAV_TACHOMETRU,
+                                       KON_STAV_TACHOMETRU, STAV_ZAZNAMU, SCHVALENO)
                     VALUES (:VEHICLE, :DRIVER, :DAY_, TIME '07:30', DATEADD(:KM MINUTE TO TIME '07:30'), 0, 0,
-                            :FROM_, :TO_, :REASON, :ODOMETER, :ODOMETER + :KM, 0, 0);
+                            :FROM_, :TO_, :REASON, :UNIT, :ITEM, :ODOMETER, :ODOMETER + :KM, 0, 0);
                 ODOMETER = ODOMETER + KM;
                 IF (MOD(N, 5) = 4) THEN
                     INSERT INTO VVO_VYDAJE (ID_VOZIDLA, IMPORTOVANO, DATUM, POCET_JEDNOTEK, CENA_MJ, HALEROVE_VYROVNANI,

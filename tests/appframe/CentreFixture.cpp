@@ -1,5 +1,7 @@
 #include "CentreFixture.h"
 
+#include "kis/BuildInfo.h"
+
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -17,6 +19,18 @@
 #include <sys/stat.h>
 
 namespace kis::test {
+
+QString ProgramVersion()
+{
+    return QStringLiteral(KIS_VERSION);
+}
+
+QString NextVersion()
+{
+    QStringList parts = ProgramVersion().split(u'.');
+    parts.last() = QString::number(parts.last().toInt() + 1);
+    return parts.join(u'.');
+}
 
 namespace {
 
@@ -249,14 +263,16 @@ void CentreFixture::AddVersion(const QString& folder, fb::DatabaseKind kind, con
     QFile::rename(rebuilt, path);
 }
 
-void CentreFixture::AddSettingsVersion101(const QByteArray& structure, bool failingData)
+void CentreFixture::AddNextSettingsVersion(const QByteArray& structure, bool failingData)
 {
-    QByteArray data = "UPDATE OR INSERT INTO DB_VERSION (ID, DBVERSION, DBDATE) VALUES (1, '1.0.1', "
-                      "CURRENT_TIMESTAMP) MATCHING (ID);\n"
+    QByteArray data = "UPDATE OR INSERT INTO DB_VERSION (ID, DBVERSION, DBDATE) VALUES (1, '" +
+                      NextVersion().toLatin1() +
+                      "', CURRENT_TIMESTAMP) MATCHING (ID);\n"
                       "COMMIT WORK;\n";
     if (failingData)
         data += "INSERT INTO NO_SUCH_TABLE (ID) VALUES (1);\n";
-    AddVersion(QStringLiteral("1_0_1"), fb::DatabaseKind::Settings, structure, data);
+    AddVersion(fb::UpdateArchive::FolderOfVersion(NextVersion()), fb::DatabaseKind::Settings, structure,
+               data);
 }
 
 void CentreFixture::SetDatabaseVersion(const QString& file, const QString& version)

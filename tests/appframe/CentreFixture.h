@@ -48,6 +48,11 @@ bool IsOnline(const QString& file);
 // The file's permission bits as an octal number (0600).
 int FileMode(const QString& file);
 
+// The program's version, which a new database has, and the next one, whose version folder a test
+// puts into the archive ("1.0.1" and "1.0.2").
+QString ProgramVersion();
+QString NextVersion();
+
 // A program folder with the texts and scripts of the build, and a data folder holding the settings
 // database "Settings" for the embedded engine; a centre on both.
 class CentreFixture : public ::testing::Test
@@ -77,10 +82,10 @@ protected:
     // Puts a version folder with the scripts of one kind of database into the program's archive.
     void AddVersion(const QString& folder, fb::DatabaseKind kind, const QByteArray& structure,
                     const QByteArray& data);
-    // The version folder "1_0_1" for the settings database: a table NEW_IN_101, the version and,
+    // The next version's folder for the settings database: a table NEW_IN_NEXT, the version and,
     // when given, a data script that ends in a failing statement.
-    void AddSettingsVersion101(const QByteArray& structure = "CREATE TABLE NEW_IN_101 (ID INTEGER);\n",
-                               bool failingData = false);
+    void AddNextSettingsVersion(const QByteArray& structure = "CREATE TABLE NEW_IN_NEXT (ID INTEGER);\n",
+                                bool failingData = false);
     // Sets the version that a database of the data folder says it has.
     void SetDatabaseVersion(const QString& file, const QString& version);
     QString Errors() const { return shown.texts.join(u'\n'); }

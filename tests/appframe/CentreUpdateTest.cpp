@@ -28,18 +28,18 @@ protected:
 
 TEST_F(CentreUpdateTest, AnOlderSettingsDatabaseIsUpdatedFromTheScriptArchive)
 {
-    AddSettingsVersion101();
-    centre->SetProgramVersion(QStringLiteral("1.0.1"));
+    AddNextSettingsVersion();
+    centre->SetProgramVersion(kis::test::NextVersion());
     kis::test::DialogAnswers answers;
     ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
         << (shown.texts + answers.texts).join(u'\n').toStdString();
     EXPECT_TRUE(centre->RestartAfterSettingsDBUpdate());
-    EXPECT_EQ(centre->VersionSettingsDatabase(), QStringLiteral("1.0.1"));
+    EXPECT_EQ(centre->VersionSettingsDatabase(), kis::test::NextVersion());
     EXPECT_TRUE(answers.texts.contains(
         QStringLiteral("Přechod na novou verzi systémové databáze proběhl bez chyb.")));
     StopCentre();
     EXPECT_EQ(
-        Query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NEW_IN_101'"))
+        Query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NEW_IN_NEXT'"))
             .AsInt(),
         1);
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM UPDATE_FLAGS")).AsInt(), 0);
@@ -47,21 +47,23 @@ TEST_F(CentreUpdateTest, AnOlderSettingsDatabaseIsUpdatedFromTheScriptArchive)
     // The backup carries the version and the time; nobody but the owner reads it or the database.
     const QStringList backups = Backups();
     ASSERT_EQ(backups.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Settings_1\\.0\\.0_\\d{8}-\\d{6}\\.fbk$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Settings_%1_\\d{8}-\\d{6}\\.fbk$")
+                                       .arg(QRegularExpression::escape(kis::test::ProgramVersion())))
                     .match(backups[0])
                     .hasMatch())
         << backups[0].toStdString();
     EXPECT_EQ(kis::test::FileMode(DataFile(backups[0])), 0600);
     EXPECT_EQ(kis::test::FileMode(SettingsFile()), 0600);
-    EXPECT_FALSE(QFile::exists(DataFile(QStringLiteral("TestDB(Settings_1.0.0).fdb"))));
+    EXPECT_FALSE(
+        QFile::exists(DataFile(QStringLiteral("TestDB(Settings_%1).fdb").arg(kis::test::ProgramVersion()))));
     EXPECT_EQ(QDir(data.path()).entryList({QStringLiteral("*.update")}, QDir::Files).size(), 0);
 }
 
 TEST_F(CentreUpdateTest, AFailingScriptRestoresTheBackupAndEndsTheProgram)
 {
     const QString before = kis::test::DatabaseContent(SettingsFile());
-    AddSettingsVersion101("CREATE TABLE NEW_IN_101 (ID INTEGER);\n", true);
-    centre->SetProgramVersion(QStringLiteral("1.0.1"));
+    AddNextSettingsVersion("CREATE TABLE NEW_IN_NEXT (ID INTEGER);\n", true);
+    centre->SetProgramVersion(kis::test::NextVersion());
     {
         kis::test::DialogAnswers answers;
         EXPECT_FALSE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
@@ -82,14 +84,14 @@ TEST_F(CentreUpdateTest, AFailingScriptRestoresTheBackupAndEndsTheProgram)
     QFile first(DataFile(firstBackup));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
     const QByteArray firstContent = first.readAll();
-    AddSettingsVersion101();
+    AddNextSettingsVersion();
     StartAgain();
-    centre->SetProgramVersion(QStringLiteral("1.0.1"));
+    centre->SetProgramVersion(kis::test::NextVersion());
     shown.texts.clear();
     kis::test::DialogAnswers answers;
     ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
         << (shown.texts + answers.texts).join(u'\n').toStdString();
-    EXPECT_EQ(centre->VersionSettingsDatabase(), QStringLiteral("1.0.1"));
+    EXPECT_EQ(centre->VersionSettingsDatabase(), kis::test::NextVersion());
     QFile again(DataFile(firstBackup));
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll() == firstContent);
@@ -98,11 +100,12 @@ TEST_F(CentreUpdateTest, AFailingScriptRestoresTheBackupAndEndsTheProgram)
 TEST_F(CentreUpdateTest, ACompanyDatabaseIsUpdatedAndARestartWithoutTheUpdaterGoesOn)
 {
     const int database = AddCompanyDatabase();
-    SetDatabaseVersion(QStringLiteral("Settings.fdb"), QStringLiteral("1.0.1"));
-    AddVersion(QStringLiteral("1_0_1"), fb::DatabaseKind::Base,
-               "CREATE TABLE NEW_IN_BASE_101 (ID INTEGER);\n",
-               "UPDATE SYS$DB_VERSION SET DBVERSION = '1.0.1';\nCOMMIT WORK;\n");
-    centre->SetProgramVersion(QStringLiteral("1.0.1"));
+    SetDatabaseVersion(QStringLiteral("Settings.fdb"), kis::test::NextVersion());
+    AddVersion(fb::UpdateArchive::FolderOfVersion(kis::test::NextVersion()), fb::DatabaseKind::Base,
+               "CREATE TABLE NEW_IN_BASE_NEXT (ID INTEGER);\n",
+               "UPDATE SYS$DB_VERSION SET DBVERSION = '" + kis::test::NextVersion().toLatin1() +
+                   "';\nCOMMIT WORK;\n");
+    centre->SetProgramVersion(kis::test::NextVersion());
     kis::test::DialogAnswers answers;
     ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
         << Errors().toStdString();
@@ -119,15 +122,19 @@ TEST_F(CentreUpdateTest, ACompanyDatabaseIsUpdatedAndARestartWithoutTheUpdaterGo
     StopCentre();
     const QString firma = QStringLiteral("Firma.fdb");
     EXPECT_EQ(Query(QStringLiteral(
-                        "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NEW_IN_BASE_101'"),
+                        "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NEW_IN_BASE_NEXT'"),
                     firma)
                   .AsInt(),
               1);
     EXPECT_EQ(Query(QStringLiteral("SELECT DBVERSION FROM SYS$DB_VERSION"), firma).AsString(),
-              QStringLiteral("1.0.1"));
+              kis::test::NextVersion());
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$UPDATE_FLAGS"), firma).AsInt(), 0);
     EXPECT_TRUE(kis::test::IsOnline(DataFile(firma)));
-    EXPECT_TRUE(Backups().filter(QRegularExpression(QStringLiteral("^Firma_1\\.0\\.0_"))).size() == 1)
+    EXPECT_TRUE(
+        Backups()
+            .filter(QRegularExpression(
+                QStringLiteral("^Firma_%1_").arg(QRegularExpression::escape(kis::test::ProgramVersion()))))
+            .size() == 1)
         << Backups().join(u' ').toStdString();
 }
 
@@ -139,7 +146,7 @@ TEST_F(CentreUpdateTest, ACompanyDatabaseLeftHalfUpdatedIsPutBackAtTheNextConnec
     const QString backup = DataFile(QStringLiteral("Firma_1.0.0_20240102-030405.fbk"));
     ASSERT_TRUE(BackupDatabase({}, QStringLiteral("SYSDBA"), {}, firma, backup, 0));
     // What an update killed in its scripts leaves: a changed database in maintenance, and its record.
-    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("CREATE TABLE NEW_IN_BASE_101 (ID INTEGER)"));
+    Execute(QStringLiteral("Firma.fdb"), QStringLiteral("CREATE TABLE NEW_IN_BASE_NEXT (ID INTEGER)"));
     ASSERT_TRUE(ShutDownDatabase({}, QStringLiteral("SYSDBA"), {}, firma, 0, true));
     TacUpdateState state;
     state.Step = TacUpdateStep::Scripts;

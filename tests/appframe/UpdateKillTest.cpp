@@ -32,10 +32,10 @@ void PrintTo(const KillCase& c, std::ostream* out)
     *out << c.step;
 }
 
-const char* const Table101 = "CREATE TABLE NEW_IN_101 (ID INTEGER);\n";
+const char* const NewTable = "CREATE TABLE NEW_IN_NEXT (ID INTEGER);\n";
 // The child is killed before the loop runs, after the table was committed.
 const char* const Looping =
-    "CREATE TABLE NEW_IN_101 (ID INTEGER);\n"
+    "CREATE TABLE NEW_IN_NEXT (ID INTEGER);\n"
     "COMMIT WORK;\n"
     "SET TERM ^ ;\n"
     "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100000000) DO I = I + 1; END^\n"
@@ -50,7 +50,7 @@ protected:
         StopCentre();
         const kis::test::KilledChild child = kis::test::KillWhenStopped(
             QStringLiteral(KIS_UPDATE_CHILD),
-            {program.path(), data.path(), QStringLiteral("1.0.1"), QString::fromLatin1(step)});
+            {program.path(), data.path(), kis::test::NextVersion(), QString::fromLatin1(step)});
         ASSERT_TRUE(child.Stopped) << child.Output.toStdString();
     }
 
@@ -73,16 +73,16 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndTheUpdateThenRunsToItsE
 {
     const KillCase& c = GetParam();
     const QString before = kis::test::DatabaseContent(SettingsFile());
-    AddSettingsVersion101(c.structure, c.failingData);
+    AddNextSettingsVersion(c.structure, c.failingData);
     ASSERT_NO_FATAL_FAILURE(KillUpdateAt(c.step));
     const QString journal = SettingsFile() + QStringLiteral(".update");
     ASSERT_TRUE(QFile::exists(journal));
 
     // The next start puts the database back as it was before the update and online; the update
     // it then offers again is refused.
-    AddSettingsVersion101();
+    AddNextSettingsVersion();
     StartAgain();
-    centre->SetProgramVersion(QStringLiteral("1.0.1"));
+    centre->SetProgramVersion(kis::test::NextVersion());
     {
         kis::test::DialogAnswers answers([](const QString& text) {
             return text.startsWith(QLatin1String("Verze programu")) ? QStringLiteral("No")
@@ -91,7 +91,9 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndTheUpdateThenRunsToItsE
         EXPECT_FALSE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false));
         EXPECT_TRUE(answers.texts.filter(QStringLiteral("Databáze je opět v provozu.")).size() == 1)
             << (answers.texts + shown.texts).join(u'\n').toStdString();
-        EXPECT_TRUE(answers.texts.filter(QStringLiteral("Verze programu 1.0.1 neodpovídá")).size() == 1);
+        EXPECT_TRUE(
+            answers.texts.filter(QStringLiteral("Verze programu %1 neodpovídá").arg(kis::test::NextVersion()))
+                .size() == 1);
     }
     StopCentre();
     EXPECT_TRUE(kis::test::IsOnline(SettingsFile()));
@@ -101,14 +103,14 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndTheUpdateThenRunsToItsE
 
     // Then the update runs to its end, and a backup taken before stays as it was.
     StartAgain();
-    centre->SetProgramVersion(QStringLiteral("1.0.1"));
+    centre->SetProgramVersion(kis::test::NextVersion());
     kis::test::DialogAnswers answers;
     ASSERT_TRUE(centre->ConnectSettings({}, QStringLiteral("SYSDBA"), {}, 0, false))
         << (answers.texts + shown.texts).join(u'\n').toStdString();
-    EXPECT_EQ(centre->VersionSettingsDatabase(), QStringLiteral("1.0.1"));
+    EXPECT_EQ(centre->VersionSettingsDatabase(), kis::test::NextVersion());
     StopCentre();
     EXPECT_EQ(
-        Query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NEW_IN_101'"))
+        Query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'NEW_IN_NEXT'"))
             .AsInt(),
         1);
     const std::map<QString, QByteArray> after = Backups();
@@ -120,7 +122,7 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndTheUpdateThenRunsToItsE
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, UpdateKillTest,
-    ::testing::Values(KillCase{"backup", Table101, false}, KillCase{"testrestore", Table101, false},
-                      KillCase{"replace", Table101, false}, KillCase{"script", Looping, false},
-                      KillCase{"rollback", Table101, true}),
+    ::testing::Values(KillCase{"backup", NewTable, false}, KillCase{"testrestore", NewTable, false},
+                      KillCase{"replace", NewTable, false}, KillCase{"script", Looping, false},
+                      KillCase{"rollback", NewTable, true}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.step); });

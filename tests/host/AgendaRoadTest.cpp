@@ -17,14 +17,17 @@
 #include "appframe/models/ac_CompanyDatabaseFile.h"
 
 #include "repository/controls/rps_SystemBarCombos.h"
+#include "repository/controls/rps_SystemCombos.h"
 #include "repository/editors/rps_EditForm.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "data/DataSet.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
+#include "ui/FilterProxy.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/GroupingProxy.h"
 #include "ui/LookupCombo.h"
 
 #include <QAbstractItemView>
@@ -157,6 +160,31 @@ kis::ui::Grid* GridWith(QWidget* window, const QString& field)
     return nullptr;
 }
 
+// The text the grid shows in the cell of the source row's field.
+QString CellText(kis::ui::Grid& grid, int sourceRow, const QString& field)
+{
+    grid.SetFocusedSourceRow(sourceRow);
+    const QModelIndex current = grid.View()->currentIndex();
+    return current.sibling(current.row(), grid.ColumnOfField(field)).data().toString();
+}
+
+// The cell's list as F2 opens it in the grid.
+kis::ui::LookupCombo* OpenCellList(kis::ui::Grid& grid, int sourceRow, const QString& field)
+{
+    BringToFront(grid.View());
+    grid.View()->setFocus();
+    grid.SetFocusedSourceRow(sourceRow);
+    const QModelIndex current = grid.View()->currentIndex();
+    grid.View()->setCurrentIndex(current.sibling(current.row(), grid.ColumnOfField(field)));
+    QTest::keyClick(grid.View(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+    for (auto* editor : grid.View()->viewport()->findChildren<kis::ui::LookupCombo*>())
+        if (editor->isVisible())
+            return editor;
+    ADD_FAILURE() << "no list in the cell of " << field.toStdString();
+    return nullptr;
+}
+
 // The cell becomes the current one as a click makes it; the text is typed into it (its first key
 // opens the cell's editor) and Enter closes it.
 void TypeCell(kis::ui::Grid& grid, int sourceRow, const QString& field, const QString& text)
@@ -180,18 +208,7 @@ void PickUnitCells(kis::ui::Grid& grid, int sourceRow)
 {
     for (const auto& [field, letters] :
          {std::pair{"ID_UTVARU", "VYR"}, std::pair{"ID_POLOZKY_UTVARU", "R"}}) {
-        BringToFront(grid.View());
-        grid.View()->setFocus();
-        grid.SetFocusedSourceRow(sourceRow);
-        const QModelIndex current = grid.View()->currentIndex();
-        grid.View()->setCurrentIndex(
-            current.sibling(current.row(), grid.ColumnOfField(QLatin1String(field))));
-        QTest::keyClick(grid.View(), Qt::Key_F2);
-        QCoreApplication::processEvents();
-        kis::ui::LookupCombo* cell = nullptr;
-        for (auto* editor : grid.View()->viewport()->findChildren<kis::ui::LookupCombo*>())
-            if (editor->isVisible())
-                cell = editor;
+        kis::ui::LookupCombo* cell = OpenCellList(grid, sourceRow, QLatin1String(field));
         ASSERT_NE(cell, nullptr) << field;
         Choose(cell, QLatin1String(letters));
         QTest::keyClick(cell->Combo(), Qt::Key_Return);
@@ -924,4 +941,209 @@ TEST_F(AgendaRoad, TheManagersWorkerFilterOffersEveryWorkerAndApprovalAsksInItsO
     EXPECT_EQ(
         Stored(Demo, QStringLiteral("SELECT SCHVALENO FROM VPR_WORKREPORTS WHERE POPIS = 'Oprava střechy'")),
         QStringLiteral("1"));
+}
+
+// A working-time pattern: its length typed with a decimal comma is booked to the nearest half hour
+// and steps by half hours; a day of its schedule is chosen from the days of the week, Monday first.
+// A worker's assignment of a pattern names him in its caption.
+TEST_F(AgendaRoad, AWorkerTypesAWorkingTimePatternOfHalfHours)
+{
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridPracovniDoba");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Pracovní doba pracovníků"));
+    TrpsEditForm* pattern = NewRecord(*list);
+    ASSERT_NE(pattern, nullptr);
+    Type(Control<QWidget>(pattern, "edNazev"), QStringLiteral("Zkraceny uvazek"));
+    QWidget* length = Control<QWidget>(pattern, "sePracovniDoba");
+    Type(length, QStringLiteral("7,8"));
+    EXPECT_EQ(TextOf(pattern, "sePracovniDoba"), QStringLiteral("8,00"));
+    // The arrow steps by a half hour, Page Down by an hour.
+    ClickInto(length);
+    QTest::keyClick(Focused(), Qt::Key_Up);
+    EXPECT_EQ(TextOf(pattern, "sePracovniDoba"), QStringLiteral("8,50"));
+    QTest::keyClick(Focused(), Qt::Key_PageDown);
+    EXPECT_EQ(TextOf(pattern, "sePracovniDoba"), QStringLiteral("7,50"));
+    Type(length, QStringLiteral("7,8"));
+    EXPECT_EQ(Click(pattern, "actSaveRecord"), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    const int id = pattern->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT PRACOVNI_DOBA FROM VPR_PRACOVNI_DOBA WHERE ID = %1").arg(id)),
+        QStringLiteral("8"));
+
+    kis::ui::Grid* days = GridWith(pattern, QStringLiteral("DEN_V_TYDNU"));
+    ASSERT_NE(days, nullptr);
+    days->View()->setFocus();
+    Click(pattern, "actNewDetailRecord");
+    const int row = days->FocusedSourceRow();
+    kis::ui::LookupCombo* day = OpenCellList(*days, row, QStringLiteral("DEN_V_TYDNU"));
+    ASSERT_NE(day, nullptr);
+    ASSERT_EQ(day->ListRowCount(), 7);
+    EXPECT_EQ(day->ListValue(0, QStringLiteral("NAZEV_DNU")).toString(), QStringLiteral("pondělí"));
+    EXPECT_EQ(day->ListValue(6, QStringLiteral("NAZEV_DNU")).toString(), QStringLiteral("neděle"));
+    Choose(day, QStringLiteral("st"));
+    QTest::keyClick(day->Combo(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    TypeCell(*days, row, QStringLiteral("PRICHOD_OD"), QStringLiteral("7:00"));
+    TypeCell(*days, row, QStringLiteral("PRICHOD_DO"), QStringLiteral("8:30"));
+    TypeCell(*days, row, QStringLiteral("ODCHOD_OD"), QStringLiteral("15:00"));
+    TypeCell(*days, row, QStringLiteral("ODCHOD_DO"), QStringLiteral("16:30"));
+    EXPECT_EQ(Click(pattern, "actSaveDetailRecord"), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT DEN_V_TYDNU || ' ' || SUBSTRING(CAST(PRICHOD_OD AS VARCHAR(13)) "
+                                    "FROM 1 FOR 5) || '-' || SUBSTRING(CAST(ODCHOD_DO AS VARCHAR(13)) FROM 1 "
+                                    "FOR 5) FROM VPR_PRACOVNI_DOBA_DET WHERE ID_VPR_PRACOVNI_DOBA = %1")
+                         .arg(id)),
+        QStringLiteral("4 07:00-16:30"));
+    EXPECT_EQ(CellText(*days, row, QStringLiteral("DEN_V_TYDNU")), QStringLiteral("středa"));
+    SaveArtifact(*window, QStringLiteral("road-working-time-pattern.png"));
+    Close(pattern);
+
+    TrpsGridForm* assignments = OpenList("workreports", "TVprGridPracovniDobaPracovniku");
+    ASSERT_NE(assignments, nullptr);
+    TrpsEditForm* assignment = NewRecord(*assignments);
+    ASSERT_NE(assignment, nullptr);
+    EXPECT_EQ(assignment->windowTitle(), QStringLiteral("  Pracovní doba pracovníků  [Novák Petr]"));
+    QStringList captions;
+    for (const char* label : {"lblPracovnik", "lblPracDobaOd", "lblPracDoba"})
+        captions << Control<QLabel>(assignment, label)->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Pracovník:"), QStringLiteral("Pracovní doba &od:"),
+                                     QStringLiteral("&Typ pracovní doby:")}));
+    SaveArtifact(*window, QStringLiteral("road-working-time-assignment.png"));
+    Close(assignment);
+}
+
+// The trips, the machine entries and the expenses are listed by the period chosen on the list's tool
+// bar, and times show as hours and minutes; the logbook forms are listed by the book captioned so.
+TEST_F(AgendaRoad, TheVehicleAndMachineListsOfferTheirPeriodAndBook)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString period =
+        QStringLiteral("(SELECT FIRST 1 ID FROM SYS$PERIODS WHERE %1 BETWEEN DATE_FROM AND DATE_TO)");
+    const struct
+    {
+        const char* Module;
+        const char* List;
+        const char* Table;
+        const char* Field;
+        const char* Shown; // the text of the field of a row of the demo data
+    } lists[] = {{"vehiclelog", "TVvoGridKnihyJizd", "VVO_CESTY", "CAS_OD", "07:30"},
+                 {"machinelog", "TVstGridMachinelog", "VST_VYKAZ_STROJU", "CAS_OD", "07:00"},
+                 {"vehiclelog", "TVvoGridVydaje", "VVO_VYDAJE", "DATUM", "17:00"}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.List);
+        TrpsGridForm* list = OpenList(l.Module, l.List);
+        ASSERT_NE(list, nullptr);
+        auto* periods = list->findChild<TrpsPeriodsComboBox*>(QStringLiteral("cbPeriods"));
+        ASSERT_NE(periods, nullptr);
+        ASSERT_TRUE(periods->isVisible());
+        const auto count = [&](const QString& condition) {
+            return Stored(Demo, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2")
+                                    .arg(QLatin1String(l.Table), condition))
+                .toInt();
+        };
+        // This year's period to begin with, then last year's and every one, chosen with the keys.
+        const QString thisYear = period.arg(QStringLiteral("CURRENT_DATE"));
+        const QString lastYear = period.arg(QStringLiteral("DATEADD(-1 YEAR TO CURRENT_DATE)"));
+        EXPECT_EQ(list->RecordCount(), count(QStringLiteral("ID_OBDOBI = ") + thisYear));
+        ClickInto(periods);
+        const auto choose = [periods](int index) {
+            while (periods->currentIndex() < index)
+                QTest::keyClick(periods, Qt::Key_Down);
+            while (periods->currentIndex() > index)
+                QTest::keyClick(periods, Qt::Key_Up);
+        };
+        const int last = Stored(Demo, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(lastYear)).toInt();
+        ASSERT_GT(periods->findData(last), 0);
+        choose(periods->findData(last));
+        EXPECT_EQ(list->RecordCount(), count(QStringLiteral("ID_OBDOBI = ") + lastYear));
+        choose(0);
+        EXPECT_EQ(list->RecordCount(), count(QStringLiteral("1 = 1")));
+        QStringList texts;
+        for (int row = 0; row < list->RecordCount(); ++row)
+            texts << CellText(*list->Grid(), row, QLatin1String(l.Field));
+        texts = texts.filter(QLatin1String(l.Shown));
+        ASSERT_FALSE(texts.isEmpty());
+        // Whole, in the list as it opens.
+        const kis::ui::GridView* rows = list->Grid()->View();
+        EXPECT_GT(rows->columnWidth(list->Grid()->ColumnOfField(QLatin1String(l.Field))),
+                  rows->fontMetrics().horizontalAdvance(texts.first()))
+            << texts.first().toStdString();
+        SaveArtifact(*window, QStringLiteral("road-periods-%1.png").arg(QLatin1String(l.List)));
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TrpsGridForm* forms = OpenList("vehiclelog", "TVvoGridFormulare");
+    ASSERT_NE(forms, nullptr);
+    auto* books = forms->findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
+    ASSERT_NE(books, nullptr);
+    QLabel* caption = nullptr;
+    for (auto* label : books->Combo()->parentWidget()->findChildren<QLabel*>())
+        if (label->buddy() == books->Combo())
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->text(), QStringLiteral("Kniha:"));
+    SaveArtifact(*window, QStringLiteral("road-book-combo.png"));
+    forms->close();
+}
+
+// A work record of 6:15 hours reaches the balance as 6:15 hours of its side's cost type, and its
+// agenda's group sums cost, revenue and balance in the group's row.
+TEST_F(AgendaRoad, TheBalanceShowsAWorkRecordsHoursAndItsCostType)
+{
+    FirebirdServer::Shared().Execute(
+        Demo, {QStringLiteral(
+                  "INSERT INTO VPR_SAZBY (ID_PRACOVNIKA, SAZBA_OD, SAZBA) SELECT ID, DATE '2020-01-01', "
+                  "200 FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK'")});
+    TrpsGridForm* records = OpenAsWorker("workreports", "TVprGridWorkreports");
+    ASSERT_NE(records, nullptr);
+    TrpsEditForm* record = NewRecord(*records);
+    ASSERT_NE(record, nullptr);
+    Choose(Control<kis::ui::LookupCombo>(record, "cbUtvar"), QStringLiteral("VYR"));
+    Type(Control<QWidget>(record, "edPopis"), QStringLiteral("Serizeni stroje"));
+    Type(Control<QWidget>(record, "edPocetHodin"), QStringLiteral("6:15"));
+    const int id = SaveNew(*record);
+    ASSERT_GT(id, 0);
+    Close(record);
+    records->close();
+
+    QWidget* balance = OpenFromMenu("bilance", "TBilGridBilance");
+    ASSERT_NE(balance, nullptr);
+    window->MdiArea()->activeSubWindow()->showMaximized();
+    auto* grid = balance->findChild<kis::ui::Grid*>(QStringLiteral("Grid"));
+    ASSERT_NE(grid, nullptr);
+    grid->View()->setFocus();
+    QTest::keyClick(grid->View(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    int row = -1;
+    for (int r = 0; r < grid->RecordCount() && row < 0; ++r)
+        if (grid->CellValue(r, grid->ColumnOfField(QStringLiteral("ID_AGENDY"))).toInt() == 1 &&
+            grid->CellValue(r, grid->ColumnOfField(QStringLiteral("ID"))).toInt() == id)
+            row = r;
+    ASSERT_GE(row, 0) << shown.texts.join(u'\n').toStdString();
+    EXPECT_EQ(CellText(*grid, row, QStringLiteral("POCET_MJ")), QStringLiteral("6:15"));
+    EXPECT_EQ(CellText(*grid, row, QStringLiteral("TYP")), QStringLiteral("Přímé náklady"));
+    // Grouped by the agenda, as the header dropped on the group box groups it.
+    // Grouped by the agenda, as the header dropped on the group box groups it: the worker's records
+    // cost his rate for their hours.
+    const QString cost =
+        Stored(Demo, QStringLiteral("SELECT SUM(CAST(W.POCET_HODIN * 24 * 200 AS NUMERIC(18,2))) FROM "
+                                    "VPR_WORKREPORTS W JOIN GLO_OSOBY_VSECHNY O ON O.ID = W.ID_PRACOVNIKA "
+                                    "WHERE O.USER_NAME = 'NOVAK'"));
+    const QString plain = QString::number(cost.toDouble(), 'g', 15).replace(u'.', u',');
+    grid->SetGrouping({{grid->ColumnOfField(QStringLiteral("ID_AGENDY")), Qt::AscendingOrder}});
+    QStringList groups;
+    for (int g = 0; g < grid->GroupModel()->rowCount(); ++g)
+        groups << grid->GroupModel()->index(g, 0).data().toString();
+    EXPECT_TRUE(groups.contains(
+        QStringLiteral("Agenda: Výkaz práce (Náklad = %1 Kč, Výnos = 0 Kč, Bilance = -%1 Kč)").arg(plain)))
+        << groups.join(u'\n').toStdString();
+    grid->ExpandAll();
+    SaveArtifact(*window, QStringLiteral("road-balance.png"));
+    balance->close();
 }

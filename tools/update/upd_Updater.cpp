@@ -68,7 +68,8 @@ void TUpdater::RunMode(const QStringList& params, const QString& commandLine)
         UpdateApplication(params[0]);
         break;
     case TUpdaterMode::Restart:
-        RestartApplication(params[0]);
+        // The switch may stand before the path or after it.
+        RestartApplication(IsRestartSwitch(params[0]) ? params[1] : params[0]);
         break;
     case TUpdaterMode::BadParams:
         ShowMessage(

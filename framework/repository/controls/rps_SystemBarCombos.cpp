@@ -8,6 +8,8 @@
 #include "appframe/models/ac_Periods.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
@@ -24,12 +26,25 @@ const QString AllText = QStringLiteral("Vše");
 
 TrpsSystemBarComboBox::TrpsSystemBarComboBox(QObject* parent) : TrpsCustomBarItem(parent)
 {
-    auto* combo = new QComboBox; // owned by the action as its default widget
+    auto* box = new QWidget; // owned by the action as its default widget
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(4, 0, 4, 0);
+    auto* caption = new QLabel(box);
+    auto* combo = new QComboBox(box);
+    caption->setBuddy(combo);
+    caption->hide();
+    layout->addWidget(caption);
+    layout->addWidget(combo);
     combo->setEditable(false);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     combo->setMinimumContentsLength(12);
     m_combo = combo;
-    setDefaultWidget(combo);
+    setDefaultWidget(box);
+    // The item's caption, when it has one, stands before its list.
+    connect(this, &QAction::changed, caption, [this, caption] {
+        caption->setText(text());
+        caption->setVisible(!text().isEmpty());
+    });
     connect(combo, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_destroying)
             Change();

@@ -15,7 +15,6 @@
 
 #include <QComboBox>
 #include <QDataStream>
-#include <QLabel>
 #include <QToolBar>
 
 namespace {
@@ -69,7 +68,6 @@ void TrpsDocGridForm::BuildToolbars()
     QToolBar* bar = CreateToolBar(caption, dsTop, 1, 3, false, true);
     if (!bar)
         return;
-    bar->addWidget(new QLabel(GetCaption(QStringLiteral("book")).remove(u'&') + u' ', bar));
     auto* combo = qobject_cast<TrpsBooksBarComboBox*>(
         CreateCustomItem(TrpsBooksBarComboBox::staticMetaObject, GetCategory(QStringLiteral("books")),
                          caption, GetCaption(QStringLiteral("book")), -1));

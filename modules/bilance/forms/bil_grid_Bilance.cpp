@@ -33,7 +33,6 @@
 #include <QPageLayout>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -41,9 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The group sums and the columns the window keeps to itself.
-const QStringList csHiddenColumns = {"ID", "ID_REFERENCE", "ID_MJ", "ID_REFERENCE_PRIM"};
 
 // The view's options kept in the user's settings, by the actions that switch them.
 const std::pair<const char*, const char*> csViewSettings[] = {{"GroupBox", "actGroupPanel"},
@@ -415,6 +411,7 @@ void TBilGridBilance::FormThread()
     m_creatingFilters = true;
     {
         const TacHourGlassCursor cursor;
+        ReadCostTypes();
         const QStringList failures =
             m_filterPanel->CreateFilters(OfferedFilterTypes(m_loadedModules, m_testModul), *m_transaction);
         for (const QString& failure : failures)
@@ -566,83 +563,6 @@ void TBilGridBilance::CloseData()
     m_grid->SetColumns({});
     SetRecordsCount(0);
     ClearInformations();
-}
-
-void TBilGridBilance::SetGridColumns()
-{
-    // The texts of the agenda, side and type numbers.
-    if (!findChild<QStandardItemModel*>(QStringLiteral("AgendaNames"))) {
-        const auto texts = [this](const char* name, const std::vector<std::pair<int, QString>>& rows) {
-            auto* model = new QStandardItemModel(this);
-            model->setObjectName(QLatin1String(name));
-            for (const auto& [key, text] : rows) {
-                auto* keyItem = new QStandardItem;
-                keyItem->setData(qlonglong(key), Qt::EditRole);
-                model->appendRow({keyItem, new QStandardItem(text)});
-            }
-        };
-        std::vector<std::pair<int, QString>> agendas;
-        for (const TBilOptionsItem& item : m_columnsOptions)
-            agendas.emplace_back(item.IDAgendy, item.NameAgendy);
-        texts("AgendaNames", agendas);
-        texts("Sides", {{0, QStringLiteral("A")}, {1, QStringLiteral("B")}});
-        texts("Types", {{0, QStringLiteral("Náklad")}, {1, QStringLiteral("Výnos")}});
-    }
-    const auto lookup = [this](const char* name) {
-        kis::ui::GridLookup result;
-        result.Model = findChild<QStandardItemModel*>(QLatin1String(name));
-        return result;
-    };
-    std::vector<kis::ui::GridColumn> columns;
-    for (int i = 0; i < m_query->FieldCount(); ++i) {
-        const QString name = m_query->Fields(i).FieldName();
-        kis::ui::GridColumn column(name, name, 80);
-        if (csHiddenColumns.contains(name, Qt::CaseInsensitive)) {
-            column.Visible = false;
-            column.Customizable = false;
-        } else if (name == QLatin1String("ID_AGENDY")) {
-            column.Caption = QStringLiteral("Agenda");
-            column.Width = 100;
-            column.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-            column.Lookup = lookup("AgendaNames");
-        } else if (name == QLatin1String("STRANA")) {
-            column.Caption = QStringLiteral("Strana");
-            column.Width = 50;
-            column.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-            column.Lookup = lookup("Sides");
-        } else if (name == QLatin1String("TYP")) {
-            column.Caption = QStringLiteral("Typ");
-            column.Width = 60;
-            column.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
-            column.Lookup = lookup("Types");
-        } else if (name == QLatin1String("NAKLAD") || name == QLatin1String("VYNOS") ||
-                   name == QLatin1String("BILANCE")) {
-            column.Caption = name == QLatin1String("NAKLAD")  ? QStringLiteral("Náklad")
-                             : name == QLatin1String("VYNOS") ? QStringLiteral("Výnos")
-                                                              : QStringLiteral("Bilance");
-            column.Width = 140;
-            column.DisplayFormat = QStringLiteral(",#0.00 Kč");
-            column.GroupSummary = kis::ui::SummaryKind::Sum;
-            column.FooterSummary = kis::ui::SummaryKind::Sum;
-        } else if (const std::optional<TBilColumnOption> option = FindColumnOption(m_columnsOptions, name)) {
-            column.Caption = option->Caption;
-            column.Width = option->Width;
-            if (option->PropertiesClass == QLatin1String("TcxDateEditProperties"))
-                column.DisplayFormat = QStringLiteral("d.m.yyyy");
-            else if (option->PropertiesClass == QLatin1String("TcxCurrencyEditProperties"))
-                column.DisplayFormat = QStringLiteral(",#0.00");
-        }
-        columns.push_back(column);
-    }
-    m_grid->SetColumns(std::move(columns));
-    // The sums stand beside the type, where they are seen without scrolling.
-    const std::vector<int> order = m_grid->VisualOrder();
-    const auto type = std::find(order.begin(), order.end(), m_grid->ColumnOfField(QStringLiteral("TYP")));
-    int position = type == order.end() ? 0 : int(type - order.begin()) + 1;
-    for (const char* sum : {"NAKLAD", "VYNOS", "BILANCE"})
-        if (const int column = m_grid->ColumnOfField(QLatin1String(sum)); column >= 0)
-            m_grid->MoveColumn(column, position++);
-    m_grid->SetFooterVisible(true);
 }
 
 void TBilGridBilance::SetRecordsCount(int count)

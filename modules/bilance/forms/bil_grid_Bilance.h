@@ -6,9 +6,11 @@
 
 #include "repository/forms/rps_MenuForm.h"
 
+#include <QHash>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -115,7 +117,14 @@ private:
     QWidget* CreateInfoPanel();
     void ApplyFilter();
     void CloseData();
+    // The columns of the result's fields, captioned and shown by the fixed rules and the agendas'
+    // options; the groups sum cost, revenue and balance.
     void SetGridColumns();
+    // The cost types' descriptions by their IDs, from the database's object cache.
+    void ReadCostTypes();
+    // The cost type of the row's side of its agenda ("Přímé náklady"); the type's number when the
+    // agenda or the type is not known.
+    QVariant CostTypeOfRow(int row, int agendaField, int sideField, int typeField) const;
     void FilterSettingsChanged();
     void SetRecordsCount(int count);
     void UpdateStatus();
@@ -161,6 +170,7 @@ private:
     QWidget* m_infoPanel = nullptr;
     std::vector<QLabel*> m_statusPanels;
     std::vector<TBilOptionsItem> m_columnsOptions;
+    QHash<int, QString> m_costTypes;
     QStringList m_loadedModules;
     bool m_testModul = false;
     TBilSavedFilters m_savedFilters;

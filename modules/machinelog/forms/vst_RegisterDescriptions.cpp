@@ -200,9 +200,14 @@ const TAgdRegister& Machinelog()
             Text("POPIS", "Pop&is:", 100),
             Hidden("ID_FORMULARE"),
             Worker("ID_OBSLUHY", "O&bsluha:", true)};
-        entries.Columns = {Column("DATUM", "Datum", 85),
-                           Column("CAS_OD", "Čas od", 60),
-                           Column("CAS_DO", "Čas do", 60),
+        TAgdColumn day = Column("DATUM", "Datum", 85);
+        day.Format = QStringLiteral("d.m.yyyy");
+        TAgdColumn start = Column("CAS_OD", "Čas od", 60);
+        TAgdColumn end = Column("CAS_DO", "Čas do", 60);
+        start.Format = end.Format = QStringLiteral("hh:nn");
+        entries.Columns = {day,
+                           start,
+                           end,
                            Column("STROJ_KOD_NAZEV", "Stroj", 180),
                            Column("OBSLUHA", "Obsluha", 140),
                            Column("POHONNE_HMOTY", "PHM", 60),
@@ -217,6 +222,7 @@ const TAgdRegister& Machinelog()
                             QStringLiteral("SELECT ID, NAZEV FROM P_VST_STROJE_R(NULL)"),
                             QStringLiteral("Stroj: "), QStringLiteral("fbcStroj")}};
         entries.EditorSize = {760, 420};
+        entries.Periods = true;
         return entries;
     }());
     return description;

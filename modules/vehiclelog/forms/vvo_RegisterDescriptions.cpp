@@ -404,10 +404,12 @@ const TAgdRegister& KnihyJizd()
             Hidden("DATUM_AKTIVOVANO"),
             Hidden("DATUM_UZAVRENO"),
             Hidden("SCHVALENO", 0)};
+        TAgdColumn day = Column("DATUM", "Datum", 90);
+        day.Format = QStringLiteral("d.m.yyyy");
         TAgdColumn start = Column("CAS_OD", "Čas od", 60);
         TAgdColumn end = Column("CAS_DO", "Čas do", 60);
         start.Format = end.Format = QStringLiteral("hh:nn");
-        trips.Columns = {Column("DATUM", "Datum", 90),
+        trips.Columns = {day,
                          start,
                          end,
                          Column("RIDIC", "Řidič", 130),
@@ -430,6 +432,7 @@ const TAgdRegister& KnihyJizd()
                           QStringLiteral("select ID, NAZEV from P_VVO_VOZIDLA_READ(NULL)"),
                           QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
         trips.EditorSize = {760, 400};
+        trips.Periods = true;
         return trips;
     }());
     return description;
@@ -474,7 +477,10 @@ const TAgdRegister& Vydaje()
                 field.Name == QLatin1String("DPH"))
                 field.Minimum = -99999999;
         expenses.StartField = QStringLiteral("DATUM");
-        expenses.Columns = {Column("DATUM", "Datum", 135),
+        // The day and the time of a purchase, never cut.
+        TAgdColumn purchased = Column("DATUM", "Datum", 135);
+        purchased.Format = QStringLiteral("d.m.yyyy hh:nn");
+        expenses.Columns = {purchased,
                             Column("NAZEV_VOZIDLA", "Vozidlo", 130),
                             CheckColumn("IMPORTOVANO", "Importováno", 80),
                             Column("POCET_JEDNOTEK", "Jednotek", 70),
@@ -512,6 +518,7 @@ const TAgdRegister& Vydaje()
                              QStringLiteral("SELECT ID, NAZEV\nFROM P_VVO_VOZIDLA_READ(NULL)"),
                              QStringLiteral("Vozidlo: "), QStringLiteral("fbcVozidla")}};
         expenses.EditorSize = {560, 420};
+        expenses.Periods = true;
         return expenses;
     }());
     return description;

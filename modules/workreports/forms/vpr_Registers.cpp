@@ -166,7 +166,7 @@ const TVprRegister& PrislusnostPracovniku()
 const TVprRegister& PracovniDoba()
 {
     static const TVprRegister reg{
-        QStringLiteral("Pracovní doba"),
+        QStringLiteral("Pracovní doba pracovníků"),
         11070,
         QStringLiteral("WORKREPORTS.PRACOVNI_DOBA"),
         QStringLiteral("VPR_PRACOVNI_DOBA"),
@@ -191,7 +191,7 @@ const TVprRegister& PracovniDoba()
 const TVprRegister& PracovniDobaPracovniku()
 {
     static const TVprRegister reg{
-        QStringLiteral("Pracovní doba pracovníků"),
+        QStringLiteral(" Pracovní doba pracovníků"),
         11075,
         QStringLiteral("WORKREPORTS.PRACOVNI_DOBA_PRACOVNIKU"),
         QStringLiteral("VPR_PRACOVNI_DOBA_PRAC"),
@@ -211,8 +211,8 @@ const TVprRegister& PracovniDobaPracovniku()
         QStringLiteral("PRACOVNIK"),
         QStringLiteral("PRAC_DOBA_OD"),
         {{QStringLiteral("ID_PRACOVNIKA"), QStringLiteral("Pracovník")},
-         {QStringLiteral("PRAC_DOBA_OD"), QStringLiteral("Platí od")},
-         {QStringLiteral("ID_PRAC_DOBA"), QStringLiteral("Pracovní doba")}},
+         {QStringLiteral("PRAC_DOBA_OD"), QStringLiteral("Pracovní doba od")},
+         {QStringLiteral("ID_PRAC_DOBA"), QStringLiteral("Typ pracovní doby")}},
         true};
     return reg;
 }

@@ -9,19 +9,25 @@
 
 #include "vpr_u_columneditors.h"
 
+#include "../vpr_u_hodiny.h"
 #include "../vpr_u_utils.h"
 
 #include "globalni/forms/glo_u_detail.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
+#include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_Properties.h"
 
+#include "appframe/db/ac_Query.h"
+
 #include "data/DataSet.h"
 #include "data/Field.h"
+#include "ui/DataBinder.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
+#include <QStandardItemModel>
 #include <QTabWidget>
 
 const std::vector<std::pair<int, QString>>& VprWeekDayTexts()
@@ -102,6 +108,7 @@ TVprEditPracovniDobaPracovniku::TVprEditPracovniDobaPracovniku(QObject* owner, c
                        QStringLiteral("Pracovní doba"), QStringLiteral("TVprGridPracovniDoba"),
                        QStringLiteral("TVprEditPracovniDoba"));
     SetUpRegister(m_ui->lcPracovnik);
+    connect(m_ui->lcPracovnik, &kis::ui::LookupCombo::EditValueChanged, this, [this] { SetFormCaption({}); });
 }
 
 TVprEditPracovniDobaPracovniku::~TVprEditPracovniDobaPracovniku() = default;
@@ -110,6 +117,18 @@ void TVprEditPracovniDobaPracovniku::OpenLookups()
 {
     TVprEditRegister::OpenLookups();
     m_patterns->Open();
+    SetFormCaption({});
+}
+
+void TVprEditPracovniDobaPracovniku::SetFormCaption(const QString&)
+{
+    // Not before the window has taken its own caption.
+    if (OriginalCaption().isEmpty())
+        return;
+    const QString worker = m_ui->lcPracovnik->DisplayText();
+    TrpsMenuForm::SetFormCaption(worker.isEmpty()
+                                     ? QStringLiteral(" %1 ").arg(OriginalCaption())
+                                     : QStringLiteral(" %1  [%2]").arg(OriginalCaption(), worker));
 }
 
 // ---- favourite activities ----
@@ -136,23 +155,29 @@ void TVprEditCinnostiOblibene::DoMainQueryAfterInsert(kis::data::DataSet& dataSe
 
 namespace {
 
-std::optional<QVariant> ReadWeekDay(const QString& typed)
+// The days a pattern's row is chosen from, Monday first: ID_DNU is what DEN_V_TYDNU stores.
+QStandardItemModel* WeekDaysModel(QObject* owner)
 {
-    const QString text = typed.trimmed().toLower();
-    if (text.isEmpty())
-        return std::nullopt;
-    for (const auto& [day, name] : VprWeekDayTexts())
-        if (name.startsWith(text) || QString::number(day) == text)
-            return QVariant(day);
-    return std::nullopt;
+    auto* days = new QStandardItemModel(0, 2, owner);
+    days->setHorizontalHeaderLabels({QStringLiteral("ID_DNU"), QStringLiteral("NAZEV_DNU")});
+    for (const auto& [day, name] : VprWeekDayTexts()) {
+        auto* key = new QStandardItem;
+        key->setData(day, Qt::EditRole);
+        days->appendRow({key, new QStandardItem(name)});
+    }
+    return days;
 }
 
-QString ShowWeekDay(const QVariant& value)
+std::shared_ptr<TrpsGridLookupColumnEditor> WeekDayEditor(QStandardItemModel* days)
 {
-    for (const auto& [day, name] : VprWeekDayTexts())
-        if (!value.isNull() && value.toInt() == day)
-            return name;
-    return {};
+    auto editor = std::make_shared<TrpsGridLookupColumnEditor>();
+    TrpsGridLookup& lookup = editor->Lookup();
+    lookup.SetListSource(days);
+    lookup.SetKeyFieldNames(QStringLiteral("ID_DNU"));
+    lookup.SetListFieldName(QStringLiteral("NAZEV_DNU"));
+    lookup.SetListColumns({{QStringLiteral("NAZEV_DNU"), QStringLiteral("Den"), 0, 90}});
+    lookup.SetDropDownRows(7);
+    return editor;
 }
 
 } // namespace
@@ -169,27 +194,25 @@ TVprEditPracovniDoba::TVprEditPracovniDoba(QObject* owner, const TVarList* param
     EditProperties()->AllowDocuments = false;
     EditProperties()->AllowNotations = false;
 
-    const auto textColumn = [](const QString& field, const QString& caption, int width,
-                               TVprTextColumnEditor::TConvert read, TVprTextColumnEditor::TShow show) {
-        kis::ui::GridColumn column(field, caption, width);
-        auto editor = std::make_shared<TVprTextColumnEditor>(TVprTextColumnEditor::EditorKind(), 10,
-                                                             std::move(read), show);
-        column.Editor = editor;
-        return std::pair{column, editor};
-    };
-    const auto time = [](const QString& typed, int) { return VprReadTime(typed); };
-    const auto timeColumn = [&textColumn, &time](const QString& field, const QString& caption) {
-        auto [column, editor] = textColumn(field, caption, 90, time, VprShowTime);
+    const auto timeColumn = [](const QString& field, const QString& caption) {
+        kis::ui::GridColumn column(field, caption, 65);
+        auto editor = std::make_shared<TVprTextColumnEditor>(
+            TVprTextColumnEditor::EditorKind(), 10,
+            [](const QString& typed, int) { return VprReadTime(typed); }, VprShowTime);
         editor->Refusal = VprTimeRefusal;
+        column.Editor = editor;
         return column;
     };
+    kis::ui::GridColumn day(QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den"), 90);
+    day.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    day.Editor = WeekDayEditor(WeekDaysModel(this));
     const QStringList fields{QStringLiteral("DEN_V_TYDNU"), QStringLiteral("PRICHOD_OD"),
                              QStringLiteral("PRICHOD_DO"),  QStringLiteral("ODCHOD_OD"),
                              QStringLiteral("ODCHOD_DO"),   QStringLiteral("ID_VPR_PRACOVNI_DOBA")};
     const TGloDetailParts days =
         GloAddDetail(*this,
                      {QStringLiteral("Detail"),
-                      QStringLiteral("&Dny v týdnu"),
+                      QStringLiteral("&Rozvržení pracovní doby"),
                       QStringLiteral("select * from P_VPR_PRACOVNI_DOBA_DET_R(:ID)"),
                       GloProcedureCall(QStringLiteral("P_VPR_PRACOVNI_DOBA_DET_I"), fields),
                       GloProcedureCall(QStringLiteral("P_VPR_PRACOVNI_DOBA_DET_U"), fields),
@@ -199,14 +222,10 @@ TVprEditPracovniDoba::TVprEditPracovniDoba(QObject* owner, const TVarList* param
                       QStringLiteral("VPR_PRACOVNI_DOBA_DET"),
                       QStringLiteral("ID_VPR_PRACOVNI_DOBA"),
                       QString(),
-                      {textColumn(
-                           QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den"), 110,
-                           [](const QString& typed, int) { return ReadWeekDay(typed); }, ShowWeekDay)
-                           .first,
-                       timeColumn(QStringLiteral("PRICHOD_OD"), QStringLiteral("Příchod od")),
-                       timeColumn(QStringLiteral("PRICHOD_DO"), QStringLiteral("Příchod do")),
-                       timeColumn(QStringLiteral("ODCHOD_OD"), QStringLiteral("Odchod od")),
-                       timeColumn(QStringLiteral("ODCHOD_DO"), QStringLiteral("Odchod do"))},
+                      {day, timeColumn(QStringLiteral("PRICHOD_OD"), QStringLiteral("Od")),
+                       timeColumn(QStringLiteral("PRICHOD_DO"), QStringLiteral("Do")),
+                       timeColumn(QStringLiteral("ODCHOD_OD"), QStringLiteral("Od")),
+                       timeColumn(QStringLiteral("ODCHOD_DO"), QStringLiteral("Do"))},
                       {QStringLiteral("DEN_V_TYDNU")},
                       {},
                       {{QStringLiteral("DEN_V_TYDNU"), QStringLiteral("Den")},
@@ -216,7 +235,26 @@ TVprEditPracovniDoba::TVprEditPracovniDoba(QObject* owner, const TVarList* param
                        {QStringLiteral("ODCHOD_DO"), QStringLiteral("Odchod do")}}},
                      nullptr);
     m_days = days.Grid;
+    m_days->SetBands(
+        {{QStringLiteral("Dny v týdnu"), {{QStringLiteral("DEN_V_TYDNU")}}},
+         {QStringLiteral("Příchod"), {{QStringLiteral("PRICHOD_OD")}, {QStringLiteral("PRICHOD_DO")}}},
+         {QStringLiteral("Odchod"), {{QStringLiteral("ODCHOD_OD")}, {QStringLiteral("ODCHOD_DO")}}}});
     m_days->View()->setEditTriggers(m_days->View()->editTriggers() | QAbstractItemView::AnyKeyPressed);
+    // The length typed is booked to the nearest half hour, and shown so.
+    connect(&Binder(), &kis::ui::DataBinder::ValueWritten, this, [this](QWidget* control) {
+        if (control == m_ui->sePracovniDoba)
+            RoundLength();
+    });
+}
+
+void TVprEditPracovniDoba::RoundLength()
+{
+    kis::data::Field* length = qMain()->FindField(QStringLiteral("PRACOVNI_DOBA"));
+    if (!length || length->IsNull())
+        return;
+    const double typed = length->AsFloat();
+    if (const double rounded = VprRoundToHalfHours(typed); rounded != typed)
+        length->SetValue(rounded);
 }
 
 TVprEditPracovniDoba::~TVprEditPracovniDoba() = default;

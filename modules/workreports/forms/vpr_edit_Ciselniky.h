@@ -70,7 +70,7 @@ private:
     std::unique_ptr<Ui::TVprEditPrislusnostPracovniku> m_ui;
 };
 
-// A worker's working-time pattern from a day.
+// A worker's working-time pattern from a day; the caption names the worker.
 class TVprEditPracovniDobaPracovniku : public TVprEditRegister
 {
     Q_OBJECT
@@ -80,6 +80,8 @@ public:
                                                         const TVarList* internalParameters = nullptr);
     ~TVprEditPracovniDobaPracovniku() override;
     Ui::TVprEditPracovniDobaPracovniku& Form() const { return *m_ui; }
+
+    void SetFormCaption(const QString& caption) override;
 
 protected:
     void OpenLookups() override;
@@ -107,8 +109,8 @@ private:
     std::unique_ptr<Ui::TVprEditCinnostiOblibene> m_ui;
 };
 
-// A working-time pattern: its name, the hours of a day, and the days of the week with the spans of
-// arrival and departure, typed into the days' grid.
+// A working-time pattern: its name, the hours of a day (booked to the nearest half hour), and the
+// days of the week, each chosen from the list of days, with the spans of arrival and departure.
 class TVprEditPracovniDoba : public TrpsMDEditForm
 {
     Q_OBJECT
@@ -120,6 +122,8 @@ public:
     kis::ui::Grid* DaysGrid() const { return m_days; }
 
 private:
+    void RoundLength();
+
     std::unique_ptr<Ui::TVprEditPracovniDoba> m_ui;
     kis::ui::Grid* m_days = nullptr;
 };

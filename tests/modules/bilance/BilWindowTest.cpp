@@ -9,6 +9,7 @@
 #include "machinelog/forms/vst_grid_Bilance.h"
 #include "vehiclelog/forms/vvo_grid_Bilance.h"
 
+#include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
@@ -17,6 +18,7 @@
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/LookupCombo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,16 +187,17 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
     ASSERT_GT(expectedRows, 10);
     EXPECT_EQ(window->RecordsCount(), expectedRows);
     kis::ui::Grid* grid = window->Grid();
-    const auto footer = [&](const char* field) {
-        return grid->FooterValue(grid->ColumnOfField(QLatin1String(field))).toDouble();
-    };
+    // One group of the side every agenda books on: its row sums the cost and the revenue.
     const double cost = DemoValue("SELECT SUM(ABS(CELKOVA_CASTKA)) " + rows + " WHERE TYP = 0").AsDouble();
     const double revenue = DemoValue("SELECT SUM(ABS(CELKOVA_CASTKA)) " + rows + " WHERE TYP = 1").AsDouble();
     EXPECT_GT(cost, 0);
     EXPECT_GT(revenue, 0);
-    EXPECT_NEAR(footer("NAKLAD"), cost, 0.005);
-    EXPECT_NEAR(footer("VYNOS"), revenue, 0.005);
-    EXPECT_NEAR(footer("BILANCE"), revenue - cost, 0.005);
+    const auto plain = [](double sum) { return QString::number(sum, 'g', 15).replace(u'.', u','); };
+    grid->SetGrouping({{grid->ColumnOfField(QStringLiteral("STRANA")), Qt::AscendingOrder}});
+    EXPECT_EQ(grid->GroupModel()->index(0, 0).data().toString(),
+              QStringLiteral("Strana: A (Náklad = %1 Kč, Výnos = %2 Kč, Bilance = %3 Kč)")
+                  .arg(plain(cost), plain(revenue), plain(revenue - cost)));
+    grid->SetGrouping({});
     EXPECT_FALSE(grid->ColumnVisible(grid->ColumnOfField(QStringLiteral("ID_REFERENCE"))));
     EXPECT_EQ(grid->Column(grid->ColumnOfField(QStringLiteral("ID_AGENDY"))).Caption,
               QStringLiteral("Agenda"));
@@ -310,6 +313,33 @@ TEST_F(BilWindowTest, ARowOfEveryAgendaOpensItsListWithExactlyItsRecord)
         EXPECT_TRUE(SaveArtifact(*list->FormWindow(),
                                  QStringLiteral("TBilGridBilance-open-%1.png").arg(agenda.Agenda)));
     }
+
+    // Enter on a demo business trip's row opens the trip, booked to its vehicle's unit.
+    int trip = 0;
+    for (grid->SetFocusedSourceRow(trip); trip < window->RecordsCount() && window->CurrentIDAgendy() != 2;
+         grid->SetFocusedSourceRow(++trip)) {
+    }
+    ASSERT_LT(trip, window->RecordsCount());
+    const Variant unit =
+        DemoValue(QStringLiteral("SELECT C.ID_UTVARU FROM VVO_CESTY C JOIN SYS$REFERENCES R ON "
+                                 "R.ID_RECORD = C.ID AND R.TABLE_NAME = 'VVO_CESTY' "
+                                 "WHERE R.ID_REFERENCE = %1")
+                      .arg(window->CurrentIDReference()));
+    ASSERT_FALSE(unit.IsEmptyOrNull());
+    Activate(window);
+    grid->View()->setFocus();
+    Key(grid->View(), Qt::Key_Return);
+    TrpsEditForm* editor = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* form = qobject_cast<TrpsEditForm*>(widget); form && form->inherits("TVvoEditJizdy"))
+            editor = form;
+    ASSERT_NE(editor, nullptr);
+    forms << editor;
+    auto* unitCombo = editor->findChild<kis::ui::LookupCombo*>(QStringLiteral("edID_UTVARU"));
+    ASSERT_NE(unitCombo, nullptr);
+    EXPECT_EQ(unitCombo->EditValue().toInt(), unit.AsInt());
+    EXPECT_FALSE(unitCombo->DisplayText().isEmpty());
+    EXPECT_TRUE(SaveArtifact(*editor->FormWindow(), QStringLiteral("TBilGridBilance-open-trip.png")));
 }
 
 // The tree's popup, opened by the context-menu key or Shift+F10, switches the focused filter item off and on
@@ -348,21 +378,23 @@ TEST_F(BilWindowTest, ThePopupsSwitchTheFocusedFilterItemAndTheDataFollow)
     EXPECT_EQ(window->FilterPanel()->Memo()->toPlainText(), QString());
     EXPECT_EQ(window->RecordsCount(), all);
 
-    // Grouped by type, a selected group row counts its rows once, whether they are selected too or not.
+    // Grouped by agenda, a selected group row counts its rows once, whether they are selected too or
+    // not; the trips' group comes first.
     kis::ui::Grid* grid = window->Grid();
-    grid->SetGrouping(
-        std::vector<kis::ui::SortColumn>{kis::ui::SortColumn{grid->ColumnOfField(QStringLiteral("TYP"))}});
+    grid->SetGrouping(std::vector<kis::ui::SortColumn>{
+        kis::ui::SortColumn{grid->ColumnOfField(QStringLiteral("ID_AGENDY"))}});
     grid->ExpandAll();
     QAbstractItemView* rows = grid->View();
     rows->setFocus();
     Key(rows, Qt::Key_Home);
     const auto* selected = window->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
-    const int costs = DemoValue("SELECT COUNT(*) FROM P_BIL_BILANCE_READ(NULL, NULL) WHERE TYP = 0").AsInt();
-    ASSERT_GT(costs, 1);
-    EXPECT_EQ(selected->text(), QStringLiteral("Označeno: %1").arg(costs));
+    const int trips =
+        DemoValue("SELECT COUNT(*) FROM P_BIL_BILANCE_READ(NULL, NULL) WHERE ID_AGENDY = 2").AsInt();
+    ASSERT_GT(trips, 1);
+    EXPECT_EQ(selected->text(), QStringLiteral("Označeno: %1").arg(trips));
     Key(rows, Qt::Key_Down, Qt::ShiftModifier);
     Key(rows, Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(selected->text(), QStringLiteral("Označeno: %1").arg(costs));
+    EXPECT_EQ(selected->text(), QStringLiteral("Označeno: %1").arg(trips));
     grid->SetGrouping({});
     tree->setFocus();
 

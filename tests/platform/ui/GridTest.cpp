@@ -242,6 +242,37 @@ TEST_F(GridFixture, GroupsFootersAndSummariesPicture)
     EXPECT_TRUE(grid.grab().save(Artifact("grid-empty.png")));
 }
 
+// The footer's sums stand under their columns also after the rows have scrolled sideways by the keys.
+TEST_F(GridFixture, FooterFollowsTheColumnsWhenTheRowsScrollSideways)
+{
+    grid.resize(300, 400);
+    grid.SetFooterVisible(true);
+    auto* footer = grid.findChild<FooterBar*>(QStringLiteral("footer"));
+    ASSERT_NE(footer, nullptr);
+    // The header's scroll position each time the footer paints itself.
+    struct PaintWatch : QObject
+    {
+        explicit PaintWatch(GridHeader* header) : Header(header) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                PaintedAt = Header->offset();
+            return false;
+        }
+        GridHeader* Header;
+        int PaintedAt = -1;
+    } watch(grid.Header());
+    footer->installEventFilter(&watch);
+    grid.View()->setFocus();
+    grid.View()->setCurrentIndex(grid.GroupModel()->index(0, Town));
+    QTest::qWait(0);
+    for (int column = Town; column < State; ++column)
+        QTest::keyClick(grid.View(), Qt::Key_Right);
+    ASSERT_GT(grid.Header()->offset(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.PaintedAt == grid.Header()->offset(); }, 2000))
+        << "painted at " << watch.PaintedAt << ", rows at " << grid.Header()->offset();
+}
+
 TEST_F(GridFixture, IncrementalSearchInTheFocusedColumn)
 {
     QSignalSpy search(&grid, &Grid::IncrementalSearchChanged);

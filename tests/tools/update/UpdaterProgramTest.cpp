@@ -80,6 +80,29 @@ TEST(UpdaterProgram, WaitsWhileTheApplicationRunsThenCopiesAndStartsIt)
     EXPECT_TRUE(QFileInfo::exists(program.Update(QStringLiteral("modules/telefony.so"))));
 }
 
+// The application's restart, with the switch after the path and before it: each time the program is
+// started again and nothing of the update folder is copied.
+TEST(UpdaterProgram, RestartsTheApplicationWithTheSwitchOnEitherSide)
+{
+    const ProgramFolder after;
+    const ProgramFolder before;
+    for (const ProgramFolder* program : {&after, &before})
+        program->Write(program->Update(QStringLiteral("libappframe.so")), "new");
+    QProcess updaters[2];
+    updaters[0].start(QStringLiteral(KIS_UPDATER_FILE), {after.Program(), QStringLiteral("-r")});
+    updaters[1].start(QStringLiteral(KIS_UPDATER_FILE), {QStringLiteral("/R"), before.Program()});
+    for (QProcess& updater : updaters) {
+        ASSERT_TRUE(updater.waitForFinished(20000));
+        EXPECT_EQ(updater.exitCode(), 0);
+    }
+    for (const ProgramFolder* program : {&after, &before}) {
+        EXPECT_TRUE(kis::test::WaitFor([&] { return !program->Started().isEmpty(); }))
+            << (program == &after ? "after" : "before");
+        EXPECT_EQ(program->Started(), "1");
+        EXPECT_FALSE(QFileInfo::exists(program->File(QStringLiteral("libappframe.so"))));
+    }
+}
+
 TEST(UpdaterProgram, WithoutParametersItEndsAtOnce)
 {
     QProcess updater;
