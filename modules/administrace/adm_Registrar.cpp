@@ -108,6 +108,8 @@ std::vector<AdminObjectRegistration> AdminObjects()
         {&TaoDBSettings::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
         {&TaoUnitRightsEditor::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
         {&TaoReferencesRights::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
+        // Logins are given to persons without the server administrator's password too.
+        {&TaoPersons::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},
     };
 }
 

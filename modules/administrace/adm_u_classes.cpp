@@ -11,7 +11,11 @@
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/ui/ac_Dialogs.h"
 
+#include "fb/Error.h"
+#include "fb/SystemAccount.h"
+
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -24,6 +28,18 @@ namespace {
 const QString MessagePrefix = QStringLiteral("messages.modules.administrace.");
 
 } // namespace
+
+void AdmCheckSystemLogin(const std::exception& error)
+{
+    const auto* engine = dynamic_cast<const kis::fb::Error*>(&error);
+    if (!engine || !engine->HasCode(kis::fb::gds::LoginFailed))
+        return;
+    const QString file = QDir::toNativeSeparators(SystemPasswordFileName());
+    throw EAdmNeedsSetup(AdmMessage(kis::fb::ConfiguredSystemPassword()
+                                        ? QStringLiteral("errors.SystemPasswordRefused")
+                                        : QStringLiteral("errors.SystemPasswordMissing"),
+                                    file));
+}
 
 QString AdmMessage(const QString& key)
 {

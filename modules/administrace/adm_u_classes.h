@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appframe/runtime/ac_Exception.h"
+
 #include "core/Variant.h"
 
 #include <QByteArray>
@@ -16,6 +18,18 @@ class TrpsAdminObject;
 struct QMetaObject;
 
 // What the administration's objects, dialogs and frames share.
+
+// What the administration cannot do until the user mends the installation (a password it lacks):
+// told in a plain warning, as no fault of the program.
+class EAdmNeedsSetup : public EacException
+{
+public:
+    explicit EAdmNeedsSetup(const QString& message) : EacException(message) {}
+};
+
+// Raises EAdmNeedsSetup when the error is the server's refusal of its administrator's login: the
+// text says what the installation lacks and where it goes.
+void AdmCheckSystemLogin(const std::exception& error);
 
 // The text of a key below "messages.modules.administrace." ("errors.InternalError"), with "%1"
 // replaced by the argument when one is given.

@@ -33,7 +33,8 @@ bool IsOwnerOnlyFile(const QFileInfo& file)
     return file.ownerId() == ::geteuid() && !(file.permissions() & others);
 }
 
-QString SystemPassword(const std::function<void(const QString& fileName)>& refusedFile)
+std::optional<QString>
+ConfiguredSystemPassword(const std::function<void(const QString& fileName)>& refusedFile)
 {
     const QString fromEnvironment = qEnvironmentVariable(SystemPasswordVariable);
     if (!fromEnvironment.isEmpty())
@@ -50,7 +51,12 @@ QString SystemPassword(const std::function<void(const QString& fileName)>& refus
                 return password;
         }
     }
-    return QString::fromLatin1(DefaultSystemPassword);
+    return std::nullopt;
+}
+
+QString SystemPassword(const std::function<void(const QString& fileName)>& refusedFile)
+{
+    return ConfiguredSystemPassword(refusedFile).value_or(QString::fromLatin1(DefaultSystemPassword));
 }
 
 } // namespace kis::fb

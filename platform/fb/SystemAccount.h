@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QFileInfo;
 
@@ -15,6 +16,9 @@ QString SystemAdmin();
 // SystemPasswordFileName() when only its owner can read it, else DefaultSystemPassword. A file that
 // others may read is told to `refusedFile` and not used.
 QString SystemPassword(const std::function<void(const QString& fileName)>& refusedFile = {});
+// The password the installation gives, none when it gives none (SystemPassword falls back then).
+std::optional<QString>
+ConfiguredSystemPassword(const std::function<void(const QString& fileName)>& refusedFile = {});
 inline constexpr char SystemPasswordVariable[] = "KIS_SYSTEM_PASSWORD";
 // Default of the setting: the factory password of a Firebird server's administrator.
 inline constexpr char DefaultSystemPassword[] = "masterkey";

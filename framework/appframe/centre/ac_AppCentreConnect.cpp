@@ -25,7 +25,6 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -65,18 +64,19 @@ bool IsInMaintenance(TacDatabase& database)
     }
 }
 
-// A role or user name as the catalogue spells it: the statement quotes it, so nothing else
-// reaches the engine.
-bool IsPlainIdentifier(const QString& name)
+// A role or user name as a catalogue gave it: the statement quotes it whole (a group may be named
+// "UCTARNA 2_X"), so nothing else reaches the engine.
+bool IsCatalogueName(const QString& name)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
-    return plain.match(name.trimmed()).hasMatch();
+    constexpr qsizetype MaxIdentifier = 31;
+    const QString trimmed = name.trimmed();
+    return !trimmed.isEmpty() && trimmed.size() <= MaxIdentifier;
 }
 
 // A membership of a user: a company database grants USERS to every login (PUBLIC) itself.
 bool IsCopiedMembership(const QStringList& member)
 {
-    return IsPlainIdentifier(member[0]) && IsPlainIdentifier(member[1]) &&
+    return IsCatalogueName(member[0]) && IsCatalogueName(member[1]) &&
            member[1].compare(QLatin1String("PUBLIC"), Qt::CaseInsensitive) != 0;
 }
 
@@ -774,10 +774,10 @@ bool TacAppCentre::SynchronizeDBRoles(const QString& baseDatabaseName)
         const QList<QStringList> baseRoles =
             read(baseRead, QStringLiteral("SELECT ROLE_NAME FROM P_SYS$ROLES_READ"), 1);
         for (const QStringList& role : settingsRoles)
-            if (!contains(baseRoles, role) && IsPlainIdentifier(role[0]))
+            if (!contains(baseRoles, role) && IsCatalogueName(role[0]))
                 execute(QStringLiteral("CREATE ROLE ") + kis::fb::QuoteIdentifier(role[0]));
         for (const QStringList& role : baseRoles)
-            if (!contains(settingsRoles, role) && IsPlainIdentifier(role[0]))
+            if (!contains(settingsRoles, role) && IsCatalogueName(role[0]))
                 execute(QStringLiteral("DROP ROLE ") + kis::fb::QuoteIdentifier(role[0]));
 
         const QString members = QStringLiteral(

@@ -15,6 +15,7 @@
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_UserSettings.h"
 #include "appframe/runtime/ac_Logger.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "ui/Grid.h"
@@ -36,6 +37,9 @@ constexpr int ObjectIDRole = Qt::UserRole + 1;
 constexpr int DefaultImageIndex = 85;
 // Room for the captions of nodes a few levels deep.
 constexpr int DefaultTreeWidth = 340;
+// What the objects beside the tree leave it at least: the nodes below a company database, five
+// levels deep, still show their captions.
+constexpr int MinimumTreeWidth = 240;
 // Wide enough for the captions of the actions.
 constexpr int DefaultActionsWidth = 200;
 constexpr int FixedExtendedButtons = 3;
@@ -106,6 +110,7 @@ TAdmDlgAdministration::TAdmDlgAdministration(QObject* owner, const TVarList* par
     });
 
     QTreeWidget* tree = m_ui->treeObjects;
+    tree->setMinimumWidth(MinimumTreeWidth);
     // Deep nodes scroll sideways rather than lose their captions.
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree->header()->setStretchLastSection(false);
@@ -283,6 +288,9 @@ void TAdmDlgAdministration::acFormAfterInit()
         m_root->SetClassCreator(&ClassCreator());
         m_root->OnAfterExecuteAction = [this](QObject*) { RefreshGUI(); };
         OpenAdminObject(m_root.get());
+    } catch (const EAdmNeedsSetup& setup) {
+        acWarningMessage(setup.Message());
+        SetCloseForm(true);
     } catch (const std::exception& error) {
         acShowDatabaseException(error, QString(), this);
         SetCloseForm(true);
@@ -708,8 +716,10 @@ void TAdmDlgAdministration::RememberGridPath()
 
 void TAdmDlgAdministration::GridRowActivated(const QModelIndex& index)
 {
+    // What the tree shows opens: an object with children, objects of its own below it, or a frame.
     TrpsAdminObject* object = ObjectOfGridRow(m_ui->gridObjects->SourceRowOf(index));
-    if (object && object->GetHasChildren())
+    if (object && (object->GetHasChildren() || object->GetHasRegisteredChildObjects() ||
+                   dynamic_cast<IaoFrameView*>(object)))
         OpenAdminObject(object);
 }
 

@@ -3,9 +3,7 @@
 #include "ui_adm_fra_OsobyUzivatele.h"
 
 #include "administrace/adm_u_classes.h"
-#include "administrace/objects/ao_Companies.h"
 #include "administrace/objects/ao_Persons.h"
-#include "administrace/objects/ao_Server.h"
 
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_ObjectReference.h"
@@ -21,6 +19,7 @@
 #include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
+#include "data/DataSet.h"
 #include "data/DataSetModel.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
@@ -77,10 +76,9 @@ TAdmFraOsobyUzivatele::TAdmFraOsobyUzivatele(QWidget* parent, const TVarList* pa
     // The frame's object: its company database.
     try {
         const kis::Variant id = ParamValue(InternalParameters(), QLatin1String(csAdminObject));
-        const auto* node = AdmObjectParameter<TaoPersons>(id);
-        if (!node)
+        m_node = AdmObjectParameter<TaoPersons>(id);
+        if (!m_node)
             throw EfraOsobyUzivatele(Error("InternalError"));
-        m_databaseNode = node->DatabaseNode();
     } catch (const std::exception& error) {
         acShowDatabaseException(error, QString(), this);
     }
@@ -132,7 +130,8 @@ void TAdmFraOsobyUzivatele::CreateActions()
         m_popup->exec(persons->viewport()->mapToGlobal(position));
     });
     connect(persons, &QAbstractItemView::doubleClicked, this, [this] { EditPerson(false); });
-    connect(m_ui->grOsoby, &kis::ui::Grid::FocusedRowChanged, this, &TAdmFraOsobyUzivatele::UpdateActions);
+    // The person's record moves after the grid's focus: the buttons follow the record.
+    connect(m_osoby, &kis::data::DataSet::CurrentRowChanged, this, &TAdmFraOsobyUzivatele::UpdateActions);
     connect(m_ui->grUzivatele, &kis::ui::Grid::FocusedRowChanged, this,
             &TAdmFraOsobyUzivatele::UpdateActions);
     UpdateActions();
@@ -151,13 +150,11 @@ void TAdmFraOsobyUzivatele::AfterCreate()
 
 void TAdmFraOsobyUzivatele::Open()
 {
-    if (!m_databaseNode)
-        throw EfraOsobyUzivatele(Error("InternalError"));
-    const TaoServer* server = m_databaseNode->ServerNode();
-    if (!server)
+    const QString connection = m_node ? m_node->DatabaseConnection() : QString();
+    if (connection.isEmpty())
         throw EfraOsobyUzivatele(Error("InternalError"));
     const TacSQLWaitCursor cursor;
-    m_database->SetDatabaseName(server->DatabaseConnection(m_databaseNode->Name()));
+    m_database->SetDatabaseName(connection);
     m_database->SetParams({QStringLiteral("user_name=") + (AppCentre ? AppCentre->User() : SystemAdmin()),
                            QStringLiteral("password=") + (AppCentre ? AppCentre->Password() : QString()),
                            QStringLiteral("sql_role_name=USERS")});
@@ -211,14 +208,9 @@ void TAdmFraOsobyUzivatele::ReopenPersons(int focusedPersonID)
 void TAdmFraOsobyUzivatele::ReadUsers()
 {
     m_users.clear();
-    const TaoServer* server = m_databaseNode ? m_databaseNode->ServerNode() : nullptr;
-    if (server && server->Services()) {
-        QStringList names = server->Services()->Users();
-        names.sort(Qt::CaseInsensitive);
-        for (const QString& name : std::as_const(names))
-            if (!IsSystemUser(name))
-                m_users.push_back({name.trimmed(), false});
-    }
+    if (m_node)
+        for (const QString& name : m_node->Logins())
+            m_users.push_back({name, false});
     ComputeUsed();
     ShowFreeUsers();
 }

@@ -15,7 +15,7 @@ class QStandardItemModel;
 class TacDatabase;
 class TacSelectProc;
 class TacTransaction;
-class TaoDatabase;
+class TaoPersons;
 
 namespace kis::data {
 class DataSetModel;
@@ -31,10 +31,10 @@ public:
     explicit EfraOsobyUzivatele(const QString& message) : EacException(message) {}
 };
 
-// The persons of a company database and the server's users that no person has yet: a user is
-// given to the focused person or taken from it; persons are added, edited and deleted. The frame
-// works in the company database with a connection of its own as the logged-in user (role USERS)
-// and reads the server's users with the server's administrator account.
+// The persons of a company database and the logins that no person has yet: a login is given to the
+// focused person or taken from it; persons are added, edited and deleted. The frame works in the
+// company database with a connection of its own as the logged-in user (role USERS); its object
+// says which logins there are.
 class TAdmFraOsobyUzivatele : public TrpsFrame
 {
     Q_OBJECT
@@ -83,7 +83,7 @@ private:
     void DeletePerson();
 
     std::unique_ptr<Ui::TAdmFraOsobyUzivatele> m_ui;
-    QPointer<TaoDatabase> m_databaseNode;
+    QPointer<TaoPersons> m_node;
     TacDatabase* m_database;
     TacTransaction* m_transaction;
     TacSelectProc* m_osoby;

@@ -6,7 +6,10 @@
 
 class TaoDatabase;
 
-// Which server users are which persons of a company database: shown by its frame.
+// Which logins are which persons of a company database: shown by its frame. Below a company
+// database of the server's tree the logins are the server's users, read with its administrator's
+// account; below the company database the program works in, they are the members of the group
+// USERS, whom the settings database lets in, read without that account's password.
 class TaoPersons : public TrpsAdminObject, public IaoIcon, public IaoFrameView
 {
     Q_OBJECT
@@ -15,8 +18,10 @@ public:
 
     int GetImageIndex() const override { return 104; }
     QString GetFrameClassName() const override { return QStringLiteral("TAdmFraOsobyUzivatele"); }
-    // None when the node does not stand under a company database.
-    TaoDatabase* DatabaseNode() const { return m_database; }
+    // How the company database is reached; empty when the node stands under none.
+    QString DatabaseConnection() const;
+    // The logins a person may be given, the server's administrators left out, sorted.
+    QStringList Logins() const;
 
 private:
     QPointer<TaoDatabase> m_database;

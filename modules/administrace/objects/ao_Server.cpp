@@ -36,6 +36,8 @@ TaoServer::TaoServer(TrpsAdminObject* parent)
         m_settings->Open();
         m_services.emplace(kis::fb::ServiceParams{m_serverName, m_port, SystemAdmin(), password});
     } catch (const std::exception& error) {
+        // Without the administrator's password nothing below the server would work.
+        AdmCheckSystemLogin(error);
         acShowDatabaseException(error, QString(), this);
         m_services.reset();
     }

@@ -256,6 +256,9 @@ TaoGroups::TaoGroups(TrpsAdminObject* parent) : TrpsAdminObject(parent)
             if (AdmShowModal(*this, QStringLiteral("TAdmDlgGroupProperties"),
                              {{"Groups", ObjectID()}, {"New", true}, {"IconID", 104}}) != mrOk)
                 return;
+            // The new group can be given rights in every company database at once.
+            if (TaoServer* server = UsersGroups() ? UsersGroups()->GetServerAdminObject() : nullptr)
+                server->SynchronizeDBRoles();
             SetChanged(true);
             Refresh();
         });
@@ -309,6 +312,8 @@ void TaoGroup::Delete()
         acShowDatabaseException(error, QString(), this);
         return;
     }
+    if (TaoServer* server = usersGroups->GetServerAdminObject())
+        server->SynchronizeDBRoles();
     QMetaObject::invokeMethod(
         groups, [groups] { groups->Refresh(); }, Qt::QueuedConnection);
 }

@@ -39,6 +39,7 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +54,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -116,10 +118,9 @@ TAdmFraOsobyUzivatele* OpenPersonsOfUsers(TAdmDlgAdministration& window)
     return qobject_cast<TAdmFraOsobyUzivatele*>(window.CurrentFrame());
 }
 
-// "Přidat osobu..." typed as the administrator types it (the dialog opens on the surname, Enter
-// moves on to OK and presses it), then the user chosen among the free ones and "Přiřadit uživatele".
-void GiveNewPersonTheUser(TAdmFraOsobyUzivatele& frame, const QString& surname, const QString& firstName,
-                          const QString& user)
+// "Přidat osobu..." typed as the administrator types it: the dialog opens on the surname, Enter
+// moves on to OK and presses it.
+void AddPerson(TAdmFraOsobyUzivatele& frame, const QString& surname, const QString& firstName)
 {
     WhenModal([&](QWidget* dialog) {
         // In front, as the window manager puts it (the offscreen platform leaves a dialog with a
@@ -146,6 +147,13 @@ void GiveNewPersonTheUser(TAdmFraOsobyUzivatele& frame, const QString& surname, 
             dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
     });
     frame.actAddPerson()->trigger();
+}
+
+// A new person added, then the user chosen among the free ones and "Přiřadit uživatele".
+void GiveNewPersonTheUser(TAdmFraOsobyUzivatele& frame, const QString& surname, const QString& firstName,
+                          const QString& user)
+{
+    AddPerson(frame, surname, firstName);
     ASSERT_TRUE(frame.Persons()->Locate(QStringLiteral("PRIJMENI"), surname));
     auto* users = frame.findChild<kis::ui::Grid*>(QStringLiteral("grUzivatele"));
     users->SetFocusedSourceRow(static_cast<int>(frame.FreeUsers().indexOf(user)));
@@ -561,9 +569,10 @@ QStringList ServerRows(const kis::fb::ConnectionParams& params, const QString& s
 
 } // namespace
 
-// The administrator makes a group and a user with a password in it through the server's tree; the
-// user, given a person, a right on one unit through his group and a reference right on the titles,
-// logs in and sees exactly that unit and may read the titles but not add one.
+// The administrator makes a group, its name with a blank as the groups may have, and a user with a
+// password in it through the server's tree; the user, given a person, a right on one unit through his
+// group and a reference right on the titles, logs in and sees exactly that unit and may read the
+// titles but not add one.
 TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
 {
     {
@@ -576,15 +585,16 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
         OpenNode(*window, QStringLiteral("Skupiny"));
         WhenModal([](QWidget* dialog) {
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edGroupName"));
-            QTest::keyClicks(name, QStringLiteral("sklad"));
-            EXPECT_EQ(name->text(), QStringLiteral("SKLAD"));
+            QTest::keyClicks(name, QStringLiteral("sklad 2_x"));
+            EXPECT_EQ(name->text(), QStringLiteral("SKLAD 2_X"));
             dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
         });
         NodeAction(*window, QStringLiteral("Přidat skupinu..."))->trigger();
-        ASSERT_EQ(ServerValue(Settings,
-                              QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'SKLAD'"))
-                      .AsInt(),
-                  1)
+        ASSERT_EQ(
+            ServerValue(Settings,
+                        QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'SKLAD 2_X'"))
+                .AsInt(),
+            1)
             << shown.texts.join(u'\n').toStdString();
 
         OpenNode(*window, QStringLiteral("Uživatelé"));
@@ -600,7 +610,8 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
             type("edJmeno", QStringLiteral("Karel"));
             type("edPrijmeni", QStringLiteral("Kral"));
             auto* roles = dialog->findChild<QListWidget*>(QStringLiteral("lbRole"));
-            const QList<QListWidgetItem*> sklad = roles->findItems(QStringLiteral("SKLAD"), Qt::MatchExactly);
+            const QList<QListWidgetItem*> sklad =
+                roles->findItems(QStringLiteral("SKLAD 2_X"), Qt::MatchExactly);
             ASSERT_EQ(sklad.size(), 1);
             EXPECT_EQ(roles->findItems(QStringLiteral("USERS"), Qt::MatchExactly).at(0)->checkState(),
                       Qt::Checked);
@@ -621,7 +632,7 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
                           QStringLiteral("SELECT LIST(ROLE_NAME) FROM (SELECT TRIM(ROLE_NAME) AS ROLE_NAME "
                                          "FROM PUSER_ROLES('KRAL') ORDER BY 1)"))
                   .AsString(),
-              QStringLiteral("SKLAD,USERS"));
+              QStringLiteral("SKLAD 2_X,USERS"));
 
     FirebirdServer& server = FirebirdServer::Shared();
     server.Execute(
@@ -634,7 +645,7 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
              "EXECUTE BLOCK AS DECLARE R1 INTEGER; DECLARE R2 INTEGER; BEGIN "
              "SELECT ID_REFERENCE FROM GLO_UTVARY WHERE ID = 1 INTO R1; "
              "SELECT ID_REFERENCE FROM GLO_UTVARY WHERE ID = 2 INTO R2; "
-             "EXECUTE PROCEDURE P_SYS$RIGHTS_SET('(''SKLAD'')', '(' || R1 || ')', 1, 0, 0, 0, 0); "
+             "EXECUTE PROCEDURE P_SYS$RIGHTS_SET('(''SKLAD 2_X'')', '(' || R1 || ')', 1, 0, 0, 0, 0); "
              "EXECUTE PROCEDURE P_SYS$RIGHTS_SET('(''ADMINISTRATORS'')', '(' || R2 || ')', 1, 0, 0, 0, 0); "
              "END"),
          QStringLiteral(
@@ -662,9 +673,9 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
     EXPECT_TRUE(
         ServerRows(administrator, QStringLiteral("SELECT RELATION_NAME || '/' || USER_NAME FROM "
                                                  "P_SYS$USER_GROUP_NAME_SORTED(NULL, 0) WHERE PARAM = 2"))
-            .contains(QStringLiteral("SKLAD/KRAL")));
+            .contains(QStringLiteral("SKLAD 2_X/KRAL")));
     EXPECT_EQ(ServerRows(administrator, QStringLiteral("SELECT KOD || ' ' || ALLOW_RIGHTS FROM "
-                                                       "P_GLO_UP_TREE_READ_4('(''SKLAD'')', 1)")),
+                                                       "P_GLO_UP_TREE_READ_4('(''SKLAD 2_X'')', 1)")),
               QStringList{"U1 1"});
 }
 
@@ -709,4 +720,205 @@ TEST_F(AdmServer, ADeletedUserTakesHisGroupsWithHim)
     FirebirdServer::Shared().CreateUser(QStringLiteral("VOLNY"), QStringLiteral("Jine-Heslo1"));
     EXPECT_EQ(ServerValue(Settings, roles).AsInt(), 0);
     EXPECT_EQ(ServerValue(Settings, QStringLiteral("SELECT COUNT(*) FROM PUSER_ROLES('VOLNY')")).AsInt(), 0);
+}
+
+namespace {
+
+// The administrator at his workstation: the program started on the server, logged in as SPRAVA
+// into the company database the settings register, the main window filling the screen.
+class AdministratorAtTheProgram
+{
+public:
+    explicit AdministratorAtTheProgram(const ServerStart& start)
+        : host({ProgramDir(), start.DataFolder(), start.IniFile()})
+    {
+        WhenLoginAsks(QStringLiteral("SPRAVA"), AdminPassword);
+        started = host.Start();
+        if (!started)
+            return;
+        main = host.MainWindow();
+        main->showMaximized();
+        main->activateWindow();
+        started = QTest::qWaitForWindowActive(main);
+    }
+    ~AdministratorAtTheProgram()
+    {
+        if (main)
+            main->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The administration as its item of the menu "Administrace" opens it; none when it did not open.
+    TAdmDlgAdministration* OpenFromMenu(const char* item) const
+    {
+        main->findChild<QAction*>(QLatin1String(item))->trigger();
+        QCoreApplication::processEvents();
+        QMdiSubWindow* sub = main->MdiArea()->activeSubWindow();
+        return sub ? qobject_cast<TAdmDlgAdministration*>(sub->widget()) : nullptr;
+    }
+
+    kestrovan::TKestrovanHost host;
+    TfrmMain* main = nullptr;
+    bool started = false;
+};
+
+// Double clicks the row of the view whose column shows the text, as the user opens what it names.
+void DoubleClickRow(QAbstractItemView* view, int column, const QString& text)
+{
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, column), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    const QPoint point = view->visualRect(found.front()).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+}
+
+// How much of a node's caption the tree shows, in pixels, as long as nobody scrolls it sideways.
+int ShownCaptionWidth(const QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    return tree->viewport()->width() - tree->visualItemRect(item).left() - tree->iconSize().width();
+}
+
+// Clicks the row of a frame's grid whose column shows the text.
+void ClickRow(kis::ui::Grid* grid, const QString& field, const QString& text)
+{
+    QAbstractItemView* view = grid->View();
+    const QModelIndexList found = view->model()->match(view->model()->index(0, grid->ColumnOfField(field)),
+                                                       Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    view->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// A workstation that does not know the server administrator's password: "Administrace serveru..."
+// says what it lacks and where it goes, in a plain message, and opens nothing; under the company
+// database the administrator gives persons their logins all the same, and the buttons follow the
+// person he clicks.
+TEST_F(AdmServer, WithoutTheSystemPasswordLoginsAreGivenUnderTheCompanyDatabase)
+{
+    {
+        AdministratorSession session;
+        ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+        session.AddCompanyDatabase(QStringLiteral("Firma"), QStringLiteral("firma"));
+    }
+    const ServerStart start(FirebirdServer::Shared());
+    AdministratorAtTheProgram program(start);
+    ASSERT_TRUE(program.started) << shown.texts.join(u'\n').toStdString();
+    {
+        DialogAnswers answers;
+        EXPECT_EQ(program.OpenFromMenu("actServerAdministration"), nullptr);
+        const QString file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
+                                 .filePath(QStringLiteral("Kestrovan/SystemPassword"));
+        EXPECT_EQ(
+            answers.texts,
+            QStringList{QStringLiteral(
+                            "Administrace serveru se k databázovému serveru přihlašuje jako jeho správce "
+                            "SYSDBA, ale jeho heslo tento počítač nezná. Zadejte ho do proměnné prostředí "
+                            "KIS_SYSTEM_PASSWORD, nebo do souboru \"%1\", který smí číst jen jeho vlastník.")
+                            .arg(file)});
+        EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+    }
+
+    TAdmDlgAdministration* window = program.OpenFromMenu("actDatabaseAdministration");
+    ASSERT_NE(window, nullptr) << shown.texts.join(u'\n').toStdString();
+    TAdmFraOsobyUzivatele* frame = OpenPersonsOfUsers(*window);
+    ASSERT_NE(frame, nullptr) << shown.texts.join(u'\n').toStdString();
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    EXPECT_GE(ShownCaptionWidth(tree, TreeItem(tree, QStringLiteral("Přiřazení osob a uživatelů"))), 100);
+    // The members of USERS without a person; the administrator has his.
+    EXPECT_EQ(frame->FreeUsers(), (QStringList{"HOST", "NOVAK"}));
+    GiveNewPersonTheUser(*frame, QStringLiteral("Novák"), QStringLiteral("Petr"), QStringLiteral("NOVAK"));
+    EXPECT_EQ(ServerValue(QStringLiteral("firma"),
+                          QStringLiteral("SELECT USER_NAME FROM GLO_OSOBY WHERE PRIJMENI = 'Novák'"))
+                  .AsString(),
+              QStringLiteral("NOVAK"));
+    EXPECT_EQ(frame->FreeUsers(), QStringList{QStringLiteral("HOST")});
+
+    // A person without a login may take the free one; Novák has his.
+    AddPerson(*frame, QStringLiteral("Dvořák"), QStringLiteral("Jan"));
+    auto* persons = frame->findChild<kis::ui::Grid*>(QStringLiteral("grOsoby"));
+    auto* assign = frame->findChild<QAbstractButton*>(QStringLiteral("btnPriradit"));
+    auto* unassign = frame->findChild<QAbstractButton*>(QStringLiteral("btnVyradit"));
+    ASSERT_TRUE(persons && assign && unassign);
+    for (const auto& [person, assignable] :
+         {std::pair{"Dvořák Jan", true}, std::pair{"Novák Petr", false}, std::pair{"Dvořák Jan", true}}) {
+        SCOPED_TRACE(person);
+        ClickRow(persons, QStringLiteral("PLNE_JMENO"), QString::fromUtf8(person));
+        EXPECT_EQ(assign->isEnabled(), assignable);
+        EXPECT_EQ(unassign->isEnabled(), !assignable);
+    }
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    SaveArtifact(*window, QStringLiteral("administrace-database-persons-of-users.png"));
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+}
+
+// The server's administration from the main menu on a workstation that knows the server
+// administrator's password: the company database's objects have their captions in the tree, a
+// double click in the middle list opens what its row names, and a group whose name has a blank
+// reaches the company database, where it can be given rights.
+TEST_F(AdmServer, TheServerTreeShowsItsObjectsAndAGroupWithABlankReachesTheCompanyDatabase)
+{
+    {
+        AdministratorSession session;
+        ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+        session.AddCompanyDatabase(QStringLiteral("Strom"), QStringLiteral("strom"));
+    }
+    const ServerStart start(FirebirdServer::Shared());
+    qputenv("KIS_SYSTEM_PASSWORD", FirebirdServer::Shared().AdminPassword().toUtf8());
+    const auto forget = qScopeGuard([] { qunsetenv("KIS_SYSTEM_PASSWORD"); });
+    AdministratorAtTheProgram program(start);
+    ASSERT_TRUE(program.started) << shown.texts.join(u'\n').toStdString();
+    TAdmDlgAdministration* window = program.OpenFromMenu("actServerAdministration");
+    ASSERT_NE(window, nullptr) << shown.texts.join(u'\n').toStdString();
+
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    tree->expandAll();
+    QTreeWidgetItem* database = TreeItem(tree, QStringLiteral("strom"));
+    ASSERT_NE(database, nullptr);
+    QStringList captions;
+    for (int i = 0; i < database->childCount(); ++i)
+        captions << database->child(i)->text(0);
+    EXPECT_EQ(captions,
+              (QStringList{"Informace o společnosti", "Přiřazení osob a uživatelů", "Protokol změn"}));
+    for (int i = 0; i < database->childCount(); ++i)
+        EXPECT_GE(ShownCaptionWidth(tree, database->child(i)), 100) << captions[i].toStdString();
+
+    // The company's databases listed in the middle: a double click opens one, and in it the persons.
+    OpenNode(*window, QStringLiteral("Databáze"));
+    QAbstractItemView* middle = window->findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
+    DoubleClickRow(middle, 2, QStringLiteral("strom"));
+    ASSERT_NE(window->GetOpenedAdminObject(), nullptr);
+    EXPECT_EQ(window->GetOpenedAdminObject()->NodeCaption(), QStringLiteral("strom"));
+    DoubleClickRow(middle, 2, QStringLiteral("Přiřazení osob a uživatelů"));
+    EXPECT_NE(qobject_cast<TAdmFraOsobyUzivatele*>(window->CurrentFrame()), nullptr);
+    for (int i = 0; i < database->childCount(); ++i)
+        EXPECT_GE(ShownCaptionWidth(tree, database->child(i)), 100) << captions[i].toStdString();
+    window->resize(1366, 768);
+    QCoreApplication::processEvents();
+    SaveArtifact(*window, QStringLiteral("administrace-server-tree.png"));
+
+    OpenNode(*window, QStringLiteral("Skupiny"));
+    WhenModal([](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edGroupName"));
+        QTest::keyClicks(name, QStringLiteral("uctarna 2_x"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Přidat skupinu..."))->trigger();
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+    EXPECT_EQ(
+        ServerValue(QStringLiteral("strom"),
+                    QStringLiteral("SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'UCTARNA 2_X'"))
+            .AsInt(),
+        1);
+    // The rights on units offer the group.
+    EXPECT_EQ(ServerValue(QStringLiteral("strom"),
+                          QStringLiteral("SELECT COUNT(*) FROM P_SYS$USER_GROUP_NAME_SORTED(NULL, 0) "
+                                         "WHERE RELATION_NAME = 'UCTARNA 2_X' AND PARAM = 1"))
+                  .AsInt(),
+              1);
 }
