@@ -37,6 +37,7 @@
 #include "data/DataSet.h"
 #include "fb/Error.h"
 #include "fb/Statement.h"
+#include "fb/SystemAccount.h"
 #include "fb/Transaction.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
@@ -811,8 +812,7 @@ TEST_F(AdmServer, WithoutTheSystemPasswordLoginsAreGivenUnderTheCompanyDatabase)
     {
         DialogAnswers answers;
         EXPECT_EQ(program.OpenFromMenu("actServerAdministration"), nullptr);
-        const QString file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME"))
-                                 .filePath(QStringLiteral("Kestrovan/SystemPassword"));
+        const QString file = kis::fb::SystemPasswordFileName();
         EXPECT_EQ(
             answers.texts,
             QStringList{QStringLiteral(
