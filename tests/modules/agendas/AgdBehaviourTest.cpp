@@ -10,6 +10,7 @@
 #include "vehiclelog/forms/vvo_frm_Mapa.h"
 #include "vehiclelog/vvo_u_mapview.h"
 
+#include "repository/controls/rps_SystemCombos.h"
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
@@ -161,6 +162,10 @@ TEST_F(AgdBehaviourTest, FuelCardStatementImportsFromTheExpenseListsFunctionsMen
     TrpsGridForm* list = OpenList(QStringLiteral("TVvoGridVydaje"));
     ASSERT_NE(list, nullptr);
     ASSERT_FALSE(list->CloseForm()) << Errors().toStdString();
+    // The statement's days lie in January: the list shows every period.
+    auto* periods = list->findChild<TrpsPeriodsComboBox*>(QStringLiteral("cbPeriods"));
+    ASSERT_NE(periods, nullptr);
+    periods->setCurrentIndex(0);
     kis::ui::Grid* grid = list->Grid();
     const int total = grid->ColumnOfField(QStringLiteral("CELKEM"));
     const int unitPrice = grid->ColumnOfField(QStringLiteral("CENA_MJ"));
