@@ -117,6 +117,8 @@ void TBilRecordInfo::Cancel()
 
 void TBilRecordInfo::Run()
 {
+    constexpr int MaxFailedReads = 2;
+    int failedReads = 0;
     kis::fb::Attachment database;
     for (;;) {
         int idReference = 0;
@@ -145,10 +147,18 @@ void TBilRecordInfo::Run()
             QMetaObject::invokeMethod(
                 this, [this, facts] { Deliver(facts); }, Qt::QueuedConnection);
         } catch (const std::exception&) {
-            // A failed or cancelled read gives no facts; the panel keeps its cleared texts.
+            // A cancel meant for the previous read can land on the attachment just after that read ended
+            // and cut this one short; read the row again unless a newer one is already waiting. A read
+            // that keeps failing gives no facts; the panel keeps its cleared texts.
             std::lock_guard lock(m_shared->Mutex);
             m_shared->Running = nullptr;
+            if (!m_shared->Stop && !m_shared->Pending && failedReads < MaxFailedReads) {
+                ++failedReads;
+                m_shared->Pending = idReference;
+                continue;
+            }
         }
+        failedReads = 0;
     }
     std::lock_guard lock(m_shared->Mutex);
     m_shared->Running = nullptr;
