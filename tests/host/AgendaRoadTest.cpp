@@ -739,9 +739,32 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
 // firm's calls and so acts for others in the telephony, imports it from the telephony menu with the
 // keys and its calls are stored under a new statement. The fixed network's operator has no call
 // format: the window says which operator it is and what the administrator sets, and offers no
-// problem report.
+// problem report. Before he was given that right, the import was refused once, before any file
+// was asked for.
 TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
 {
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        QWidget* dialog = OpenFromMenu("telefony", "TTelImportHovoru");
+        ASSERT_NE(dialog, nullptr) << shown.texts.join(u'\n').toStdString();
+        Choose(Control<kis::ui::LookupCombo>(dialog, "lcbxOperator"), QStringLiteral("Mob"));
+        QString said;
+        WhenModal([&said](QWidget* box) {
+            said = box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(Focused(), Qt::Key_I, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(said, QStringLiteral("K této operaci nemáte oprávnění: import hovorů."));
+        EXPECT_EQ(shown.texts, QStringList());
+        dialog->close();
+    }
+    // He logs in again to take the right he is given.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host.reset();
+
     const QString telephonyRights =
         QStringLiteral("SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND ID_REFERENCE = (SELECT "
                        "ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY')");

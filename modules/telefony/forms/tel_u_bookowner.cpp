@@ -1,15 +1,17 @@
 #include "tel_u_bookowner.h"
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/controls/rps_Utils.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/db/ac_DBComponents.h"
-#include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/runtime/ac_VarList.h"
+#include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/Field.h"
@@ -22,7 +24,6 @@ using kis::Variant;
 
 namespace {
 
-constexpr qint64 ActForOthersRight = qint64(1) << 32;
 constexpr int ComboWidth = 160;
 const QString OwnerParameter = QStringLiteral("ID_OSOBY");
 
@@ -72,10 +73,7 @@ void TTelBookOwner::OpenUsers() const
 void TTelBookOwner::BuildCombo()
 {
     try {
-        const TacModuleCentre* module =
-            AppCentre ? AppCentre->FindModuleCentre(QLatin1String(m_form.metaObject()->className()))
-                      : nullptr;
-        if (!module || !(module->Rights() & ActForOthersRight) || m_form.Parameters().Exists(OwnerParameter))
+        if (!TelActsForOthers(m_form) || m_form.Parameters().Exists(OwnerParameter))
             return;
         try {
             OpenUsers();

@@ -1,5 +1,7 @@
 #include "tel_u_importhovoru.h"
 
+#include "tel_u_actsforothers.h"
+
 #include "telefony/import/tel_u_importerrors.h"
 #include "telefony/import/tel_u_pbximport.h"
 #include "telefony/import/tel_u_statementimport.h"
@@ -102,6 +104,16 @@ kis::fb::Attachment& CompanyDatabase()
     return *base;
 }
 
+// Only who acts for others in the telephony imports calls (their numbers decide whom the
+// recalculation bills). Said once before anything is read: the database would turn away each call.
+bool MayImport(const TrpsForm& owner, const QString& operation)
+{
+    if (TelActsForOthers(owner))
+        return true;
+    acMessageDlg(QStringLiteral("K této operaci nemáte oprávnění: %1.").arg(operation), mtWarning, {mbOK}, 0);
+    return false;
+}
+
 QString FileFilter(const TrpsForm& owner, const QString& name, const QString& extension)
 {
     QString pattern = extension.trimmed();
@@ -158,6 +170,8 @@ QString TelChooseFileByDialog(const QString& caption, const QString& filter)
 QString TelImportStatement(TrpsForm& owner, const TTelStatementToImport& statement, const QString& caption,
                            const TTelChooseFile& chooseFile)
 {
+    if (!MayImport(owner, QStringLiteral("import hovorů")))
+        return {};
     try {
         telefony::TTelStatementImport import(CompanyDatabase(), statement.OperatorId);
         const QString file =
@@ -204,6 +218,8 @@ catch (const std::exception& error)
 QString TelImportPbx(TrpsForm& owner, int pbxId, bool fromDatabase, const QString& caption,
                      const TTelChooseFile& chooseFile)
 {
+    if (!MayImport(owner, QStringLiteral("import hovorů z ústředny")))
+        return {};
     try {
         telefony::TTelPbxImport import(CompanyDatabase(), pbxId);
         QString file;
