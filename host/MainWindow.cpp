@@ -50,9 +50,6 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     m_taskBar->SetMdiArea(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::UpdateHelpShortcut);
     UpdateHelpShortcut();
-    // Every action the user starts is written to the log.
-    connect(menuBar(), &QMenuBar::triggered, this,
-            [this](QAction* action) { m_centre.AppOnActionExecute(action); });
     m_mdiArea->viewport()->installEventFilter(this);
     resize(1024, 700);
 }

@@ -13,8 +13,10 @@
 
 #include "Host.h"
 #include "MainWindow.h"
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/models/ac_CompanyDatabaseFile.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "repository/controls/rps_SystemBarCombos.h"
 #include "repository/controls/rps_SystemCombos.h"
@@ -46,6 +48,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -306,8 +310,8 @@ protected:
         return window->findChild<QMenu*>(QStringLiteral("mnu") + QLatin1String(module));
     }
 
-    // A window as its item of the module's menu opens it.
-    QWidget* OpenFromMenu(const char* module, const char* className)
+    // The item of the module's menu that opens a window of the class.
+    QAction* MenuItem(const char* module, const char* className) const
     {
         QMenu* menu = ModuleMenu(module);
         EXPECT_NE(menu, nullptr) << module;
@@ -317,6 +321,13 @@ protected:
                                              Qt::CaseInsensitive) == 0)
                 item = action;
         EXPECT_NE(item, nullptr) << className;
+        return item;
+    }
+
+    // A window as its item of the module's menu opens it.
+    QWidget* OpenFromMenu(const char* module, const char* className)
+    {
+        QAction* item = MenuItem(module, className);
         if (!item)
             return nullptr;
         item->trigger();
@@ -901,6 +912,48 @@ TEST_F(AgendaRoad, AWorkerDeletingARegionInUseReadsWhyOnLinesOfTheirOwn)
                                           "tabulce \"GLO_OBCE\"!")}));
     EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT NAZEV FROM GLO_KRAJE WHERE ID = %1").arg(prague)),
               QStringLiteral("Hlavní město Praha"));
+}
+
+// What a worker starts goes to the log, whichever way he starts it: the item of the main menu
+// that opens a list, the list's tool-bar button and its key.
+TEST_F(AgendaRoad, EveryActionAWorkerStartsIsWrittenToTheLog)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    TacLogger* logger = host->Centre()->DefaultLogger();
+    ASSERT_NE(logger, nullptr);
+    QStringList logged;
+    logger->OnChangeText = [&logged](QObject*, const QString& text) { logged << text; };
+    const auto detached = qScopeGuard([logger] { logger->OnChangeText = nullptr; });
+    const auto started = [&logged](const QAction* action) {
+        const QString line = QStringLiteral("Byla spuštěna akce \"%1\" [%2].")
+                                 .arg(action->text().remove(u'&'), action->objectName());
+        return logged.filter(line).size();
+    };
+
+    TrpsGridForm* list = OpenList("globalni", "TGloGridKraje");
+    ASSERT_NE(list, nullptr);
+    const QAction* item = MenuItem("globalni", "TGloGridKraje");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(started(item), 1) << logged.join(QString()).toStdString();
+
+    auto* refresh = list->findChild<QAction*>(QStringLiteral("actRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : list->findChildren<QToolBar*>())
+        if (auto* shown = qobject_cast<QToolButton*>(bar->widgetForAction(refresh));
+            shown && shown->isVisible())
+            button = shown;
+    ASSERT_NE(button, nullptr);
+    BringToFront(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started(refresh), 1) << logged.join(QString()).toStdString();
+
+    list->Grid()->View()->setFocus();
+    QTest::keyClick(list->Grid()->View(), Qt::Key_R, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started(refresh), 2) << logged.join(QString()).toStdString();
 }
 
 // The manager, who works with every worker's records, opens "Výkaz práce": his worker filter

@@ -65,6 +65,8 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath)
     d->ownLogger->SetEnabled(true);
     SetDefaultLogger(d->ownLogger);
     SetCentreLink(this);
+    d->actionHook =
+        std::make_unique<TacActionHook>([this](const QAction* action) { AppOnActionExecute(action); });
 
     const QString messagesFile = d->programPath + QString::fromLatin1(MessagesFileName);
     if (!QFileInfo::exists(messagesFile)) {
@@ -99,6 +101,7 @@ TacAppCentre::TacAppCentre(QObject* owner, const QString& programPath)
 
 TacAppCentre::~TacAppCentre()
 {
+    d->actionHook.reset();
     disconnect(d->focusHook);
     OnFormClose = nullptr;
     OnFormLockChange = nullptr;

@@ -2,6 +2,7 @@
 
 // The centre's state and the models it keeps, seen only by the centre's own units.
 
+#include "ac_ActionHook.h"
 #include "ac_AppCentre.h"
 #include "ac_ModuleCentre.h"
 
@@ -32,6 +33,7 @@ struct TacAppCentre::Private
     std::unique_ptr<TacHelpWindow> helpWindow;
     QPointer<TFocusHighLighter> focusHighLighter;
     QMetaObject::Connection focusHook;
+    std::unique_ptr<TacActionHook> actionHook;
     TacMessages messages;
     bool terminated = false;
     std::unique_ptr<TacDatabase> settingsDatabase;
