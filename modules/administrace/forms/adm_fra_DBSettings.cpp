@@ -14,6 +14,8 @@
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_Form.h"
 
+#include "ui/GridHeader.h"
+
 #include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 namespace {
 
@@ -140,8 +143,16 @@ TAdmFraDBSettings::TAdmFraDBSettings(QWidget* parent, const TVarList* parameters
     QStringList stateCaptions{QStringLiteral("Tabulka")};
     for (const StateOption& option : StateOptions)
         stateCaptions << QString::fromUtf8(option.Caption);
+    // The five moves stand under one caption above their own, as the table's options are read.
+    auto* stateHeader = new kis::ui::GridHeader(states);
+    stateHeader->SetFilterButtons(false);
+    stateHeader->setSectionsMovable(false);
+    states->setHorizontalHeader(stateHeader);
     states->setColumnCount(static_cast<int>(stateCaptions.size()));
     states->setHorizontalHeaderLabels(stateCaptions);
+    std::vector<int> moves(std::size(StateOptions));
+    std::iota(moves.begin(), moves.end(), 1);
+    stateHeader->SetBands({{QString(), {0}}, {QStringLiteral("Automatický přesun stavů do"), moves}});
     states->verticalHeader()->hide();
     states->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(states, &QTableWidget::itemChanged, this, &TAdmFraDBSettings::WriteStateOption);

@@ -101,7 +101,7 @@ TAdmFraReferenceRights::TAdmFraReferenceRights(QWidget* parent, const TVarList* 
       m_lblPermissions(new QLabel(QStringLiteral("Oprávnění:"), this)),
       m_btnAdd(new QPushButton(QStringLiteral("&Přidat..."), this)),
       m_btnRemove(new QPushButton(QStringLiteral("&Odebrat"), this)),
-      m_cbInherit(new QCheckBox(QStringLiteral("Dědit oprávnění"), this)), m_transaction(nullptr),
+      m_cbInherit(new QCheckBox(QStringLiteral("Dědit oprávnění:"), this)), m_transaction(nullptr),
       m_rights(std::make_unique<TacReferenceRights>())
 {
     m_lblPermissions->setObjectName(QStringLiteral("lblPermissions"));

@@ -27,6 +27,7 @@
 
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
+#include "ui/GridHeader.h"
 #include "ui/GridView.h"
 
 #include "fb/Attachment.h"
@@ -807,6 +808,13 @@ TEST_F(AdmWindowTest, ModuleSettingsAndRecordStateOptionsChosenByKeyboardAreWrit
     // The units' records move on to "Zařazeno" by themselves once the window closes; a state the
     // table does not use cannot be chosen.
     auto* states = window->CurrentFrame()->findChild<QTableWidget*>(QStringLiteral("tvStates"));
+    // The five moves stand under one caption above their own.
+    auto* stateHeader = qobject_cast<kis::ui::GridHeader*>(states->horizontalHeader());
+    ASSERT_NE(stateHeader, nullptr);
+    ASSERT_EQ(stateHeader->Bands().size(), 2U);
+    EXPECT_EQ(stateHeader->Bands().back().Caption, QStringLiteral("Automatický přesun stavů do"));
+    EXPECT_EQ(stateHeader->Bands().back().Columns, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_FALSE(stateHeader->BandRect(1).isEmpty());
     const QString unitsTable =
         Query(QStringLiteral("SELECT DESCRIPTION FROM SYS$TABLES WHERE TABLE_NAME = 'GLO_UTVARY'"),
               QStringLiteral("Firma.fdb"))
@@ -1211,6 +1219,7 @@ TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
     EXPECT_NE(TreeItem(tree, QStringLiteral("Sestavy")), nullptr);
     auto* add = frame->findChild<QPushButton*>(QStringLiteral("btnAdd"));
     auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("cbInherit"));
+    EXPECT_EQ(inherit->text(), QStringLiteral("Dědit oprávnění:"));
     EXPECT_EQ(childs->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Útvary"));
 
     // Adds the group USERS on the focused unit through the picker, as the user does.
