@@ -140,7 +140,10 @@ bool TAdmDlgUserProperties::Save()
             user.UserName = userName;
             user.FirstName = firstName;
             user.LastName = lastName;
-            m_users->AddUser(user, password);
+            if (!m_users->AddUser(user, password)) {
+                Focus(m_ui->edUzivatel);
+                return false;
+            }
         } else {
             m_user->Update(firstName, lastName, password);
         }

@@ -162,14 +162,20 @@ kis::Variant TaoUsers::GetItemValue(int itemIndex, int columnIndex)
     return (user->User().FirstName + QLatin1Char(' ') + user->User().LastName).trimmed();
 }
 
-void TaoUsers::AddUser(const kis::fb::ServerUser& user, const QString& password) const
+bool TaoUsers::AddUser(const kis::fb::ServerUser& user, const QString& password) const
 {
     const TaoUsersGroups* usersGroups = UsersGroups();
     const kis::fb::Services* services = usersGroups ? usersGroups->Services() : nullptr;
     if (!services)
         throw ErpsAdminObjectError(AdmMessage(QStringLiteral("errors.UserAddError")));
     try {
+        // The server's own answer to a taken name says only that the record could not be stored.
+        if (services->Users().contains(user.UserName, Qt::CaseInsensitive)) {
+            acWarningMessage(AdmMessage(QStringLiteral("errors.UserExistsError"), user.UserName));
+            return false;
+        }
         services->AddUser(user, password);
+        return true;
     } catch (const std::exception& error) {
         throw ErpsAdminObjectError(FailureMessage(AdmMessage(QStringLiteral("errors.UserAddError")), error));
     }

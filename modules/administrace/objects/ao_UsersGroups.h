@@ -46,8 +46,9 @@ public:
     kis::Variant GetItemValue(int itemIndex, int columnIndex) override;
 
     TaoUsersGroups* UsersGroups() const { return qobject_cast<TaoUsersGroups*>(ParentObject()); }
-    // Adds a login; an error passes to the caller.
-    void AddUser(const kis::fb::ServerUser& user, const QString& password) const;
+    // Adds a login; false after a warning when the server knows the name already, an error passes
+    // to the caller.
+    bool AddUser(const kis::fb::ServerUser& user, const QString& password) const;
 };
 
 class TaoUser : public TrpsAdminObject, public IaoIcon, public IaoActions

@@ -628,6 +628,32 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
         window->resize(1366, 768);
         QCoreApplication::processEvents();
         SaveArtifact(*window, QStringLiteral("administrace-users.png"));
+
+        // The same name again: the administrator reads that the server has it, and the dialog
+        // stays open for another name.
+        QStringList warned;
+        bool stayed = false;
+        WhenModal([&warned, &stayed](QWidget* dialog) {
+            for (const auto& [edit, text] :
+                 {std::pair{"edUzivatel", "kral"}, std::pair{"edHeslo1", "JineHeslo2"},
+                  std::pair{"edHeslo2", "JineHeslo2"}}) {
+                auto* field = dialog->findChild<QLineEdit*>(QLatin1String(edit));
+                field->setFocus();
+                QTest::keyClicks(field, QLatin1String(text));
+            }
+            {
+                DialogAnswers answers;
+                dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+                QCoreApplication::processEvents();
+                warned = answers.texts;
+            }
+            stayed = dialog->isVisible();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+        });
+        NodeAction(*window, QStringLiteral("Přidat uživatele..."))->trigger();
+        EXPECT_TRUE(warned.contains(QStringLiteral("Uživatel KRAL na serveru už existuje!")))
+            << warned.join(u'\n').toStdString();
+        EXPECT_TRUE(stayed);
     }
     EXPECT_EQ(ServerValue(Settings,
                           QStringLiteral("SELECT LIST(ROLE_NAME) FROM (SELECT TRIM(ROLE_NAME) AS ROLE_NAME "
