@@ -1223,3 +1223,43 @@ TEST_F(AgendaRoad, TheBalanceShowsAWorkRecordsHoursAndItsCostType)
     SaveArtifact(*window, QStringLiteral("road-balance.png"));
     balance->close();
 }
+
+// The overview of units and items as a worker opens it: each unit and item by its code and name,
+// the record states by their names for who shows their columns, and no key opens a record.
+TEST_F(AgendaRoad, TheOverviewOfUnitsAndItemsShowsThemByCodeAndNameAndOpensNothing)
+{
+    TrpsGridForm* overview = OpenAsWorker("globalni", "TGloGridSeznamUtvaruAPolozek");
+    ASSERT_NE(overview, nullptr);
+    kis::ui::Grid& grid = *overview->Grid();
+    QStringList captions;
+    for (const int column : grid.VisualOrder())
+        if (grid.ColumnVisible(column))
+            captions << grid.Column(column).Title();
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("Útvar"), QStringLiteral("Zahájení"), QStringLiteral("Ukončení"),
+                           QStringLiteral("Položka útvaru"), QStringLiteral("Ukončení položky"),
+                           QStringLiteral("Popis položky"), QStringLiteral("Druh položky"),
+                           QStringLiteral("Vedoucí útvaru"), QStringLiteral("Odpovědné osoby útvaru")}));
+    int row = -1;
+    for (int r = 0; r < grid.RecordCount() && row < 0; ++r)
+        if (grid.CellValue(r, grid.ColumnOfField(QStringLiteral("GPU_KOD"))).toString() ==
+            QLatin1String("Z2024-01"))
+            row = r;
+    ASSERT_GE(row, 0) << shown.texts.join(u'\n').toStdString();
+    EXPECT_EQ(CellText(grid, row, QStringLiteral("GU_ID")), QStringLiteral("VYR - Výroba"));
+    EXPECT_EQ(CellText(grid, row, QStringLiteral("GPU_ID")),
+              QStringLiteral("Z2024-01 - Soustruh SV 18 pro Strojírny Hranice"));
+    EXPECT_EQ(CellText(grid, row, QStringLiteral("GPU_DRUH")), QStringLiteral("ZAK - Zakázka"));
+    grid.SetColumnVisible(grid.ColumnOfField(QStringLiteral("GPU_STAV_ZAZNAMU")), true);
+    EXPECT_EQ(CellText(grid, row, QStringLiteral("GPU_STAV_ZAZNAMU")), QStringLiteral("Zařazeno"));
+    SaveArtifact(*window, QStringLiteral("road-units-overview.png"));
+
+    for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_F2}) {
+        BringToFront(grid.View());
+        grid.View()->setFocus();
+        QTest::keyClick(grid.View(), key);
+        EXPECT_EQ(Front(), overview) << key;
+    }
+    EXPECT_EQ(shown.texts, QStringList());
+    overview->close();
+}

@@ -19,5 +19,6 @@ public:
     void FilterDataset() override;
 
 protected:
+    void AfterBuildUserInterface() override;
     void BuildMenu() override;
 };
