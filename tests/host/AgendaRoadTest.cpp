@@ -28,6 +28,7 @@
 #include "fb/Transaction.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
+#include "ui/GridHeader.h"
 #include "ui/GridView.h"
 #include "ui/GroupingProxy.h"
 #include "ui/LookupCombo.h"
@@ -39,6 +40,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -694,6 +696,13 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
                        1440));
     shownRows.sort();
     EXPECT_EQ(shownRows, (QStringList{QStringLiteral("- 390"), QStringLiteral("07:00-08:15 75")}));
+    // Grouped by the day, as the header's menu groups the rows, the day tells its hours.
+    rows->SetGrouping({{rows->ColumnOfField(QStringLiteral("DATUM")), Qt::AscendingOrder}});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows->View()->model()->rowCount(), 1);
+    EXPECT_TRUE(
+        rows->View()->model()->index(0, 0).data().toString().endsWith(QStringLiteral("Součet: 7:45)")))
+        << rows->View()->model()->index(0, 0).data().toString().toStdString();
     SaveArtifact(*window, QStringLiteral("road-continuous-form.png"));
     Close(form);
 }
@@ -742,6 +751,21 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
     EXPECT_DOUBLE_EQ(
         kis::Variant::FromQVariant(work->CellValue(0, work->ColumnOfField(QStringLiteral("D02")))).AsDouble(),
         6.5);
+    // The days stand in their band between the row's unit and item and the total, on both pages.
+    const auto bands = [](const kis::ui::Grid& grid) {
+        QStringList captions;
+        for (const auto& band : grid.Header()->Bands())
+            captions << band.Caption;
+        return captions;
+    };
+    EXPECT_EQ(bands(*work), (QStringList{QStringLiteral("Útvar a položka"), QStringLiteral("Dny v měsíci"),
+                                         QStringLiteral("Celkem")}));
+    for (const kis::ui::Grid* grid : form->findChildren<kis::ui::Grid*>()) {
+        if (grid->ColumnOfField(QStringLiteral("POPIS_MP")) >= 0) {
+            EXPECT_EQ(bands(*grid), (QStringList{QStringLiteral("Mimopracovní příznaky"),
+                                                 QStringLiteral("Dny v měsíci"), QStringLiteral("Celkem")}));
+        }
+    }
     SaveArtifact(*window, QStringLiteral("road-monthly-form.png"));
     Close(form);
 }
@@ -1089,6 +1113,74 @@ TEST_F(AgendaRoad, AWorkerTypesAWorkingTimePatternOfHalfHours)
                                      QStringLiteral("&Typ pracovní doby:")}));
     SaveArtifact(*window, QStringLiteral("road-working-time-assignment.png"));
     Close(assignment);
+}
+
+// The editors of the workers' rates, favourites and bonuses name their fields in the registers' own
+// words, the bonus in its two groups; so does the editor of an activity of the on-line window.
+TEST_F(AgendaRoad, TheWorkReportRegistersNameTheirFieldsInTheirOwnWords)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    const struct
+    {
+        const char* List;
+        QString Title;
+        const char* Label;
+        QString Caption, Group;
+    } fields[] = {{"TVprGridSazbyPracovniku",
+                   QStringLiteral(" Sazby pracovníků"),
+                   "lblSazba",
+                   QStringLiteral("&Hodinová sazba:"),
+                   {}},
+                  {"TVprGridPrislusnostPracovniku",
+                   QStringLiteral(" Příslušnost pracovníků"),
+                   "lblPolozka",
+                   QStringLiteral("Pol&ožka útvaru:"),
+                   {}},
+                  {"TVprGridCinnostiOblibene",
+                   QStringLiteral("Moje oblíbené činnosti"),
+                   "lblPolozka",
+                   QStringLiteral("Pol&ožka:"),
+                   {}},
+                  {"TVprGridPremiePracovniku", QStringLiteral("Prémie pracovníků"), "lblPremie",
+                   QStringLiteral("P&rémie:"), QStringLiteral("Prémie")},
+                  {"TVprGridPremiePracovniku", QStringLiteral("Prémie pracovníků"), "lblSchvaleno",
+                   QStringLiteral("Sc&hváleno:"), QStringLiteral("Informace o záznamu")}};
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.Label);
+        TrpsGridForm* list = OpenList("workreports", field.List);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->windowTitle(), field.Title);
+        TrpsEditForm* editor = NewRecord(*list);
+        ASSERT_NE(editor, nullptr);
+        auto* label = Control<QLabel>(editor, field.Label);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), field.Caption);
+        auto* group = qobject_cast<QGroupBox*>(label->parentWidget());
+        EXPECT_EQ(group ? group->title() : QString(), field.Group);
+        if (!field.Group.isEmpty())
+            SaveArtifact(*window, QStringLiteral("road-bonus-editor.png"));
+        Close(editor);
+        list->close();
+    }
+
+    QWidget* online = OpenFromMenu("workreports", "TVprFrmOnLinePracovnik");
+    ASSERT_NE(online, nullptr);
+    auto* activities = Control<kis::ui::Grid>(online, "grdStopky");
+    ASSERT_NE(activities, nullptr);
+    BringToFront(activities->View());
+    activities->View()->setFocus();
+    QCoreApplication::processEvents();
+    auto* newActivity = online->findChild<QAction*>(QStringLiteral("actNewActivity"));
+    ASSERT_TRUE(newActivity && newActivity->isEnabled());
+    QTest::keyClick(activities->View(), Qt::Key_Insert);
+    auto* activity = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(activity, nullptr);
+    auto* item = Control<QLabel>(activity, "lblPolozka");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Pol&ožka:"));
+    Close(activity);
+    EXPECT_EQ(shown.texts, QStringList());
 }
 
 // The trips, the machine entries and the expenses are listed by the period chosen on the list's tool

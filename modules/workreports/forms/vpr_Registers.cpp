@@ -108,7 +108,7 @@ const TVprRegister& DatoveZdroje()
 const TVprRegister& SazbyPracovniku()
 {
     static const TVprRegister reg{
-        QStringLiteral("Sazby pracovníků"),
+        QStringLiteral(" Sazby pracovníků"),
         11060,
         QStringLiteral("WORKREPORTS.SAZBY_PRACOVNIKU"),
         QStringLiteral("VPR_SAZBY"),
@@ -136,7 +136,7 @@ const TVprRegister& SazbyPracovniku()
 const TVprRegister& PrislusnostPracovniku()
 {
     static const TVprRegister reg{
-        QStringLiteral("Příslušnost pracovníků"),
+        QStringLiteral(" Příslušnost pracovníků"),
         11065,
         QStringLiteral("WORKREPORTS.PRISLUSNOST_PRACOVNIKU"),
         QStringLiteral("VPR_PRISLUSNOST_PRAC"),

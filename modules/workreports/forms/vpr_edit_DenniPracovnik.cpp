@@ -17,6 +17,7 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/models/ac_States.h"
+#include "appframe/runtime/ac_Utils.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -50,6 +51,14 @@ TVprEditDenniPracovnik::TVprEditDenniPracovnik(QObject* owner, const TVarList* p
     }
 
     std::vector<kis::ui::GridColumn> columns = m_rows->Columns(m_cache->FlagsModel(), VprShowHours);
+    // A group of rows tells its hours, whole hours past a day's 24 included.
+    for (kis::ui::GridColumn& column : columns)
+        if (column.FieldName == QLatin1String("POCET_HODIN"))
+            column.GroupRowSummaries = {
+                {kis::ui::SummaryKind::Sum, [](const QVariant& sum, const QString&) {
+                     return QStringLiteral("Součet: %1")
+                         .arg(sum.isNull() ? QString() : GetFormatTimeAsHourMinute(sum.toDouble()));
+                 }}};
     kis::ui::GridColumn state(QStringLiteral("STAV_ZAZNAMU"), QStringLiteral("Stav záznamu"), 110);
     columns.push_back(state);
     kis::ui::GridColumn order(QStringLiteral("PORADI_ZAZNAMU"), QStringLiteral("Pořadí zadání"), 60);

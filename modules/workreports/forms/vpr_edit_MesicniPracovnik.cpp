@@ -62,6 +62,19 @@ void TypingStartsEditing(kis::ui::Grid& grid)
     grid.View()->setEditTriggers(grid.View()->editTriggers() | QAbstractItemView::AnyKeyPressed);
 }
 
+// The grid under its three bands: the row's key (its columns shown as the flags say), the days of
+// the month as far as the month has them, and the total.
+void ShowBands(kis::ui::Grid& grid, const QString& keyCaption, std::vector<kis::ui::Grid::BandColumn> key)
+{
+    kis::ui::Grid::Band days{QStringLiteral("Dny v měsíci"), {}};
+    for (int day = 1; day <= 31; ++day)
+        days.Columns.push_back({DayField(day), grid.ColumnVisible(grid.ColumnOfField(DayField(day)))});
+    grid.SetBands({{keyCaption, std::move(key)},
+                   std::move(days),
+                   {QStringLiteral("Celkem"), {{QStringLiteral("CELKEM")}}}});
+    TypingStartsEditing(grid);
+}
+
 const QColor WeekendColour(157, 185, 253);
 const QColor HolidayColour(240, 0, 0);
 constexpr int DayWidth = 38;
@@ -199,6 +212,7 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
                       {}},
                      nullptr);
     m_flagsGrid = flagsPage.Grid;
+    ShowBands(*m_flagsGrid, QStringLiteral("Mimopracovní příznaky"), {{QStringLiteral("POPIS_MP")}});
     m_flagsDetail = flagsPage.Properties;
     for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid}) {
         grid->SetColumnAutoWidth(false);
@@ -348,11 +362,10 @@ void TVprEditMesicniPracovnik::OpenMaster()
 void TVprEditMesicniPracovnik::ApplyUnitsSetting()
 {
     m_unitsSetting = GetModuleUnitsSettings(QString::fromLatin1(csVprModuleName));
-    const int unitColumn = m_workGrid->ColumnOfField(QStringLiteral("ID_UTVARU"));
-    const int itemColumn = m_workGrid->ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU"));
-    m_workGrid->SetColumnVisible(itemColumn, m_unitsSetting == musUnitsWithItems);
-    m_workGrid->SetColumnVisible(unitColumn,
-                                 m_unitsSetting == musUnits || m_unitsSetting == musUnitsWithItems);
+    const bool items = m_unitsSetting == musUnitsWithItems;
+    ShowBands(*m_workGrid, items ? QStringLiteral("Útvar a položka") : QStringLiteral("Útvar"),
+              {{QStringLiteral("ID_UTVARU"), items || m_unitsSetting == musUnits},
+               {QStringLiteral("ID_POLOZKY_UTVARU"), items}});
     if (m_unitsSetting != musNone)
         m_unitsColumn->SetActive(true);
 }
