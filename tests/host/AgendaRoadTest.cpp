@@ -18,6 +18,7 @@
 #include "appframe/models/ac_CompanyDatabaseFile.h"
 #include "appframe/runtime/ac_Logger.h"
 
+#include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_SystemBarCombos.h"
 #include "repository/controls/rps_SystemCombos.h"
 #include "repository/editors/rps_EditForm.h"
@@ -362,6 +363,22 @@ protected:
         QTest::keyClick(books->Combo(), Qt::Key_Down);
         QCoreApplication::processEvents();
         list.UpdateActions();
+    }
+
+    // NOVAK keeps the firm's calls and their billing: he acts for others in the telephony of the demo
+    // company until the returned guard ends.
+    [[nodiscard]] static auto BillFirmsCalls()
+    {
+        FirebirdServer::Shared().Execute(
+            Demo, {QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                                  "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES "
+                                  "WHERE NAME_KEY = 'MODULES.TELEFONY'")});
+        return qScopeGuard([] {
+            FirebirdServer::Shared().Execute(
+                Demo, {QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND "
+                                      "ID_REFERENCE = (SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE "
+                                      "NAME_KEY = 'MODULES.TELEFONY')")});
+        });
     }
 
     // A new record as the list's Insert key opens it.
@@ -800,16 +817,7 @@ TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     host.reset();
 
-    const QString telephonyRights =
-        QStringLiteral("SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND ID_REFERENCE = (SELECT "
-                       "ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.TELEFONY')");
-    FirebirdServer::Shared().Execute(
-        Demo, {QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
-                              "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES "
-                              "WHERE NAME_KEY = 'MODULES.TELEFONY'")});
-    const auto asWorkerAgain = qScopeGuard([&telephonyRights] {
-        FirebirdServer::Shared().Execute(Demo, {QStringLiteral("DELETE FROM ") + telephonyRights});
-    });
+    const auto asWorkerAgain = BillFirmsCalls();
     Start(QStringLiteral("NOVAK"), NovakPassword);
     ASSERT_FALSE(HasFatalFailure());
     const QString calls = QStringLiteral(
@@ -857,6 +865,54 @@ TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
                                  "+420602100100 +420241000111 4.35"));
         SaveArtifact(*window, QStringLiteral("road-demo-statement.png"));
     }
+}
+
+// A billing template says what its limit counts, and takes its limit from the limits' own list,
+// which the lookup's button opens: the limit focused there and taken with Ctrl+Enter is saved with
+// the template.
+TEST_F(AgendaRoad, ABillingTemplatePicksItsLimitFromTheLimitsList)
+{
+    const auto asWorkerAgain = BillFirmsCalls();
+    TrpsGridForm* list = OpenAsWorker("telefony", "TTelGridSablonyVyuctovani");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* editor = NewRecord(*list);
+    ASSERT_NE(editor, nullptr);
+    QStringList notes;
+    for (const QLabel* label : editor->findChildren<QLabel*>())
+        if (label->isVisible())
+            notes << label->text();
+    EXPECT_TRUE(notes.contains(QStringLiteral("* limit neomezuje první volbu")))
+        << notes.join(u'|').toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral(
+        "limit se vztahuje na všechny hovory volajícího na určitá čísla (nezávisle na  období)")))
+        << notes.join(u'|').toStdString();
+    SaveArtifact(*editor, QStringLiteral("road-billing-template.png"));
+
+    Type(Control<QWidget>(editor, "edNazev"), QStringLiteral("Obchod"));
+    ClickInto(Control<QWidget>(editor, "chbUhradaOstatnich"));
+    auto* limit = Control<TrpsDBGridLookup>(editor, "lcLimit");
+    ASSERT_NE(limit, nullptr);
+    ASSERT_TRUE(limit->isEnabled());
+    QToolButton* pick = limit->Button(limit->Properties()->GridButtonIndex());
+    ASSERT_NE(pick, nullptr);
+    QTest::mouseClick(pick, Qt::LeftButton);
+    auto* limits = qobject_cast<TrpsGridForm*>(Front());
+    ASSERT_NE(limits, nullptr) << shown.texts.join(u'\n').toStdString();
+    EXPECT_EQ(QLatin1String(limits->metaObject()->className()), QLatin1String("TTelGridOmezeniOstHovoru"));
+    const int chosen =
+        Stored(Demo,
+               QStringLiteral("SELECT ID FROM TEL_OMEZENI_OST_HOVORU WHERE POPIS = '5 hovorů do 100 Kč'"))
+            .toInt();
+    ASSERT_TRUE(limits->LocateRecord(chosen));
+    limits->Grid()->View()->setFocus();
+    const QPointer<TrpsGridForm> open(limits);
+    QTest::keyClick(limits->Grid()->View(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&open] { return !open || !open->isVisible(); }, 10000));
+    EXPECT_EQ(limit->EditValue().toInt(), chosen);
+    const int id = SaveNew(*editor);
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT ID_LIMITU FROM TEL_VYUCTOVANI_SABLONY WHERE ID = %1").arg(id)),
+        QString::number(chosen));
 }
 
 // A day of his monthly form that a manager approved keeps its hours: the worker, who may not approve,

@@ -10,6 +10,7 @@
 #include "globalni/forms/glo_u_detail.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
+#include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
@@ -66,9 +67,11 @@ TTelEditParametryVyuctovaniHovoru::TTelEditParametryVyuctovaniHovoru(QObject* ow
     SetUpEditor(*this, QStringLiteral(" Šablony vyúčtování k subjektům"));
     SetHelpContext(9110);
     QFormLayout* layout = TelNewFormLayout(tsMain());
-    m_subjekt =
-        TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("&Subjekt:"), "lcSubjekt", "ID_SUBJEKTA");
-    TelShowLookupList(*m_subjekt, m_subjects->Model(), QStringLiteral("SUBJEKT"));
+    auto* subjekt =
+        TelAddField<TrpsDBGridLookup>(*layout, QStringLiteral("&Subjekt:"), "lcSubjekt", "ID_SUBJEKTA");
+    TelShowGridLookupList(*subjekt, m_subjects->Model(), QStringLiteral("SUBJEKT"),
+                          QStringLiteral("TGloGridSubjekty"), {});
+    m_subjekt = subjekt;
     GloSetProcedureStatements(
         *this, QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_READ"),
         QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_INSERT"), QStringLiteral("P_TEL_PARAM_VYUCT_HOVORU_UPDATE"),
@@ -95,7 +98,7 @@ TTelEditParametryVyuctovaniHovoru::TTelEditParametryVyuctovaniHovoru(QObject* ow
              TelColumn(QStringLiteral("SABLONA"), QStringLiteral("Šablona"), 200),
              TelColumn(QStringLiteral("LIMIT"), QStringLiteral("Limit"), 90, true, QStringLiteral("0.00")),
              TelColumn(QStringLiteral("BONUS"), QStringLiteral("Bonus"), 90, true, QStringLiteral("0.00"))},
-            {QStringLiteral("DATUM_OD")}),
+            {QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}),
         nullptr);
     m_exceptions = GloAddDetail(
         *this,
@@ -106,14 +109,14 @@ TTelEditParametryVyuctovaniHovoru::TTelEditParametryVyuctovaniHovoru(QObject* ow
             QStringLiteral("execute procedure P_TEL_VYJIMKY_SUBJEKTY_DELETE(:ID)"),
             QStringLiteral("TEL_VYJIMKY_SUBJEKTY"), QStringLiteral("ID_PARAM_VYUCT_HOVORU"),
             QStringLiteral("TTelEditVyjimkaKSubjektu"),
-            {TelColumn(QStringLiteral("PREDVOLBA_TELEFON"), QStringLiteral("Telefonní číslo"), 130),
-             TelColumn(QStringLiteral("TYP_UHRADY"), QStringLiteral("Typ úhrady"), 150),
-             TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
+            {TelColumn(QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 90, true,
                        QStringLiteral("dd.mm.yyyy")),
              TelColumn(QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 90, true,
                        QStringLiteral("dd.mm.yyyy")),
+             TelColumn(QStringLiteral("PREDVOLBA_TELEFON"), QStringLiteral("Tel. číslo"), 130),
+             TelColumn(QStringLiteral("TYP_UHRADY"), QStringLiteral("Typ úhrady"), 150),
              TelColumn(QStringLiteral("POPIS"), QStringLiteral("Popis"), 200)},
-            {QStringLiteral("DATUM_OD")}),
+            {QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")}),
         nullptr);
     // The list shows the template valid now: a saved or deleted assignment changes it.
     GloRefreshCallerOnDetailChange(*this, *m_templates.Properties);
@@ -133,8 +136,13 @@ TTelEditSablonakVolajicimu::TTelEditSablonakVolajicimu(QObject* owner, const TVa
     QFormLayout* layout = TelNewFormLayout(tsMain());
     AddPeriod(*layout);
     auto* sablona =
-        TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("Ša&blona:"), "lcSablona", "ID_SABLONY");
-    TelShowLookupList(*sablona, m_templates->Model(), QStringLiteral("NAZEV"));
+        TelAddField<TrpsDBGridLookup>(*layout, QStringLiteral("Ša&blona:"), "lcSablona", "ID_SABLONY");
+    TelShowGridLookupList(*sablona, m_templates->Model(), QStringLiteral("NAZEV"),
+                          QStringLiteral("TTelGridSablonyVyuctovani"),
+                          QStringLiteral("TTelEditSablonyVyuctovani"));
+    // The template's limit beside its name.
+    sablona->SetListColumns(
+        {{QStringLiteral("NAZEV"), QString(), 80, 200, true}, {QStringLiteral("LIMIT"), QString(), 60, 160}});
     AddAmount(*layout, QStringLiteral("&Limit:"), "seLimit", "LIMIT");
     AddAmount(*layout, QStringLiteral("Bo&nus:"), "seBonus", "BONUS");
     GloSetProcedureStatements(
@@ -158,10 +166,11 @@ TTelEditVyjimkaKSubjektu::TTelEditVyjimkaKSubjektu(QObject* owner, const TVarLis
 {
     SetUpEditor(*this, QStringLiteral(" Vyjímka u subjektu"));
     QFormLayout* layout = TelNewFormLayout(tsMain());
-    auto* number = TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("&Telefonní číslo:"),
-                                                     "lcTelefon", "ID_TELEFONU");
-    TelShowLookupList(*number, m_numbers->Model(), QStringLiteral("PREDVOLBA_TELEFON"));
-    number->SetKeyFieldNames(QStringLiteral("ID_TELEFONU"));
+    auto* number = TelAddField<TrpsDBGridLookup>(*layout, QStringLiteral("&Telefonní číslo:"), "lcTelefon",
+                                                 "ID_TELEFONU");
+    TelShowGridLookupList(*number, m_numbers->Model(), QStringLiteral("PREDVOLBA_TELEFON"),
+                          QStringLiteral("TGloGridTelefony"), QStringLiteral("TGloEditTelefony"),
+                          QStringLiteral("ID_TELEFONU"));
     auto* type = TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("Typ ú&hrady:"), "lcTypUhrady",
                                                    "ID_TYPU_UHRADY");
     TelShowLookupList(*type, m_paymentTypes->Model(), QStringLiteral("NAZEV"));

@@ -10,6 +10,7 @@
 #include "globalni/forms/glo_u_detail.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
+#include "repository/controls/rps_GridLookup.h"
 
 #include "ui/DateEdit.h"
 #include "ui/LookupCombo.h"
@@ -36,8 +37,9 @@ TTelEditPlatciOsoby::TTelEditPlatciOsoby(QObject* owner, const TVarList* paramet
     SetHelpContext(9170);
     QFormLayout* layout = TelNewFormLayout(tsMain());
     auto* payer =
-        TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("&Plátce:"), "cbxSubjekty", "ID_SUBJEKTA");
-    TelShowLookupList(*payer, m_subjects->Model(), QStringLiteral("SUBJEKT"));
+        TelAddField<TrpsDBGridLookup>(*layout, QStringLiteral("&Plátce:"), "cbxSubjekty", "ID_SUBJEKTA");
+    TelShowGridLookupList(*payer, m_subjects->Model(), QStringLiteral("SUBJEKT"),
+                          QStringLiteral("TGloGridSubjekty"), {});
     GloSetProcedureStatements(*this, QStringLiteral("P_TEL_PLATCI_READ"),
                               QStringLiteral("P_TEL_PLATCI_INSERT"), QStringLiteral("P_TEL_PLATCI_UPDATE"),
                               QStringLiteral("P_TEL_PLATCI_DELETE"), {QStringLiteral("ID_SUBJEKTA")});
@@ -72,9 +74,15 @@ TTelEditVolajiciKPlatcum::TTelEditVolajiciKPlatcum(QObject* owner, const TVarLis
           new TGloLookupList(*this, QStringLiteral("select * from P_TEL_PARAM_VYUCT_HOVORU_READ(null)")))
 {
     QFormLayout* layout = TelNewFormLayout(tsMain());
-    auto* caller = TelAddField<kis::ui::LookupCombo>(
-        *layout, QStringLiteral("&Subjekt (parametry vyúčtování):"), "glpVolajici", "ID_PARAM_VYUCT_HOVORU");
-    TelShowLookupList(*caller, m_callers->Model(), QStringLiteral("SUBJEKT"));
+    auto* caller = TelAddField<TrpsDBGridLookup>(*layout, QStringLiteral("&Subjekt (parametry vyúčtování):"),
+                                                 "glpVolajici", "ID_PARAM_VYUCT_HOVORU");
+    TelShowGridLookupList(*caller, m_callers->Model(), QStringLiteral("SUBJEKT"),
+                          QStringLiteral("TTelGridParametryVyuctovaniHovoru"),
+                          QStringLiteral("TTelEditParametryVyuctovaniHovoru"));
+    // Each subject with the template that bills him now.
+    caller->SetListColumns(
+        {{QStringLiteral("SUBJEKT"), QStringLiteral("Subjekt"), 80, 220, true},
+         {QStringLiteral("AKTUALNI_SABLONA"), QStringLiteral("Aktuální šablona"), 80, 200}});
     TelAddField<kis::ui::DateEdit>(*layout, QStringLiteral("Datum &od:"), "deDatumOd", "DATUM_OD")
         ->setMaximumWidth(120);
     TelAddField<kis::ui::DateEdit>(*layout, QStringLiteral("Datum &do:"), "deDatumDo", "DATUM_DO")

@@ -8,6 +8,7 @@
 #include "globalni/forms/glo_UnitRegisters.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
+#include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
@@ -47,9 +48,11 @@ TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarL
     GloSetRequiredFields(*this, {{QStringLiteral("ID_USTREDNY"), QStringLiteral("Ústředna")},
                                  {QStringLiteral("ID_POBOCKY"), QStringLiteral("Pobočka")},
                                  {QStringLiteral("ID_SUBJEKTU"), QStringLiteral("Subjekt")}});
-    TelShowLookupList(*m_ui->lcUstredna, m_pbxs->Model(), QStringLiteral("NAZEV"));
+    TelShowGridLookupList(*m_ui->lcUstredna, m_pbxs->Model(), QStringLiteral("NAZEV"),
+                          QStringLiteral("TTelGridUstredny"), QStringLiteral("TTelEditUstredny"));
     TelShowLookupList(*m_ui->lcPobocka, m_branches->Model(), QStringLiteral("POBOCKA"));
-    TelShowLookupList(*m_ui->lcSubjekt, m_subjects->Model(), QStringLiteral("SUBJEKT"));
+    TelShowGridLookupList(*m_ui->lcSubjekt, m_subjects->Model(), QStringLiteral("SUBJEKT"),
+                          QStringLiteral("TGloGridSubjekty"), {});
     connect(m_ui->lcUstredna, &kis::ui::LookupCombo::EditValueChanged, this, [this] { FilterBranches(); });
     resize(580, 270);
     OnAfterInit = [this](QObject*) {

@@ -56,9 +56,13 @@ TTelEditSablonyVyuctovani::TTelEditSablonyVyuctovani(QObject* owner, const TVarL
     properties.AllowConfiguration = false;
     properties.SetStartControl(m_ui->edNazev);
     GloSetRequiredFields(*this, {{QStringLiteral("NAZEV"), QStringLiteral("Název")}});
-    TelShowLookupList(*m_ui->lcIntervalFiremnich, m_intervals->Model(), QStringLiteral("NAZEV"));
-    TelShowLookupList(*m_ui->lcIntervalOstatnich, m_intervals->Model(), QStringLiteral("NAZEV"));
-    TelShowLookupList(*m_ui->lcLimit, m_limits->Model(), QStringLiteral("POPIS"));
+    for (TrpsDBGridLookup* interval : {m_ui->lcIntervalFiremnich, m_ui->lcIntervalOstatnich})
+        TelShowGridLookupList(*interval, m_intervals->Model(), QStringLiteral("NAZEV"),
+                              QStringLiteral("TTelGridCasoveIntervaly"),
+                              QStringLiteral("TTelEditCasoveIntervaly"));
+    TelShowGridLookupList(*m_ui->lcLimit, m_limits->Model(), QStringLiteral("POPIS"),
+                          QStringLiteral("TTelGridOmezeniOstHovoru"),
+                          QStringLiteral("TTelEditOmezeniOstHovoru"));
     // A shown record sets the boxes too; only the user's click clears the choices.
     connect(m_ui->chbUhradaFiremnich, &QCheckBox::toggled, this, [this] { FiremniChanged(false); });
     connect(m_ui->chbUhradaOstatnich, &QCheckBox::toggled, this, [this] { OstatniChanged(false); });

@@ -11,6 +11,7 @@
 #include "globalni/forms/glo_u_detail.h"
 #include "globalni/forms/glo_u_lookuplist.h"
 
+#include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
 
@@ -429,10 +430,11 @@ TTelEditLinky::TTelEditLinky(QObject* owner, const TVarList* parameters, const T
           new TGloLookupList(*this, QStringLiteral("select * from P_TEL_TYPY_TARIF_IMPULSU_READ(null)")))
 {
     QFormLayout* layout = TelNewFormLayout(tsMain());
-    auto* number = TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("&Telefonní číslo:"),
-                                                     "lcTelefon", "ID_TELEFONU");
-    TelShowLookupList(*number, m_numbers->Model(), QStringLiteral("PREDVOLBA_TELEFON"));
-    number->SetKeyFieldNames(QStringLiteral("ID_TELEFONU"));
+    auto* number = TelAddField<TrpsDBGridLookup>(*layout, QStringLiteral("&Telefonní číslo:"), "lcTelefon",
+                                                 "ID_TELEFONU");
+    TelShowGridLookupList(*number, m_numbers->Model(), QStringLiteral("PREDVOLBA_TELEFON"),
+                          QStringLiteral("TGloGridTelefony"), QStringLiteral("TGloEditTelefony"),
+                          QStringLiteral("ID_TELEFONU"));
     AddText(*layout, QStringLiteral("&Linka:"), "edLinka", "LINKA", 50);
     auto* impulse = TelAddField<kis::ui::LookupCombo>(*layout, QStringLiteral("Typ tarifikačního &impulsu:"),
                                                       "lcTypImpulsu", "ID_TYPU_TARIF_IMPULSU");

@@ -28,11 +28,19 @@ namespace {
 
 const QString LineBreak = QStringLiteral("\n\r");
 
-// The import's entries in the progress window: the root, the reading of the file, the saving.
+// Where the import reads its calls from, as the progress window names the reading.
+enum class TTelImportSource
+{
+    File,
+    Database
+};
+
+// The import's entries in the progress window: the root, the reading of the file or the PBX's
+// database, the saving.
 class TTelImportProgress
 {
 public:
-    TTelImportProgress(const TrpsForm& owner, const QString& caption)
+    TTelImportProgress(const TrpsForm& owner, const QString& caption, TTelImportSource source)
         : m_owner(owner), m_manager(AppCentre ? AppCentre->ProgressManager() : nullptr)
     {
         if (!m_manager)
@@ -41,8 +49,12 @@ public:
         m_root->SetCaption(caption);
         m_root->SetProgressName(caption);
         m_root->SetProgressMode(TacProgressMode());
-        m_loading = Add(QStringLiteral("messages.captions.progress_name_loading_file"),
-                        QStringLiteral("messages.captions.progress_text_loading_file"), pmText);
+        const bool database = source == TTelImportSource::Database;
+        m_loading = Add(database ? QStringLiteral("messages.captions.progress_name_loading_db")
+                                 : QStringLiteral("messages.captions.progress_name_loading_file"),
+                        database ? QStringLiteral("messages.captions.progress_text_loading_from_db")
+                                 : QStringLiteral("messages.captions.progress_text_loading_file"),
+                        pmText);
         m_root->Show();
         QCoreApplication::processEvents();
     }
@@ -179,7 +191,7 @@ QString TelImportStatement(TrpsForm& owner, const TTelStatementToImport& stateme
         if (file.isEmpty())
             return {};
         const TacHourGlassCursor cursor;
-        TTelImportProgress progress(owner, caption);
+        TTelImportProgress progress(owner, caption, TTelImportSource::File);
         import.AskNumber = [&owner] { return AskNumber(owner);
     };
     import.OnCheckFailed = [&owner](const std::exception& error) {
@@ -229,7 +241,8 @@ QString TelImportPbx(TrpsForm& owner, int pbxId, bool fromDatabase, const QStrin
                 return {};
         }
         const TacHourGlassCursor cursor;
-        TTelImportProgress progress(owner, caption);
+        TTelImportProgress progress(owner, caption,
+                                    fromDatabase ? TTelImportSource::Database : TTelImportSource::File);
         import.OnSaveProgress = [&progress](int position, int count) { progress.Saving(position, count);
     };
     const telefony::TTelImportResult result =
