@@ -515,6 +515,17 @@ void TTelGridPrehledHovoru::RestrictToUser()
             m_subjekt->SetEditValue(subject.IsEmptyOrNull() ? QVariant(-1) : subject.ToQVariant());
             m_subjekt->setEnabled(false);
         }
+        // Whose calls the window shows, for the support reading the log.
+        if (Logger()) {
+            const auto shown = [](const kis::Variant& value) {
+                return value.IsEmptyOrNull() ? QStringLiteral("Null") : value.AsString();
+            };
+            Logger()->Writeln(QStringLiteral("qAktualniSubjekt.fieldByName(csID_PLATCE).Value=") +
+                              shown(payer));
+            Logger()->Writeln(QStringLiteral("qAktualniSubjekt.fieldByName(csID).Value=") + shown(subject));
+            Logger()->Writeln(QStringLiteral("lcbxSubjekt.EditValue=") +
+                              shown(FromEditValue(m_subjekt->EditValue())));
+        }
     } catch (const std::exception& error) {
         acShowDatabaseException(error, QString(), this);
     }

@@ -14,6 +14,7 @@
 #include "appframe/db/ac_Query.h"
 
 #include "Artifacts.h"
+#include "SqliteOdbc.h"
 #include "TestEnvironment.h"
 
 #include "data/DataSet.h"
@@ -37,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,6 +57,15 @@ const char MobileFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <date columnID="0" format="d.m.yyyy"/><time columnID="1"/><sourceNumber columnID="2"/><destNumber columnID="3"/>
   <price columnID="4"/><callType columnID="5"><ctText text="SMS"/></callType><length columnID="6"/>
 </columns><options><skipLine number="0"/><separator>;</separator></options></parser></format></operator>)";
+// An exchange whose calls lie in an SQLite database, read over ODBC.
+const char DatabasePbxFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
+  <dateTime columnSource="ZACATEK" format="yyyy-mm-dd;hh:nn:ss"/><sourceNumber columnSource="ODKUD"/>
+  <destNumber columnSource="KAM"/><direction columnSource="SMER"/><length columnSource="TRVANI"/>
+</columns><options>
+  <connections><connection connectionString="DRIVER={SQLite3};Database=%DB_NAME%;Timeout=1000"/></connections>
+  <dataSources><dataSource><sql>SELECT * FROM HOVORY</sql></dataSource></dataSources>
+</options></parser></pbx>)";
 const char FixedFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <operator name="Vyúčtování linky" extension="*.csv"><format><parser class="TTelTXTReader"><columns>
   <date columnID="0" format="d.m.yyyy"/><time columnID="1"/><destNumber columnID="2"/>
@@ -319,6 +330,48 @@ TEST_F(TelImportWindowsTest, APbxOutputIsImportedFromItsWindow)
     const QString report = Informations().last()->memInfoText()->toPlainText();
     EXPECT_TRUE(report.contains(QStringLiteral("Bylo naimportovano: 2 hovorů"))) << report.toStdString();
     EXPECT_EQ(DemoInt(calls), before + 2);
+}
+
+// An exchange that keeps its calls in a database of its own is read from there: the progress window
+// names the reading as one from the database, and the call is stored.
+TEST_F(TelImportWindowsTest, ADatabaseExchangeIsReadFromItsDatabase)
+{
+    kis::test::UseSqliteOdbc();
+    const QString pbxFile = QDir(files.path()).filePath(QStringLiteral("ustredna.sqlite"));
+    kis::test::RunSqlite(pbxFile, QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, "
+                                                 "SMER TEXT, TRVANI TEXT)"));
+    kis::test::RunSqlite(pbxFile, QStringLiteral("INSERT INTO HOVORY VALUES ('2026-03-02 10:15:00', '21', "
+                                                 "'602100101', '0', '65')"));
+    const QString demo = QStringLiteral("Demo.fdb");
+    Execute(demo,
+            QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Databázová', '%1')")
+                .arg(QString::fromUtf8(DatabasePbxFormat)));
+    Execute(demo,
+            QStringLiteral("INSERT INTO TEL_USTREDNY (ID_TYPU_USTREDNY, NAZEV, TYP_KOMUNIKACE, DB_NAME, "
+                           "DB_USER_NAME) SELECT ID, 'Databáze ústředny', 2, '%1', 'ustredna' FROM "
+                           "TEL_TYPY_USTREDEN WHERE NAZEV = 'Databázová'")
+                .arg(pbxFile));
+    const QString calls = QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY H JOIN TEL_USTREDNY U ON U.ID = "
+                                         "H.ID_USTREDNY WHERE U.NAZEV = 'Databáze ústředny'");
+    kis::test::ProgressProbe progress;
+    centre->SetProgressManager(&progress);
+    const auto restore = qScopeGuard([&] { centre->SetProgressManager(nullptr); });
+
+    auto* dialog = Open<TTelImportZUstredny>("TTelImportZUstredny");
+    ASSERT_TRUE(dialog);
+    Choose(dialog, "lcbxUstredny", QStringLiteral("Dat"));
+    dialog->ChooseFile = [](const QString&, const QString&) {
+        ADD_FAILURE() << "a file asked for";
+        return QString();
+    };
+    Press(Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(WaitFor([&] { return !Informations().isEmpty(); })) << Errors().toStdString();
+    const QString report = Informations().last()->memInfoText()->toPlainText();
+    EXPECT_TRUE(report.contains(QStringLiteral("Bylo naimportovano: 1 hovorů"))) << report.toStdString();
+    EXPECT_EQ(DemoInt(calls), 1);
+    EXPECT_TRUE(progress.completed.contains(
+        centre->GetMessage(QStringLiteral("messages.captions.progress_name_loading_db"))))
+        << progress.completed.join(u'|').toStdString();
 }
 
 // The statement's editor shows its calls; another operator for a statement with calls asks first:

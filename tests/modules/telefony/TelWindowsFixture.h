@@ -2,6 +2,8 @@
 
 #include "../globalni/GloWindowsFixture.h"
 
+#include "appframe/ui/ac_ProgressManager.h"
+
 #include <QStringList>
 
 class QAction;
@@ -9,6 +11,20 @@ class QDate;
 class TrpsGridForm;
 
 namespace kis::test {
+
+// The progress window as a long run of the module feeds it: which entries were marked done.
+class ProgressProbe : public TacProgressManager
+{
+public:
+    QStringList completed;
+
+protected:
+    void ActionCompleted(TacProgressAction* action) override
+    {
+        TacProgressManager::ActionCompleted(action);
+        completed << action->ProgressName();
+    }
+};
 
 // The demo company's telephony as a user works in it. The ordinary user NOVAK is the company's
 // person Procházka here: he has a firm number and pays his own calls; Dvořáková pays those of

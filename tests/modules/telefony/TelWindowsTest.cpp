@@ -35,6 +35,7 @@
 
 using kis::test::DialogAnswers;
 using kis::test::Item;
+using kis::test::ProgressProbe;
 using kis::test::TelWindowsFixture;
 using kis::test::WaitFor;
 
@@ -86,20 +87,6 @@ protected:
             EXPECT_EQ(painted, expected) << row;
         }
         return {highlighted, plain};
-    }
-};
-
-// The progress window as the recalculation feeds it: which entries were marked done.
-class ProgressProbe : public TacProgressManager
-{
-public:
-    QStringList completed;
-
-protected:
-    void ActionCompleted(TacProgressAction* action) override
-    {
-        TacProgressManager::ActionCompleted(action);
-        completed << action->ProgressName();
     }
 };
 
