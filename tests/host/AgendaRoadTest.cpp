@@ -713,6 +713,24 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
                        1440));
     shownRows.sort();
     EXPECT_EQ(shownRows, (QStringList{QStringLiteral("- 390"), QStringLiteral("07:00-08:15 75")}));
+    // Backspace in a cell being typed empties the cell.
+    BringToFront(rows->View());
+    rows->View()->setFocus();
+    rows->SetFocusedSourceRow(0);
+    const QModelIndex current = rows->View()->currentIndex();
+    rows->View()->setCurrentIndex(
+        current.sibling(current.row(), rows->ColumnOfField(QStringLiteral("POPIS"))));
+    for (const QChar character : QStringLiteral("Oprava")) {
+        QTest::keyClicks(Focused(), QString(character));
+        QCoreApplication::processEvents();
+    }
+    auto* cell = qobject_cast<QLineEdit*>(Focused());
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(), QStringLiteral("Oprava"));
+    QTest::keyClick(cell, Qt::Key_Backspace);
+    EXPECT_EQ(cell->text(), QString());
+    QTest::keyClick(cell, Qt::Key_Escape);
+    QCoreApplication::processEvents();
     // Grouped by the day, as the header's menu groups the rows, the day tells its hours.
     rows->SetGrouping({{rows->ColumnOfField(QStringLiteral("DATUM")), Qt::AscendingOrder}});
     QCoreApplication::processEvents();

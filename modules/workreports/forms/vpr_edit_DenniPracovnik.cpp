@@ -25,7 +25,9 @@
 #include "ui/GridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTabWidget>
 
 TVprEditDenniPracovnik::TVprEditDenniPracovnik(QObject* owner, const TVarList* parameters,
@@ -207,6 +209,14 @@ void TVprEditDenniPracovnik::FillDetailParameters(TVarList& parameters) const
 
 bool TVprEditDenniPracovnik::KeyDown(QKeyEvent* key)
 {
+    // Backspace in a cell being typed empties the cell.
+    if (key->key() == Qt::Key_Backspace && key->modifiers() == Qt::NoModifier) {
+        auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (cell && m_grid->View()->viewport()->isAncestorOf(cell)) {
+            cell->clear();
+            return true;
+        }
+    }
     // In the grid's date cell the keypad's plus and minus move the day.
     if (key->modifiers() == Qt::KeypadModifier &&
         (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus) && m_grid->View()->hasFocus()) {
