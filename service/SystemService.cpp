@@ -113,6 +113,13 @@ void TISService::ServiceStop()
     FreeConfig();
 }
 
+void TISService::ServiceShutdown()
+{
+    WriteLog(QStringLiteral("Kestrovan IS Service - vypnutí"));
+    StopThreads();
+    FreeConfig();
+}
+
 void TISService::LoadConfig()
 {
     auto ini = std::make_unique<TIniFile>(m_iniPath);

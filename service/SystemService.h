@@ -33,6 +33,8 @@ public:
 
     void ServiceStart();
     void ServiceStop();
+    // The stop when the whole system shuts down.
+    void ServiceShutdown();
 
     void WriteLog(const QString& text);
     void WriteLog(const QString& text, const std::exception& error);

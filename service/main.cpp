@@ -36,6 +36,16 @@ void ControlUnit(const QString& verb)
     QProcess::execute(QStringLiteral("systemctl"), {verb, QString::fromLatin1(UnitName)});
 }
 
+// Whether the service stops because the system shuts down: systemd then says "stopping".
+bool SystemIsShuttingDown()
+{
+    QProcess systemctl;
+    systemctl.start(QStringLiteral("systemctl"), {QStringLiteral("is-system-running")});
+    if (!systemctl.waitForFinished(5000))
+        return false;
+    return systemctl.readAllStandardOutput().trimmed() == "stopping";
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -64,6 +74,9 @@ int main(int argc, char* argv[])
     sd_notify(0, "READY=1");
     QCoreApplication::exec();
     sd_notify(0, "STOPPING=1");
-    service.ServiceStop();
+    if (SystemIsShuttingDown())
+        service.ServiceShutdown();
+    else
+        service.ServiceStop();
     return 0;
 }

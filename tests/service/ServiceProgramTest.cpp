@@ -362,6 +362,28 @@ TEST_F(ServiceProgramTest, WithoutConnectionsTheServiceRunsAndServesNothing)
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": Kestrovan IS Service - zastavení")));
 }
 
+// Stopped because the whole system shuts down (systemd then says "stopping"), the service says so.
+TEST_F(ServiceProgramTest, AStopAtTheSystemsShutdownIsLoggedAsSuch)
+{
+    QTemporaryDir bin;
+    QFile script(bin.filePath(QStringLiteral("systemctl")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ \"$1\" = is-system-running ] && echo stopping\nexit 1\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    program.Environment().insert(QStringLiteral("PATH"),
+                                 bin.path() + u':' + program.Environment().value(QStringLiteral("PATH")));
+    program.WriteIni(QStringLiteral("[pbx]\ninspect_connection=firma\n"));
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.WaitForLog(QStringLiteral("Kestrovan IS Service - spuštění")));
+    EXPECT_EQ(program.Stop(), 0);
+    const QStringList lines = program.Log().split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": Kestrovan IS Service - vypnutí")))
+        << lines.last().toStdString();
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("zastavení")));
+}
+
 TEST_F(ServiceProgramTest, StartAndStopAskSystemdForTheUnit)
 {
     // A systemctl of the test's own writes down what it is asked.
