@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QToolBar>
 
 bool AgdClearUnsetParameters(TrpsGridForm& form)
@@ -54,6 +55,23 @@ bool AgdApplyEditedRecords(TrpsGridForm& form)
     return true;
 }
 
+namespace {
+
+// The values' texts as the list's lookup of a column: the value i shows the i-th text.
+kis::ui::GridLookup ChoicesLookup(QObject& owner, const QStringList& choices)
+{
+    auto* table = new QStandardItemModel(int(choices.size()), 2, &owner);
+    for (int i = 0; i < choices.size(); ++i) {
+        table->setData(table->index(i, 0), i);
+        table->setData(table->index(i, 1), choices[i]);
+    }
+    kis::ui::GridLookup lookup;
+    lookup.Model = table;
+    return lookup;
+}
+
+} // namespace
+
 void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description)
 {
     form.setWindowTitle(description.ListCaption);
@@ -69,8 +87,19 @@ void AgdSetUpList(TrpsGridForm& form, const TAgdRegister& description)
         shown.CheckBox = column.CheckBox;
         shown.DisplayFormat = column.Format;
         shown.FooterSummary = shown.GroupSummary = column.Summary;
+        if (!column.Choices.isEmpty())
+            shown.Lookup = ChoicesLookup(form, column.Choices);
     }
     form.Grid()->SetColumns(std::move(columns));
+    std::vector<kis::ui::Grid::Band> bands;
+    for (const TAgdBand& band : description.Bands) {
+        kis::ui::Grid::Band& shown = bands.emplace_back();
+        shown.Caption = band.Caption;
+        for (const QString& field : band.Fields)
+            shown.Columns.push_back({field, band.Visible});
+    }
+    if (!bands.empty())
+        form.Grid()->SetBands(bands);
     TrpsGridProperties& properties = *form.GridProperties();
     properties.TableName = description.Table;
     properties.DeleteProcedure = description.DeleteProcedure;

@@ -54,7 +54,7 @@ struct TAgdField
     QString OfferedSql;
     QString LookupGrid;
     QString LookupEdit;
-    QStringList Choices;
+    QStringList Choices = {};
     // A lookup whose list depends on another field (its query's parameter of the same name): the
     // list is read again when that field changes.
     QString LookupMaster;
@@ -88,6 +88,17 @@ struct TAgdColumn
     QString Format;
     // What the footer and each group's footer show of the column.
     kis::ui::SummaryKind Summary = kis::ui::SummaryKind::None;
+    // The texts of the values 0, 1, ... that the column shows in place of the numbers.
+    QStringList Choices = {};
+};
+
+// A band of a list's columns under one caption; a hidden band's columns wait in the column
+// chooser until the user shows them.
+struct TAgdBand
+{
+    QString Caption;
+    bool Visible = true;
+    QStringList Fields;
 };
 
 // A list filter over one parameter of the list procedure: a combo "[Vše]" + the rows of a query
@@ -125,6 +136,8 @@ struct TAgdRegister
     QStringList IdentificationPair;
     std::vector<TAgdField> Fields;
     std::vector<TAgdColumn> Columns;
+    // The list's columns in bands; none shows them under their own captions only.
+    std::vector<TAgdBand> Bands;
     QStringList Sorting;
     std::vector<TAgdListFilter> Filters;
     QSize EditorSize{560, 300};

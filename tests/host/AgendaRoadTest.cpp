@@ -27,6 +27,7 @@
 #include "data/DataSet.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
+#include "ui/FilterPanel.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
 #include "ui/GridHeader.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -1428,4 +1430,167 @@ TEST_F(AgendaRoad, TheOverviewOfUnitsAndItemsShowsThemByCodeAndNameAndOpensNothi
     }
     EXPECT_EQ(shown.texts, QStringList());
     overview->close();
+}
+
+// The balance's menus hold the window's actions as a user looks for them: the moves, printing,
+// copying and exports under "Editace", the view's switches and its three choices of group footers,
+// sums and filter bar under "Zobrazení"; the choices come back when the window opens again, and the
+// moves are offered only where there is somewhere to go.
+TEST_F(AgendaRoad, TheBalancesMenusOfferItsActionsAndKeepTheViewsChoices)
+{
+    for (int daysBack : {1, 2})
+        FirebirdServer::Shared().Execute(
+            Demo,
+            {QStringLiteral(
+                 "INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, POCET_HODIN, ID_UTVARU, "
+                 "ID_POLOZKY_UTVARU, POPIS, ID_ZDROJE) SELECT O.ID, (SELECT MIN(ID) FROM SYS$PERIODS WHERE "
+                 "DATE_FROM <= CURRENT_DATE AND DATE_TO >= CURRENT_DATE), CURRENT_DATE - %1, "
+                 "CAST(2 AS DOUBLE PRECISION) / 24, U.ID, (SELECT MIN(P.ID) FROM GLO_POLOZKY_UTVARU P "
+                 "WHERE P.ID_GLO_UTVARY = U.ID), 'Navigace', 5 FROM GLO_OSOBY_VSECHNY O, GLO_UTVARY U "
+                 "WHERE O.USER_NAME = 'NOVAK' AND U.KOD = 'VYR'")
+                 .arg(daysBack)});
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* balance = OpenFromMenu("bilance", "TBilGridBilance");
+    ASSERT_NE(balance, nullptr);
+    // The names of a menu's items in order, "-" for a line between groups.
+    const auto items = [&](const char* menu) {
+        QStringList names;
+        auto* found = balance->findChild<QMenu*>(QLatin1String(menu));
+        EXPECT_NE(found, nullptr) << menu;
+        for (QAction* action : found ? found->actions() : QList<QAction*>())
+            names << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+        return names.join(u' ');
+    };
+    EXPECT_EQ(
+        items("siEditace"),
+        QStringLiteral("acApplyFilter - actOpenEditData actOpenViewData actOpenBilModuleData - actRefresh - "
+                       "actFirstRecord actPreviousRecord actNextRecord actLastRecord - actPrint "
+                       "actPrintPreview - siCopy siExport - actExit"));
+    EXPECT_EQ(items("siCopy"), QStringLiteral("actCopyCellValue actCopySelectedData actCopyAllData"));
+    EXPECT_EQ(items("siExport"),
+              QStringLiteral("actExportToTXT actExportToHTML actExportToXLS actExportToXML"));
+    EXPECT_TRUE(
+        items("siZobrazeni")
+            .startsWith(QStringLiteral("actGroupPanel actColumnFilters actFooter actAutoColumnWidth - "
+                                       "actManageColumns - siFooterGroups siSumarizace siFiltr")))
+        << items("siZobrazeni").toStdString();
+    EXPECT_EQ(items("siFooterGroups"), QStringLiteral("actPSNever actPSAlways actPSEpanded"));
+    EXPECT_EQ(items("siSumarizace"), QStringLiteral("actSumarizationAll actSumarizationSelected"));
+    EXPECT_EQ(items("siFiltr"), QStringLiteral("actFPNonEmpty actFPAlways"));
+    const auto action = [&](const char* name) {
+        auto* found = balance->findChild<QAction*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    EXPECT_EQ(action("actFPAlways")->text(), QStringLiteral("Vždy"));
+    EXPECT_EQ(action("actSumarizationAll")->text(), QStringLiteral("Pro všechny řádky"));
+    EXPECT_TRUE(action("actSumarizationAll")->isChecked());
+
+    // The rows loaded with F3; the moves follow the focused row.
+    auto* grid = balance->findChild<kis::ui::Grid*>(QStringLiteral("Grid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(action("actFirstRecord")->isEnabled());
+    grid->View()->setFocus();
+    QTest::keyClick(grid->View(), Qt::Key_F3);
+    QCoreApplication::processEvents();
+    ASSERT_GE(grid->RecordCount(), 2) << shown.texts.join(u'\n').toStdString();
+    QTest::keyClick(grid->View(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_FALSE(action("actFirstRecord")->isEnabled());
+    EXPECT_FALSE(action("actPreviousRecord")->isEnabled());
+    EXPECT_TRUE(action("actNextRecord")->isEnabled());
+    EXPECT_TRUE(action("actCopyCellValue")->isEnabled());
+    QTest::keyClick(grid->View(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(action("actPreviousRecord")->isEnabled());
+    EXPECT_FALSE(action("actLastRecord")->isEnabled());
+    EXPECT_FALSE(action("actExpandGroups")->isEnabled());
+    // Ctrl let go, as the user's hand leaves it (a window opened with Ctrl held skips its settings).
+    QTest::keyClick(grid->View(), Qt::Key_Control);
+
+    // The user's choices as he clicks them in the menus.
+    action("actFPAlways")->trigger();
+    action("actPSEpanded")->trigger();
+    action("actSumarizationSelected")->trigger();
+    EXPECT_TRUE(grid->FilterBar()->isVisible());
+    EXPECT_FALSE(action("actSumarizationAll")->isChecked());
+    EXPECT_EQ(grid->GroupFooter(), kis::ui::GroupFooterMode::WhenExpanded);
+    SaveArtifact(*window, QStringLiteral("road-balance-menus.png"));
+    // Closed with its window's close button: the window keeps the choices in the user's settings.
+    window->MdiArea()->activeSubWindow()->close();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    balance = OpenFromMenu("bilance", "TBilGridBilance");
+    ASSERT_NE(balance, nullptr);
+    grid = balance->findChild<kis::ui::Grid*>(QStringLiteral("Grid"));
+    EXPECT_TRUE(action("actFPAlways")->isChecked());
+    EXPECT_FALSE(action("actFPNonEmpty")->isChecked());
+    EXPECT_TRUE(action("actPSEpanded")->isChecked());
+    EXPECT_TRUE(action("actSumarizationSelected")->isChecked());
+    EXPECT_EQ(grid->FilterPanel(), kis::ui::FilterPanelMode::Always);
+    EXPECT_EQ(grid->GroupFooter(), kis::ui::GroupFooterMode::WhenExpanded);
+    balance->close();
+}
+
+// A shop customer's page "Distributor" shows the distributor's code, which comes with the account
+// and cannot be typed over, and the commission in per cent.
+TEST_F(AgendaRoad, ACustomersDistributorCodeIsShownOnlyAndTheCommissionIsInPerCent)
+{
+    TrpsGridForm* customers = OpenAsWorker("tradelinks", "TObvGridUzivatele");
+    ASSERT_NE(customers, nullptr);
+    TrpsEditForm* customer = NewRecord(*customers);
+    ASSERT_NE(customer, nullptr);
+    auto* pages = customer->findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    for (int page = 0; page < pages->count(); ++page)
+        if (pages->tabText(page) == QStringLiteral("&Distributor"))
+            pages->setCurrentIndex(page);
+    auto* code = Control<QLineEdit>(customer, "edKOD_DISTRIBUTORA");
+    ASSERT_NE(code, nullptr);
+    ClickInto(code);
+    QTest::keyClicks(code, QStringLiteral("D1"));
+    EXPECT_EQ(code->text(), QString());
+    EXPECT_EQ(Control<QLabel>(customer, "lblPROVIZE")->text(), QStringLiteral("&Provize:"));
+    auto* commission = Control<QDoubleSpinBox>(customer, "edPROVIZE");
+    ASSERT_NE(commission, nullptr);
+    Type(commission, QStringLiteral("12,5"));
+    EXPECT_EQ(commission->text(), QStringLiteral("12,50 %"));
+    SaveArtifact(*customer, QStringLiteral("road-customer-distributor.png"));
+    Close(customer);
+    customers->close();
+}
+
+// The vehicles' list shows every column of a vehicle in its band: the vehicle and its model at
+// first, the other bands waiting in the column chooser; the gearbox shows as a word.
+TEST_F(AgendaRoad, TheVehicleListShowsItsColumnsInBands)
+{
+    FirebirdServer::Shared().Execute(
+        Demo, {QStringLiteral("UPDATE VVO_VOZIDLA SET TYP_PREVODOVKY = 1 WHERE SPZ = '2T7 1180'")});
+    TrpsGridForm* vehicles = OpenAsWorker("vehiclelog", "TVvoGridVozidla");
+    ASSERT_NE(vehicles, nullptr);
+    kis::ui::Grid* grid = vehicles->Grid();
+    QStringList bands;
+    for (const kis::ui::GridHeader::Band& band : grid->Header()->Bands())
+        bands << band.Caption;
+    EXPECT_EQ(bands.join(u','), QStringLiteral("Vozidlo,Model,Motor,Místa,Rozměry,Hmotnost,Pneumatiky,Euro,"
+                                               "Spotřeba,Pořízení,Vyřazení,PHM,Vybavení,Čísla,Ostatní"));
+    QStringList shown;
+    for (int column : grid->VisualOrder())
+        if (grid->ColumnVisible(column))
+            shown << grid->Column(column).FieldName;
+    EXPECT_EQ(shown.join(u','),
+              QStringLiteral("SPZ,NAZEV,DRUH_VOZIDLA,RIDIC,TOVARNI_ZNACKA,MODEL,VYROBCE,BARVA"));
+    // The gearbox's column shown as the column chooser shows it.
+    const int gearbox = grid->ColumnOfField(QStringLiteral("TYP_PREVODOVKY"));
+    ASSERT_GE(gearbox, 0);
+    grid->SetColumnVisible(gearbox, true);
+    int row = -1;
+    for (int r = 0; r < grid->RecordCount() && row < 0; ++r)
+        if (grid->CellValue(r, grid->ColumnOfField(QStringLiteral("SPZ"))).toString() ==
+            QStringLiteral("2T7 1180"))
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(CellText(*grid, row, QStringLiteral("TYP_PREVODOVKY")), QStringLiteral("automatická"));
+    SaveArtifact(*window, QStringLiteral("road-vehicle-bands.png"));
+    vehicles->close();
 }

@@ -43,10 +43,14 @@ namespace {
 
 // The view's options kept in the user's settings, by the actions that switch them.
 const std::pair<const char*, const char*> csViewSettings[] = {{"GroupBox", "actGroupPanel"},
-                                                              {"SummarySelected", "actSumarizationSelected"},
                                                               {"Footer", "actFooter"},
                                                               {"ColumnFiltering", "actColumnFilters"},
                                                               {"AutoColumnWidth", "actAutoColumnWidth"}};
+
+// The group footers' modes by their stored numbers (the filter bar's are the mode's own).
+constexpr kis::ui::GroupFooterMode csStoredGroupFooterModes[] = {kis::ui::GroupFooterMode::Never,
+                                                                 kis::ui::GroupFooterMode::WhenExpanded,
+                                                                 kis::ui::GroupFooterMode::Always};
 
 QString MoneyText(double value)
 {
@@ -128,6 +132,8 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     CreateViewActions();
     m_actSaveFilterToFile->setIconText(QStringLiteral("Exportovat..."));
     m_actLoadFilterFromFile->setIconText(QStringLiteral("Importovat..."));
+    filterBar->addAction(m_acApplyFilter);
+    filterBar->addSeparator();
     filterBar->addAction(m_actNewFilter);
     filterBar->addAction(m_actSaveFilter);
     filterBar->addAction(m_actDeleteFilter);
@@ -141,7 +147,16 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     });
     connect(m_filterCombo, &QComboBox::currentTextChanged, this, &TBilGridBilance::SetFilterName);
     connect(m_grid, &kis::ui::Grid::FocusedRowChanged, this, &TBilGridBilance::OnFocusedRowChanged);
-    connect(m_grid, &kis::ui::Grid::SelectionChanged, this, &TBilGridBilance::UpdateStatus);
+    connect(m_grid, &kis::ui::Grid::SelectionChanged, this, [this] {
+        UpdateStatus();
+        UpdateViewActions();
+    });
+    // The moves, the copy of a cell and the groups' actions follow the focused cell and the groups.
+    connect(m_grid->View()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TBilGridBilance::UpdateViewActions);
+    connect(m_grid, &kis::ui::Grid::GroupingChanged, this, &TBilGridBilance::UpdateViewActions);
+    connect(m_grid->View(), &QTreeView::expanded, this, &TBilGridBilance::UpdateViewActions);
+    connect(m_grid->View(), &QTreeView::collapsed, this, &TBilGridBilance::UpdateViewActions);
     connect(m_grid, &kis::ui::Grid::RowDoubleClicked, this, [this] {
         if (m_actOpenEditData->isEnabled())
             m_actOpenEditData->trigger();
@@ -275,53 +290,70 @@ void TBilGridBilance::CreateActions()
     m_actGroupPanel->setCheckable(true);
     m_actGroupPanel->setChecked(m_grid->GroupByBoxVisible());
     connect(m_actGroupPanel, &QAction::toggled, this, [this](bool on) { m_grid->SetGroupByBoxVisible(on); });
-    m_actSumarizationSelected =
-        BilNewAction(this, "actSumarizationSelected", QStringLiteral("Pro označené řádky"));
-    m_actSumarizationSelected->setCheckable(true);
-    connect(m_actSumarizationSelected, &QAction::toggled, this,
-            [this](bool on) { m_grid->SetSummarySelectedOnly(on); });
     m_actExpandGroups = BilNewAction(this, "actExpandGroups", QStringLiteral("&Rozbal skupiny"),
                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus));
-    connect(m_actExpandGroups, &QAction::triggered, this, [this] { m_grid->ExpandAll(); });
+    connect(m_actExpandGroups, &QAction::triggered, this, [this] {
+        const TacHourGlassCursor cursor;
+        m_grid->ExpandAll();
+        UpdateViewActions();
+    });
     m_actContactGroups = BilNewAction(this, "actContactGroups", QStringLiteral("&Sbal skupiny"),
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus));
-    connect(m_actContactGroups, &QAction::triggered, this, [this] { m_grid->CollapseAll(); });
+    connect(m_actContactGroups, &QAction::triggered, this, [this] {
+        const TacHourGlassCursor cursor;
+        m_grid->CollapseAll();
+        UpdateViewActions();
+    });
 }
 
 void TBilGridBilance::BuildMenu()
 {
     TrpsMenuForm::BuildMenu();
+    const QString editing = QStringLiteral("siEditace");
     CreateMainMenuSubItem(GetCaption(QStringLiteral("editing")), GetCategory(QStringLiteral("editing")),
-                          QStringLiteral("siEditace"), 0, false);
-    int position = 0;
-    const auto item = [&](QAction* action, bool group) {
-        CreateMenuItem(action, QStringLiteral("siEditace"), position++, group);
+                          editing, 0, false);
+    // Buttons of the named actions from the position on; gives the position after them.
+    const auto items = [this](const QString& menu, int position,
+                              const std::vector<std::pair<const char*, bool>>& names) {
+        for (const auto& [name, group] : names)
+            CreateMenuItem(Action(name), menu, position++, group,
+                           qstrcmp(name, "acApplyFilter") == 0 ? bsChecked : bsDefault);
+        return position;
     };
-    item(m_acApplyFilter, false);
-    item(m_actOpenEditData, true);
-    item(m_actOpenViewData, false);
-    item(m_actOpenBilModuleData, false);
-    item(m_actRefresh, true);
-    item(m_actNewFilter, true);
-    item(m_actSaveFilter, false);
-    item(m_actDeleteFilter, false);
-    item(m_actSaveFilterToFile, false);
-    item(m_actLoadFilterFromFile, false);
-    item(m_acSelectAllFilters, true);
-    item(m_acUnSelectAllFilters, false);
-    item(m_actPrintPreview, true);
-    item(m_actExportToXLS, false);
-    position = 0;
-    const auto view = [&](QAction* action, bool group) {
-        CreateMenuItem(action, QStringLiteral("siZobrazeni"), position++, group);
-    };
-    view(m_actGroupPanel, false);
-    view(m_actManageColumns, true);
-    view(m_actSumarizationSelected, true);
-    view(m_actExpandGroups, true);
-    view(m_actContactGroups, false);
+    int position = items(editing, 0,
+                         {{"acApplyFilter", false},
+                          {"actOpenEditData", true},
+                          {"actOpenViewData", false},
+                          {"actOpenBilModuleData", false},
+                          {"actRefresh", true},
+                          {"actFirstRecord", true},
+                          {"actPreviousRecord", false},
+                          {"actNextRecord", false},
+                          {"actLastRecord", false},
+                          {"actPrint", true},
+                          {"actPrintPreview", false}});
+    const QString category = GetCategory(QStringLiteral("editing"));
+    CreateMenuSubItem(GetCaption(QStringLiteral("copy")), category, QStringLiteral("siCopy"), editing,
+                      position++, true);
+    items(QStringLiteral("siCopy"), 0,
+          {{"actCopyCellValue", false}, {"actCopySelectedData", false}, {"actCopyAllData", false}});
+    CreateMenuSubItem(GetCaption(QStringLiteral("export")), category, QStringLiteral("siExport"), editing,
+                      position++, false);
+    items(QStringLiteral("siExport"), 0,
+          {{"actExportToTXT", false},
+           {"actExportToHTML", false},
+           {"actExportToXLS", false},
+           {"actExportToXML", false}});
+    CreateMenuItem(actExit(), editing, position++, true);
     BuildViewMenus();
     BuildPopupMenus();
+    // The filter's actions live in the filter panel's bar and the tree's menu; their keys act
+    // wherever the focus is in the window.
+    for (QAction* action :
+         {m_actSaveFilter, m_actDeleteFilter, m_acSelectAllFilters, m_acUnSelectAllFilters}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 }
 
 void TBilGridBilance::BuildPopupMenus()
@@ -385,12 +417,30 @@ void TBilGridBilance::BuildPopupMenus()
 void TBilGridBilance::BuildToolbars()
 {
     TrpsMenuForm::BuildToolbars();
-    QToolBar* bar = CreateToolBar(QStringLiteral("Bilance"), TrpsDockingStyle{}, 1, 0, false, true);
-    bar->setObjectName(QStringLiteral("tbBilance"));
+    QString caption = GetCaption(QStringLiteral("editing"));
+    caption.remove(u'&');
+    QToolBar* bar = CreateToolBar(caption, TrpsDockingStyle{}, 1, 0, false, true);
     int position = 0;
-    for (QAction* action : {m_acApplyFilter, m_actRefresh, m_actOpenEditData, m_actOpenViewData,
-                            m_actOpenBilModuleData, m_actPrintPreview, m_actExportToXLS})
-        CreateToolBarButton(action, bar->objectName(), position++, false);
+    const std::pair<QAction*, bool> buttons[] = {{m_acApplyFilter, false},
+                                                 {m_actOpenEditData, true},
+                                                 {m_actOpenViewData, false},
+                                                 {m_actOpenBilModuleData, false},
+                                                 {m_actRefresh, false},
+                                                 {Action("actPrint"), true},
+                                                 {m_actPrintPreview, false},
+                                                 {Action("actFirstRecord"), true},
+                                                 {Action("actPreviousRecord"), false},
+                                                 {Action("actNextRecord"), false},
+                                                 {Action("actLastRecord"), false},
+                                                 {actExit(), true}};
+    for (const auto& [action, group] : buttons)
+        CreateToolBarButton(action, bar->objectName(), position++, group,
+                            action == m_acApplyFilter ? bsChecked : bsDefault);
+}
+
+QAction* TBilGridBilance::Action(const char* name) const
+{
+    return findChild<QAction*>(QLatin1String(name));
 }
 
 // ---- life ----
@@ -760,6 +810,17 @@ void TBilGridBilance::LoadFormSettings()
             action && !value.IsEmptyOrNull())
             action->setChecked(value.AsBool());
     }
+    const kis::Variant groupFooters = settings->GetValue(QStringLiteral("GroupFooters"));
+    if (!groupFooters.IsEmptyOrNull() && groupFooters.AsInt() >= 0 && groupFooters.AsInt() <= 2)
+        m_grid->SetGroupFooterMode(csStoredGroupFooterModes[groupFooters.AsInt()]);
+    const kis::Variant filterBox = settings->GetValue(QStringLiteral("FilterBox"));
+    if (!filterBox.IsEmptyOrNull() && filterBox.AsInt() >= 0 && filterBox.AsInt() <= 2)
+        m_grid->SetFilterPanelMode(kis::ui::FilterPanelMode(filterBox.AsInt()));
+    for (const auto& [name, set] : {std::pair{"FilterRow", &kis::ui::Grid::SetFilterRowVisible},
+                                    std::pair{"SummarySelected", &kis::ui::Grid::SetSummarySelectedOnly}})
+        if (const kis::Variant value = settings->GetValue(QLatin1String(name)); !value.IsEmptyOrNull())
+            (m_grid->*set)(value.AsBool());
+    SyncViewModeActions();
     // The heights of the filter tree and of the memo; the pages take the rest.
     if (auto* splitter = m_filterPanel->findChild<QSplitter*>()) {
         QList<int> sizes = splitter->sizes();
@@ -801,6 +862,13 @@ void TBilGridBilance::SaveFormSettings()
     for (const auto& [name, actionName] : csViewSettings)
         if (const QAction* action = findChild<QAction*>(QLatin1String(actionName)))
             settings->SetValue(QLatin1String(name), action->isChecked());
+    const auto* storedFooters = std::find(std::begin(csStoredGroupFooterModes),
+                                          std::end(csStoredGroupFooterModes), m_grid->GroupFooter());
+    settings->SetValue(QStringLiteral("GroupFooters"),
+                       int(storedFooters - std::begin(csStoredGroupFooterModes)));
+    settings->SetValue(QStringLiteral("FilterBox"), int(m_grid->FilterPanel()));
+    settings->SetValue(QStringLiteral("FilterRow"), m_grid->FilterRowVisible());
+    settings->SetValue(QStringLiteral("SummarySelected"), m_grid->SummarySelectedOnly());
     if (const auto* splitter = m_filterPanel->findChild<QSplitter*>();
         splitter && splitter->sizes().size() == 3) {
         settings->SetValue(QStringLiteral("FilterTreeViewHeight"), splitter->sizes().at(0));

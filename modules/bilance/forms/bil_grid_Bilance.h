@@ -110,6 +110,8 @@ private:
     void CreateViewActions();
     void BuildViewMenus();
     void UpdateViewActions();
+    // The radio actions of the view's modes checked as the grid stands.
+    void SyncViewModeActions();
     // Without grouping the selected records; with it, a selected group row counts its direct
     // children and a row under a selected group row counts no more.
     int SelectedRowsCount() const;
@@ -132,6 +134,7 @@ private:
     // Switching the tree's current item on and off needs the tree's focus.
     void UpdateFilterItemActions();
     void BuildPopupMenus();
+    QAction* Action(const char* name) const;
     void ClearInformations();
     void OnFocusedRowChanged(int sourceRow);
     void OnThreadDone(const TBilRecordFacts& facts);
@@ -197,12 +200,13 @@ private:
     QAction* m_actExportToXLS = nullptr;
     QAction* m_actManageColumns = nullptr;
     QAction* m_actGroupPanel = nullptr;
-    QAction* m_actSumarizationSelected = nullptr;
     QAction* m_actExpandGroups = nullptr;
     QAction* m_actContactGroups = nullptr;
     std::vector<QAction*> m_viewActions;
     std::vector<QAction*> m_exportActions;
     std::vector<QAction*> m_groupFooterActions;
+    std::vector<QAction*> m_summaryActions;
+    std::vector<QAction*> m_filterBarActions;
     QMetaObject::Connection m_treeFocusConnection;
     std::unique_ptr<QMenu> m_gridPopupMenu;
     std::unique_ptr<QMenu> m_pageControlPopupMenu;

@@ -4,6 +4,7 @@
 
 #include "bil_u_actions.h"
 
+#include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_Dialogs.h"
 
 #include "ui/Grid.h"
@@ -15,14 +16,27 @@
 
 #include <set>
 
+namespace {
+
+// The modes of the view's radio actions, in the actions' order.
+constexpr kis::ui::GroupFooterMode csGroupFooterModes[] = {kis::ui::GroupFooterMode::Never,
+                                                           kis::ui::GroupFooterMode::Always,
+                                                           kis::ui::GroupFooterMode::WhenExpanded};
+constexpr kis::ui::FilterPanelMode csFilterBarModes[] = {kis::ui::FilterPanelMode::WhenNotEmpty,
+                                                         kis::ui::FilterPanelMode::Always};
+
+} // namespace
+
 void TBilGridBilance::FocusViewRow(int row)
 {
+    // Among the rows of the focused row's level: the groups, or the rows of one group.
     QAbstractItemView* view = m_grid->View();
-    const int rows = view->model() ? view->model()->rowCount() : 0;
+    const QModelIndex current = view->currentIndex();
+    const int rows = view->model() ? view->model()->rowCount(current.parent()) : 0;
     if (rows == 0)
         return;
-    const int column = view->currentIndex().isValid() ? view->currentIndex().column() : 0;
-    view->setCurrentIndex(view->model()->index(std::clamp(row, 0, rows - 1), column));
+    const int column = current.isValid() ? current.column() : 0;
+    view->setCurrentIndex(view->model()->index(std::clamp(row, 0, rows - 1), column, current.parent()));
 }
 
 void TBilGridBilance::CreateViewActions()
@@ -107,36 +121,47 @@ void TBilGridBilance::CreateViewActions()
             [this](bool on) { m_grid->SetColumnAutoWidth(on); });
 
     // Group footers never, always or when expanded.
-    auto* footers = new QActionGroup(this);
-    const std::pair<const char*, kis::ui::GroupFooterMode> modes[] = {
-        {"actPSNever", kis::ui::GroupFooterMode::Never},
-        {"actPSAlways", kis::ui::GroupFooterMode::Always},
-        {"actPSEpanded", kis::ui::GroupFooterMode::WhenExpanded}};
-    const QString captions[] = {QStringLiteral("U žádných"), QStringLiteral("U všech"),
-                                QStringLiteral("U rozbalených")};
-    for (int i = 0; i < 3; ++i) {
-        QAction* action = BilNewAction(this, modes[i].first, captions[i], {}, true);
-        footers->addAction(action);
-        action->setChecked(m_grid->GroupFooter() == modes[i].second);
-        const kis::ui::GroupFooterMode mode = modes[i].second;
-        connect(action, &QAction::triggered, this, [this, mode] { m_grid->SetGroupFooterMode(mode); });
-        m_groupFooterActions.push_back(action);
-    }
+    m_groupFooterActions = BilNewRadioActions(
+        this, {{"actPSNever", "U žádných"}, {"actPSAlways", "U všech"}, {"actPSEpanded", "U rozbalených"}},
+        [this](int chosen) { m_grid->SetGroupFooterMode(csGroupFooterModes[chosen]); });
+    // Sums over all rows or over the selected rows only.
+    m_summaryActions = BilNewRadioActions(
+        this,
+        {{"actSumarizationAll", "Pro všechny řádky"}, {"actSumarizationSelected", "Pro označené řádky"}},
+        [this](int chosen) { m_grid->SetSummarySelectedOnly(chosen == 1); });
+    // The grid's filter bar shown when a filter is set, or always.
+    m_filterBarActions =
+        BilNewRadioActions(this, {{"actFPNonEmpty", "Není-li prázdný"}, {"actFPAlways", "Vždy"}},
+                           [this](int chosen) { m_grid->SetFilterPanelMode(csFilterBarModes[chosen]); });
+    SyncViewModeActions();
+}
+
+void TBilGridBilance::SyncViewModeActions()
+{
+    SyncRadioActions(m_groupFooterActions, csGroupFooterModes, m_grid->GroupFooter());
+    m_summaryActions[m_grid->SummarySelectedOnly() ? 1 : 0]->setChecked(true);
+    SyncRadioActions(m_filterBarActions, csFilterBarModes, m_grid->FilterPanel());
 }
 
 void TBilGridBilance::BuildViewMenus()
 {
-    bool first = true;
-    for (QAction* action : m_viewActions) {
-        CreateMenuItem(action, QStringLiteral("siEditace"), -1, first);
-        first = false;
-    }
-    QMenu* footers =
-        CreateMenuSubItem(QStringLiteral("Patičky skupin"), GetCategory(QStringLiteral("view")),
-                          QStringLiteral("siFooterGroups"), QStringLiteral("siZobrazeni"), 100, true);
-    if (footers)
-        for (QAction* action : m_groupFooterActions)
-            footers->addAction(action);
+    const QString view = QStringLiteral("siZobrazeni");
+    const QString category = GetCategory(QStringLiteral("view"));
+    int position = 0;
+    for (const char* name : {"actGroupPanel", "actColumnFilters", "actFooter", "actAutoColumnWidth"})
+        CreateMenuItem(Action(name), view, position++, false, bsChecked);
+    CreateMenuItem(m_actManageColumns, view, position++, true);
+    const auto subMenu = [&](const char* captionKey, const char* name, const std::vector<QAction*>& actions,
+                             bool beginGroup) {
+        CreateMenuSubItem(GetCaption(QLatin1String(captionKey)), category, QLatin1String(name), view,
+                          position++, beginGroup);
+        int item = 0;
+        for (QAction* action : actions)
+            CreateMenuItem(action, QLatin1String(name), item++, false, bsChecked);
+    };
+    subMenu("footer_groups", "siFooterGroups", m_groupFooterActions, true);
+    subMenu("footer", "siSumarizace", m_summaryActions, false);
+    subMenu("filter_panel", "siFiltr", m_filterBarActions, false);
 }
 
 int TBilGridBilance::SelectedRowsCount() const
@@ -172,7 +197,28 @@ int TBilGridBilance::SelectedRowsCount() const
 
 void TBilGridBilance::UpdateViewActions()
 {
-    const bool rows = m_query && m_recordsCount > 0;
+    const bool rows = m_query->Active() && m_recordsCount > 0;
     for (QAction* action : m_exportActions)
         action->setEnabled(rows);
+    const QModelIndex current = m_grid->View()->currentIndex();
+    const int shown = m_grid->View()->model() ? m_grid->View()->model()->rowCount(current.parent()) : 0;
+    const bool atFirst = current.isValid() && current.row() == 0;
+    const bool atLast = current.isValid() && current.row() == shown - 1;
+    Action("actFirstRecord")->setEnabled(rows && !atFirst);
+    Action("actPreviousRecord")->setEnabled(rows && !atFirst);
+    Action("actNextRecord")->setEnabled(rows && !atLast);
+    Action("actLastRecord")->setEnabled(rows && !atLast);
+    const int focusedRow = m_grid->FocusedSourceRow();
+    const int focusedColumn = m_grid->FocusedColumn();
+    Action("actCopyCellValue")
+        ->setEnabled(rows && focusedRow >= 0 && focusedColumn >= 0 &&
+                     !m_grid->CellValue(focusedRow, focusedColumn).isNull());
+    Action("actCopySelectedData")->setEnabled(rows);
+    Action("actCopyAllData")->setEnabled(rows);
+    const int selected = m_grid->SelectedCount();
+    Action("actSelectAll")->setEnabled(rows && selected < m_grid->RecordCount());
+    Action("actUnSelcect")->setEnabled(rows && selected > 0);
+    const bool grouped = rows && !m_grid->Grouping().empty();
+    m_actExpandGroups->setEnabled(grouped && m_grid->AnyGroupCollapsed());
+    m_actContactGroups->setEnabled(grouped && m_grid->AnyGroupExpanded());
 }

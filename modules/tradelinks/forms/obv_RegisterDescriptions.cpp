@@ -97,7 +97,7 @@ const TAgdRegister& Uzivatele()
                           QStringLiteral("TObvEditUzivatele"), QStringLiteral("JMENO_UZIVATELE"));
         const Field password = Hidden("HESLO");
         Field type = Number("TYP_UZIVATELE", "&Typ uživatele:", Field::Integer, 99);
-        Field commission = Number("PROVIZE", "&Provize (%):", Field::Decimal, 100, false, "&Distributor");
+        Field commission = Number("PROVIZE", "&Provize:", Field::Decimal, 100, false, "&Distributor");
         Field code = Text("KOD_DISTRIBUTORA", "&Kód distributora:", 5, false, "&Distributor");
         customers.Fields = {Text("JMENO_UZIVATELE", "&Uživatelské jméno:", 25, true),
                             password,

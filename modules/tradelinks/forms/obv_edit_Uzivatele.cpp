@@ -9,6 +9,7 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,16 @@ TObvEditUzivatele::TObvEditUzivatele(QObject* owner, const TVarList* parameters,
     layout->addWidget(label, row, 2);
     layout->addWidget(m_password, row, 3);
     setTabOrder(Control(QStringLiteral("JMENO_UZIVATELE")), m_password);
+    // The distributor's code comes with the account from the shop: the editor only shows it. The
+    // fields are made anew each time the record is read.
+    qMain()->AfterOpen = [before = qMain()->AfterOpen](kis::data::DataSet& dataSet) {
+        if (before)
+            before(dataSet);
+        if (kis::data::Field* code = dataSet.FindField(QStringLiteral("KOD_DISTRIBUTORA")))
+            code->SetReadOnly(true);
+    };
+    if (auto* commission = qobject_cast<QDoubleSpinBox*>(Control(QStringLiteral("PROVIZE"))))
+        commission->setSuffix(QStringLiteral(" %"));
     connect(m_password, &QLineEdit::textEdited, this, [this] {
         if (qMain()->Active() && qMain()->State() == kis::data::DataSetState::Browse)
             qMain()->Edit();
