@@ -47,7 +47,10 @@ TTelGridPlatby::TTelGridPlatby(QObject* owner, const TVarList* parameters, const
           TelColumn(QStringLiteral("POCET_HOVORU_S"), QStringLiteral("Počet soukr.hovorů"), 110),
           TelColumn(QStringLiteral("CENA_S"), QStringLiteral("Cena soukr.hovorů"), 110, true, money),
           TelColumn(QStringLiteral("CENA_NAD_LIMIT"), QStringLiteral("Cena nad limit"), 90, true, money),
-          TelColumn(QStringLiteral("UPLATNENY_BONUS"), QStringLiteral("Uplatněný bonus"), 100, true, money)},
+          TelColumn(QStringLiteral("UPLATNENY_BONUS"), QStringLiteral("Uplatněný bonus"), 100, true, money),
+          TelColumn(QStringLiteral("DATUM_PORIZENO"), QStringLiteral("Datum pořízení"), 80, false, date),
+          TelColumn(QStringLiteral("DATUM_ZARAZENO"), QStringLiteral("Datum zařazení"), 80, false, date),
+          TelColumn(QStringLiteral("DATUM_UZAVRENO"), QStringLiteral("Datum uzavření"), 80, false, date)},
          {QStringLiteral("PLNE_CISLO_DOKLADU")}});
     TrpsGridProperties& properties = *GridProperties();
     properties.SetAllowPeriods(true);
@@ -57,6 +60,8 @@ TTelGridPlatby::TTelGridPlatby(QObject* owner, const TVarList* parameters, const
     properties.GridColumnAutoWidth = false;
     properties.FieldsToStateChange =
         QStringLiteral("PLATCE;PLNE_CISLO_DOKLADU;DATUM;DATUM_OD;DATUM_DO;K_UHRADE");
+    // A payment's state stands beside whose it is and its number.
+    properties.StateColumns().StavZaznamu().SetPosition(2);
     // A new payment of the payer whose payments are shown is his.
     properties.OnGetInsertParameters = [this](TVarList& parameters) {
         if (Parameters().Exists(PayerParameter))

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -100,6 +101,31 @@ protected:
                            "JOIN GLO_OSOBY_VSECHNY O ON O.ID = S.ID_OSOBY WHERE O.PRIJMENI = 'Procházka'"));
     }
 };
+
+// The payments' list shows a payment's record state third, beside whose it is and its number, and
+// offers the dates of its states by their own names.
+TEST_F(TelPaymentWindowsTest, ThePaymentsListShowsTheStateBesideThePayerAndTheNumber)
+{
+    TrpsDocGridForm* list = OpenPayments();
+    ASSERT_NE(list, nullptr);
+    const kis::ui::Grid& grid = *list->Grid();
+    // The fields of the columns as the header shows them, left to right.
+    QStringList shown;
+    const QHeaderView* header = grid.View()->header();
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (const int column = header->logicalIndex(visual); !header->isSectionHidden(column))
+            shown << grid.Column(column).FieldName;
+    EXPECT_EQ(shown.mid(0, 3), (QStringList{QStringLiteral("PLATCE"), QStringLiteral("PLNE_CISLO_DOKLADU"),
+                                            QStringLiteral("STAV_ZAZNAMU")}));
+    for (const auto& [field, caption] :
+         {std::pair{"DATUM_PORIZENO", "Datum pořízení"}, std::pair{"DATUM_ZARAZENO", "Datum zařazení"},
+          std::pair{"DATUM_UZAVRENO", "Datum uzavření"}}) {
+        const int column = grid.ColumnOfField(QLatin1String(field));
+        ASSERT_GE(column, 0) << field;
+        EXPECT_EQ(grid.Column(column).Caption, QString::fromUtf8(caption));
+    }
+    EXPECT_TRUE(kis::test::SaveArtifact(*list, QStringLiteral("TTelGridPlatby-state-column.png")));
+}
 
 // Procházka makes last month's payment of his calls in the payments' book: it gets the book's next
 // number, its recalculation counts the month's calls he pays, and once checked (closed) its calls
