@@ -335,6 +335,8 @@ void TTelGridPrehledHovoru::CreateActions()
     connect(actPrejdiNaSparovanyHovor, &QAction::triggered, this,
             &TTelGridPrehledHovoru::PrejdiNaSparovanyHovor);
     connect(actPrenacistData, &QAction::triggered, this, &TTelGridPrehledHovoru::PrenacistData);
+    // The list's own refresh, connected before, reads the filters' lists again too.
+    connect(actRefresh, &QAction::triggered, this, &TTelGridPrehledHovoru::ReopenLookups);
     m_prenacist->setText(actPrenacistData->text());
     m_prenacist->setToolTip(actPrenacistData->toolTip());
     connect(m_prenacist, &QPushButton::clicked, actPrenacistData, &QAction::trigger);
@@ -587,6 +589,13 @@ void TTelGridPrehledHovoru::PrenacistData()
     if (m_initialising)
         return;
     RefreshData();
+    ReopenLookups();
+}
+
+void TTelGridPrehledHovoru::ReopenLookups()
+{
+    if (m_initialising)
+        return;
     try {
         OpenLookups();
     } catch (const std::exception& error) {

@@ -86,6 +86,8 @@ private:
     void DecideAdminMode();
     void RestrictToUser();
     void OpenLookups();
+    // The filters' lists read again, the failure told.
+    void ReopenLookups();
     void PayerChanged();
     void UpdateFunctionActions();
     // The keys of the selected calls in the order of the current view.

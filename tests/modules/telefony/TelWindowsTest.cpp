@@ -417,6 +417,29 @@ TEST_F(TelWindowsTest, TheOverviewHighlightsChangedCalls)
     EXPECT_TRUE(kis::test::SaveArtifact(*overview, QStringLiteral("TTelGridPrehledHovoru_changed.png")));
 }
 
+// The overview's refresh, its tool bar's button as its own "Přenačíst data", reads the filters'
+// lists again: an operator added meanwhile is offered.
+TEST_F(TelWindowsTest, TheOverviewsRefreshOffersAnOperatorAddedMeanwhile)
+{
+    TTelGridPrehledHovoru* overview = OpenOverview();
+    ASSERT_TRUE(overview);
+    const QString name = QStringLiteral("Nový operátor");
+    const auto offered = [&] {
+        const QAbstractItemModel* list = overview->lcbxOperator()->ListSource();
+        for (int row = 0; row < list->rowCount(); ++row)
+            for (int column = 0; column < list->columnCount(); ++column)
+                if (list->index(row, column).data().toString() == name)
+                    return true;
+        return false;
+    };
+    ASSERT_FALSE(offered());
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO TEL_OPERATORI (OPERATOR_NAME) VALUES ('%1')").arg(name));
+    ClickToolButton(overview, overview->actRefresh);
+    EXPECT_TRUE(offered());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
 // A number that called but is not in the firm's register stands out in the active numbers, for who
 // keeps the register of the firm's calls (the new number calls from another worker's branch).
 TEST_F(TelWindowsTest, TheActiveNumbersHighlightNumbersMissingFromTheRegister)
