@@ -699,7 +699,8 @@ void TrpsMDEditForm::CreateRelationsPage()
 void TrpsMDEditForm::BuildToolbars()
 {
     TrpsDocEditForm::BuildToolbars();
-    if (QToolBar* bar = CreateToolBar(QStringLiteral("detail_editing"), dsTop, 2, 0, false, true)) {
+    const QString caption = GetCaption(QStringLiteral("detail_editing")).remove(u'&');
+    if (QToolBar* bar = CreateToolBar(caption, dsTop, 2, 0, false, true)) {
         int position = 0;
         for (QAction* action : DetailActions())
             CreateToolBarButton(action, bar->objectName(), position++, false);

@@ -57,6 +57,8 @@ TrpsToolbarsListItem::~TrpsToolbarsListItem() = default;
 void TrpsToolbarsListItem::Attached(TrpsBarManager& manager)
 {
     m_manager = &manager;
+    // The list is built with the menus, before the tool bars it lists.
+    connect(&manager, &TrpsBarManager::ToolBarsChanged, this, &TrpsToolbarsListItem::Fill);
     Fill();
 }
 
@@ -143,6 +145,7 @@ QToolBar* TrpsBarManager::CreateToolBar(const QString& caption, TrpsDockingStyle
     m_containers << bar;
     Relayout(area);
     bar->setVisible(visible);
+    emit ToolBarsChanged();
     return bar;
 }
 

@@ -149,6 +149,10 @@ public:
     // EacException when it cannot be read.
     bool LoadLayout(const QByteArray& layout, const QByteArray& digest);
 
+signals:
+    // A tool bar was added: lists of the bars follow.
+    void ToolBarsChanged();
+
 private:
     struct Link
     {

@@ -3,6 +3,7 @@
 #include "ui_glo_edit_CustomPrirazeniTelefonSubjekt.h"
 #include "ui_glo_edit_CustomTelefony.h"
 
+#include "glo_UnitRegisters.h"
 #include "glo_u_lookuplist.h"
 #include "glo_u_phonelists.h"
 
@@ -89,6 +90,7 @@ TGloEditCustomTelefony::TGloEditCustomTelefony(QObject* owner, const TVarList* p
     subjects.Columns = {{QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 80},
                         {QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 80},
                         {QStringLiteral("SUBJEKT"), QStringLiteral("Subjekt"), 220},
+                        {QStringLiteral("ID_TYPU_TELEFONU"), QStringLiteral("Typ telefonu"), 100},
                         {QStringLiteral("PRIMARNI"), QStringLiteral("Primární"), 60}};
     subjects.Sorting = {QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")};
     subjects.CheckBoxColumns = {QStringLiteral("PRIMARNI")};
@@ -113,6 +115,8 @@ void TGloEditCustomTelefony::AfterInit()
     const TacSQLWaitCursor cursor;
     try {
         m_lists->Open();
+        GloShowLookupColumn(*m_subjects.Grid, QStringLiteral("ID_TYPU_TELEFONU"), m_lists->Types(),
+                            QStringLiteral("NAZEV_TYPU_TELEFONU"));
         m_countries->Open();
         PresetFromCaller();
     } catch (const std::exception& error) {

@@ -21,6 +21,7 @@ TGloGridObce::TGloGridObce(QObject* owner, const TVarList* parameters, const TVa
     zeme.Visible = false;
     kis::ui::GridColumn kraj(QStringLiteral("KRAJ"), QStringLiteral("Kraj"), 120);
     kraj.Visible = false;
+    kraj.Customizable = false;
     Grid()->SetColumns({{QStringLiteral("OBEC"), QStringLiteral("Obec"), 200},
                         {QStringLiteral("OKRES"), QStringLiteral("Okres"), 160},
                         zeme,

@@ -28,7 +28,9 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -632,3 +634,65 @@ TEST_F(GloRoadTest, AnAddressIsTypedWithItsDatesAndAMunicipalityFromTheList)
 }
 
 } // namespace
+
+// What the registers' windows show as the user reaches them: the municipalities' column chooser
+// offers no region, the subjects of a number show their phone type, and the bar of the detail
+// rows is listed by its Czech name among the tool bars.
+TEST_F(GloRoadTest, TheRegistersShowTheirColumnsAndBarsByTheirCzechNames)
+{
+    auto* municipalities = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridObce")));
+    ASSERT_NE(municipalities, nullptr);
+    ClickInto(municipalities->Grid()->View());
+    Press(QKeySequence(Qt::CTRL | Qt::Key_F2));
+    auto* chooser = municipalities->findChild<QListWidget*>(QStringLiteral("columns"));
+    ASSERT_NE(chooser, nullptr);
+    QStringList offered;
+    for (int row = 0; row < chooser->count(); ++row)
+        offered << chooser->item(row)->text();
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("Obec"), QStringLiteral("Okres"), QStringLiteral("Země")}));
+    chooser->window()->close();
+
+    // A number assigned to one subject, so that its row is the detail's only one.
+    const QString number = Stored(QStringLiteral("SELECT FIRST 1 f.ID FROM GLO_TELEFONY_FIREMNI f JOIN "
+                                                 "GLO_SUBJEKTY_TELEFONY s ON s.ID_TELEFONU = f.ID_TELEFONU "
+                                                 "GROUP BY f.ID HAVING COUNT(*) = 1 ORDER BY f.ID"));
+    const QString type =
+        Stored(QStringLiteral("SELECT t.NAZEV_TYPU_TELEFONU FROM GLO_TELEFONY_FIREMNI f "
+                              "JOIN GLO_SUBJEKTY_TELEFONY s ON s.ID_TELEFONU = f.ID_TELEFONU "
+                              "JOIN GLO_TYPY_TELEFONU t ON t.ID = s.ID_TYPU_TELEFONU WHERE f.ID = %1")
+                   .arg(number));
+    ASSERT_FALSE(type.isEmpty());
+    auto* numbers = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridTelefony")));
+    ASSERT_NE(numbers, nullptr);
+    ClickInto(numbers->Grid()->View());
+    ASSERT_TRUE(Focus(*numbers, QStringLiteral("ID"), number));
+    Press(QKeySequence(Qt::Key_Return));
+    auto* editor = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, static_cast<QWidget*>(numbers));
+    auto* subjects = editor->findChild<kis::ui::Grid*>(QStringLiteral("gridDetail"));
+    ASSERT_NE(subjects, nullptr);
+    const int column = subjects->ColumnOfField(QStringLiteral("ID_TYPU_TELEFONU"));
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(subjects->Column(column).Caption, QStringLiteral("Typ telefonu"));
+    const QAbstractItemModel* rows = subjects->View()->model();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(rows->index(0, column).data().toString(), type);
+
+    // View > Tool bars lists the editor's bars by name.
+    QAction* toolbars = nullptr;
+    for (QAction* action : editor->findChildren<QAction*>())
+        if (action->objectName() == QLatin1String("BarToolbarsListItem"))
+            toolbars = action;
+    ASSERT_NE(toolbars, nullptr);
+    EXPECT_TRUE(toolbars->isEnabled());
+    ASSERT_NE(toolbars->menu(), nullptr);
+    emit toolbars->menu()->aboutToShow();
+    QStringList bars;
+    for (const QAction* bar : toolbars->menu()->actions())
+        bars << bar->text();
+    EXPECT_TRUE(bars.contains(QStringLiteral("Editace položek"))) << bars.join(u'|').toStdString();
+    EXPECT_FALSE(bars.contains(QStringLiteral("detail_editing"))) << bars.join(u'|').toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
