@@ -2,6 +2,10 @@
 
 #include "glo_u_phonenumber.h"
 
+#include "core/Cp1250.h"
+
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using kis::vcard::Card;
@@ -65,6 +69,32 @@ Card GloPersonCard(const TGloPersonField& field)
     AddWhenSet(card, QStringLiteral("NOTE"), {field(QStringLiteral("POZNAMKA"))});
     AddWhenSet(card, QStringLiteral("URL"), {field(QStringLiteral("WEB"))});
     return card;
+}
+
+QByteArray GloPersonCardText(const Card& card)
+{
+    QString text = QStringLiteral("BEGIN:VCARD\r\nVERSION:1.2\r\n");
+    for (const Property& property : card.Properties) {
+        QString line = property.Name;
+        // An e-mail line carries one empty type.
+        if (property.Name == u"EMAIL")
+            line += u';';
+        else
+            for (const QString& type : property.Types())
+                line += u';' + type;
+        // A ";" or a backslash inside a value is escaped, so that no part of it becomes the next part.
+        QStringList values;
+        for (QString value : property.Values)
+            values << value.replace(u'\\', QStringLiteral("\\\\")).replace(u';', QStringLiteral("\\;"));
+        QStringList lines = values.join(u';').split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        line += u':' + lines.takeFirst();
+        // Further lines of a note follow, each indented by two blanks.
+        for (const QString& more : std::as_const(lines))
+            line += QStringLiteral("\r\n  ") + more;
+        text += line + QStringLiteral("\r\n");
+    }
+    text += QStringLiteral("END:VCARD\r\n");
+    return kis::ToCp1250(text);
 }
 
 std::vector<std::pair<QString, kis::Variant>> GloPersonImportParameters(const Card& card, bool own)

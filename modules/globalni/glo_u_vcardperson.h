@@ -18,6 +18,10 @@ using TGloPersonField = std::function<QString(const QString& column)>;
 // The card of a person: formatted name, name, address, phones (preferred, work, home), two
 // e-mails, organisation, title, role, note and web, each only when it has a value.
 kis::vcard::Card GloPersonCard(const TGloPersonField& field);
+// The file of a card as other programs of the firms read it: version 1.2, every line in the
+// database's code page 1250 without an encoding or character-set parameter, the types after the
+// name, an e-mail with one empty type, a note's further lines indented by two blanks.
+QByteArray GloPersonCardText(const kis::vcard::Card& card);
 
 // The inputs of P_GLO_OSOBY_INSERT_FROM_VCARD in call order for one card, each cut to the length the
 // procedure takes: names, titles, profession, role, department, web, two e-mails, the first

@@ -24,7 +24,6 @@
 #include "fb/Transaction.h"
 
 #include "ui/Grid.h"
-#include "vcard/Writer.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -319,7 +318,7 @@ int TGloGridCustomOsoby::ExportContacts(const QString& folder)
             const QString file = names.Next(field(QStringLiteral("PLNE_JMENO")));
             if (OverwriteExisting(file, stop)) {
                 try {
-                    GloWriteVCardFile(file, kis::vcard::WriteCard(card));
+                    GloWriteVCardFile(file, GloPersonCardText(card));
                     ++written;
                 } catch (const std::exception& error) {
                     if (AppCentre)

@@ -143,16 +143,29 @@ TGloDetail GloAddressDetail(const QString& ownerField)
     detail.GeneratorName = QStringLiteral("G_GLO_ADRESY");
     detail.TableName = QStringLiteral("GLO_ADRESY");
     detail.ForeignKeyFieldName = ownerField;
+    const auto hidden = [](const char* field, const char* caption, int width) {
+        kis::ui::GridColumn column(QLatin1String(field), QString::fromUtf8(caption), width);
+        column.Visible = false;
+        return column;
+    };
     detail.Columns = {{QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 80},
                       {QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 80},
                       {QStringLiteral("ADRESA1"), QStringLiteral("Adresa"), 120},
+                      {QStringLiteral("ADRESA2"), QStringLiteral("Adresa 2 část"), 120},
                       {QStringLiteral("ULICE"), QStringLiteral("Ulice"), 120},
                       {QStringLiteral("CISLO_POPISNE"), QStringLiteral("Č.p."), 50},
                       {QStringLiteral("CISLO_ORIENTACNI"), QStringLiteral("Č. orientační"), 50},
                       {QStringLiteral("PSC"), QStringLiteral("PSČ"), 50},
                       {QStringLiteral("OBEC"), QStringLiteral("Obec"), 100},
+                      {QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka"), 100},
                       {QStringLiteral("NAZEV_TYPU_ADRESY"), QStringLiteral("Typ adresy"), 80},
-                      {QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka"), 100}};
+                      hidden("SIDLO", "Sídlo", 50),
+                      hidden("NAZEV_KRAJE", "Kraj", 100),
+                      hidden("POPIS_TYPU_ADRESY", "Typ adresy - popis", 120),
+                      hidden("OKRES", "Okres", 100),
+                      hidden("ZEME", "Země", 100),
+                      hidden("ID", "ID", 60)};
+    detail.CheckBoxColumns << QStringLiteral("SIDLO");
     detail.Sorting = {QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO"), QStringLiteral("ADRESA1")};
     detail.Required = {{QStringLiteral("SIDLO"), QStringLiteral("Sídlo")}};
     return detail;
@@ -168,9 +181,11 @@ TGloSubjectAddresses::TGloSubjectAddresses(TrpsMDEditForm& form, const QString& 
     m_panel->lblSidlo->setVisible(registeredOffice);
     m_panel->chkSidlo->setVisible(registeredOffice);
     TGloDetail detail = GloAddressDetail(ownerField);
+    // A firm's registered office is shown; a person has none.
     if (registeredOffice) {
-        detail.Columns.emplace_back(QStringLiteral("SIDLO"), QStringLiteral("Sídlo"), 50);
-        detail.CheckBoxColumns << QStringLiteral("SIDLO");
+        for (kis::ui::GridColumn& column : detail.Columns)
+            if (column.FieldName == QLatin1String("SIDLO"))
+                column.Visible = true;
     }
     m_parts = GloAddDetail(form, detail, panel);
     m_parts.Properties->SetStartControl(m_panel->deDatumOd);

@@ -19,6 +19,7 @@
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_Query.h"
 
+#include "core/Cp1250.h"
 #include "data/DataSet.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
@@ -328,7 +329,15 @@ TEST_F(GloRegistersTest, ExchangeOfCardsShowsItsProgressAndCanBeStopped)
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("export"));
     QDir().mkpath(folder);
     EXPECT_EQ(list->ExportContacts(folder), 1);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
+    const QStringList exported = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(exported.size(), 1);
+    // Written as other programs read it: version 1.2, in code page 1250 without parameters.
+    QFile card(QDir(folder).filePath(exported.front()));
+    ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+    const QByteArray text = card.readAll();
+    EXPECT_TRUE(text.startsWith("BEGIN:VCARD\r\nVERSION:1.2\r\nFN:")) << text.toStdString();
+    EXPECT_TRUE(text.contains(kis::ToCp1250(u"\r\nN:Přerušen"))) << text.toStdString();
+    EXPECT_FALSE(text.contains("CHARSET")) << text.toStdString();
     EXPECT_EQ(seen, QStringList({QStringLiteral("Export kontaktních osob"),
                                  QStringLiteral("Export kontaktních osob"),
                                  QStringLiteral("Exportovaná osoba 1")}));

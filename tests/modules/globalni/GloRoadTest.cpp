@@ -680,6 +680,21 @@ TEST_F(GloRoadTest, TheRegistersShowTheirColumnsAndBarsByTheirCzechNames)
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->index(0, column).data().toString(), type);
 
+    // A person's addresses show their second line and offer region, district and country.
+    TrpsEditForm* person =
+        OpenRecord(QStringLiteral("TGloEditOsoby"),
+                   DemoValue(QStringLiteral("SELECT FIRST 1 ID FROM GLO_OSOBY ORDER BY ID")));
+    ASSERT_NE(person, nullptr);
+    auto* addresses = person->findChild<kis::ui::Grid*>(QStringLiteral("gridDetail"));
+    ASSERT_NE(addresses, nullptr);
+    QStringList shownColumns, hiddenColumns;
+    for (int i = 0; i < addresses->ColumnCount(); ++i)
+        (addresses->Column(i).Visible ? shownColumns : hiddenColumns) << addresses->Column(i).Caption;
+    EXPECT_EQ(shownColumns, (QStringList{"Datum od", "Datum do", "Adresa", "Adresa 2 část", "Ulice", "Č.p.",
+                                         "Č. orientační", "PSČ", "Obec", "Poznámka", "Typ adresy"}));
+    EXPECT_EQ(hiddenColumns, (QStringList{"Sídlo", "Kraj", "Typ adresy - popis", "Okres", "Země", "ID"}));
+    person->close();
+
     // View > Tool bars lists the editor's bars by name.
     QAction* toolbars = nullptr;
     for (QAction* action : editor->findChildren<QAction*>())

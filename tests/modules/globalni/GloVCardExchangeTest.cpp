@@ -3,10 +3,12 @@
 
 #include "globalni/glo_u_phonenumber.h"
 #include "globalni/glo_u_vcardexchange.h"
+#include "globalni/glo_u_vcardperson.h"
+
+#include "core/Cp1250.h"
 
 #include "fb/Transaction.h"
 #include "vcard/Reader.h"
-#include "vcard/Writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,12 +175,12 @@ TEST_F(GloVCardExchangeTest, CardsAreImportedAndExportedAgain)
             GloReadPersonCard(novak.Database(), transaction, person["ID_SUBJEKTU"], person["ID"],
                               [&](const QString& column) { return person.value(column).AsString(); });
         const QString file = names.Next(person["PLNE_JMENO"].AsString());
-        GloWriteVCardFile(file, vcard::WriteCard(card));
+        GloWriteVCardFile(file, GloPersonCardText(card));
 
         QFile written(file);
         ASSERT_TRUE(written.open(QIODevice::ReadOnly));
         const QByteArray text = written.readAll();
-        EXPECT_TRUE(text.startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\n"));
+        EXPECT_TRUE(text.startsWith("BEGIN:VCARD\r\nVERSION:1.2\r\n"));
         const std::vector<vcard::Card> read = vcard::ReadCards(text);
         ASSERT_EQ(read.size(), 1u);
         const Exported& expected = ExpectedPersons[surname];
@@ -318,6 +320,41 @@ TEST_F(GloVCardExchangeTest, OwnContactsAreTheUsers)
     ASSERT_EQ(persons.size(), 1u);
     EXPECT_EQ(persons[0]["VLASTNI"].AsInt(), 1);
     EXPECT_EQ(persons[0]["USER_NAME"].AsString(), "NOVAK");
+}
+
+// An exported file as other programs read it: version 1.2, code page 1250 without any parameter of
+// its own, the types after the name, an e-mail with one empty type and a note of two lines.
+TEST(GloVCardLayoutTest, AnExportedCardIsWrittenLineByLine)
+{
+    const QHash<QString, QString> person{{"PLNE_JMENO", "Jiří Dvořák"},
+                                         {"PRIJMENI", "Dvořák"},
+                                         {"JMENO", "Jiří"},
+                                         {"TITUL_STR", "Ing."},
+                                         {"ULICE", "Křížová 5"},
+                                         {"OBEC", "Brno"},
+                                         {"PSC", "60200"},
+                                         {"TELEFON1", "+420602100100"},
+                                         {"TELEFON3", "+420541000111"},
+                                         {"E_MAIL1", "jiri@dvorak.cz"},
+                                         {"ODDELENI", "Nákup"},
+                                         {"FUNKCE", "vedoucí"},
+                                         {"POZNAMKA", "řádek 1\nřádek 2"},
+                                         {"WEB", "www.dvorak.cz"}};
+    const vcard::Card card = GloPersonCard([&](const QString& column) { return person.value(column); });
+    EXPECT_EQ(GloPersonCardText(card), ToCp1250(QStringLiteral("BEGIN:VCARD\r\n"
+                                                               "VERSION:1.2\r\n"
+                                                               "FN:Jiří Dvořák\r\n"
+                                                               "N:Dvořák;Jiří;;Ing.;\r\n"
+                                                               "ADR:;;Křížová 5;Brno;;60200;\r\n"
+                                                               "TEL;PREF:+420602100100\r\n"
+                                                               "TEL;HOME:+420541000111\r\n"
+                                                               "EMAIL;:jiri@dvorak.cz\r\n"
+                                                               "ORG:Nákup;\r\n"
+                                                               "ROLE:vedoucí\r\n"
+                                                               "NOTE:řádek 1\r\n"
+                                                               "  řádek 2\r\n"
+                                                               "URL:www.dvorak.cz\r\n"
+                                                               "END:VCARD\r\n")));
 }
 
 TEST(GloVCardFileNamesTest, NamesOfOneExport)
