@@ -1594,3 +1594,82 @@ TEST_F(AgendaRoad, TheVehicleListShowsItsColumnsInBands)
     SaveArtifact(*window, QStringLiteral("road-vehicle-bands.png"));
     vehicles->close();
 }
+
+// The configuration tool bar is hidden at first: the worker shows it from the list of tool bars in
+// the view menu, which follows the view's sub-menus without a separator.
+TEST_F(AgendaRoad, AWorkerShowsTheHiddenConfigurationBarFromTheViewMenu)
+{
+    TrpsGridForm* list = OpenAsWorker("globalni", "TGloGridObce");
+    ASSERT_NE(list, nullptr);
+    auto* configuration = list->findChild<QToolBar*>(QStringLiteral("Konfigurace"));
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_FALSE(configuration->isVisible());
+
+    auto* view = list->findChild<QMenu*>(QStringLiteral("siZobrazeni"));
+    ASSERT_NE(view, nullptr);
+    view->popup(list->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const QList<QAction*> items = view->actions();
+    const auto toolBars = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+        return item->objectName() == QLatin1String("BarToolbarsListItem");
+    });
+    ASSERT_NE(toolBars, items.end());
+    ASSERT_NE(toolBars, items.begin());
+    EXPECT_EQ((*(toolBars - 1))->objectName(), QStringLiteral("siSumarizace"));
+    ASSERT_TRUE((*toolBars)->isEnabled());
+    QMenu* bars = (*toolBars)->menu();
+    ASSERT_NE(bars, nullptr);
+    view->setActiveAction(*toolBars);
+    QTest::keyClick(view, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bars));
+    QStringList shown;
+    QAction* entry = nullptr;
+    for (QAction* bar : bars->actions()) {
+        shown << bar->text() + (bar->isChecked() ? QStringLiteral(" +") : QString());
+        if (bar->text() == QLatin1String("Konfigurace"))
+            entry = bar;
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Editace +"), QStringLiteral("Konfigurace"),
+                                  QStringLiteral("Navigace +")}));
+    ASSERT_NE(entry, nullptr);
+    bars->setActiveAction(entry);
+    QTest::keyClick(bars, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(configuration->isVisible());
+    EXPECT_EQ(shown.size(), 3);
+}
+
+// A municipality's country picked from the countries' list: the button beside the country opens
+// the list on the country chosen so far, Ctrl+Enter takes the focused one back into the editor.
+TEST_F(AgendaRoad, AWorkerPicksAMunicipalitysCountryFromTheCountriesList)
+{
+    TrpsGridForm* list = OpenAsWorker("globalni", "TGloGridObce");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* editor = NewRecord(*list);
+    ASSERT_NE(editor, nullptr);
+    auto* country = Control<TrpsCustomGridLookup>(editor, "lcZeme");
+    ASSERT_NE(country, nullptr);
+    Choose(country, QStringLiteral("Rak"));
+    const QVariant chosen = country->EditValue();
+
+    QTest::mouseClick(country->Button(country->Properties()->GridButtonIndex()), Qt::LeftButton);
+    auto* countries = qobject_cast<TrpsGridForm*>(Front());
+    ASSERT_NE(countries, nullptr);
+    EXPECT_STREQ(countries->metaObject()->className(), "TGloGridZeme");
+    EXPECT_TRUE(countries->actSelectValues->isVisible());
+    EXPECT_EQ(countries->GetCurrentRecordID(), chosen.toInt());
+    QTest::keyClick(countries->Grid()->View(), Qt::Key_Home);
+    if (countries->GetCurrentRecordID() == chosen.toInt())
+        QTest::keyClick(countries->Grid()->View(), Qt::Key_End);
+    const int picked = countries->GetCurrentRecordID();
+    EXPECT_NE(picked, chosen.toInt());
+    QTest::keyClick(countries->Grid()->View(), Qt::Key_Return, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(Front(), editor);
+    EXPECT_EQ(country->EditValue().toInt(), picked);
+    EXPECT_EQ(country->DisplayText(),
+              Stored(Demo, QStringLiteral("SELECT ZEME FROM GLO_ZEME WHERE ID = %1").arg(picked)));
+    EXPECT_EQ(shown.texts, QStringList());
+    Close(editor);
+}

@@ -324,6 +324,21 @@ void TrpsBarManager::InsertLink(QWidget* container, QAction* item, QObject* item
     ShowLinks(container);
 }
 
+void TrpsBarManager::SetLinksBeginGroup(const QObject* itemObject, bool beginGroup)
+{
+    for (auto it = m_links.begin(); it != m_links.end(); ++it) {
+        bool changed = false;
+        for (Link& link : it.value()) {
+            if (link.Item == itemObject && link.BeginGroup != beginGroup) {
+                link.BeginGroup = beginGroup;
+                changed = true;
+            }
+        }
+        if (changed)
+            ShowLinks(it.key());
+    }
+}
+
 void TrpsBarManager::ShowLinks(QWidget* container)
 {
     const QList<QAction*> shown = container->actions();

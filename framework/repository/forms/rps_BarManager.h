@@ -141,6 +141,8 @@ public:
     // menu. A negative position appends. A group begins with a separator, except at the top.
     void InsertLink(QWidget* container, QAction* item, QObject* itemObject, int position, bool beginGroup,
                     bool visible = true);
+    // Every link of the item begins a group or no longer does.
+    void SetLinksBeginGroup(const QObject* itemObject, bool beginGroup);
 
     // The digest of the structure built: bars, sub-menus, items and their links.
     QByteArray StructureDigest() const;

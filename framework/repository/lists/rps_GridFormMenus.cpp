@@ -322,6 +322,9 @@ void TrpsGridForm::BuildMenu()
         CreateMenuItem(action, QStringLiteral("siSumarizace"), -1, false, bsChecked);
     CreateMenuItem(actIncSearch, view, ++position, true, bsChecked);
     CreateMenuItem(actManageColumns, view, ++position, false);
+    // The list of tool bars follows the view's sub-menus without a separator.
+    if (const QObject* toolBars = findChild<QObject*>(QStringLiteral("BarToolbarsListItem")))
+        BarManager()->SetLinksBeginGroup(toolBars, false);
     BuildPopupMenu();
 }
 
