@@ -111,9 +111,17 @@ bool TKestrovanHost::Start()
     connect(m_mainWindow.get(), &TfrmMain::ChangeDatabaseRequested, this, &TKestrovanHost::ChangeDatabase);
     connect(m_mainWindow.get(), &TfrmMain::LogoutRequested, this, &TKestrovanHost::Logout);
     m_mainWindow->BuildModuleMenus();
+    ShowMainWindow();
+    return true;
+}
+
+void TKestrovanHost::ShowMainWindow()
+{
     m_mainWindow->RestorePlacement();
     m_mainWindow->show();
-    return true;
+    // The keys go to the main window once the login has gone: a desktop without a window manager
+    // would give them to no window.
+    m_mainWindow->activateWindow();
 }
 
 bool TKestrovanHost::Login()
@@ -312,8 +320,7 @@ void TKestrovanHost::Logout()
     }
     EndSplash();
     m_mainWindow->BuildModuleMenus();
-    m_mainWindow->RestorePlacement();
-    m_mainWindow->show();
+    ShowMainWindow();
 }
 
 } // namespace kestrovan

@@ -49,6 +49,8 @@ private:
     // The splash tells the centre's steps from the login until the main window shows.
     void FollowOnSplash();
     void EndSplash();
+    // The user's placement of the main window, shown and active.
+    void ShowMainWindow();
     QString UpdateArchive() const;
     // Asks for a company database (unless there is only one) and connects it.
     bool ConnectCompany();

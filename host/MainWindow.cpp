@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "ModalReturn.h"
+
 #include "repository/forms/rps_BarManager.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/forms/rps_Form.h"
@@ -13,6 +15,7 @@
 #include "appframe/ui/ac_Form.h"
 
 #include "kis/BuildInfo.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +54,7 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &TfrmMain::UpdateHelpShortcut);
     UpdateHelpShortcut();
     m_mdiArea->viewport()->installEventFilter(this);
+    new TModalReturn(this);
     resize(1024, 700);
 }
 
@@ -63,9 +67,24 @@ QAction* TfrmMain::NewAction(const char* name, const QString& caption)
     return action;
 }
 
+QSet<QChar> TfrmMain::WindowMenuLetters()
+{
+    // One Alt letter in two menu bars of the window would open each in turn: the menus of the
+    // lists and editors keep theirs (help is the same menu in both), and Alt+S attaches a document
+    // from a file in the lists.
+    QSet<QChar> letters{u's'};
+    for (const char* key : {"editing", "view", "functions", "print", "configuration"})
+        if (const QChar letter = kis::ui::MnemonicOf(
+                m_centre.GetMessage(QStringLiteral("messages.menus.captions.") + QLatin1String(key)));
+            !letter.isNull())
+            letters.insert(letter);
+    return letters;
+}
+
 void TfrmMain::BuildMenu()
 {
     QMenuBar* bar = m_bars->CreateMenuBar(QStringLiteral("tbMenu"), QStringLiteral("Hlavní nabídka"));
+    kis::ui::ReserveMnemonics(*bar, WindowMenuLetters());
     // Alt+S belongs to the lists' "Připojit dokument ze souboru"; one key for two would run neither.
     QMenu* file = m_bars->CreateSubItem(QStringLiteral("Sou&bor"), QStringLiteral("Soubor"), FileMenu, bar);
     QAction* change = NewAction("actChangeDatabase", QStringLiteral("&Změnit databázi..."));

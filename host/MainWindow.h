@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include <utility>
 #include <vector>
@@ -61,6 +62,7 @@ protected:
 
 private:
     QAction* NewAction(const char* name, const QString& caption);
+    QSet<QChar> WindowMenuLetters();
     void BuildMenu();
     // The administration of the server, for administrators.
     void BuildAdministrationMenu(int position);

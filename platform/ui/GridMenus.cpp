@@ -10,6 +10,7 @@
 #include "GridHeader.h"
 #include "GridView.h"
 #include "GroupByBox.h"
+#include "Mnemonics.h"
 #include "Texts.h"
 #include "Values.h"
 
@@ -267,6 +268,9 @@ void Grid::ShowHeaderMenu(const QPoint& pos)
     filterRow->setCheckable(true);
     filterRow->setChecked(FilterRowVisible());
     menu.addAction(Texts::FilterBuilder(), this, &Grid::ShowFilterBuilder);
+    for (QMenu* items : menu.findChildren<QMenu*>())
+        AssignMnemonics(*items);
+    AssignMnemonics(menu);
     menu.exec(m_header->mapToGlobal(pos));
 }
 

@@ -4,8 +4,11 @@
 #include "GroupingProxy.h"
 #include "Texts.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -162,6 +165,110 @@ void GridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+bool GridView::focusNextPrevChild(bool next)
+{
+    // Tab walks the cells of a grid that edits them, and leaves it past the last one.
+    if (EditsCells() && hasFocus())
+        if (const QModelIndex cell = NextCell(currentIndex(), next, true); cell.isValid()) {
+            setCurrentIndex(cell);
+            return true;
+        }
+    return QTreeView::focusNextPrevChild(next);
+}
+
+bool GridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTreeView::edit(index, trigger, event))
+        return false;
+    // The arrows of the editor that opened (it has the focus now) are watched.
+    if (QWidget* focus = QApplication::focusWidget(); focus && viewport()->isAncestorOf(focus))
+        focus->installEventFilter(this);
+    return true;
+}
+
+bool GridView::ArrowLeavesEditor(const QWidget& focus, bool right)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(&focus)) {
+        if (line->hasSelectedText())
+            return line->selectedText() == line->text();
+        return line->cursorPosition() == (right ? line->text().size() : 0);
+    }
+    const auto* combo = qobject_cast<const QComboBox*>(&focus);
+    return combo && !combo->isEditable();
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* focus = qobject_cast<QWidget*>(watched);
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const auto* key = keyEvent ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (!focus || !key || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QTreeView::eventFilter(watched, event);
+    // Enter takes what was typed into the cell, whatever the window's Enter does elsewhere.
+    if (event->type() == QEvent::ShortcutOverride) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            event->accept();
+        return QTreeView::eventFilter(watched, event);
+    }
+    // Left and Right go on to the next cell from an editor that has nothing to move in: what is
+    // typed next goes into the cell the user went to.
+    if ((key->key() != Qt::Key_Left && key->key() != Qt::Key_Right) ||
+        !ArrowLeavesEditor(*focus, key->key() == Qt::Key_Right))
+        return QTreeView::eventFilter(watched, event);
+    const QModelIndex next = NextCell(currentIndex(), key->key() == Qt::Key_Right, false);
+    QWidget* editor = focus;
+    while (editor && editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    if (!next.isValid() || !editor)
+        return QTreeView::eventFilter(watched, event);
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setCurrentIndex(next);
+    return true;
+}
+
+int GridView::ShownColumnFrom(int visual, int step) const
+{
+    for (; visual >= 0 && visual < header()->count(); visual += step)
+        if (const int column = header()->logicalIndex(visual); !isColumnHidden(column))
+            return column;
+    return -1;
+}
+
+QModelIndex GridView::NextCell(const QModelIndex& index, bool forward, bool wrap) const
+{
+    if (!index.isValid())
+        return {};
+    const int step = forward ? 1 : -1;
+    if (const int column = ShownColumnFrom(header()->visualIndex(index.column()) + step, step); column >= 0)
+        return index.siblingAtColumn(column);
+    const QModelIndex row = !wrap ? QModelIndex() : forward ? indexBelow(index) : indexAbove(index);
+    const int column = row.isValid() ? ShownColumnFrom(forward ? 0 : header()->count() - 1, step) : -1;
+    return column >= 0 ? row.siblingAtColumn(column) : QModelIndex();
+}
+
+QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // A grid that edits its cells moves from cell to cell, so that what is typed goes where the
+    // user went: Tab (also out of a cell's editor) on to the next cell, the arrows to the side.
+    const QModelIndex current = currentIndex();
+    if (EditsCells() && current.isValid()) {
+        switch (action) {
+        case MoveNext:
+        case MovePrevious:
+            return NextCell(current, action == MoveNext, true);
+        case MoveRight:
+        case MoveLeft:
+            if (const QModelIndex next = NextCell(current, action == MoveRight, false); next.isValid())
+                return next;
+            return current;
+        default:
+            break;
+        }
+    }
+    return QTreeView::moveCursor(action, modifiers);
 }
 
 QModelIndex GridView::Find(const QString& text) const

@@ -35,6 +35,14 @@ public:
     void SetIncrementalSearch(bool on);
     const QString& SearchText() const { return m_search; }
     void keyboardSearch(const QString& search) override;
+    using QTreeView::edit;
+
+    // Whether the grid edits its cells (the keys then walk them).
+    bool EditsCells() const { return editTriggers() != NoEditTriggers; }
+    // The cell after (or before) the index in the columns shown, in their order on the screen; with
+    // wrapping past the row's last (first) cell the first (last) one of the next (previous) row.
+    // Invalid when there is none.
+    QModelIndex NextCell(const QModelIndex& index, bool forward, bool wrap) const;
 
 signals:
     // The search text after each key, empty when the search ends.
@@ -46,9 +54,17 @@ protected:
                  const QModelIndex& index) const override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
 
 private:
+    // The first column shown from the visual position on in the step's direction; -1 when none.
+    int ShownColumnFrom(int visual, int step) const;
+    // Whether the arrow leaves the cell's editor for the next cell: no text to move in any more.
+    static bool ArrowLeavesEditor(const QWidget& focus, bool right);
     // The next data row from the current one whose text in the focused column starts with the text.
     QModelIndex Find(const QString& text) const;
     void Show(const QModelIndex& index);

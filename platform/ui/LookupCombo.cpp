@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -81,7 +82,38 @@ private:
 class LookupListView : public QTreeView
 {
 public:
-    using QTreeView::QTreeView;
+    LookupListView(const QComboBox& combo, QWidget* parent) : QTreeView(parent), m_combo(combo) {}
+
+    // Typed letters choose the row whose shown text begins with them, also while nothing is
+    // chosen yet and the list is closed, where the tree's own search looks in no column shown.
+    void keyboardSearch(const QString& search) override
+    {
+        // An empty search makes the next letters start anew, as in every item view.
+        if (search.isEmpty()) {
+            m_typing.invalidate();
+            return;
+        }
+        const QAbstractItemModel* rows = model();
+        if (!rows || rows->rowCount() == 0)
+            return;
+        const bool continuing =
+            m_typing.isValid() && m_typing.elapsed() < QApplication::keyboardInputInterval();
+        m_typed = continuing ? m_typed + search : search;
+        m_typing.start();
+        // One letter again and again steps through the rows that begin with it.
+        const bool sameLetter = m_typed.count(m_typed.front()) == m_typed.size();
+        const QString wanted = sameLetter ? QString(m_typed.front()) : m_typed;
+        const QModelIndex current = currentIndex();
+        const int from = !current.isValid() ? 0 : current.row() + (continuing && !sameLetter ? 0 : 1);
+        const int count = rows->rowCount();
+        for (int step = 0; step < count; ++step) {
+            const QModelIndex candidate = rows->index((from + step) % count, m_combo.modelColumn());
+            if (candidate.data().toString().startsWith(wanted, Qt::CaseInsensitive)) {
+                setCurrentIndex(candidate);
+                return;
+            }
+        }
+    }
 
     QRect visualRect(const QModelIndex& index) const override
     {
@@ -94,6 +126,11 @@ public:
         }
         return QTreeView::visualRect(index);
     }
+
+private:
+    const QComboBox& m_combo;
+    QString m_typed;
+    QElapsedTimer m_typing;
 };
 
 // The combo part: asks its owner before the drop-down opens and tells it when it closed.
@@ -121,7 +158,7 @@ private:
 
 LookupCombo::LookupCombo(QWidget* parent)
     : QWidget(parent), m_proxy(new LookupListProxy(this)), m_combo(new LookupComboBox(*this)),
-      m_view(new LookupListView(this))
+      m_view(new LookupListView(*m_combo, this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -34,6 +34,7 @@
 #include "ui/GridView.h"
 #include "ui/GroupingProxy.h"
 #include "ui/LookupCombo.h"
+#include "ui/Mnemonics.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -52,6 +53,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -132,8 +134,10 @@ void Choose(kis::ui::LookupCombo* lookup, const QString& letters)
     ASSERT_NE(lookup, nullptr);
     ClickInto(lookup->Combo());
     QAbstractItemView* list = lookup->Combo()->view();
-    if (!list->isVisible())
+    if (!list->isVisible()) {
         QTest::keyClick(lookup->Combo(), Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::processEvents();
+    }
     ASSERT_TRUE(list->isVisible()) << lookup->objectName().toStdString();
     QTest::keyClicks(list, letters);
     QTest::keyClick(list, Qt::Key_Return);
@@ -225,6 +229,38 @@ void PickUnitCells(kis::ui::Grid& grid, int sourceRow)
     }
 }
 
+// Every item of the menu bar and of its menus, down to the last, has an Alt letter of its own in
+// its menu as the menu opens.
+void ExpectLettersOfTheirOwn(QWidget& menuOrBar)
+{
+    if (auto* menu = qobject_cast<QMenu*>(&menuOrBar))
+        emit menu->aboutToShow();
+    QSet<QChar> letters;
+    for (const QAction* item : menuOrBar.actions()) {
+        if (item->isSeparator() || !item->isVisible())
+            continue;
+        const QChar letter = kis::ui::MnemonicOf(item->text());
+        EXPECT_FALSE(letter.isNull())
+            << menuOrBar.objectName().toStdString() << ": " << item->text().toStdString();
+        EXPECT_FALSE(letters.contains(letter))
+            << menuOrBar.objectName().toStdString() << ": " << item->text().toStdString();
+        letters << letter;
+        if (item->menu())
+            ExpectLettersOfTheirOwn(*item->menu());
+    }
+}
+
+// Tab pressed until the control has the focus; false when it never comes.
+bool TabReaches(QWidget* control)
+{
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        if (QApplication::focusWidget() == control)
+            return true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == control;
+}
+
 // A button of the window's tool bar clicked (its action); what the message boxes said meanwhile.
 QStringList Click(QWidget* window, const char* action)
 {
@@ -290,9 +326,9 @@ protected:
         ASSERT_TRUE(host->Start()) << shown.texts.join(u'\n').toStdString();
         ASSERT_TRUE(host->Centre()->Connected());
         window = host->MainWindow();
-        window->showMaximized();
-        window->activateWindow();
+        // The login has gone: the main window takes the keys.
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->showMaximized();
     }
 
     // The main window comes to the front again, as after a message box has closed.
@@ -347,6 +383,28 @@ protected:
         return list;
     }
 
+    // The list as Alt with its module's letter and then its item's letter open it.
+    TrpsGridForm* OpenByLetters(const char* module, const char* className)
+    {
+        QMenu* menu = ModuleMenu(module);
+        EXPECT_NE(menu, nullptr) << module;
+        if (!menu)
+            return nullptr;
+        QTest::keyClick(window, Qt::Key(kis::ui::MnemonicOf(menu->menuAction()->text()).toUpper().unicode()),
+                        Qt::AltModifier);
+        // The user looks at the menu before he picks from it.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        for (const QAction* item : menu->actions())
+            if (item->objectName().compare(QStringLiteral("act") + QLatin1String(className),
+                                           Qt::CaseInsensitive) == 0)
+                QTest::keyClick(menu, Qt::Key(kis::ui::MnemonicOf(item->text()).toUpper().unicode()));
+        QCoreApplication::processEvents();
+        auto* list = qobject_cast<TrpsGridForm*>(Front());
+        EXPECT_NE(list, nullptr) << className << ": " << shown.texts.join(u'\n').toStdString();
+        return list;
+    }
+
     // NOVAK logs in and opens the list from the module's menu.
     TrpsGridForm* OpenAsWorker(const char* module, const char* className)
     {
@@ -381,6 +439,20 @@ protected:
                                       "ID_REFERENCE = (SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE "
                                       "NAME_KEY = 'MODULES.TELEFONY')")});
         });
+    }
+
+    // NOVAK's continuous form of the first day and the next, saved; its list and editor.
+    std::pair<TrpsGridForm*, TrpsEditForm*> NewContinuousForm(const QDate& first)
+    {
+        TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridDenniPracovnik");
+        TrpsEditForm* form = list ? NewRecord(*list) : nullptr;
+        if (!form)
+            return {list, nullptr};
+        Type(Control<QWidget>(form, "deDatumOd"), first.toString(QStringLiteral("d.M.yyyy")));
+        Type(Control<QWidget>(form, "deDatumDo"), first.addDays(1).toString(QStringLiteral("d.M.yyyy")));
+        EXPECT_EQ(Click(form, "actSaveRecord"), QStringList());
+        EXPECT_EQ(shown.texts, QStringList());
+        return {list, form};
     }
 
     // A new record as the list's Insert key opens it.
@@ -659,15 +731,9 @@ TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
 // hours typed with a decimal comma.
 TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
 {
-    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridDenniPracovnik");
-    ASSERT_NE(list, nullptr);
-    TrpsEditForm* form = NewRecord(*list);
-    ASSERT_NE(form, nullptr);
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
-    Type(Control<QWidget>(form, "deDatumOd"), first.toString(QStringLiteral("d.M.yyyy")));
-    Type(Control<QWidget>(form, "deDatumDo"), first.addDays(1).toString(QStringLiteral("d.M.yyyy")));
-    EXPECT_EQ(Click(form, "actSaveRecord"), QStringList());
-    EXPECT_EQ(shown.texts, QStringList());
+    auto [list, form] = NewContinuousForm(first);
+    ASSERT_NE(form, nullptr);
     const int id = form->GetMainEditedRecordID();
     ASSERT_GT(id, 0);
 
@@ -1625,8 +1691,8 @@ TEST_F(AgendaRoad, AWorkerShowsTheHiddenConfigurationBarFromTheViewMenu)
     QStringList shown;
     QAction* entry = nullptr;
     for (QAction* bar : bars->actions()) {
-        shown << bar->text() + (bar->isChecked() ? QStringLiteral(" +") : QString());
-        if (bar->text() == QLatin1String("Konfigurace"))
+        shown << kis::test::PlainCaption(*bar) + (bar->isChecked() ? QStringLiteral(" +") : QString());
+        if (kis::test::PlainCaption(*bar) == QLatin1String("Konfigurace"))
             entry = bar;
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Editace +"), QStringLiteral("Konfigurace"),
@@ -1672,4 +1738,182 @@ TEST_F(AgendaRoad, AWorkerPicksAMunicipalitysCountryFromTheCountriesList)
               Stored(Demo, QStringLiteral("SELECT ZEME FROM GLO_ZEME WHERE ID = %1").arg(picked)));
     EXPECT_EQ(shown.texts, QStringList());
     Close(editor);
+}
+
+// Alt and the letters the menus underline lead to the work records; the list takes the keys on
+// its grid, its tool bars show their boxes and Tab reaches them. A record is typed by the keys: a
+// unit found by its first letters while its list is closed, the state chosen in its open list and
+// saved from there with Ctrl+S. After Esc and "Ano" the editor is empty and takes the keys still.
+TEST_F(AgendaRoad, AWorkerWorksTheWorkRecordsByTheKeysAlone)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectLettersOfTheirOwn(*window->menuBar());
+    TrpsGridForm* list = OpenByLetters("workreports", "TVprGridWorkreports");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), list->GridTV());
+    ExpectLettersOfTheirOwn(*list->GetMainMenuBar());
+    // The main menu leaves the letters of the list's menus to them.
+    QSet<QChar> mainLetters;
+    for (const QAction* menu : window->menuBar()->actions())
+        mainLetters << kis::ui::MnemonicOf(menu->text());
+    for (const QAction* menu : list->GetMainMenuBar()->actions()) {
+        const QChar letter = kis::ui::MnemonicOf(menu->text());
+        EXPECT_TRUE(letter == kis::ui::MnemonicOf(QStringLiteral("&Nápověda")) ||
+                    !mainLetters.contains(letter))
+            << menu->text().toStdString();
+    }
+    auto* periods = Control<QWidget>(list, "cbPeriods");
+    ASSERT_NE(periods, nullptr);
+    EXPECT_TRUE(periods->isVisible());
+    EXPECT_TRUE(TabReaches(periods));
+    SaveArtifact(*window, QStringLiteral("road-work-records-by-keys.png"));
+
+    list->GridTV()->setFocus();
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    auto* editor = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(editor, nullptr);
+    auto* unit = Control<kis::ui::LookupCombo>(editor, "cbUtvar");
+    ASSERT_TRUE(TabReaches(unit->Combo()));
+    QTest::keyClicks(Focused(), QStringLiteral("vyr"));
+    EXPECT_EQ(unit->DisplayText(), QStringLiteral("VYR - Výroba"));
+    ASSERT_TRUE(TabReaches(Control<QWidget>(editor, "edPocetHodin")));
+    QTest::keyClicks(Focused(), QStringLiteral("6,5"));
+    auto* state = Control<QComboBox>(editor, "cbStavZaznamu");
+    ASSERT_TRUE(TabReaches(state));
+    QTest::keyClick(Focused(), Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(state->view()->isVisible());
+    QTest::keyClick(state->view(), Qt::Key_Down);
+    const QString chosen = state->view()->currentIndex().data().toString();
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    const int id = editor->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(state->currentText(), chosen);
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT STAV_ZAZNAMU || ' ' || CAST(ROUND(POCET_HODIN * 1440) AS "
+                                          "INTEGER) FROM VPR_WORKREPORTS WHERE ID = %1")
+                               .arg(id)),
+              QStringLiteral("%1 390").arg(state->currentData().toInt()));
+
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    ASSERT_TRUE(TabReaches(Control<QWidget>(editor, "edPopis")));
+    QTest::keyClicks(Focused(), QStringLiteral("Montaz"));
+    {
+        DialogAnswers yes;
+        QTest::keyClick(Focused(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(yes.texts, QStringList{QStringLiteral("Zrušit provedené změny záznamu?")});
+    }
+    // The box has gone: the keys are in the editor again, which starts the next record.
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(editor->isAncestorOf(keys));
+    EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Browse);
+    QTest::keyClick(keys, Qt::Key_Insert);
+    EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
+    Close(editor);
+
+    // The persons' type box shows its whole text.
+    TrpsGridForm* persons = OpenByLetters("globalni", "TGloGridOsoby");
+    ASSERT_NE(persons, nullptr);
+    auto* type = Control<QComboBox>(persons, "cbPersonType");
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(TabReaches(type));
+    QTest::keyClick(type, Qt::Key_End);
+    EXPECT_TRUE(type->isVisible());
+    EXPECT_GE(type->width(), type->sizeHint().width()) << type->currentText().toStdString();
+    SaveArtifact(*window, QStringLiteral("road-persons-by-keys.png"));
+    EXPECT_EQ(shown.texts, QStringList());
+}
+
+// The cells of a form's grid are walked by Tab and the arrows, and what is typed goes into the
+// cell reached: times after the date in a continuous form, a changed end of work after Right, the
+// day and its four times of a working-time pattern. A row the database refuses is cancelled by Esc.
+TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
+{
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    TrpsEditForm* form = NewContinuousForm(first).second;
+    ASSERT_NE(form, nullptr);
+    const int id = form->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+    kis::ui::Grid* rows = GridWith(form, QStringLiteral("POCET_HODIN"));
+    ASSERT_NE(rows, nullptr);
+    const auto typeRow = [&] {
+        rows->View()->setFocus();
+        QTest::keyClick(Focused(), Qt::Key_Insert);
+        for (const QString& text :
+             {first.toString(QStringLiteral("d.M.yyyy")), QStringLiteral("7:30"), QStringLiteral("8:15")}) {
+            QTest::keyClicks(Focused(), text);
+            QTest::keyClick(Focused(), Qt::Key_Tab);
+        }
+    };
+    const auto cell = [&](const char* field) {
+        return rows->CellValue(rows->FocusedSourceRow(), rows->ColumnOfField(QLatin1String(field)));
+    };
+
+    // Without its unit the database refuses the row; Esc and "Ano" cancel it.
+    typeRow();
+    EXPECT_EQ(cell("CAS_OD").toTime(), QTime(7, 30));
+    EXPECT_EQ(cell("CAS_DO").toTime(), QTime(8, 15));
+    EXPECT_EQ(cell("DATUM").toDate(), first);
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral(
+                               "Záznam výkazu práce musí mít vyplněn útvar nebo mimopracovní příznak.")});
+    shown.texts.clear();
+    {
+        DialogAnswers yes;
+        QTest::keyClick(Focused(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(yes.texts, QStringList{QStringLiteral("Zrušit provedené změny záznamu?")});
+    }
+    EXPECT_EQ(rows->RecordCount(), 0);
+
+    typeRow();
+    PickUnitCells(*rows, rows->FocusedSourceRow());
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    // Right to the end of work, which takes what is typed there.
+    rows->View()->setFocus();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(Focused(), Qt::Key_Left);
+    QTest::keyClick(Focused(), Qt::Key_Right);
+    QTest::keyClick(Focused(), Qt::Key_Right);
+    QTest::keyClicks(Focused(), QStringLiteral("9:00"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT LIST(DATUM || ' ' || CAS_OD || ' ' || CAS_DO) FROM "
+                                          "VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_D_P = %1")
+                               .arg(id)),
+              first.toString(Qt::ISODate) + QStringLiteral(" 07:30:00.0000 09:00:00.0000"));
+    SaveArtifact(*window, QStringLiteral("road-continuous-form-by-keys.png"));
+    Close(form);
+
+    // A working-time pattern: its day and four times typed cell after cell.
+    TrpsGridForm* patterns = OpenList("workreports", "TVprGridPracovniDoba");
+    ASSERT_NE(patterns, nullptr);
+    TrpsEditForm* pattern = NewRecord(*patterns);
+    ASSERT_NE(pattern, nullptr);
+    Type(Control<QWidget>(pattern, "edNazev"), QStringLiteral("Ranni"));
+    Type(Control<QWidget>(pattern, "sePracovniDoba"), QStringLiteral("8"));
+    EXPECT_EQ(Save(), QStringList());
+    kis::ui::Grid* days = GridWith(pattern, QStringLiteral("PRICHOD_OD"));
+    ASSERT_NE(days, nullptr);
+    days->View()->setFocus();
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    for (const QString& text : {QStringLiteral("po"), QStringLiteral("7:00"), QStringLiteral("8:00"),
+                                QStringLiteral("15:00"), QStringLiteral("16:00")}) {
+        QTest::keyClicks(Focused(), text);
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT LIST(PRICHOD_OD || ' ' || PRICHOD_DO || ' ' || ODCHOD_OD || "
+                                    "' ' || ODCHOD_DO) FROM VPR_PRACOVNI_DOBA_DET WHERE "
+                                    "ID_VPR_PRACOVNI_DOBA = %1")
+                         .arg(pattern->GetMainEditedRecordID())),
+        QStringLiteral("07:00:00.0000 08:00:00.0000 15:00:00.0000 16:00:00.0000"));
+    Close(pattern);
 }

@@ -515,12 +515,7 @@ bool TrpsGridUnificator::eventFilter(QObject* watched, QEvent* event)
     const QModelIndex current = view->currentIndex();
     if (!current.isValid())
         return false;
-    QModelIndex next = current.siblingAtColumn(current.column() + 1);
-    while (next.isValid() && view->isColumnHidden(next.column()))
-        next = next.siblingAtColumn(next.column() + 1);
-    if (!next.isValid())
-        next = view->indexBelow(current).siblingAtColumn(0);
-    if (next.isValid())
+    if (const QModelIndex next = view->NextCell(current, true, true); next.isValid())
         view->setCurrentIndex(next);
     return true;
 }

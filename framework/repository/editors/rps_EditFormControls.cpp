@@ -16,7 +16,9 @@
 #include "data/DataSetModel.h"
 #include "ui/DataBinder.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -41,6 +43,16 @@
 namespace {
 
 const QString PagesSettingsKey = QStringLiteral("PagesSettings.");
+
+// Whether the control is (or lies in) the editor a grid opened in one of its cells.
+bool InCellEditor(const QWidget* control)
+{
+    for (const QWidget* inner = control; inner && !inner->isWindow(); inner = inner->parentWidget())
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(inner->parentWidget());
+            view && view->viewport() == inner)
+            return inner != control;
+    return false;
+}
 
 bool InheritsClass(const QObject* object, const char* className)
 {
@@ -513,6 +525,8 @@ void TrpsEditForm::MakePagesScrollable(QTabWidget* pages)
             contentLayout->addStretch(1);
         auto* scroll = new QScrollArea(page);
         scroll->setObjectName(page->objectName() + QStringLiteral("Scroll"));
+        // The page scrolls to the control that takes the focus; it is no stop of Tab or Enter.
+        scroll->setFocusPolicy(Qt::NoFocus);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
         scroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
@@ -594,6 +608,17 @@ bool TrpsEditForm::eventFilter(QObject* watched, QEvent* event)
         if (firstDelivery && !formKey && (target == this || isAncestorOf(target)) &&
             KeyDown(static_cast<QKeyEvent*>(event)))
             return true;
+        // A cell's editor takes Escape to put the cell back; the record's changes are then
+        // cancelled as Escape cancels them from any other control (a refused row among them).
+        if (firstDelivery && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            isAncestorOf(target) && InCellEditor(target))
+            Later([this] {
+                for (QAction* action : actions())
+                    if (action->isEnabled() && action->shortcuts().contains(QKeySequence(Qt::Key_Escape))) {
+                        action->trigger();
+                        return;
+                    }
+            });
     }
     return TrpsMenuForm::eventFilter(watched, event);
 }

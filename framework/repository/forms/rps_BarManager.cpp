@@ -3,8 +3,11 @@
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/ui/ac_Form.h"
 
+#include "ui/Mnemonics.h"
+
 #include <QAction>
 #include <QCryptographicHash>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,11 +15,13 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
-// Layouts are written by the main window; the version numbers its state.
-constexpr int LayoutVersion = 1;
+// Layouts are written by the main window; the version numbers its state. Layouts of version 1
+// kept rows wider than their windows, whose last bars hid behind the overflow button.
+constexpr int LayoutVersion = 2;
 
 Qt::ToolBarArea AreaOf(TrpsDockingStyle style)
 {
@@ -40,6 +45,62 @@ template <class T> T* FindByName(const QList<QPointer<T>>& list, const QString& 
     }
     return nullptr;
 }
+
+// Rows of bars wider than the width go on in rows of their own, so that no bar hides its
+// buttons and boxes behind its overflow button. True when the rows changed.
+template <class Rows> bool FitRows(Rows& rows, int width, const QWidget& host)
+{
+    Rows fitted;
+    for (const auto& row : std::as_const(rows)) {
+        typename Rows::value_type part{{}, row.OneOnRow};
+        int used = 0;
+        for (QToolBar* bar : row.Bars) {
+            const int needed = bar->isVisibleTo(&host) ? bar->sizeHint().width() : 0;
+            if (!part.Bars.isEmpty() && used + needed > width) {
+                fitted << part;
+                part = {{}, false};
+                used = 0;
+            }
+            part.Bars << bar;
+            used += needed;
+        }
+        fitted << part;
+    }
+    if (fitted.size() == rows.size())
+        return false;
+    rows = fitted;
+    return true;
+}
+
+const QString FitOnFirstShowName = QStringLiteral("FitBarsOnFirstShow");
+
+// Does its work once, the first time the widget is shown (not when the window system shows it
+// again), when it has its final size.
+class FirstShow : public QObject
+{
+public:
+    FirstShow(QWidget& widget, QObject& parent, std::function<void()> work)
+        : QObject(&parent), m_widget(widget), m_work(std::move(work))
+    {
+        setObjectName(FitOnFirstShowName);
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Show && !event->spontaneous()) {
+            m_widget.removeEventFilter(this);
+            deleteLater();
+            m_work();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_widget;
+    std::function<void()> m_work;
+};
 
 } // namespace
 
@@ -74,6 +135,7 @@ void TrpsToolbarsListItem::Fill()
         entry->setChecked(bar->isVisibleTo(&m_manager->Host()));
         connect(entry, &QAction::toggled, bar, &QWidget::setVisible);
     }
+    kis::ui::AssignMnemonics(*m_list);
     setEnabled(!bars.isEmpty());
 }
 
@@ -95,7 +157,15 @@ QString TrpsBarButton::Category() const
 
 TrpsBarManager::TrpsBarManager(QMainWindow& host, QWidget& owner)
     : QObject(&owner), m_host(host), m_owner(owner)
-{}
+{
+    // The bars as built are fitted to the window the first time it shows; a layout the user left
+    // (loaded before) stays as it is.
+    new FirstShow(m_host, *this, [this] {
+        for (const Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea})
+            if (FitRows(m_rows[area], m_host.width(), m_host))
+                Relayout(area);
+    });
+}
 
 TrpsBarManager::~TrpsBarManager() = default;
 
@@ -365,12 +435,20 @@ void TrpsBarManager::ShowLinks(QWidget* container)
                 tool->setPopupMode(QToolButton::MenuButtonPopup);
         }
     }
+    // Every item of a menu can be reached by its Alt letter.
+    if (auto* menu = qobject_cast<QMenu*>(container)) {
+        kis::ui::KeepMnemonics(*menu);
+        kis::ui::AssignMnemonics(*menu);
+    } else if (container == m_menuBar) {
+        kis::ui::AssignMnemonics(*container);
+    }
 }
 
 QByteArray TrpsBarManager::StructureDigest() const
 {
     QCryptographicHash digest(QCryptographicHash::Sha1);
     const auto add = [&digest](const QString& text) { digest.addData(text.toUtf8() + '\n'); };
+    add(QStringLiteral("layout %1").arg(LayoutVersion));
     for (const QPointer<QToolBar>& bar : m_toolBars) {
         if (bar)
             add(QStringLiteral("bar %1 %2")
@@ -401,5 +479,6 @@ bool TrpsBarManager::LoadLayout(const QByteArray& layout, const QByteArray& dige
         return false;
     if (!m_host.restoreState(layout.mid(end + 1), LayoutVersion))
         throw EacException(QStringLiteral("Rozložení panelů nástrojů nelze načíst."));
+    delete findChild<QObject*>(FitOnFirstShowName, Qt::FindDirectChildrenOnly);
     return true;
 }

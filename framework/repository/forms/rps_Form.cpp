@@ -39,6 +39,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -66,6 +67,31 @@ bool InMemo(const QWidget* control)
             return true;
     }
     return false;
+}
+
+// Whether the keys are the shortcut of one of the form's actions, enabled or not.
+bool RunsAnAction(const QWidget& form, const QKeyEvent& key)
+{
+    const QKeySequence keys(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+    const QList<QAction*> actions = form.actions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [&keys](const QAction* action) { return action->shortcuts().contains(keys); });
+}
+
+// A shortcut of the form pressed in the open list of one of its combo boxes first takes the row
+// the user went to, as Enter would: Ctrl+S then saves the state chosen in the list.
+void TakeDropDownChoice(const QWidget& form, const QKeyEvent& key)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* combo = popup ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+    if (!combo || !form.isAncestorOf(combo) || !RunsAnAction(form, key))
+        return;
+    const QModelIndex chosen = combo->view()->currentIndex();
+    combo->hidePopup();
+    if (!chosen.isValid())
+        return;
+    combo->setCurrentIndex(chosen.row());
+    emit combo->activated(chosen.row());
 }
 
 // The combo box the control belongs to (itself, or its text field).
@@ -380,8 +406,13 @@ bool TrpsForm::PopupTakesKey(const QKeyEvent* key) const
 bool TrpsForm::eventFilter(QObject* watched, QEvent* event)
 {
     // Accepted, the key is no shortcut; the drop-down still gets it (a list chooses on Enter).
-    if (event->type() == QEvent::ShortcutOverride && PopupTakesKey(static_cast<QKeyEvent*>(event)))
-        event->accept();
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (PopupTakesKey(key))
+            event->accept();
+        else
+            TakeDropDownChoice(*this, *key);
+    }
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* target = static_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();

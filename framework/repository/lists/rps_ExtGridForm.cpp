@@ -237,7 +237,7 @@ void TrpsExtGridForm::CreateDocking()
     m_topSite->setWidget(m_topPanel);
     m_docking->addDockWidget(Qt::TopDockWidgetArea, m_topSite);
 
-    m_rightSite = new QDockWidget(actInfoPanel->text(), m_docking);
+    m_rightSite = new QDockWidget(actInfoPanel->iconText(), m_docking);
     m_rightSite->setObjectName(QStringLiteral("dsRightSite"));
     m_rightSite->setFeatures(QDockWidget::DockWidgetClosable);
     m_rightSite->setWidget(m_infoPanel);

@@ -347,7 +347,7 @@ void TGloGridCustomOsoby::ExportExecute()
     FillSelectedRecords(keys);
     if (keys.isEmpty())
         return;
-    const QString folder = QFileDialog::getExistingDirectory(this, m_actExport->text());
+    const QString folder = QFileDialog::getExistingDirectory(this, m_actExport->iconText());
     if (!folder.isEmpty())
         ExportContacts(folder);
 }

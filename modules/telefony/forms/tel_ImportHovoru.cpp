@@ -76,7 +76,7 @@ void TTelImportHovoru::ImportHovoru()
     statement.Number = m_ui->meCislo->text().toInt();
     statement.Date = m_ui->deDatum->date().startOfDay();
     statement.Description = m_ui->memPopis->toPlainText();
-    const QString report = TelImportStatement(*this, statement, actImportHovoru()->text(), ChooseFile);
+    const QString report = TelImportStatement(*this, statement, actImportHovoru()->iconText(), ChooseFile);
     if (report.isEmpty())
         return;
     TelShowImportInformation(*this, report);

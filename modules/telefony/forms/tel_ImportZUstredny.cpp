@@ -46,7 +46,7 @@ void TTelImportZUstredny::ImportHovoru()
         const kis::data::Field* type = List().FindField(QStringLiteral("TYP_KOMUNIKACE"));
         fromDatabase = type && !type->IsNull() && type->AsInteger() == CommunicationDatabase;
     }
-    const QString report = TelImportPbx(*this, pbx, fromDatabase, actImportHovoru()->text(), ChooseFile);
+    const QString report = TelImportPbx(*this, pbx, fromDatabase, actImportHovoru()->iconText(), ChooseFile);
     TelShowImportInformation(*this, report);
     Close();
 }

@@ -58,7 +58,7 @@ TTelPrepocitavaniHovoru::TTelPrepocitavaniHovoru(QObject* owner, const TVarList*
     connect(actPrepocitat, &QAction::triggered, this, [this] { PrepocitatHovory(m_zmenene->isChecked()); });
     auto* start = new QPushButton(ClientArea());
     start->setObjectName(QStringLiteral("btnPrepocitat"));
-    start->setText(actPrepocitat->text());
+    start->setText(actPrepocitat->iconText());
     start->setVisible(false);
     connect(start, &QPushButton::clicked, actPrepocitat, &QAction::trigger);
 

@@ -337,7 +337,7 @@ void TTelGridPrehledHovoru::CreateActions()
     connect(actPrenacistData, &QAction::triggered, this, &TTelGridPrehledHovoru::PrenacistData);
     // The list's own refresh, connected before, reads the filters' lists again too.
     connect(actRefresh, &QAction::triggered, this, &TTelGridPrehledHovoru::ReopenLookups);
-    m_prenacist->setText(actPrenacistData->text());
+    m_prenacist->setText(actPrenacistData->iconText());
     m_prenacist->setToolTip(actPrenacistData->toolTip());
     connect(m_prenacist, &QPushButton::clicked, actPrenacistData, &QAction::trigger);
 
