@@ -37,8 +37,9 @@ public:
     void keyboardSearch(const QString& search) override;
     using QTreeView::edit;
 
-    // Whether the grid edits its cells (the keys then walk them).
-    bool EditsCells() const { return editTriggers() != NoEditTriggers; }
+    // Whether what is typed goes into the grid's cells (Tab and the arrows then walk them); a list
+    // whose rows are edited in an editor window is left by Tab.
+    bool EditsCells() const { return editTriggers().testFlag(AnyKeyPressed); }
     // The cell after (or before) the index in the columns shown, in their order on the screen; with
     // wrapping past the row's last (first) cell the first (last) one of the next (previous) row.
     // Invalid when there is none.

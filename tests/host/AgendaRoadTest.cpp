@@ -250,15 +250,20 @@ void ExpectLettersOfTheirOwn(QWidget& menuOrBar)
     }
 }
 
-// Tab pressed until the control has the focus; false when it never comes.
-bool TabReaches(QWidget* control)
+// Tab pressed until the control has the focus; false (and the controls passed) when it never comes.
+testing::AssertionResult TabReaches(QWidget* control)
 {
-    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+    QStringList passed;
+    for (int i = 0; i < 60 && QApplication::focusWidget(); ++i) {
         if (QApplication::focusWidget() == control)
-            return true;
+            return testing::AssertionSuccess();
+        passed << QApplication::focusWidget()->objectName() + u'/' +
+                      QLatin1String(QApplication::focusWidget()->metaObject()->className());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    return QApplication::focusWidget() == control;
+    if (QApplication::focusWidget() == control)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << passed.join(u' ').toStdString();
 }
 
 // A button of the window's tool bar clicked (its action); what the message boxes said meanwhile.
