@@ -108,11 +108,23 @@ public:
         const int count = rows->rowCount();
         for (int step = 0; step < count; ++step) {
             const QModelIndex candidate = rows->index((from + step) % count, m_combo.modelColumn());
-            if (candidate.data().toString().startsWith(wanted, Qt::CaseInsensitive)) {
+            if (RowBeginsWith(candidate, wanted)) {
                 setCurrentIndex(candidate);
                 return;
             }
         }
+    }
+
+    // The combo's own text or any column shown (a unit's code "ks" as well as its name).
+    bool RowBeginsWith(const QModelIndex& row, const QString& wanted) const
+    {
+        if (row.data().toString().startsWith(wanted, Qt::CaseInsensitive))
+            return true;
+        for (int column = 0; column < model()->columnCount(); ++column)
+            if (!isColumnHidden(column) &&
+                row.siblingAtColumn(column).data().toString().startsWith(wanted, Qt::CaseInsensitive))
+                return true;
+        return false;
     }
 
     QRect visualRect(const QModelIndex& index) const override
