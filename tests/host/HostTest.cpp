@@ -237,7 +237,7 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         // A module's menu item opens its window through the class creator, with a task-bar button.
         QAction* regions = nullptr;
         for (QAction* action : registers->actions())
-            if (action->text() == QStringLiteral("Kraje"))
+            if (action->text().remove(u'&') == QStringLiteral("Kraje"))
                 regions = action;
         ASSERT_NE(regions, nullptr);
         regions->trigger();
@@ -312,7 +312,7 @@ TEST(Host, TheRegistersMenuOpensThePersonsOfTheDemoCompany)
     ASSERT_NE(registers, nullptr);
     QList<QAction*> persons;
     for (QAction* action : registers->actions())
-        if (action->text() == QStringLiteral("Osoby"))
+        if (action->text().remove(u'&') == QStringLiteral("Osoby"))
             persons << action;
     // The base list other modules derive from is no menu item of its own.
     ASSERT_EQ(persons.size(), 1);
@@ -357,7 +357,7 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
     QAction* firms = nullptr;
     for (QAction* action : registers->actions()) {
         items << action->text();
-        if (action->text() == QStringLiteral("Kontakty"))
+        if (action->text().remove(u'&') == QStringLiteral("Kontakty"))
             firms = action;
     }
     EXPECT_FALSE(items.contains(QStringLiteral("Položky útvaru"))) << items.join(u',').toStdString();

@@ -195,11 +195,11 @@ TEST_F(AgdBehaviourTest, FuelCardStatementImportsFromTheExpenseListsFunctionsMen
     ASSERT_NE(menu, nullptr);
     for (int i = 0;
          i < menu->actions().size() &&
-         (!menu->activeAction() || menu->activeAction()->text() != QStringLiteral("Importovat z CCS"));
+         (!menu->activeAction() || menu->activeAction()->text().remove(u'&') != QStringLiteral("Importovat z CCS"));
          ++i)
         Press(Qt::Key_Down);
     ASSERT_NE(menu->activeAction(), nullptr);
-    ASSERT_EQ(menu->activeAction()->text(), QStringLiteral("Importovat z CCS"));
+    ASSERT_EQ(menu->activeAction()->text().remove(u'&'), QStringLiteral("Importovat z CCS"));
     Press(Qt::Key_Return);
     ASSERT_TRUE(kis::test::WaitFor([] { return kis::test::pendingModalSteps == 0; }));
     EXPECT_TRUE(told.contains(QStringLiteral("Výdaje byly úspěšně naimportovány do databáze.")))

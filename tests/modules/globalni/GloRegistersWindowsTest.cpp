@@ -188,7 +188,7 @@ TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
         EXPECT_FALSE(functions->actions().contains(approve));
         const QList<QAction*> items = functions->actions();
         EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](QAction* item) {
-            return item->text() == QStringLiteral("Zobrazovat neaktivní");
+            return item->text().remove(u'&') == QStringLiteral("Zobrazovat neaktivní");
         }));
     }
 }
