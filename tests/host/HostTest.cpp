@@ -1,3 +1,4 @@
+#include "MenuCaptions.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 #include "WizardDriver.h"
@@ -49,7 +50,7 @@ QStringList MenuTitles(QMenuBar* bar)
 {
     QStringList titles;
     for (QAction* action : bar->actions())
-        titles << action->text().remove(u'&');
+        titles << kis::test::PlainCaption(*action);
     return titles;
 }
 
@@ -198,7 +199,7 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         if (auto* telephony = window->findChild<QMenu*>(QStringLiteral("mnutelefony"))) {
             QStringList calls;
             for (QAction* action : telephony->actions())
-                calls << action->text();
+                calls << kis::test::PlainCaption(*action);
             EXPECT_TRUE(calls.contains(QStringLiteral("Přehled všech hovorů")))
                 << calls.join(u',').toStdString();
             EXPECT_TRUE(calls.contains(QStringLiteral("Ústředny")));
@@ -211,7 +212,7 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         ASSERT_NE(registers, nullptr);
         QStringList items;
         for (QAction* action : registers->actions())
-            items << action->text();
+            items << kis::test::PlainCaption(*action);
         EXPECT_TRUE(items.contains(QStringLiteral("Kontakty"))) << items.join(u',').toStdString();
         EXPECT_TRUE(items.contains(QStringLiteral("Osoby")));
         // The work reports' lists and the on-line worker window, a window of its own.
@@ -219,7 +220,7 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         ASSERT_NE(workReports, nullptr);
         QStringList workItems;
         for (QAction* action : workReports->actions())
-            workItems << action->text();
+            workItems << kis::test::PlainCaption(*action);
         EXPECT_TRUE(workItems.contains(QStringLiteral("Stopky"))) << workItems.join(u',').toStdString();
         EXPECT_TRUE(workItems.contains(QStringLiteral("Výkaz práce")));
         // The help shipped beside the program opens from the help menu.
@@ -237,7 +238,7 @@ TEST(Host, FirstStartCreatesTheDatabasesAndShowsTheMainWindowWithTheModules)
         // A module's menu item opens its window through the class creator, with a task-bar button.
         QAction* regions = nullptr;
         for (QAction* action : registers->actions())
-            if (action->text().remove(u'&') == QStringLiteral("Kraje"))
+            if (kis::test::PlainCaption(*action) == QStringLiteral("Kraje"))
                 regions = action;
         ASSERT_NE(regions, nullptr);
         regions->trigger();
@@ -312,7 +313,7 @@ TEST(Host, TheRegistersMenuOpensThePersonsOfTheDemoCompany)
     ASSERT_NE(registers, nullptr);
     QList<QAction*> persons;
     for (QAction* action : registers->actions())
-        if (action->text().remove(u'&') == QStringLiteral("Osoby"))
+        if (kis::test::PlainCaption(*action) == QStringLiteral("Osoby"))
             persons << action;
     // The base list other modules derive from is no menu item of its own.
     ASSERT_EQ(persons.size(), 1);
@@ -356,8 +357,8 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
     QStringList items;
     QAction* firms = nullptr;
     for (QAction* action : registers->actions()) {
-        items << action->text();
-        if (action->text().remove(u'&') == QStringLiteral("Kontakty"))
+        items << kis::test::PlainCaption(*action);
+        if (kis::test::PlainCaption(*action) == QStringLiteral("Kontakty"))
             firms = action;
     }
     EXPECT_FALSE(items.contains(QStringLiteral("Položky útvaru"))) << items.join(u',').toStdString();

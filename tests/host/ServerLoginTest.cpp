@@ -5,6 +5,7 @@
 
 #include "../appframe/CentreTestSupport.h"
 #include "Artifacts.h"
+#include "MenuCaptions.h"
 #include "TestEnvironment.h"
 
 #include "Host.h"
@@ -207,7 +208,8 @@ TEST_F(ServerLogins, AnOrdinaryUserLogsInWithAPasswordAndOpensEverySharedRegiste
     int opened = 0;
     for (QAction* item : registers->actions()) {
         // The items of a unit open from the unit's editor, never on their own.
-        if (item->isSeparator() || item->menu() || item->text().remove(u'&') == QStringLiteral("Položky útvaru"))
+        if (item->isSeparator() || item->menu() ||
+            kis::test::PlainCaption(*item) == QStringLiteral("Položky útvaru"))
             continue;
         shown.texts.clear();
         item->trigger();
@@ -217,7 +219,7 @@ TEST_F(ServerLogins, AnOrdinaryUserLogsInWithAPasswordAndOpensEverySharedRegiste
             refused << item->text() + QStringLiteral(": ") + shown.texts.join(u' ');
         } else {
             ++opened;
-            if (item->text().remove(u'&') == QStringLiteral("Osoby")) {
+            if (kis::test::PlainCaption(*item) == QStringLiteral("Osoby")) {
                 list->FetchAllRows();
                 EXPECT_GT(list->RecordCount(), 5);
                 window->resize(1366, 768);

@@ -1,4 +1,5 @@
 #include "../appframe/FakeCentre.h"
+#include "MenuCaptions.h"
 #include "RepositoryTestSupport.h"
 
 #include "repository/forms/rps_MenuForm.h"
@@ -89,7 +90,7 @@ TEST_F(MenuFormTest, BaseMenusHoldViewAndHelp)
     EXPECT_EQ(Entries(bar), (QStringList{"siZobrazeni", "siNapoveda"}));
     auto* view = form->findChild<QMenu*>(QStringLiteral("siZobrazeni"));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->title().remove(u'&'), QStringLiteral("Text of messages.menus.captions.view"));
+    EXPECT_EQ(kis::test::PlainCaption(view->title()), QStringLiteral("Text of messages.menus.captions.view"));
     // The tool-bar list first, then the base setting, each beginning a group.
     EXPECT_EQ(Entries(view), (QStringList{"BarToolbarsListItem", "-", "actBaseSetting"}));
     EXPECT_EQ(Entries(form->findChild<QMenu*>(QStringLiteral("siNapoveda"))), QStringList{"actHelp"});
@@ -177,7 +178,7 @@ TEST_F(MenuFormTest, CustomItemsAndButtonsOnToolBars)
     ASSERT_NE(list, nullptr);
     emit list->menu()->aboutToShow();
     ASSERT_EQ(list->menu()->actions().size(), 1);
-    EXPECT_EQ(list->menu()->actions().front()->text().remove(u'&'), QStringLiteral("Hlavní"));
+    EXPECT_EQ(kis::test::PlainCaption(*list->menu()->actions().front()), QStringLiteral("Hlavní"));
     list->menu()->actions().front()->setChecked(false);
     EXPECT_FALSE(bar->isVisibleTo(&Host()));
 }

@@ -1,5 +1,6 @@
 #include "AgdWindowsFixture.h"
 
+#include "MenuCaptions.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 
@@ -193,13 +194,13 @@ TEST_F(AgdBehaviourTest, FuelCardStatementImportsFromTheExpenseListsFunctionsMen
     Press(Qt::Key_F, Qt::AltModifier);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    for (int i = 0;
-         i < menu->actions().size() &&
-         (!menu->activeAction() || menu->activeAction()->text().remove(u'&') != QStringLiteral("Importovat z CCS"));
+    for (int i = 0; i < menu->actions().size() &&
+                    (!menu->activeAction() ||
+                     kis::test::PlainCaption(*menu->activeAction()) != QStringLiteral("Importovat z CCS"));
          ++i)
         Press(Qt::Key_Down);
     ASSERT_NE(menu->activeAction(), nullptr);
-    ASSERT_EQ(menu->activeAction()->text().remove(u'&'), QStringLiteral("Importovat z CCS"));
+    ASSERT_EQ(kis::test::PlainCaption(*menu->activeAction()), QStringLiteral("Importovat z CCS"));
     Press(Qt::Key_Return);
     ASSERT_TRUE(kis::test::WaitFor([] { return kis::test::pendingModalSteps == 0; }));
     EXPECT_TRUE(told.contains(QStringLiteral("Výdaje byly úspěšně naimportovány do databáze.")))

@@ -1,5 +1,6 @@
 #include "Artifacts.h"
 #include "GloWindowsFixture.h"
+#include "MenuCaptions.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 
@@ -188,7 +189,7 @@ TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
         EXPECT_FALSE(functions->actions().contains(approve));
         const QList<QAction*> items = functions->actions();
         EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](QAction* item) {
-            return item->text().remove(u'&') == QStringLiteral("Zobrazovat neaktivní");
+            return kis::test::PlainCaption(*item) == QStringLiteral("Zobrazovat neaktivní");
         }));
     }
 }

@@ -3,6 +3,7 @@
 #include "../../platform/report/ReportFixture.h"
 #include "TelWindowsFixture.h"
 
+#include "MenuCaptions.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
 
@@ -334,7 +335,7 @@ TEST_F(TelCallReportsTest, TheOperatorsStatementsPrintAllTheirReports)
     QStringList shown;
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isVisible() && action->isEnabled())
-            shown << action->text().remove(u'&');
+            shown << kis::test::PlainCaption(*action);
     EXPECT_EQ(shown,
               (QStringList{"Graf náklady dle operátorů", "Graf nejrušnější den", "Graf nejrušnější hodina",
                            "Graf sumarizace hovorů", "Náklady dle operátorů a telefonních čísel",
