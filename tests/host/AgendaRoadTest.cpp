@@ -1895,7 +1895,8 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     SaveArtifact(*window, QStringLiteral("road-continuous-form-by-keys.png"));
     Close(form);
 
-    // A working-time pattern: its day and four times typed cell after cell.
+    // A working-time pattern: its day (Monday by its first letters) and four times typed cell after
+    // cell, each after Tab.
     TrpsGridForm* patterns = OpenList("workreports", "TVprGridPracovniDoba");
     ASSERT_NE(patterns, nullptr);
     TrpsEditForm* pattern = NewRecord(*patterns);
@@ -1914,11 +1915,11 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     }
     EXPECT_EQ(Save(), QStringList());
     EXPECT_EQ(shown.texts, QStringList());
-    EXPECT_EQ(
-        Stored(Demo, QStringLiteral("SELECT LIST(PRICHOD_OD || ' ' || PRICHOD_DO || ' ' || ODCHOD_OD || "
-                                    "' ' || ODCHOD_DO) FROM VPR_PRACOVNI_DOBA_DET WHERE "
-                                    "ID_VPR_PRACOVNI_DOBA = %1")
-                         .arg(pattern->GetMainEditedRecordID())),
-        QStringLiteral("07:00:00.0000 08:00:00.0000 15:00:00.0000 16:00:00.0000"));
+    EXPECT_EQ(Stored(Demo, QStringLiteral(
+                               "SELECT LIST(DEN_V_TYDNU || ' ' || PRICHOD_OD || ' ' || PRICHOD_DO || ' ' || "
+                               "ODCHOD_OD || ' ' || ODCHOD_DO) FROM VPR_PRACOVNI_DOBA_DET WHERE "
+                               "ID_VPR_PRACOVNI_DOBA = %1")
+                               .arg(pattern->GetMainEditedRecordID())),
+              QStringLiteral("2 07:00:00.0000 08:00:00.0000 15:00:00.0000 16:00:00.0000"));
     Close(pattern);
 }
