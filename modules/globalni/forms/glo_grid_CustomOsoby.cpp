@@ -210,7 +210,7 @@ int TGloGridCustomOsoby::ImportContacts(const QStringList& files)
     const TacHourGlassCursor cursor;
     const bool own = metaObject()->className() == QByteArrayLiteral("TTelGridMojeOsoby");
     TGloExchangeProgress progress(
-        m_actImport->text(),
+        m_actImport->iconText(),
         GetMessage(
             QStringLiteral("messages.modules.globalni.captions.progress_name_import_kontaktnich_osob")),
         GetMessage(
@@ -236,7 +236,7 @@ int TGloGridCustomOsoby::ImportContacts(const QStringList& files)
 void TGloGridCustomOsoby::ImportExecute()
 {
     const QStringList files = QFileDialog::getOpenFileNames(
-        this, m_actImport->text(), QString(),
+        this, m_actImport->iconText(), QString(),
         QStringLiteral("Vcard (*.vcf);;%1 (*)")
             .arg(GetMessage(QStringLiteral("messages.modules.telefony.captions.open_file_all_files"))));
     if (!files.isEmpty())
@@ -285,7 +285,7 @@ int TGloGridCustomOsoby::ExportContacts(const QString& folder)
     TGloVCardFileNames names(folder);
     int written = 0;
     TGloExchangeProgress progress(
-        m_actExport->text(),
+        m_actExport->iconText(),
         GetMessage(
             QStringLiteral("messages.modules.globalni.captions.progress_name_export_kontaktnich_osob")),
         GetMessage(

@@ -179,7 +179,7 @@ void TTelEditDatoveVyuctovani::TelHovoryImport()
     statement.Date = qMain()->FieldByName(QStringLiteral("DATUM")).AsDateTime();
     statement.Description = qMain()->FieldByName(QStringLiteral("POPIS")).AsString();
     TelShowImportInformation(*this,
-                             TelImportStatement(*this, statement, m_actTelHovoryImport->text(), ChooseFile));
+                             TelImportStatement(*this, statement, m_actTelHovoryImport->iconText(), ChooseFile));
 }
 
 void TTelEditDatoveVyuctovani::SmazaniHovoru()
