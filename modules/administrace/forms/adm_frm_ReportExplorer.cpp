@@ -187,6 +187,8 @@ TadmReportExplorer::TadmReportExplorer(QObject* owner, const TVarList* parameter
 
 TadmReportExplorer::~TadmReportExplorer()
 {
+    // The grids go before this window: a focus leaving them must not update its actions.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (m_gridFocusTimer)
         m_gridFocusTimer->stop();
     if (m_folderTimer)
