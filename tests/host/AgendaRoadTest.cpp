@@ -7,6 +7,7 @@
 
 #include "../appframe/CentreFixture.h"
 #include "Artifacts.h"
+#include "MenuCaptions.h"
 #include "ModalDriver.h"
 #include "RoadMachine.h"
 #include "TestEnvironment.h"
@@ -1098,7 +1099,7 @@ TEST_F(AgendaRoad, EveryActionAWorkerStartsIsWrittenToTheLog)
     const auto detached = qScopeGuard([logger] { logger->OnChangeText = nullptr; });
     const auto started = [&logged](const QAction* action) {
         const QString line = QStringLiteral("Byla spuštěna akce \"%1\" [%2].")
-                                 .arg(action->text().remove(u'&'), action->objectName());
+                                 .arg(kis::test::PlainCaption(*action), action->objectName());
         return logged.filter(line).size();
     };
 
@@ -1554,8 +1555,8 @@ TEST_F(AgendaRoad, TheBalancesMenusOfferItsActionsAndKeepTheViewsChoices)
         EXPECT_NE(found, nullptr) << name;
         return found;
     };
-    EXPECT_EQ(action("actFPAlways")->text(), QStringLiteral("Vždy"));
-    EXPECT_EQ(action("actSumarizationAll")->text(), QStringLiteral("Pro všechny řádky"));
+    EXPECT_EQ(kis::test::PlainCaption(*action("actFPAlways")), QStringLiteral("Vždy"));
+    EXPECT_EQ(kis::test::PlainCaption(*action("actSumarizationAll")), QStringLiteral("Pro všechny řádky"));
     EXPECT_TRUE(action("actSumarizationAll")->isChecked());
 
     // The rows loaded with F3; the moves follow the focused row.

@@ -2,6 +2,7 @@
 // dates as Czech users write them, decimals with a comma), leaving fields with Tab and Enter, saving
 // with Ctrl+S, cancelling with Esc; on a machine whose locale is C.
 #include "GloRoadFixture.h"
+#include "MenuCaptions.h"
 
 #include "MainWindow.h"
 
@@ -706,7 +707,7 @@ TEST_F(GloRoadTest, TheRegistersShowTheirColumnsAndBarsByTheirCzechNames)
     emit toolbars->menu()->aboutToShow();
     QStringList bars;
     for (const QAction* bar : toolbars->menu()->actions())
-        bars << bar->text();
+        bars << kis::test::PlainCaption(*bar);
     EXPECT_TRUE(bars.contains(QStringLiteral("Editace položek"))) << bars.join(u'|').toStdString();
     EXPECT_FALSE(bars.contains(QStringLiteral("detail_editing"))) << bars.join(u'|').toStdString();
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
