@@ -87,10 +87,16 @@ QString Stored(const QString& database, const QString& sql)
     return select.Fetch() && !select.Value(0).IsEmptyOrNull() ? select.Value(0).AsString() : QString();
 }
 
+// The control holding the keyboard. Without one the test fails and the keys go to the active
+// window, so that one lost focus does not abort every road of the process.
 QWidget* Focused()
 {
     QWidget* focused = QApplication::focusWidget();
     EXPECT_NE(focused, nullptr);
+    if (focused == nullptr)
+        focused = QApplication::activeWindow();
+    if (focused == nullptr && !QApplication::topLevelWidgets().isEmpty())
+        focused = QApplication::topLevelWidgets().constFirst();
     return focused;
 }
 
@@ -101,6 +107,20 @@ void BringToFront(QWidget* control)
         return;
     control->window()->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(control->window()));
+}
+
+// The user's click that gives the control the keyboard; its window comes to the front first,
+// because a control of an inactive window does not take the focus.
+void FocusOn(QWidget* control)
+{
+    BringToFront(control);
+    control->setFocus(Qt::MouseFocusReason);
+    const auto holds = [control] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr &&
+               (focused == control || control->isAncestorOf(focused) || focused->isAncestorOf(control));
+    };
+    EXPECT_TRUE(QTest::qWaitFor(holds, 5000)) << control->objectName().toStdString();
 }
 
 // The user's click into a control: the focus goes there.
@@ -185,8 +205,7 @@ QString CellText(kis::ui::Grid& grid, int sourceRow, const QString& field)
 // The cell's list as F2 opens it in the grid.
 kis::ui::LookupCombo* OpenCellList(kis::ui::Grid& grid, int sourceRow, const QString& field)
 {
-    BringToFront(grid.View());
-    grid.View()->setFocus();
+    FocusOn(grid.View());
     grid.SetFocusedSourceRow(sourceRow);
     const QModelIndex current = grid.View()->currentIndex();
     grid.View()->setCurrentIndex(current.sibling(current.row(), grid.ColumnOfField(field)));
@@ -203,8 +222,7 @@ kis::ui::LookupCombo* OpenCellList(kis::ui::Grid& grid, int sourceRow, const QSt
 // opens the cell's editor) and Enter closes it.
 void TypeCell(kis::ui::Grid& grid, int sourceRow, const QString& field, const QString& text)
 {
-    BringToFront(grid.View());
-    grid.View()->setFocus();
+    FocusOn(grid.View());
     grid.SetFocusedSourceRow(sourceRow);
     const QModelIndex current = grid.View()->currentIndex();
     grid.View()->setCurrentIndex(current.sibling(current.row(), grid.ColumnOfField(field)));
@@ -425,7 +443,7 @@ protected:
         auto* books = list.findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
         if (!books || books->Combo()->currentIndex() > 0)
             return;
-        books->Combo()->setFocus();
+        FocusOn(books->Combo());
         QTest::keyClick(books->Combo(), Qt::Key_Down);
         QCoreApplication::processEvents();
         list.UpdateActions();
@@ -465,7 +483,7 @@ protected:
     TrpsEditForm* NewRecord(TrpsGridForm& list)
     {
         ChooseBook(list);
-        list.Grid()->View()->setFocus();
+        FocusOn(list.Grid()->View());
         QTest::keyClick(list.Grid()->View(), Qt::Key_Insert);
         auto* editor = qobject_cast<TrpsEditForm*>(Front());
         EXPECT_NE(editor, nullptr) << shown.texts.join(u'\n').toStdString();
@@ -479,7 +497,7 @@ protected:
         window->MdiArea()->setActiveSubWindow(sub);
         list.RefreshData();
         EXPECT_TRUE(list.LocateRecord(id)) << id;
-        list.Grid()->View()->setFocus();
+        FocusOn(list.Grid()->View());
         QTest::keyClick(list.Grid()->View(), Qt::Key_Return);
         auto* editor = qobject_cast<TrpsEditForm*>(Front());
         EXPECT_NE(editor, nullptr) << shown.texts.join(u'\n').toStdString();
@@ -745,7 +763,7 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
 
     kis::ui::Grid* rows = GridWith(form, QStringLiteral("POCET_HODIN"));
     ASSERT_NE(rows, nullptr);
-    rows->View()->setFocus();
+    FocusOn(rows->View());
     Click(form, "actNewDetailRecord");
     // A row without its hours is not saved: the message names them.
     EXPECT_EQ(Click(form, "actSaveDetailRecord"),
@@ -789,7 +807,7 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
     EXPECT_EQ(shownRows, (QStringList{QStringLiteral("- 390"), QStringLiteral("07:00-08:15 75")}));
     // Backspace in a cell being typed empties the cell.
     BringToFront(rows->View());
-    rows->View()->setFocus();
+    FocusOn(rows->View());
     rows->SetFocusedSourceRow(0);
     const QModelIndex current = rows->View()->currentIndex();
     rows->View()->setCurrentIndex(
@@ -830,7 +848,7 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
 
     kis::ui::Grid* work = GridWith(form, QStringLiteral("D01"));
     ASSERT_NE(work, nullptr);
-    work->View()->setFocus();
+    FocusOn(work->View());
     Click(form, "actNewDetailRecord");
     const int row = work->FocusedSourceRow();
     // A row of no unit is not saved: the message names the unit.
@@ -996,7 +1014,7 @@ TEST_F(AgendaRoad, ABillingTemplatePicksItsLimitFromTheLimitsList)
                QStringLiteral("SELECT ID FROM TEL_OMEZENI_OST_HOVORU WHERE POPIS = '5 hovorů do 100 Kč'"))
             .toInt();
     ASSERT_TRUE(limits->LocateRecord(chosen));
-    limits->Grid()->View()->setFocus();
+    FocusOn(limits->Grid()->View());
     const QPointer<TrpsGridForm> open(limits);
     QTest::keyClick(limits->Grid()->View(), Qt::Key_Return, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&open] { return !open || !open->isVisible(); }, 10000));
@@ -1020,7 +1038,7 @@ TEST_F(AgendaRoad, AnApprovedDayOfAMonthlyFormRefusesTheWorkersNewHours)
     ASSERT_GT(id, 0);
     kis::ui::Grid* work = GridWith(form, QStringLiteral("D01"));
     ASSERT_NE(work, nullptr);
-    work->View()->setFocus();
+    FocusOn(work->View());
     Click(form, "actNewDetailRecord");
     PickUnitCells(*work, work->FocusedSourceRow());
     TypeCell(*work, work->FocusedSourceRow(), QStringLiteral("D01"), QStringLiteral("8"));
@@ -1073,7 +1091,7 @@ TEST_F(AgendaRoad, AWorkerDeletingARegionInUseReadsWhyOnLinesOfTheirOwn)
         Stored(Demo, QStringLiteral("SELECT ID FROM GLO_KRAJE WHERE NAZEV = 'Hlavní město Praha'"));
     ASSERT_TRUE(list->LocateRecord(prague.toInt())) << prague.toStdString();
     BringToFront(list->Grid()->View());
-    list->Grid()->View()->setFocus();
+    FocusOn(list->Grid()->View());
     DialogAnswers answers;
     QTest::keyClick(list->Grid()->View(), Qt::Key_Delete, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -1122,7 +1140,7 @@ TEST_F(AgendaRoad, EveryActionAWorkerStartsIsWrittenToTheLog)
     QCoreApplication::processEvents();
     EXPECT_EQ(started(refresh), 1) << logged.join(QString()).toStdString();
 
-    list->Grid()->View()->setFocus();
+    FocusOn(list->Grid()->View());
     QTest::keyClick(list->Grid()->View(), Qt::Key_R, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(started(refresh), 2) << logged.join(QString()).toStdString();
@@ -1180,7 +1198,7 @@ TEST_F(AgendaRoad, TheManagersWorkerFilterOffersEveryWorkerAndApprovalAsksInItsO
     EXPECT_EQ(list->GetCurrentDataSet()->FieldByName(QStringLiteral("POPIS")).AsString(),
               QStringLiteral("Oprava střechy"));
 
-    list->Grid()->View()->setFocus();
+    FocusOn(list->Grid()->View());
     QTest::keyClick(list->Grid()->View(), Qt::Key_A, Qt::ControlModifier);
     list->UpdateActions();
     EXPECT_EQ(Click(list, "actSetStateToConfirmed"),
@@ -1222,7 +1240,7 @@ TEST_F(AgendaRoad, AWorkerTypesAWorkingTimePatternOfHalfHours)
 
     kis::ui::Grid* days = GridWith(pattern, QStringLiteral("DEN_V_TYDNU"));
     ASSERT_NE(days, nullptr);
-    days->View()->setFocus();
+    FocusOn(days->View());
     Click(pattern, "actNewDetailRecord");
     const int row = days->FocusedSourceRow();
     kis::ui::LookupCombo* day = OpenCellList(*days, row, QStringLiteral("DEN_V_TYDNU"));
@@ -1317,7 +1335,7 @@ TEST_F(AgendaRoad, TheWorkReportRegistersNameTheirFieldsInTheirOwnWords)
     auto* activities = Control<kis::ui::Grid>(online, "grdStopky");
     ASSERT_NE(activities, nullptr);
     BringToFront(activities->View());
-    activities->View()->setFocus();
+    FocusOn(activities->View());
     QCoreApplication::processEvents();
     auto* newActivity = online->findChild<QAction*>(QStringLiteral("actNewActivity"));
     ASSERT_TRUE(newActivity && newActivity->isEnabled());
@@ -1433,7 +1451,7 @@ TEST_F(AgendaRoad, TheBalanceShowsAWorkRecordsHoursAndItsCostType)
     window->MdiArea()->activeSubWindow()->showMaximized();
     auto* grid = balance->findChild<kis::ui::Grid*>(QStringLiteral("Grid"));
     ASSERT_NE(grid, nullptr);
-    grid->View()->setFocus();
+    FocusOn(grid->View());
     QTest::keyClick(grid->View(), Qt::Key_F3);
     QCoreApplication::processEvents();
     int row = -1;
@@ -1496,7 +1514,7 @@ TEST_F(AgendaRoad, TheOverviewOfUnitsAndItemsShowsThemByCodeAndNameAndOpensNothi
 
     for (const Qt::Key key : {Qt::Key_Insert, Qt::Key_Return, Qt::Key_F2}) {
         BringToFront(grid.View());
-        grid.View()->setFocus();
+        FocusOn(grid.View());
         QTest::keyClick(grid.View(), key);
         EXPECT_EQ(Front(), overview) << key;
     }
@@ -1563,7 +1581,7 @@ TEST_F(AgendaRoad, TheBalancesMenusOfferItsActionsAndKeepTheViewsChoices)
     auto* grid = balance->findChild<kis::ui::Grid*>(QStringLiteral("Grid"));
     ASSERT_NE(grid, nullptr);
     EXPECT_FALSE(action("actFirstRecord")->isEnabled());
-    grid->View()->setFocus();
+    FocusOn(grid->View());
     QTest::keyClick(grid->View(), Qt::Key_F3);
     QCoreApplication::processEvents();
     ASSERT_GE(grid->RecordCount(), 2) << shown.texts.join(u'\n').toStdString();
@@ -1775,7 +1793,7 @@ TEST_F(AgendaRoad, AWorkerWorksTheWorkRecordsByTheKeysAlone)
     EXPECT_TRUE(TabReaches(periods));
     SaveArtifact(*window, QStringLiteral("road-work-records-by-keys.png"));
 
-    list->GridTV()->setFocus();
+    FocusOn(list->GridTV());
     QTest::keyClick(Focused(), Qt::Key_Insert);
     auto* editor = qobject_cast<TrpsEditForm*>(Front());
     ASSERT_NE(editor, nullptr);
@@ -1846,7 +1864,7 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     kis::ui::Grid* rows = GridWith(form, QStringLiteral("POCET_HODIN"));
     ASSERT_NE(rows, nullptr);
     const auto typeRow = [&] {
-        rows->View()->setFocus();
+        FocusOn(rows->View());
         QTest::keyClick(Focused(), Qt::Key_Insert);
         for (const QString& text :
              {first.toString(QStringLiteral("d.M.yyyy")), QStringLiteral("7:30"), QStringLiteral("8:15")}) {
@@ -1880,7 +1898,7 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     EXPECT_EQ(Save(), QStringList());
     EXPECT_EQ(shown.texts, QStringList());
     // Right to the end of work, which takes what is typed there.
-    rows->View()->setFocus();
+    FocusOn(rows->View());
     for (int i = 0; i < 8; ++i)
         QTest::keyClick(Focused(), Qt::Key_Left);
     QTest::keyClick(Focused(), Qt::Key_Right);
