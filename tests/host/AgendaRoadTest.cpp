@@ -1025,6 +1025,56 @@ TEST_F(AgendaRoad, ABillingTemplatePicksItsLimitFromTheLimitsList)
         QString::number(chosen));
 }
 
+// The billing rules, the payers and the statements decide who pays whose calls, so the database keeps
+// their writes for who acts for others: a worker without that right reads them, and their lists and
+// editors offer him no new record, no editing and no deleting; once he acts for others, they do.
+TEST_F(AgendaRoad, TheBillingRegistersOfferTheirWritesOnlyToWhoActsForOthers)
+{
+    const struct
+    {
+        const char* List;
+        // The statements' delete needs a tag bit besides, which a new database withholds.
+        bool DeletesWhenActing;
+    } registers[] = {{"TTelGridSablonyVyuctovani", true},
+                     {"TTelGridOmezeniOstHovoru", true},
+                     {"TTelGridCasoveIntervaly", true},
+                     {"TTelGridParametryVyuctovaniHovoru", true},
+                     {"TTelGridPlatci", true},
+                     {"TTelGridDatoveVyuctovani", false}};
+    const auto expectOffered = [&](bool acting) {
+        SCOPED_TRACE(acting ? "acting for others" : "own calls only");
+        Start(QStringLiteral("NOVAK"), NovakPassword);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const auto& entry : registers) {
+            SCOPED_TRACE(entry.List);
+            TrpsGridForm* list = OpenList("telefony", entry.List);
+            ASSERT_NE(list, nullptr);
+            list->UpdateActions();
+            ASSERT_GT(list->RecordCount(), 0);
+            EXPECT_EQ(list->actNewRecord->isEnabled(), acting);
+            EXPECT_EQ(list->actEditRecord->isEnabled(), acting);
+            EXPECT_EQ(list->actDeleteRecord->isEnabled(), acting && entry.DeletesWhenActing);
+            // Enter opens the row's record; its editor offers no more than the list.
+            FocusOn(list->Grid()->View());
+            QTest::keyClick(list->Grid()->View(), Qt::Key_Return);
+            auto* editor = qobject_cast<TrpsEditForm*>(Front());
+            ASSERT_NE(editor, nullptr) << shown.texts.join(u'\n').toStdString();
+            editor->UpdateActions();
+            EXPECT_EQ(Control<QAction>(editor, "actNewRecord")->isEnabled(), acting);
+            EXPECT_EQ(Control<QAction>(editor, "actDeleteRecord")->isEnabled(),
+                      acting && entry.DeletesWhenActing);
+            Close(editor);
+            list->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        EXPECT_EQ(shown.texts, QStringList());
+        TearDown();
+    };
+    expectOffered(false);
+    const auto acting = BillFirmsCalls();
+    expectOffered(true);
+}
+
 // A day of his monthly form that a manager approved keeps its hours: the worker, who may not approve,
 // types other hours over it and is told that the record is approved.
 TEST_F(AgendaRoad, AnApprovedDayOfAMonthlyFormRefusesTheWorkersNewHours)

@@ -38,7 +38,7 @@ QTimeEdit* AddTime(QFormLayout& layout, const QString& label, const char* name, 
 
 TTelEditCasoveIntervaly::TTelEditCasoveIntervaly(QObject* owner, const TVarList* parameters,
                                                  const TVarList* internalParameters)
-    : TrpsMDEditForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     SetFormCaption(QStringLiteral(" Časové intervaly"));
     SetHelpContext(9030);
@@ -86,7 +86,7 @@ TTelEditCasoveIntervaly::~TTelEditCasoveIntervaly() = default;
 
 TTelEditCasovyInterval::TTelEditCasovyInterval(QObject* owner, const TVarList* parameters,
                                                const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     SetFormCaption(QStringLiteral(" Časový interval"));
     SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;

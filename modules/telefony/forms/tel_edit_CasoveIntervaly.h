@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "globalni/forms/glo_u_detail.h"
 
 #include "repository/editors/rps_MDEditForm.h"
@@ -11,7 +13,7 @@ class QLineEdit;
 class QTimeEdit;
 
 // A time interval of the billing rules and, below, its days with their times.
-class TTelEditCasoveIntervaly : public TrpsMDEditForm
+class TTelEditCasoveIntervaly : public TTelActingForOthersForm<TrpsMDEditForm>
 {
     Q_OBJECT
 public:
@@ -28,7 +30,7 @@ private:
 };
 
 // One day of a time interval from one time to another.
-class TTelEditCasovyInterval : public TrpsEditForm
+class TTelEditCasovyInterval : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:

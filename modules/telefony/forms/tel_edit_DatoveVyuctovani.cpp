@@ -39,7 +39,7 @@ const QString Operator = QStringLiteral("ID_OPERATORA");
 
 TTelEditDatoveVyuctovani::TTelEditDatoveVyuctovani(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
-    : TrpsMDEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TTelEditDatoveVyuctovani>()),
       m_operators(new TGloLookupList(*this, QStringLiteral("select * from P_TEL_OPERATORI_READ(null)"))),
       m_actTelHovoryImport(NewGridAction(this, "actTelHovoryImport", QStringLiteral("Import hovorů"),

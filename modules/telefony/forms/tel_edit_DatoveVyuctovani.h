@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "globalni/forms/glo_u_detail.h"
 
 #include "tel_u_importhovoru.h"
@@ -21,7 +23,7 @@ class TGloLookupList;
 // An imported statement: its number, date, operator and description, and below its calls, which are
 // only read here. Further calls are imported into it; choosing another operator deletes its calls
 // once the user agrees.
-class TTelEditDatoveVyuctovani : public TrpsMDEditForm
+class TTelEditDatoveVyuctovani : public TTelActingForOthersForm<TrpsMDEditForm>
 {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 
 TTelEditOmezeniOstHovoru::TTelEditOmezeniOstHovoru(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TTelEditOmezeniOstHovoru>())
 {
     SetFormCaption(QStringLiteral(" Limity hovorů"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/editors/rps_EditForm.h"
 
 #include <memory>
@@ -9,7 +11,7 @@ class TTelEditOmezeniOstHovoru;
 }
 
 // The editor of one limit of other calls: how many calls and how much the firm pays at most.
-class TTelEditOmezeniOstHovoru : public TrpsEditForm
+class TTelEditOmezeniOstHovoru : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:

@@ -60,7 +60,7 @@ void AddPeriod(QFormLayout& layout)
 TTelEditParametryVyuctovaniHovoru::TTelEditParametryVyuctovaniHovoru(QObject* owner,
                                                                      const TVarList* parameters,
                                                                      const TVarList* internalParameters)
-    : TrpsMDEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_subjects(
           new TGloLookupList(*this, QStringLiteral("select * from P_GLO_SUBJEKTY_FIREMNI_READ(null, null)")))
 {
@@ -128,7 +128,7 @@ TTelEditParametryVyuctovaniHovoru::~TTelEditParametryVyuctovaniHovoru() = defaul
 
 TTelEditSablonakVolajicimu::TTelEditSablonakVolajicimu(QObject* owner, const TVarList* parameters,
                                                        const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_templates(
           new TGloLookupList(*this, QStringLiteral("select * from P_TEL_VYUCTOVANI_SABLONY_READ(null)")))
 {
@@ -159,7 +159,7 @@ TTelEditSablonakVolajicimu::TTelEditSablonakVolajicimu(QObject* owner, const TVa
 
 TTelEditVyjimkaKSubjektu::TTelEditVyjimkaKSubjektu(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_numbers(new TGloLookupList(*this, QStringLiteral("select * from P_GLO_TELEFONY_FIREMNI_READ(null)"))),
       m_paymentTypes(new TGloLookupList(
           *this, QStringLiteral("select ID, ID_REFERENCE, NAZEV, POPIS from TEL_TYPY_UHRAD")))

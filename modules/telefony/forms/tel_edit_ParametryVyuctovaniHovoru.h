@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "globalni/forms/glo_u_detail.h"
 
 #include "repository/editors/rps_EditForm.h"
@@ -19,7 +21,7 @@ class LookupCombo;
 // The billing parameters of a subject: the templates assigned to him from day to day and the
 // numbers excepted from them. A changed assignment tells the list to read its rows again, so that
 // it shows the template valid now.
-class TTelEditParametryVyuctovaniHovoru : public TrpsMDEditForm
+class TTelEditParametryVyuctovaniHovoru : public TTelActingForOthersForm<TrpsMDEditForm>
 {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ private:
 };
 
 // A template assigned to a subject from one day to another, with a limit and a bonus.
-class TTelEditSablonakVolajicimu : public TrpsEditForm
+class TTelEditSablonakVolajicimu : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:
@@ -51,7 +53,7 @@ private:
 };
 
 // A number of the subject paid otherwise than his templates say, from one day to another.
-class TTelEditVyjimkaKSubjektu : public TrpsEditForm
+class TTelEditVyjimkaKSubjektu : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:

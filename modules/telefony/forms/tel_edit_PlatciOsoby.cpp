@@ -30,7 +30,7 @@ void SetUpEditor(TrpsEditForm& form, const QString& caption, const QString& tabl
 
 TTelEditPlatciOsoby::TTelEditPlatciOsoby(QObject* owner, const TVarList* parameters,
                                          const TVarList* internalParameters)
-    : TrpsMDEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_subjects(
           new TGloLookupList(*this, QStringLiteral("select * from P_GLO_SUBJEKTY_FIREMNI_READ(null, null)")))
 {
@@ -69,7 +69,7 @@ TTelEditPlatciOsoby::TTelEditPlatciOsoby(QObject* owner, const TVarList* paramet
 
 TTelEditVolajiciKPlatcum::TTelEditVolajiciKPlatcum(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_callers(
           new TGloLookupList(*this, QStringLiteral("select * from P_TEL_PARAM_VYUCT_HOVORU_READ(null)")))
 {

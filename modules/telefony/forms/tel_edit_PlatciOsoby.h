@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "globalni/forms/glo_u_detail.h"
 
 #include "repository/editors/rps_EditForm.h"
@@ -9,7 +11,7 @@ class TGloLookupList;
 
 // A payer of calls: a subject of the shared registers, with the subjects whose calls he pays and
 // from when to when. A changed assignment tells the payer list to count them again.
-class TTelEditPlatciOsoby : public TrpsMDEditForm
+class TTelEditPlatciOsoby : public TTelActingForOthersForm<TrpsMDEditForm>
 {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ private:
 };
 
 // A subject (through his billing parameters) whose calls a payer pays from one day to another.
-class TTelEditVolajiciKPlatcum : public TrpsEditForm
+class TTelEditVolajiciKPlatcum : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:

@@ -30,7 +30,7 @@ void Clear(kis::ui::LookupCombo& lookup)
 
 TTelEditSablonyVyuctovani::TTelEditSablonyVyuctovani(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
-    : TrpsExtEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TTelEditSablonyVyuctovani>()),
       m_intervals(
           new TGloLookupList(*this, QStringLiteral("select * from P_TEL_CASOVE_INTERVALY_READ(null)"))),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/editors/rps_ExtEditForm.h"
 
 #include <memory>
@@ -12,7 +14,7 @@ class TGloLookupList;
 
 // A billing template: whether the firm pays calls to its contacts and the other calls within a limit,
 // each perhaps only in a time interval. A choice that no longer applies is cleared with its box.
-class TTelEditSablonyVyuctovani : public TrpsExtEditForm
+class TTelEditSablonyVyuctovani : public TTelActingForOthersForm<TrpsExtEditForm>
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 TTelGridCasoveIntervaly::TTelGridCasoveIntervaly(QObject* owner, const TVarList* parameters,
                                                  const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this, {QStringLiteral(" Časové intervaly"),
                          9030,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/lists/rps_GridForm.h"
 
 // The time intervals (days of the week and hours) the billing templates apply in.
-class TTelGridCasoveIntervaly : public TrpsGridForm
+class TTelGridCasoveIntervaly : public TTelActingForOthersForm<TrpsGridForm>
 {
     Q_OBJECT
 public:

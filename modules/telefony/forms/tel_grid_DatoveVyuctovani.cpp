@@ -6,7 +6,7 @@
 
 TTelGridDatoveVyuctovani::TTelGridDatoveVyuctovani(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
-    : TrpsExtGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this, {QStringLiteral(" Hovory od operátorů"),
                          9230,

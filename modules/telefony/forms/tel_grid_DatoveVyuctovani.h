@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/lists/rps_ExtGridForm.h"
 
 #include <vector>
 
 // The imported operators' statements.
-class TTelGridDatoveVyuctovani : public TrpsExtGridForm
+class TTelGridDatoveVyuctovani : public TTelActingForOthersForm<TrpsExtGridForm>
 {
     Q_OBJECT
 public:

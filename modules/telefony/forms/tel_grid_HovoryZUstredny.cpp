@@ -6,7 +6,7 @@
 
 TTelGridHovoryZUstredny::TTelGridHovoryZUstredny(QObject* owner, const TVarList* parameters,
                                                  const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(
         *this,

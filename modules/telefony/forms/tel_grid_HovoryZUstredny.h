@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/lists/rps_GridForm.h"
 
 // The calls the exchanges recorded, as they were imported.
-class TTelGridHovoryZUstredny : public TrpsGridForm
+class TTelGridHovoryZUstredny : public TTelActingForOthersForm<TrpsGridForm>
 {
     Q_OBJECT
 public:

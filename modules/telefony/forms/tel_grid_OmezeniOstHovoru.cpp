@@ -4,7 +4,7 @@
 
 TTelGridOmezeniOstHovoru::TTelGridOmezeniOstHovoru(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this,
                  {QStringLiteral(" Limity hovorů"),

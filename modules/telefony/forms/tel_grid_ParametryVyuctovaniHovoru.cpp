@@ -5,7 +5,7 @@
 TTelGridParametryVyuctovaniHovoru::TTelGridParametryVyuctovaniHovoru(QObject* owner,
                                                                      const TVarList* parameters,
                                                                      const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this, {QStringLiteral(" Šablony vyúčtování k subjektům"),
                          9110,

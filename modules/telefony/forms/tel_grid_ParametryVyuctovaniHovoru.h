@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/lists/rps_GridForm.h"
 
 // The billing parameters of subjects: the template each one has now.
-class TTelGridParametryVyuctovaniHovoru : public TrpsGridForm
+class TTelGridParametryVyuctovaniHovoru : public TTelActingForOthersForm<TrpsGridForm>
 {
     Q_OBJECT
 public:

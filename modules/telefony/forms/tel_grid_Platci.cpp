@@ -24,7 +24,7 @@
 #include <QTimer>
 
 TTelGridPlatci::TTelGridPlatci(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
-    : TrpsExtGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this, {QStringLiteral(" Plátci hovorného"),
                          9170,

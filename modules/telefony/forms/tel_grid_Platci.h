@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/lists/rps_ExtGridForm.h"
 
 #include <vector>
 
 // The payers of calls the firm does not pay, with the count of subjects each pays for.
-class TTelGridPlatci : public TrpsExtGridForm
+class TTelGridPlatci : public TTelActingForOthersForm<TrpsExtGridForm>
 {
     Q_OBJECT
 public:

@@ -4,7 +4,7 @@
 
 TTelGridSablonyVyuctovani::TTelGridSablonyVyuctovani(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
-    : TrpsExtGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this, {QStringLiteral(" Šablony vyúčtování hovorného"),
                          9050,
