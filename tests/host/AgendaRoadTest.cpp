@@ -1964,3 +1964,35 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     SaveArtifact(*window, QStringLiteral("road-continuous-form-by-keys.png"));
     Close(form);
 }
+
+// The number of an operator's statement takes the digits its mask allows (a tenth one only after
+// a leading one or two) as far as its column holds them: the worker who bills the firm's calls
+// types them into a new statement from the telephony menu, and the number is stored as typed.
+TEST_F(AgendaRoad, AStatementsNumberTakesTheDigitsOfItsMask)
+{
+    const auto billing = BillFirmsCalls();
+    TrpsGridForm* list = OpenAsWorker("telefony", "TTelGridDatoveVyuctovani");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* editor = NewRecord(*list);
+    ASSERT_NE(editor, nullptr);
+    auto* number = Control<QLineEdit>(editor, "meCislo");
+    ASSERT_NE(number, nullptr);
+    const struct
+    {
+        const char* typed;
+        const char* taken;
+    } cases[] = {{"3456789012", "345678901"},
+                 {"2147483648", "214748364"},
+                 {"0123456789", "012345678"},
+                 {"1999999999", "1999999999"}};
+    for (const auto& [typed, taken] : cases) {
+        Type(number, QLatin1String(typed));
+        EXPECT_EQ(number->text(), QLatin1String(taken)) << typed;
+    }
+    Choose(Control<kis::ui::LookupCombo>(editor, "lcbxOperator"), QStringLiteral("Mob"));
+    const int id = SaveNew(*editor);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT CISLO FROM TEL_DATOVE_VYUCTOVANI WHERE ID = %1").arg(id)),
+              QStringLiteral("1999999999"));
+    Close(editor);
+}

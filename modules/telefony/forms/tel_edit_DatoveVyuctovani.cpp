@@ -31,9 +31,32 @@
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 
+#include <limits>
+
 namespace {
 
 const QString Operator = QStringLiteral("ID_OPERATORA");
+
+// The statement's number as its mask takes it (any leading ones and twos, then up to nine digits),
+// and no greater than its INTEGER column holds: a longer run of ones and twos would not be stored.
+class StatementNumberValidator : public QRegularExpressionValidator
+{
+public:
+    explicit StatementNumberValidator(QObject* parent)
+        : QRegularExpressionValidator(
+              QRegularExpression(QStringLiteral("([1-2]*)\\d?\\d?\\d?\\d?\\d?\\d?\\d?\\d?\\d?")), parent)
+    {}
+
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QRegularExpressionValidator::validate(input, pos);
+        if (state == Invalid || input.isEmpty())
+            return state;
+        bool number = false;
+        const qlonglong value = input.toLongLong(&number);
+        return number && value <= std::numeric_limits<qint32>::max() ? state : Invalid;
+    }
+};
 
 } // namespace
 
@@ -51,8 +74,7 @@ TTelEditDatoveVyuctovani::TTelEditDatoveVyuctovani(QObject* owner, const TVarLis
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.HOVORY_OD_OPERATORU");
     m_ui->setupUi(tsMain());
     pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("Obecné"));
-    m_ui->meCislo->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,10}")), m_ui->meCislo));
+    m_ui->meCislo->setValidator(new StatementNumberValidator(m_ui->meCislo));
     GloSetProcedureStatements(
         *this, QStringLiteral("P_TEL_DATOVE_VYUCTOVANI_READ"),
         QStringLiteral("P_TEL_DATOVE_VYUCTOVANI_INSERT"), QStringLiteral("P_TEL_DATOVE_VYUCTOVANI_UPDATE"),
