@@ -390,10 +390,16 @@ QString LookupCombo::MissingValueText(const QVariant&) const
     return {};
 }
 
+bool LookupCombo::IsRefreshKey(const QKeyEvent& event) const
+{
+    const QKeySequence pressed(event.keyCombination());
+    return (!m_refreshKey.isEmpty() && pressed == m_refreshKey) || m_otherRefreshKeys.contains(pressed);
+}
+
 bool LookupCombo::KeyPressed(QKeyEvent* event)
 {
     const QKeySequence pressed(event->keyCombination());
-    if (!m_refreshKey.isEmpty() && pressed == m_refreshKey) {
+    if (IsRefreshKey(*event)) {
         emit RefreshKeyPressed();
         return true;
     }
@@ -406,6 +412,12 @@ bool LookupCombo::KeyPressed(QKeyEvent* event)
 
 bool LookupCombo::eventFilter(QObject* watched, QEvent* event)
 {
+    // The list's reload key is no shortcut of the window while the lookup has the keyboard.
+    if (watched == m_combo && event->type() == QEvent::ShortcutOverride &&
+        IsRefreshKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (watched == m_combo && event->type() == QEvent::KeyPress && KeyPressed(static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);

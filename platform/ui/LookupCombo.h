@@ -61,6 +61,8 @@ public:
     void SetClearKey(const QKeySequence& key) { m_clearKey = key; }
     const QKeySequence& RefreshKey() const { return m_refreshKey; }
     void SetRefreshKey(const QKeySequence& key) { m_refreshKey = key; }
+    // A further key that reloads the list, where a window gives one beside RefreshKey.
+    void AddRefreshKey(const QKeySequence& key) { m_otherRefreshKeys << key; }
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
 
@@ -104,8 +106,9 @@ protected:
     virtual bool CanDropDown() const;
     // What the edit part shows for a value the list lacks; empty by default.
     virtual QString MissingValueText(const QVariant& value) const;
-    // True when the key is consumed: the refresh key and, unless read-only, the clear key.
+    // True when the key is consumed: a refresh key and, unless read-only, the clear key.
     virtual bool KeyPressed(QKeyEvent* event);
+    bool IsRefreshKey(const QKeyEvent& event) const;
     // Called when the drop-down is about to open and after it closed.
     virtual void PopupOpening() {}
     virtual void PopupClosed() {}
@@ -132,6 +135,7 @@ private:
     QList<LookupColumn> m_columns;
     QKeySequence m_clearKey{Qt::Key_Delete};
     QKeySequence m_refreshKey{Qt::Key_F5};
+    QList<QKeySequence> m_otherRefreshKeys;
     QVariant m_value;
     bool m_readOnly = false;
     QList<QMetaObject::Connection> m_sourceConnections;

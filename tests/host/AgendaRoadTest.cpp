@@ -1996,3 +1996,51 @@ TEST_F(AgendaRoad, AStatementsNumberTakesTheDigitsOfItsMask)
               QStringLiteral("1999999999"));
     Close(editor);
 }
+
+// While NOVAK assigns a branch to a subject, another user renames an exchange and a firm: Insert
+// in the exchange's or the subject's lookup reads its list anew and starts no new assignment, and
+// F5, the key of every such lookup, does the same.
+TEST_F(AgendaRoad, InsertReadsTheListsOfABranchAssignmentAnew)
+{
+    const auto restored = qScopeGuard([] {
+        FirebirdServer::Shared().Execute(
+            Demo, {QStringLiteral("UPDATE TEL_USTREDNY SET NAZEV = 'Ústředna Praha' WHERE NAZEV LIKE "
+                                  "'Ústředna Praha%'"),
+                   QStringLiteral("UPDATE GLO_FIRMY SET NAZEV = 'Strojírny Hranice' WHERE NAZEV LIKE "
+                                  "'Strojírny Hranice%'")});
+    });
+    TrpsGridForm* list = OpenAsWorker("telefony", "TTelGridPobockyKSubjektum");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* editor = NewRecord(*list);
+    ASSERT_NE(editor, nullptr);
+    const struct
+    {
+        const char* lookup;
+        const char* field;
+        const char* table;
+        const char* name;
+        const char* renamed;
+        Qt::Key key;
+    } cases[] = {
+        {"lcUstredna", "NAZEV", "TEL_USTREDNY", "Ústředna Praha", "Ústředna Praha-Sever", Qt::Key_Insert},
+        {"lcSubjekt", "SUBJEKT", "GLO_FIRMY", "Strojírny Hranice", "Strojírny Hranice-Jih", Qt::Key_Insert},
+        {"lcUstredna", "NAZEV", "TEL_USTREDNY", "Ústředna Praha-Sever", "Ústředna Praha-Jih", Qt::Key_F5}};
+    for (const auto& [name, field, table, before, after, key] : cases) {
+        SCOPED_TRACE(name);
+        auto* lookup = Control<TrpsDBGridLookup>(editor, name);
+        ASSERT_NE(lookup, nullptr);
+        FirebirdServer::Shared().Execute(
+            Demo, {QStringLiteral("UPDATE %1 SET NAZEV = '%2' WHERE NAZEV = '%3'")
+                       .arg(QLatin1String(table), QString::fromUtf8(after), QString::fromUtf8(before))});
+        EXPECT_LT(lookup->FindRow(QLatin1String(field), QString::fromUtf8(after)), 0);
+        FocusOn(lookup->Combo());
+        DialogAnswers answers;
+        QTest::keyClick(Focused(), key);
+        QCoreApplication::processEvents();
+        EXPECT_GE(lookup->FindRow(QLatin1String(field), QString::fromUtf8(after)), 0);
+        EXPECT_EQ(answers.texts, QStringList());
+        EXPECT_EQ(Front(), editor);
+    }
+    EXPECT_EQ(shown.texts, QStringList());
+    Close(editor);
+}

@@ -13,6 +13,7 @@
 #include "repository/controls/rps_SecurityTags.h"
 
 #include <QAbstractItemModel>
+#include <QKeySequence>
 
 TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
@@ -53,6 +54,9 @@ TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarL
     TelShowLookupList(*m_ui->lcPobocka, m_branches->Model(), QStringLiteral("POBOCKA"));
     TelShowGridLookupList(*m_ui->lcSubjekt, m_subjects->Model(), QStringLiteral("SUBJEKT"),
                           QStringLiteral("TGloGridSubjekty"), {});
+    // Insert reads the exchanges and subjects anew, beside the grid lookups' own F5.
+    for (TrpsCustomGridLookup* lookup : {m_ui->lcUstredna, m_ui->lcSubjekt})
+        lookup->AddRefreshKey(QKeySequence(Qt::Key_Insert));
     connect(m_ui->lcUstredna, &kis::ui::LookupCombo::EditValueChanged, this, [this] { FilterBranches(); });
     resize(580, 270);
     OnAfterInit = [this](QObject*) {
