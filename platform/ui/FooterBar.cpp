@@ -1,11 +1,14 @@
 #include "FooterBar.h"
 
+#include "GridHeader.h"
 #include "Texts.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+
+#include <vector>
 
 namespace kis::ui {
 
@@ -40,14 +43,25 @@ void FooterBar::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setPen(palette().mid().color());
     painter.drawLine(0, 0, width(), 0);
-    for (int visual = 0; visual < m_header->count(); ++visual) {
-        const int column = m_header->logicalIndex(visual);
-        if (m_header->isSectionHidden(column))
+    // Pinned columns' cells stand where their sections are kept, over what scrolls beneath them.
+    const auto* pins = qobject_cast<const GridHeader*>(m_header.data());
+    std::vector<int> columns;
+    for (int visual = 0; visual < m_header->count(); ++visual)
+        if (const int column = m_header->logicalIndex(visual); !pins || !pins->IsPinned(column))
+            columns.push_back(column);
+    if (pins)
+        for (const int column : pins->PinnedColumns())
+            columns.push_back(column);
+    for (const int column : columns) {
+        if (column < 0 || column >= m_header->count() || m_header->isSectionHidden(column))
             continue;
-        const QRect cell(m_header->sectionViewportPosition(column), 2, m_header->sectionSize(column),
-                         height() - 4);
+        const int left =
+            pins ? pins->SectionShownPosition(column) : m_header->sectionViewportPosition(column);
+        const QRect cell(left, 2, m_header->sectionSize(column), height() - 4);
         if (cell.right() < 0 || cell.left() > width())
             continue;
+        if (pins && pins->IsPinned(column))
+            painter.fillRect(cell, palette().button());
         QString text = CellText(column);
         if (m_shortText && fontMetrics().horizontalAdvance(text) > cell.width() - 9)
             text = m_shortText(column);
@@ -57,8 +71,10 @@ void FooterBar::paintEvent(QPaintEvent*)
         painter.drawRect(cell.adjusted(1, 0, -2, -1));
         painter.setPen(palette().buttonText().color());
         const Qt::Alignment alignment = m_alignment ? m_alignment(column) : Qt::AlignLeft | Qt::AlignVCenter;
-        painter.drawText(cell.adjusted(4, 0, -5, 0), int(alignment),
-                         fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 9));
+        // A narrow column's value is shown whole inside the frame rather than cut for the margins.
+        const bool narrow = fontMetrics().horizontalAdvance(text) > cell.width() - 9;
+        const QRect area = narrow ? cell.adjusted(2, 0, -3, 0) : cell.adjusted(4, 0, -5, 0);
+        painter.drawText(area, int(alignment), fontMetrics().elidedText(text, Qt::ElideRight, area.width()));
     }
 }
 
@@ -66,7 +82,9 @@ void FooterBar::contextMenuEvent(QContextMenuEvent* event)
 {
     if (!m_header)
         return;
-    const int column = m_header->logicalIndexAt(event->pos().x());
+    const auto* pins = qobject_cast<const GridHeader*>(m_header.data());
+    const int column =
+        pins ? pins->LogicalIndexShownAt(event->pos().x()) : m_header->logicalIndexAt(event->pos().x());
     if (column < 0)
         return;
     QMenu menu(this);

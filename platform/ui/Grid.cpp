@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace kis::ui {
@@ -385,6 +386,8 @@ void Grid::SetBands(const std::vector<Band>& bands)
 {
     std::vector<GridHeader::Band> headerBands;
     std::vector<bool> banded(std::size_t(ColumnCount()), false);
+    std::vector<int> pinnedLeft;
+    std::vector<int> pinnedRight;
     int visual = 0;
     for (const Band& band : bands) {
         GridHeader::Band headerBand{band.Caption, {}};
@@ -396,6 +399,10 @@ void Grid::SetBands(const std::vector<Band>& bands)
             MoveColumn(column, visual++);
             SetColumnVisible(column, field.Visible);
             headerBand.Columns.push_back(column);
+            if (band.Pin == BandPin::Left)
+                pinnedLeft.push_back(column);
+            else if (band.Pin == BandPin::Right)
+                pinnedRight.push_back(column);
         }
         headerBands.push_back(std::move(headerBand));
     }
@@ -406,6 +413,42 @@ void Grid::SetBands(const std::vector<Band>& bands)
         }
     }
     m_header->SetBands(std::move(headerBands));
+    m_header->SetPinnedColumns(std::move(pinnedLeft), std::move(pinnedRight));
+    for (std::size_t band = 0; band < bands.size(); ++band)
+        if (bands[band].Width > 0)
+            SetBandWidth(band, bands[band].Width);
+}
+
+int Grid::BandWidth(std::size_t band) const
+{
+    if (band >= m_header->Bands().size())
+        return 0;
+    int width = 0;
+    for (const int column : m_header->Bands()[band].Columns)
+        if (ColumnVisible(column))
+            width += ColumnWidth(column);
+    return width;
+}
+
+void Grid::SetBandWidth(std::size_t band, int width)
+{
+    if (band >= m_header->Bands().size())
+        return;
+    std::vector<int> shown;
+    for (const int column : m_header->Bands()[band].Columns)
+        if (ColumnVisible(column))
+            shown.push_back(column);
+    const int before = BandWidth(band);
+    if (shown.empty() || before <= 0 || width <= 0)
+        return;
+    // The last column takes what rounding leaves.
+    int left = width;
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+        const int share = int(std::lround(double(ColumnWidth(shown[i])) * width / before));
+        SetColumnWidth(shown[i], share);
+        left -= share;
+    }
+    SetColumnWidth(shown.back(), std::max(left, 1));
 }
 
 bool Grid::IsBanded() const

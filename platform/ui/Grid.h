@@ -78,13 +78,27 @@ public:
         QString Field;
         bool Visible = true;
     };
+    // A band may be pinned to the left or the right edge (the first and the last bands): it stays
+    // in place while the others scroll sideways. A band with a width shares it among its columns.
+    enum class BandPin
+    {
+        None,
+        Left,
+        Right
+    };
     struct Band
     {
         QString Caption;
         std::vector<BandColumn> Columns;
+        BandPin Pin = BandPin::None;
+        int Width = 0;
     };
     void SetBands(const std::vector<Band>& bands);
     bool IsBanded() const;
+    // The band's shown columns take the width in proportion to their widths now.
+    void SetBandWidth(std::size_t band, int width);
+    // The sum of the band's shown columns' widths.
+    int BandWidth(std::size_t band) const;
     // The columns that have an in-place editor of that kind.
     std::vector<int> ColumnsWithEditor(const QString& kind) const;
     // A data set's model keeps the data set's current record and the focused row in step.

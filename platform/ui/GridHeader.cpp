@@ -115,13 +115,93 @@ QRect GridHeader::BandRect(std::size_t band) const
         return {};
     int left = INT_MAX;
     int right = INT_MIN;
+    bool pinned = false;
     for (const int column : m_bands[band].Columns) {
         if (column < 0 || column >= count() || isSectionHidden(column))
             continue;
-        left = std::min(left, sectionViewportPosition(column));
-        right = std::max(right, sectionViewportPosition(column) + sectionSize(column));
+        left = std::min(left, SectionShownPosition(column));
+        right = std::max(right, SectionShownPosition(column) + sectionSize(column));
+        pinned = pinned || IsPinned(column);
+    }
+    // A band that scrolls shows between the pinned ones.
+    if (!pinned && HasPinnedColumns()) {
+        left = std::max(left, PinnedLeftWidth());
+        right = std::min(right, viewport()->width() - PinnedRightWidth());
     }
     return left < right ? QRect(left, 0, right - left, BandHeight()) : QRect();
+}
+
+void GridHeader::SetPinnedColumns(std::vector<int> left, std::vector<int> right)
+{
+    m_pinnedLeft = std::move(left);
+    m_pinnedRight = std::move(right);
+    viewport()->update();
+}
+
+bool GridHeader::IsPinned(int logicalIndex) const
+{
+    return std::find(m_pinnedLeft.begin(), m_pinnedLeft.end(), logicalIndex) != m_pinnedLeft.end() ||
+           std::find(m_pinnedRight.begin(), m_pinnedRight.end(), logicalIndex) != m_pinnedRight.end();
+}
+
+std::vector<int> GridHeader::PinnedColumns() const
+{
+    std::vector<int> columns = m_pinnedLeft;
+    columns.insert(columns.end(), m_pinnedRight.begin(), m_pinnedRight.end());
+    return columns;
+}
+
+int GridHeader::ShownWidth(const std::vector<int>& columns) const
+{
+    int width = 0;
+    for (const int column : columns)
+        if (column >= 0 && column < count() && !isSectionHidden(column))
+            width += sectionSize(column);
+    return width;
+}
+
+int GridHeader::PinnedLeftWidth() const
+{
+    return ShownWidth(m_pinnedLeft);
+}
+
+int GridHeader::PinnedRightWidth() const
+{
+    return ShownWidth(m_pinnedRight);
+}
+
+int GridHeader::SectionShownPosition(int logicalIndex) const
+{
+    if (std::find(m_pinnedLeft.begin(), m_pinnedLeft.end(), logicalIndex) != m_pinnedLeft.end())
+        return sectionPosition(logicalIndex);
+    // The right ones stand where the rows scrolled to their end show them.
+    if (std::find(m_pinnedRight.begin(), m_pinnedRight.end(), logicalIndex) != m_pinnedRight.end())
+        return sectionPosition(logicalIndex) - std::max(0, length() - viewport()->width());
+    return sectionViewportPosition(logicalIndex);
+}
+
+int GridHeader::LogicalIndexShownAt(int x) const
+{
+    for (const int column : PinnedColumns()) {
+        if (column < 0 || column >= count() || isSectionHidden(column))
+            continue;
+        const int left = SectionShownPosition(column);
+        if (x >= left && x < left + sectionSize(column))
+            return column;
+    }
+    return logicalIndexAt(x);
+}
+
+void GridHeader::PaintPinnedSections(QPainter& painter) const
+{
+    for (const int column : PinnedColumns()) {
+        if (column < 0 || column >= count() || isSectionHidden(column))
+            continue;
+        const QRect rect(SectionShownPosition(column), 0, sectionSize(column), viewport()->height());
+        painter.fillRect(rect, palette().button());
+        paintSection(&painter, rect, column);
+        PaintMarks(painter, column);
+    }
 }
 
 void GridHeader::PaintBands(QPainter& painter) const
@@ -130,6 +210,8 @@ void GridHeader::PaintBands(QPainter& painter) const
         const QRect rect = BandRect(band);
         if (rect.isEmpty())
             continue;
+        // A band that scrolls beneath the pinned ones is wiped where they stand.
+        painter.fillRect(rect, palette().button());
         QStyleOptionHeader option;
         initStyleOption(&option);
         option.rect = rect;
@@ -162,7 +244,7 @@ QRect GridHeader::FilterButtonRect(int logicalIndex) const
 {
     if (!m_filterButtons || logicalIndex < 0 || isSectionHidden(logicalIndex))
         return {};
-    const int right = sectionViewportPosition(logicalIndex) + sectionSize(logicalIndex) - HandleWidth;
+    const int right = SectionShownPosition(logicalIndex) + sectionSize(logicalIndex) - HandleWidth;
     const int height = CaptionHeight();
     return {right - ButtonWidth, BandHeight() + (height - ButtonWidth) / 2, ButtonWidth, ButtonWidth};
 }
@@ -209,12 +291,13 @@ void GridHeader::paintEvent(QPaintEvent* event)
 {
     QHeaderView::paintEvent(event);
     QPainter painter(viewport());
-    PaintBands(painter);
     for (int visual = 0; visual < count(); ++visual) {
         const int logical = logicalIndex(visual);
-        if (!isSectionHidden(logical))
+        if (!isSectionHidden(logical) && !IsPinned(logical))
             PaintMarks(painter, logical);
     }
+    PaintPinnedSections(painter);
+    PaintBands(painter);
     const bool empty = std::all_of(m_filterTexts.begin(), m_filterTexts.end(),
                                    [](const QString& text) { return text.isEmpty(); });
     if (!m_filterRow || !empty || m_editor)
@@ -228,7 +311,7 @@ void GridHeader::paintEvent(QPaintEvent* event)
 
 void GridHeader::PaintMarks(QPainter& painter, int logicalIndex) const
 {
-    const QRect caption(sectionViewportPosition(logicalIndex), BandHeight(), sectionSize(logicalIndex),
+    const QRect caption(SectionShownPosition(logicalIndex), BandHeight(), sectionSize(logicalIndex),
                         CaptionHeight());
     // Sort mark: a triangle, with the column's place when several columns sort.
     int markRight = caption.right() - HandleWidth - (m_filterButtons ? ButtonWidth + 2 : 0);
@@ -285,7 +368,7 @@ void GridHeader::EditFilterRow(int logicalIndex)
     m_editor = new QLineEdit(viewport());
     m_editor->setObjectName(QStringLiteral("filterRowEditor"));
     m_editor->setFrame(false);
-    m_editor->setGeometry(sectionViewportPosition(logicalIndex), BandHeight() + CaptionHeight(),
+    m_editor->setGeometry(SectionShownPosition(logicalIndex), BandHeight() + CaptionHeight(),
                           sectionSize(logicalIndex), FilterRowHeight() - 1);
     if (std::size_t(logicalIndex) < m_filterTexts.size())
         m_editor->setText(m_filterTexts[std::size_t(logicalIndex)]);
@@ -322,7 +405,7 @@ void GridHeader::CloseEditor(bool apply)
 void GridHeader::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    const int logical = logicalIndexAt(pos);
+    const int logical = LogicalIndexShownAt(pos.x());
     m_pressed = -1;
     m_dragStarted = false;
     // A band's caption neither sorts nor moves anything.
@@ -338,7 +421,7 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
         return;
     }
     if (event->button() == Qt::LeftButton && logical >= 0) {
-        const int left = sectionViewportPosition(logical);
+        const int left = SectionShownPosition(logical);
         const int right = left + sectionSize(logical);
         const bool onHandle = pos.x() - left < HandleWidth || right - pos.x() < HandleWidth;
         if (!onHandle) {
@@ -346,6 +429,9 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
             m_pressPos = pos;
         }
     }
+    // A pinned section keeps its width and place: it only sorts.
+    if (IsPinned(logical))
+        return;
     QHeaderView::mousePressEvent(event);
 }
 
@@ -382,7 +468,7 @@ void GridHeader::mouseReleaseEvent(QMouseEvent* event)
     m_pressed = -1;
     const bool click = pressed >= 0 && !m_dragStarted && event->button() == Qt::LeftButton &&
                        (pos - m_pressPos).manhattanLength() < QApplication::startDragDistance() &&
-                       logicalIndexAt(pos) == pressed;
+                       LogicalIndexShownAt(pos.x()) == pressed;
     QHeaderView::mouseReleaseEvent(event);
     // Shift adds the column to the sorting (Ctrl as well).
     if (click)
@@ -392,7 +478,8 @@ void GridHeader::mouseReleaseEvent(QMouseEvent* event)
 void GridHeader::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (pos.y() < BandHeight() || (m_filterRow && pos.y() >= BandHeight() + CaptionHeight()))
+    if (pos.y() < BandHeight() || (m_filterRow && pos.y() >= BandHeight() + CaptionHeight()) ||
+        IsPinned(LogicalIndexShownAt(pos.x())))
         return;
     QHeaderView::mouseDoubleClickEvent(event);
 }

@@ -58,6 +58,20 @@ public:
     // Where a band's caption is painted, in viewport coordinates; empty when none of its columns shows.
     QRect BandRect(std::size_t band) const;
 
+    // Columns kept in place while the others scroll sideways beneath them: the left ones at the
+    // left edge, the right ones at the right edge. They stand first and last in the visual order.
+    void SetPinnedColumns(std::vector<int> left, std::vector<int> right);
+    bool HasPinnedColumns() const { return !m_pinnedLeft.empty() || !m_pinnedRight.empty(); }
+    bool IsPinned(int logicalIndex) const;
+    std::vector<int> PinnedColumns() const;
+    // Where a section is shown, in viewport coordinates: a pinned one where it is kept.
+    int SectionShownPosition(int logicalIndex) const;
+    // The section shown at x: a pinned one over what scrolls beneath it; -1 when none.
+    int LogicalIndexShownAt(int x) const;
+    // The widths the shown pinned sections take at the left and at the right edge.
+    int PinnedLeftWidth() const;
+    int PinnedRightWidth() const;
+
     QSize sizeHint() const override;
     // The area of a section's filter button, in header coordinates.
     QRect FilterButtonRect(int logicalIndex) const;
@@ -79,6 +93,8 @@ protected:
 private:
     void PaintMarks(QPainter& painter, int logicalIndex) const;
     void PaintBands(QPainter& painter) const;
+    void PaintPinnedSections(QPainter& painter) const;
+    int ShownWidth(const std::vector<int>& columns) const;
     int BandHeight() const;
     // How much of the caption's right end the sort and filter marks take (0: none).
     int MarksWidth(int logicalIndex) const;
@@ -89,6 +105,8 @@ private:
     void CloseEditor(bool apply);
 
     std::vector<Band> m_bands;
+    std::vector<int> m_pinnedLeft;
+    std::vector<int> m_pinnedRight;
     std::vector<SortColumn> m_sorting;
     std::vector<bool> m_filtered;
     std::vector<QString> m_filterTexts;

@@ -1,5 +1,6 @@
 #include "GridView.h"
 
+#include "GridHeader.h"
 #include "GridRoles.h"
 #include "GroupingProxy.h"
 #include "Texts.h"
@@ -57,6 +58,97 @@ void GridView::updateGeometries()
     }
 }
 
+const GridHeader* GridView::Pins() const
+{
+    const auto* pins = qobject_cast<const GridHeader*>(header());
+    return pins && pins->HasPinnedColumns() ? pins : nullptr;
+}
+
+QRect GridView::visualRect(const QModelIndex& index) const
+{
+    const QRect rect = QTreeView::visualRect(index);
+    const GridHeader* pins = Pins();
+    if (!pins || !rect.isValid() || !pins->IsPinned(index.column()))
+        return rect;
+    return rect.translated(
+        pins->SectionShownPosition(index.column()) - columnViewportPosition(index.column()), 0);
+}
+
+QModelIndex GridView::indexAt(const QPoint& point) const
+{
+    const QModelIndex index = QTreeView::indexAt(point);
+    const GridHeader* pins = Pins();
+    if (!pins || !index.isValid())
+        return index;
+    const int column = pins->LogicalIndexShownAt(point.x());
+    return pins->IsPinned(column) ? index.siblingAtColumn(column) : index;
+}
+
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QScrollBar& sideways = *horizontalScrollBar();
+    const int before = sideways.value();
+    QTreeView::scrollTo(index, hint);
+    const GridHeader* pins = Pins();
+    if (!pins || !index.isValid())
+        return;
+    // A pinned cell is in view wherever the rows stand; another one scrolls in between them.
+    if (pins->IsPinned(index.column())) {
+        sideways.setValue(before);
+        return;
+    }
+    const int left = columnViewportPosition(index.column());
+    const int right = left + columnWidth(index.column());
+    const int from = pins->PinnedLeftWidth();
+    const int to = viewport()->width() - pins->PinnedRightWidth();
+    if (left < from)
+        sideways.setValue(sideways.value() - (from - left));
+    else if (right > to)
+        sideways.setValue(sideways.value() + std::min(right - to, left - from));
+}
+
+void GridView::scrollContentsBy(int dx, int dy)
+{
+    QTreeView::scrollContentsBy(dx, dy);
+    if (dx == 0 || !Pins())
+        return;
+    // What moved sideways was shifted as pixels, the pinned cells and their captions with it.
+    viewport()->update();
+    header()->viewport()->update();
+    updateEditorGeometries();
+}
+
+void GridView::DrawPinnedCells(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const
+{
+    const GridHeader* pins = Pins();
+    if (!pins)
+        return;
+    for (const int column : pins->PinnedColumns()) {
+        if (column < 0 || column >= header()->count() || isColumnHidden(column))
+            continue;
+        const QModelIndex cell = index.siblingAtColumn(column);
+        QStyleOptionViewItem cellOption = option;
+        cellOption.rect = QRect(pins->SectionShownPosition(column), option.rect.top(), columnWidth(column),
+                                option.rect.height());
+        const bool selected = selectionModel() && selectionModel()->isSelected(cell);
+        cellOption.state.setFlag(QStyle::State_Selected, selected);
+        cellOption.state.setFlag(QStyle::State_HasFocus, false);
+        painter->fillRect(cellOption.rect, cellOption.palette.base());
+        if (cell.isValid())
+            itemDelegateForIndex(cell)->paint(painter, cellOption, cell);
+    }
+    // The edges of the pinned cells, over which the others scroll.
+    painter->save();
+    painter->setPen(palette().mid().color());
+    if (const int left = pins->PinnedLeftWidth(); left > 0)
+        painter->drawLine(left - 1, option.rect.top(), left - 1, option.rect.bottom());
+    if (const int right = pins->PinnedRightWidth(); right > 0 && header()->length() > viewport()->width())
+        painter->drawLine(viewport()->width() - right, option.rect.top(), viewport()->width() - right,
+                          option.rect.bottom());
+    painter->restore();
+}
+
 GroupingProxy* GridView::Groups() const
 {
     return qobject_cast<GroupingProxy*>(model());
@@ -78,6 +170,7 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
     if (kind == RowKind::Data) {
         if (!m_emphasis || !m_emphasis(index)) {
             QTreeView::drawRow(painter, option, index);
+            DrawPinnedCells(painter, option, index);
             return;
         }
         QStyleOptionViewItem emphasised = option;
@@ -87,12 +180,14 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
         emphasised.palette.setColor(QPalette::HighlightedText, m_emphasisSelectedText);
         painter->fillRect(option.rect, m_emphasisBackground);
         QTreeView::drawRow(painter, emphasised, index);
+        DrawPinnedCells(painter, emphasised, index);
         return;
     }
     const QColor shade = palette().color(QPalette::AlternateBase).darker(kind == RowKind::Group ? 104 : 100);
     if (kind == RowKind::GroupFooter) {
         painter->fillRect(option.rect, shade);
         QTreeView::drawRow(painter, option, index);
+        DrawPinnedCells(painter, option, index);
         return;
     }
     // A group row: its branch mark, then its text across every column.

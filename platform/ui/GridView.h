@@ -7,6 +7,7 @@
 
 namespace kis::ui {
 
+class GridHeader;
 class GroupingProxy;
 
 // The tree view under the grid: uniform rows, group rows painted across the whole width, group
@@ -45,6 +46,12 @@ public:
     // Invalid when there is none.
     QModelIndex NextCell(const QModelIndex& index, bool forward, bool wrap) const;
 
+    // Cells of pinned columns (GridHeader::SetPinnedColumns) are shown, hit and edited where their
+    // sections are kept; the other cells scroll into view between them.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // The search text after each key, empty when the search ends.
     void SearchChanged(const QString& text);
@@ -60,6 +67,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
     // The first column shown from the visual position on in the step's direction; -1 when none.
@@ -69,6 +77,11 @@ private:
     // The next data row from the current one whose text in the focused column starts with the text.
     QModelIndex Find(const QString& text) const;
     void Show(const QModelIndex& index);
+    // The header when it pins columns; none otherwise.
+    const GridHeader* Pins() const;
+    // The row's cells of the pinned columns painted over what scrolled beneath them.
+    void DrawPinnedCells(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const;
 
     RowEmphasis m_emphasis;
     QColor m_emphasisBackground;

@@ -54,7 +54,9 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -839,6 +841,17 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
 {
     TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridMesicniPracovnik");
     ASSERT_NE(list, nullptr);
+    // The list's column captions stand on red.
+    {
+        kis::ui::GridHeader& header = *list->Grid()->Header();
+        const int column = header.logicalIndex(0);
+        // Above the caption's text.
+        const QColor caption =
+            header.viewport()->grab().toImage().pixelColor(header.sectionViewportPosition(column) + 3, 3);
+        EXPECT_GT(caption.red(), 200) << caption.name().toStdString();
+        EXPECT_GT(caption.red() - caption.green(), 100) << caption.name().toStdString();
+        EXPECT_GT(caption.red() - caption.blue(), 100) << caption.name().toStdString();
+    }
     TrpsEditForm* form = NewRecord(*list);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Click(form, "actSaveRecord"), QStringList());
@@ -893,6 +906,54 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
                                                  QStringLiteral("Dny v měsíci"), QStringLiteral("Celkem")}));
         }
     }
+    // The days scroll between the unit and item kept at the left edge and the total kept at the
+    // right one: the worker walks the row to its total and back by the arrows, and the unit, the
+    // total and their captions stay where they are, each day's caption whole; the days' band is
+    // never narrower than 990 pixels.
+    const auto cellAt = [&](const QString& field) {
+        const QModelIndex current = work->View()->currentIndex();
+        return work->View()->visualRect(current.sibling(current.row(), work->ColumnOfField(field)));
+    };
+    kis::ui::GridView& rows = *work->View();
+    kis::ui::GridHeader& header = *work->Header();
+    int days = 0;
+    for (int day = 1; day <= 31; ++day) {
+        const int column = work->ColumnOfField(QStringLiteral("D%1").arg(day, 2, 10, QLatin1Char('0')));
+        if (!work->ColumnVisible(column))
+            continue;
+        days += header.sectionSize(column);
+        const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (const QString& line : header.model()->headerData(column, Qt::Horizontal).toString().split(u'\n'))
+            EXPECT_LE(header.fontMetrics().horizontalAdvance(line) + margins, header.sectionSize(column))
+                << day << " " << line.toStdString();
+    }
+    EXPECT_GE(days, 990);
+    const int unitWidth = header.sectionSize(work->ColumnOfField(QStringLiteral("ID_UTVARU"))) +
+                          header.sectionSize(work->ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU")));
+    const int totalWidth = header.sectionSize(work->ColumnOfField(QStringLiteral("CELKEM")));
+    EXPECT_EQ(unitWidth, 170);
+    EXPECT_EQ(totalWidth, 80);
+    FocusOn(&rows);
+    rows.setCurrentIndex(rows.model()->index(0, work->ColumnOfField(QStringLiteral("D01"))));
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(Focused(), Qt::Key_Right);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.currentIndex().column(), work->ColumnOfField(QStringLiteral("CELKEM")));
+    EXPECT_GT(rows.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(cellAt(QStringLiteral("ID_UTVARU")).left(), 0);
+    EXPECT_EQ(cellAt(QStringLiteral("CELKEM")).right(), rows.viewport()->width() - 1);
+    EXPECT_GE(cellAt(QStringLiteral("D31")).left(), unitWidth);
+    EXPECT_LE(cellAt(QStringLiteral("D31")).right(), rows.viewport()->width() - totalWidth);
+    EXPECT_EQ(rows.indexAt(QPoint(5, cellAt(QStringLiteral("ID_UTVARU")).center().y())).column(),
+              work->ColumnOfField(QStringLiteral("ID_UTVARU")));
+    EXPECT_EQ(header.BandRect(0).left(), 0);
+    EXPECT_EQ(header.BandRect(2).right(), header.viewport()->width() - 1);
+    SaveArtifact(*window, QStringLiteral("road-monthly-form-last-days.png"));
+    for (int i = 0; i < 40; ++i)
+        QTest::keyClick(Focused(), Qt::Key_Left);
+    QCoreApplication::processEvents();
+    EXPECT_GE(cellAt(QStringLiteral("D01")).left(), unitWidth);
+    EXPECT_EQ(cellAt(QStringLiteral("CELKEM")).right(), rows.viewport()->width() - 1);
     SaveArtifact(*window, QStringLiteral("road-monthly-form.png"));
     Close(form);
 }

@@ -62,17 +62,30 @@ void TypingStartsEditing(kis::ui::Grid& grid)
     grid.View()->setEditTriggers(grid.View()->editTriggers() | QAbstractItemView::AnyKeyPressed);
 }
 
-// The grid under its three bands: the row's key (its columns shown as the flags say), the days of
-// the month as far as the month has them, and the total.
-void ShowBands(kis::ui::Grid& grid, const QString& keyCaption, std::vector<kis::ui::Grid::BandColumn> key)
+constexpr std::size_t DaysBand = 1;
+constexpr int LeastDaysWidth = 990;
+
+// The grid under its three bands: the row's key (its columns shown as the flags say) kept at the
+// left edge, the days of the month as far as the month has them, and the total kept at the right
+// edge; the days scroll between them.
+void ShowBands(kis::ui::Grid& grid, const QString& keyCaption, int keyWidth,
+               std::vector<kis::ui::Grid::BandColumn> key)
 {
-    kis::ui::Grid::Band days{QStringLiteral("Dny v měsíci"), {}};
+    using Pin = kis::ui::Grid::BandPin;
+    kis::ui::Grid::Band days{QStringLiteral("Dny v měsíci"), {}, Pin::None, 860};
     for (int day = 1; day <= 31; ++day)
         days.Columns.push_back({DayField(day), grid.ColumnVisible(grid.ColumnOfField(DayField(day)))});
-    grid.SetBands({{keyCaption, std::move(key)},
+    grid.SetBands({{keyCaption, std::move(key), Pin::Left, keyWidth},
                    std::move(days),
-                   {QStringLiteral("Celkem"), {{QStringLiteral("CELKEM")}}}});
+                   {QStringLiteral("Celkem"), {{QStringLiteral("CELKEM")}}, Pin::Right, 80}});
     TypingStartsEditing(grid);
+}
+
+// The days take the grid's width beside the other bands, never less than a month needs to be read.
+void FitDaysBand(kis::ui::Grid& grid)
+{
+    const int rest = grid.View()->viewport()->width() - grid.BandWidth(0) - grid.BandWidth(2) - 5;
+    grid.SetBandWidth(DaysBand, std::max(rest, LeastDaysWidth));
 }
 
 const QColor WeekendColour(157, 185, 253);
@@ -212,7 +225,7 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
                       {}},
                      nullptr);
     m_flagsGrid = flagsPage.Grid;
-    ShowBands(*m_flagsGrid, QStringLiteral("Mimopracovní příznaky"), {{QStringLiteral("POPIS_MP")}});
+    ShowBands(*m_flagsGrid, QStringLiteral("Mimopracovní příznaky"), 150, {{QStringLiteral("POPIS_MP")}});
     m_flagsDetail = flagsPage.Properties;
     for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid}) {
         grid->SetColumnAutoWidth(false);
@@ -221,6 +234,7 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
         grid->SetColumnFilterButtons(false);
         TypingStartsEditing(*grid);
     }
+    pcDetail()->installEventFilter(this);
     // A whole month of days in view beside the units' band on a small screen.
     resize(1340, 680);
     connect(m_ui->cmbRok, &QComboBox::currentIndexChanged, this,
@@ -363,9 +377,10 @@ void TVprEditMesicniPracovnik::ApplyUnitsSetting()
 {
     m_unitsSetting = GetModuleUnitsSettings(QString::fromLatin1(csVprModuleName));
     const bool items = m_unitsSetting == musUnitsWithItems;
-    ShowBands(*m_workGrid, items ? QStringLiteral("Útvar a položka") : QStringLiteral("Útvar"),
+    ShowBands(*m_workGrid, items ? QStringLiteral("Útvar a položka") : QStringLiteral("Útvar"), 170,
               {{QStringLiteral("ID_UTVARU"), items || m_unitsSetting == musUnits},
                {QStringLiteral("ID_POLOZKY_UTVARU"), items}});
+    FitDaysBand(*m_workGrid);
     if (m_unitsSetting != musNone)
         m_unitsColumn->SetActive(true);
 }
@@ -495,15 +510,25 @@ void TVprEditMesicniPracovnik::ShowDaysOfMonth()
             grid->SetColumnVisible(column, date.isValid());
             if (!date.isValid())
                 continue;
-            // The day's number and its weekday ("1 po").
+            // The day's number over its weekday, whole in the day's narrow column.
             kis::ui::GridColumn declaration = grid->Column(column);
             declaration.Caption =
-                QStringLiteral("%1 %2").arg(day).arg(czech.dayName(date.dayOfWeek(), QLocale::ShortFormat));
+                QStringLiteral("%1\n%2").arg(day).arg(czech.dayName(date.dayOfWeek(), QLocale::ShortFormat));
             grid->UpdateColumn(column, declaration);
         }
+        FitDaysBand(*grid);
         TypingStartsEditing(*grid);
         grid->View()->viewport()->update();
     }
+}
+
+bool TVprEditMesicniPracovnik::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pcDetail() && event->type() == QEvent::Resize)
+        for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid})
+            if (grid)
+                FitDaysBand(*grid);
+    return TVprEditFormular::eventFilter(watched, event);
 }
 
 void TVprEditMesicniPracovnik::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)

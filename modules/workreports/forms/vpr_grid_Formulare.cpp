@@ -17,6 +17,9 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "ui/Grid.h"
+#include "ui/GridHeader.h"
+
+#include <QPalette>
 
 TVprGridFormulare::TVprGridFormulare(QObject* owner, const TVarList* parameters,
                                      const TVarList* internalParameters, const TVprFormulareList& list)
@@ -158,4 +161,10 @@ TVprGridDenniPracovnik::TVprGridDenniPracovnik(QObject* owner, const TVarList* p
 TVprGridMesicniPracovnik::TVprGridMesicniPracovnik(QObject* owner, const TVarList* parameters,
                                                    const TVarList* internalParameters)
     : TVprGridFormulare(owner, parameters, internalParameters, MesicniList())
-{}
+{
+    // The monthly forms' column captions stand on red.
+    QWidget& header = *Grid()->Header();
+    QPalette red = header.palette();
+    red.setColor(QPalette::Button, Qt::red);
+    header.setPalette(red);
+}

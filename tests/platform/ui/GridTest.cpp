@@ -273,6 +273,52 @@ TEST_F(GridFixture, FooterFollowsTheColumnsWhenTheRowsScrollSideways)
         << "painted at " << watch.PaintedAt << ", rows at " << grid.Header()->offset();
 }
 
+// The town's band stays at the left edge and the state's at the right one while the columns
+// between them scroll: their cells and captions are shown, clicked and sorted where they stay.
+TEST_F(GridFixture, PinnedBandsStayWhileTheOthersScrollBetweenThem)
+{
+    grid.resize(420, 400);
+    grid.SetFooterVisible(true);
+    using Pin = Grid::BandPin;
+    grid.SetBands({{"Kde", {{"MESTO"}}, Pin::Left, 100},
+                   {"Údaje", {{"JMENO"}, {"CASTKA"}, {"DATUM"}, {"POCET"}}, Pin::None, 600},
+                   {"Stav", {{"ID_STAV"}}, Pin::Right}});
+    EXPECT_EQ(grid.BandWidth(0), 100);
+    EXPECT_EQ(grid.BandWidth(1), 600);
+    GridView& rows = *grid.View();
+    GridHeader& header = *grid.Header();
+    const int stateWidth = grid.ColumnWidth(State);
+    rows.setFocus();
+    rows.setCurrentIndex(grid.GroupModel()->index(0, Name));
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(&rows, Qt::Key_Right);
+    QCoreApplication::processEvents();
+    ASSERT_GT(header.offset(), 0);
+    const QModelIndex first = grid.GroupModel()->index(0, Town);
+    EXPECT_EQ(rows.visualRect(first).left(), 0);
+    EXPECT_EQ(rows.visualRect(first.siblingAtColumn(State)).right(), rows.viewport()->width() - 1);
+    EXPECT_EQ(header.SectionShownPosition(State), rows.viewport()->width() - stateWidth);
+    EXPECT_EQ(header.BandRect(0), QRect(0, 0, 100, header.BandRect(0).height()));
+    EXPECT_GE(header.BandRect(1).left(), 100);
+    EXPECT_LE(header.BandRect(1).right(), rows.viewport()->width() - stateWidth - 1);
+    grid.grab().save(Artifact(QStringLiteral("grid-pinned-bands.png")));
+
+    // A scrolled column comes into view between the pinned ones.
+    rows.scrollTo(first.siblingAtColumn(Name));
+    EXPECT_GE(rows.visualRect(first.siblingAtColumn(Name)).left(), 100);
+    rows.scrollTo(first.siblingAtColumn(Count));
+    EXPECT_LE(rows.visualRect(first.siblingAtColumn(Count)).right(), rows.viewport()->width() - stateWidth);
+    const int scrolled = header.offset();
+    // A click on a pinned cell takes that cell, a click on its caption sorts by it; nothing scrolls.
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, QPoint(10, rows.visualRect(first).center().y()));
+    EXPECT_EQ(rows.currentIndex().column(), Town);
+    EXPECT_EQ(header.offset(), scrolled);
+    QTest::mouseClick(header.viewport(), Qt::LeftButton, {},
+                      QPoint(header.viewport()->width() - stateWidth + 12, 30));
+    EXPECT_EQ(grid.Sorting(), (std::vector<SortColumn>{{State, Qt::AscendingOrder}}));
+    EXPECT_EQ(header.offset(), scrolled);
+}
+
 TEST_F(GridFixture, IncrementalSearchInTheFocusedColumn)
 {
     QSignalSpy search(&grid, &Grid::IncrementalSearchChanged);
