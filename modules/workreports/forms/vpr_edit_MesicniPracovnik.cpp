@@ -88,6 +88,27 @@ void FitDaysBand(kis::ui::Grid& grid)
     grid.SetBandWidth(DaysBand, std::max(rest, LeastDaysWidth));
 }
 
+// Fits the grid's days to its width whenever its rows are laid out anew (the page control's size
+// reaches them only then).
+class DaysBandFitter : public QObject
+{
+public:
+    explicit DaysBandFitter(kis::ui::Grid& grid) : QObject(grid.View()->viewport()), m_grid(grid)
+    {
+        parent()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            FitDaysBand(m_grid);
+        return false;
+    }
+
+private:
+    kis::ui::Grid& m_grid;
+};
+
 const QColor WeekendColour(157, 185, 253);
 const QColor HolidayColour(240, 0, 0);
 constexpr int DayWidth = 38;
@@ -234,7 +255,8 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
         grid->SetColumnFilterButtons(false);
         TypingStartsEditing(*grid);
     }
-    pcDetail()->installEventFilter(this);
+    for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid})
+        new DaysBandFitter(*grid);
     // A whole month of days in view beside the units' band on a small screen.
     resize(1340, 680);
     connect(m_ui->cmbRok, &QComboBox::currentIndexChanged, this,
@@ -520,15 +542,6 @@ void TVprEditMesicniPracovnik::ShowDaysOfMonth()
         TypingStartsEditing(*grid);
         grid->View()->viewport()->update();
     }
-}
-
-bool TVprEditMesicniPracovnik::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == pcDetail() && event->type() == QEvent::Resize)
-        for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid})
-            if (grid)
-                FitDaysBand(*grid);
-    return TVprEditFormular::eventFilter(watched, event);
 }
 
 void TVprEditMesicniPracovnik::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)

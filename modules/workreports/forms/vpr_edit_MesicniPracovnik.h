@@ -57,7 +57,6 @@ protected:
     void MasterRecordChanged() override;
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
     bool KeyDown(QKeyEvent* key) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A grid of the days: its columns before the days, the days, the total.
