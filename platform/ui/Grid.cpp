@@ -194,8 +194,9 @@ void Grid::ApplyColumnLayout()
     m_widths.assign(columns.size(), 0);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         m_hiddenByUser[c] = !columns[c].Visible;
-        // A date or a time is never declared too narrow for this font.
-        m_widths[c] = std::max(columns[c].Width, FormattedValueWidth(int(c)));
+        // A caption, a date or a time is never declared too narrow for this font.
+        m_widths[c] =
+            std::max({columns[c].Width, FormattedValueWidth(int(c)), m_header->WholeCaptionWidth(int(c))});
         m_header->setSectionHidden(int(c), false);
         m_header->resizeSection(int(c), m_widths[c]);
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -11,8 +12,9 @@
 #include <QStyleOption>
 #include <QUuid>
 
-#include <climits>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace kis::ui {
 
@@ -274,6 +276,31 @@ int GridHeader::MarksWidth(int logicalIndex) const
 {
     const int width = (m_filterButtons ? ButtonWidth + 2 : 0) + SortMarkWidth(logicalIndex);
     return width > 0 ? width + HandleWidth : 0;
+}
+
+int GridHeader::LabelWidth(int logicalIndex, int sectionWidth) const
+{
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = QRect(0, 0, sectionWidth, CaptionHeight());
+    return style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width();
+}
+
+int GridHeader::CaptionRoom(int logicalIndex) const
+{
+    return LabelWidth(logicalIndex, sectionSize(logicalIndex)) - MarksWidth(logicalIndex);
+}
+
+int GridHeader::WholeCaptionWidth(int logicalIndex) const
+{
+    const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    // What the style keeps around the label, measured on a section wide enough for any caption.
+    constexpr int Wide = 1000;
+    const int styleMargins = Wide - LabelWidth(logicalIndex, Wide);
+    // The text's advance rounded up: eliding measures it to the fraction of a pixel.
+    const int text = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(caption)));
+    return text + styleMargins + MarksWidth(logicalIndex);
 }
 
 int GridHeader::SortMarkWidth(int logicalIndex) const

@@ -75,6 +75,10 @@ public:
     QSize sizeHint() const override;
     // The area of a section's filter button, in header coordinates.
     QRect FilterButtonRect(int logicalIndex) const;
+    // The width a section's caption is painted in now, beside the section's marks.
+    int CaptionRoom(int logicalIndex) const;
+    // The narrowest section that shows its whole caption beside its marks as they stand.
+    int WholeCaptionWidth(int logicalIndex) const;
 
 signals:
     void SortRequested(int logicalIndex, bool addToSorting);
@@ -98,6 +102,8 @@ private:
     int BandHeight() const;
     // How much of the caption's right end the sort and filter marks take (0: none).
     int MarksWidth(int logicalIndex) const;
+    // The style's room for a caption in a section of that width.
+    int LabelWidth(int logicalIndex, int sectionWidth) const;
     // The sort triangle and, when several columns sort, the column's place before it (0: unsorted).
     int SortMarkWidth(int logicalIndex) const;
     int CaptionHeight() const;

@@ -30,6 +30,7 @@
 #include "fb/Transaction.h"
 #include "ui/FilterPanel.h"
 #include "ui/FilterProxy.h"
+#include "ui/FlowToolBar.h"
 #include "ui/Grid.h"
 #include "ui/GridHeader.h"
 #include "ui/GridView.h"
@@ -285,6 +286,45 @@ testing::AssertionResult TabReaches(QWidget* control)
     if (QApplication::focusWidget() == control)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << passed.join(u' ').toStdString();
+}
+
+// The column's caption shows whole in its header, beside the header's marks.
+testing::AssertionResult CaptionWhole(kis::ui::Grid& grid, const char* field)
+{
+    const int column = grid.ColumnOfField(QLatin1String(field));
+    if (column < 0)
+        return testing::AssertionFailure() << "no column " << field;
+    const QString caption = grid.Column(column).Title();
+    const kis::ui::GridHeader& header = *grid.Header();
+    const QString shown =
+        header.fontMetrics().elidedText(caption, Qt::ElideRight, header.CaptionRoom(column));
+    if (shown == caption)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << field << " shows \"" << shown.toStdString() << "\" in "
+                                       << header.sectionSize(column) << " pixels";
+}
+
+// The controls of the window's tool bars that are not shown whole in the window: hidden behind a
+// bar's overflow button, or out of the window.
+QStringList UnseenBarControls(QWidget* window)
+{
+    QStringList unseen;
+    const auto check = [&](QWidget* control, const QString& name) {
+        const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!control->isVisible() || !window->rect().contains(area))
+            unseen << name;
+    };
+    for (QToolBar* bar : window->findChildren<QToolBar*>())
+        if (bar->isVisible())
+            for (QAction* action : bar->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    if (QWidget* control = bar->widgetForAction(action))
+                        check(control, bar->objectName() + u'/' + action->iconText());
+    for (auto* bar : window->findChildren<kis::ui::FlowToolBar*>())
+        if (bar->isVisible())
+            for (QToolButton* button : bar->findChildren<QToolButton*>())
+                check(button, bar->objectName() + u'/' + button->text());
+    return unseen;
 }
 
 // A button of the window's tool bar clicked (its action); what the message boxes said meanwhile.
@@ -1136,6 +1176,26 @@ TEST_F(AgendaRoad, TheBillingRegistersOfferTheirWritesOnlyToWhoActsForOthers)
     expectOffered(true);
 }
 
+// The payments' list as a worker who bills the firm's calls opens it on this screen: every box and
+// button of its bars shows, the period's segment whole, and so does the record state's caption.
+TEST_F(AgendaRoad, ThePaymentsListShowsItsBarsAndItsStateCaptionWhole)
+{
+    const auto billing = BillFirmsCalls();
+    // Calls changed by the roads before may be offered for recalculation as the list opens.
+    DialogAnswers told;
+    TrpsGridForm* payments = OpenAsWorker("telefony", "TTelGridPlatby");
+    ASSERT_NE(payments, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(UnseenBarControls(payments), QStringList());
+    EXPECT_TRUE(CaptionWhole(*payments->Grid(), "STAV_ZAZNAMU"));
+    auto* segments = Control<QComboBox>(payments, "cbSegments");
+    ASSERT_NE(segments, nullptr);
+    EXPECT_GE(segments->width(), segments->sizeHint().width()) << segments->currentText().toStdString();
+    SaveArtifact(*window, QStringLiteral("road-payments.png"));
+    EXPECT_EQ(shown.texts, QStringList());
+    payments->close();
+}
+
 // A day of his monthly form that a manager approved keeps its hours: the worker, who may not approve,
 // types other hours over it and is told that the record is approved.
 TEST_F(AgendaRoad, AnApprovedDayOfAMonthlyFormRefusesTheWorkersNewHours)
@@ -1696,6 +1756,17 @@ TEST_F(AgendaRoad, TheBalancesMenusOfferItsActionsAndKeepTheViewsChoices)
     QTest::keyClick(grid->View(), Qt::Key_F3);
     QCoreApplication::processEvents();
     ASSERT_GE(grid->RecordCount(), 2) << shown.texts.join(u'\n').toStdString();
+    // At the size it opens at on this screen every button of its bars shows, the filter panel's too,
+    // which Tab reaches from the filter's name; the columns show their captions whole.
+    EXPECT_EQ(UnseenBarControls(balance), QStringList());
+    for (const char* field :
+         {"ID_AGENDY", "STRANA", "TYP", "DATUM", "POLOZKA_UTVARU", "POCET_MJ", "MJ_KOD", "CELKOVA_CASTKA"})
+        EXPECT_TRUE(CaptionWhole(*grid, field));
+    auto* filterBar = balance->findChild<kis::ui::FlowToolBar*>(QStringLiteral("BarDockControl"));
+    ASSERT_NE(filterBar, nullptr);
+    FocusOn(balance->findChild<QComboBox*>(QStringLiteral("FFilterCombo")));
+    EXPECT_TRUE(TabReaches(filterBar->ButtonOf(action("actLoadFilterFromFile"))));
+    FocusOn(grid->View());
     QTest::keyClick(grid->View(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_FALSE(action("actFirstRecord")->isEnabled());
     EXPECT_FALSE(action("actPreviousRecord")->isEnabled());
@@ -2022,6 +2093,15 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
                                           "VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_D_P = %1")
                                .arg(id)),
               first.toString(Qt::ISODate) + QStringLiteral(" 07:30:00.0000 09:00:00.0000"));
+    // The times' columns show their captions and any time of the day whole.
+    const int textMargins =
+        2 * (rows->View()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, rows->View()) + 1);
+    for (const char* field : {"CAS_OD", "CAS_DO"}) {
+        EXPECT_TRUE(CaptionWhole(*rows, field));
+        EXPECT_GE(rows->View()->columnWidth(rows->ColumnOfField(QLatin1String(field))) - textMargins,
+                  rows->View()->fontMetrics().horizontalAdvance(QStringLiteral("20:58")))
+            << field;
+    }
     SaveArtifact(*window, QStringLiteral("road-continuous-form-by-keys.png"));
     Close(form);
 }

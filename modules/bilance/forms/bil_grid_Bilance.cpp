@@ -19,6 +19,7 @@
 #include "data/DataSetModel.h"
 #include "data/Field.h"
 #include "data/Params.h"
+#include "ui/FlowToolBar.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
@@ -97,7 +98,8 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     comboRow->addWidget(comboLabel);
     comboRow->addWidget(m_filterCombo, 1);
     filterLayout->addLayout(comboRow);
-    auto* filterBar = new QToolBar;
+    // The panel is narrower than the bar's buttons in one row: they go on in a second one.
+    auto* filterBar = new kis::ui::FlowToolBar;
     filterBar->setObjectName(QStringLiteral("BarDockControl"));
     filterLayout->addWidget(filterBar);
     filterLayout->addWidget(m_filterPanel, 1);
@@ -132,13 +134,11 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
     CreateViewActions();
     m_actSaveFilterToFile->setIconText(QStringLiteral("Exportovat..."));
     m_actLoadFilterFromFile->setIconText(QStringLiteral("Importovat..."));
-    filterBar->addAction(m_acApplyFilter);
-    filterBar->addSeparator();
-    filterBar->addAction(m_actNewFilter);
-    filterBar->addAction(m_actSaveFilter);
-    filterBar->addAction(m_actDeleteFilter);
-    filterBar->addAction(m_actSaveFilterToFile);
-    filterBar->addAction(m_actLoadFilterFromFile);
+    filterBar->AddAction(m_acApplyFilter);
+    filterBar->AddSeparator();
+    for (QAction* action :
+         {m_actNewFilter, m_actSaveFilter, m_actDeleteFilter, m_actSaveFilterToFile, m_actLoadFilterFromFile})
+        filterBar->AddAction(action);
 
     connect(m_filterPanel, &TBilFilterPanel::Changed, this, &TBilGridBilance::FilterSettingsChanged);
     connect(m_filterPanel, &TBilFilterPanel::EnabledChanged, this, [this] {
@@ -164,6 +164,8 @@ TBilGridBilance::TBilGridBilance(QObject* owner, const TVarList* parameters,
             m_actOpenViewData->trigger();
     });
     SetFilterName(QString());
+    // The rows beside the filter panel, and every button of the tool bar, on a small screen.
+    resize(1300, 660);
 }
 
 TBilGridBilance::~TBilGridBilance()

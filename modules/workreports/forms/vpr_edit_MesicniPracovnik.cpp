@@ -251,8 +251,11 @@ TVprEditMesicniPracovnik::TVprEditMesicniPracovnik(QObject* owner, const TVarLis
     for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid}) {
         grid->SetColumnAutoWidth(false);
         grid->SetFooterVisible(true);
-        // A day's narrow header shows its number and weekday, with no filter button over them.
+        // A day's narrow header shows its number and weekday, with no filter button over them
+        // (nor the room the columns were given for one).
         grid->SetColumnFilterButtons(false);
+        for (int day = 1; day <= 31; ++day)
+            grid->SetColumnWidth(grid->ColumnOfField(DayField(day)), DayWidth);
         TypingStartsEditing(*grid);
     }
     for (kis::ui::Grid* grid : {m_workGrid, m_flagsGrid})

@@ -47,8 +47,11 @@ std::vector<kis::ui::GridColumn> TVprWorkRows::Columns(kis::data::DataSetModel* 
     };
     kis::ui::GridColumn from(QStringLiteral("CAS_OD"), QStringLiteral("Čas od"), 60);
     from.Editor = timeEditor();
+    // The format makes the column wide enough for any time of the day.
+    from.DisplayFormat = QStringLiteral("hh:nn");
     kis::ui::GridColumn to(QStringLiteral("CAS_DO"), QStringLiteral("Čas do"), 60);
     to.Editor = timeEditor();
+    to.DisplayFormat = from.DisplayFormat;
     kis::ui::GridColumn hours(QStringLiteral("POCET_HODIN"), QStringLiteral("Počet hodin"), 110);
     auto hoursEditor = std::make_shared<TVprTextColumnEditor>(
         TVprTextColumnEditor::EditorKind(), 5,
