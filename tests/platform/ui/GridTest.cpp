@@ -386,8 +386,9 @@ TEST_F(GridFixture, BestFitReadsASampleNotEveryRow)
 }
 
 // Fitted to a narrow window, the widest columns give first and the dates stay whole; a date column
-// declared too narrow for the font is widened to its dates.
-TEST_F(GridFixture, ColumnsFittedOrDeclaredNarrowKeepTheirDatesWhole)
+// declared too narrow for the font is widened to its dates, and any column to its caption, but a
+// width the user left in his stored view comes back as he left it.
+TEST_F(GridFixture, ColumnsFittedOrDeclaredNarrowKeepTheirDatesAndCaptionsWhole)
 {
     const auto dateNeeds = [this] {
         return static_cast<QAbstractItemView*>(grid.View())->sizeHintForColumn(Day);
@@ -404,9 +405,21 @@ TEST_F(GridFixture, ColumnsFittedOrDeclaredNarrowKeepTheirDatesWhole)
     grid.SetColumnAutoWidth(false);
     std::vector<kis::ui::GridColumn> columns = Columns();
     columns[Day].Width = 30;
+    columns[Amount].Width = 30;
     grid.SetColumns(columns);
     QCoreApplication::processEvents();
     EXPECT_GE(grid.Header()->sectionSize(Day), dateNeeds());
+    const QString caption = grid.Column(Amount).Title();
+    EXPECT_EQ(
+        grid.Header()->fontMetrics().elidedText(caption, Qt::ElideRight, grid.Header()->CaptionRoom(Amount)),
+        caption);
+
+    grid.SetColumnWidth(Amount, 40);
+    const QByteArray view = grid.SaveView();
+    grid.SetColumns(columns);
+    ASSERT_TRUE(grid.RestoreView(view));
+    EXPECT_EQ(grid.ColumnWidth(Amount), 40);
+    EXPECT_EQ(grid.Header()->sectionSize(Amount), 40);
 }
 
 TEST_F(GridFixture, FilterBuilderEditsTheWholeTree)
