@@ -1517,6 +1517,13 @@ TEST_F(AgendaRoad, TheWorkReportRegistersNameTheirFieldsInTheirOwnWords)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Pol&ožka:"));
     Close(activity);
+
+    // Shift+Ctrl+F1 names the stopwatch window and its class.
+    FocusOn(activities->View());
+    DialogAnswers told;
+    QTest::keyClick(activities->View(), Qt::Key_F1, Qt::ShiftModifier | Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.texts, QStringList{QStringLiteral("VprFrmOnLinePracovnik (TVprFrmOnLinePracovnik)")});
     EXPECT_EQ(shown.texts, QStringList());
 }
 

@@ -1026,5 +1026,18 @@ bool TVprFrmOnLinePracovnik::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // In place of the form's information, Shift+Ctrl+F1 names the window and its class; the key
+    // is taken where it is first delivered.
+    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget() &&
+        isAncestorOf(static_cast<QWidget*>(watched))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == (Qt::ShiftModifier | Qt::ControlModifier)) {
+            acMessageDlg(
+                QStringLiteral("%1 (%2)").arg(objectName(), QLatin1String(metaObject()->className())),
+                mtInformation, {mbOK}, 0);
+            return true;
+        }
+    }
     return TrpsMenuForm::eventFilter(watched, event);
 }
