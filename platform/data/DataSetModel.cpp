@@ -3,11 +3,33 @@
 #include "DataSet.h"
 
 #include <QAbstractItemView>
+#include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QPixmap>
+#include <QPixmapCache>
 
 namespace kis::data {
 
 namespace {
+
+// A stored picture (a logo, a photo) as the icon a cell shows, decoded once per picture; none for
+// bytes that are no picture.
+QVariant PictureOf(const Variant& value)
+{
+    if (value.Type() != VariantType::Bytes)
+        return {};
+    const QByteArray bytes = value.AsBytes();
+    const QString key = QStringLiteral("kis-picture-%1-%2").arg(qHash(bytes)).arg(bytes.size());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = QPixmap::fromImage(QImage::fromData(bytes));
+        if (picture.isNull())
+            return {};
+        QPixmapCache::insert(key, picture);
+    }
+    return QIcon(picture);
+}
 
 bool IsNumeric(FieldType type)
 {
@@ -104,7 +126,14 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
+        // A picture's bytes are no text.
+        if (field->DataType() == FieldType::Blob)
+            return QString();
         return m_dataSet->ValueAt(index.row(), field->FieldNo()).AsString();
+    case Qt::DecorationRole:
+        return field->DataType() == FieldType::Blob
+                   ? PictureOf(m_dataSet->ValueAt(index.row(), field->FieldNo()))
+                   : QVariant();
     case Qt::EditRole:
         return m_dataSet->ValueAt(index.row(), field->FieldNo()).ToQVariant();
     case Qt::TextAlignmentRole:

@@ -231,6 +231,8 @@ QString FormatValue(const QVariant& value, const QString& format)
         return value.toBool() ? Texts::Yes() : Texts::No();
     case QMetaType::QString:
         return value.toString();
+    case QMetaType::QByteArray:
+        return {}; // a stored picture's bytes are no text
     default:
         break;
     }

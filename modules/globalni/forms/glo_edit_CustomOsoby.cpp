@@ -73,7 +73,9 @@ TGloEditCustomOsoby::TGloEditCustomOsoby(QObject* owner, const TVarList* paramet
         m_titles->Attach(*lookup, QStringLiteral("ID"), QStringLiteral("TITUL"), QStringLiteral("Titul"),
                          QStringLiteral("TGloGridTituly"), QStringLiteral("TGloEditTituly"));
 
-    m_addresses = new TGloSubjectAddresses(*this, QStringLiteral("ID_OSOBY"), false);
+    m_addresses =
+        new TGloSubjectAddresses(*this, QStringLiteral("ID_OSOBY"), QStringLiteral("TGloEditOsobyAdresy"),
+                                 TGloSubjectAddresses::Editing::InEditor);
     m_phones = new TGloSubjectPhones(*this, QStringLiteral("OSOBY"), QStringLiteral("TelefonyOsoby"));
     OnAfterInit = [this](QObject*) { OpenLookups(); };
 }

@@ -16,8 +16,9 @@ class TGloSubjectPhones;
 
 // The base person editor: the personal data on "Obecné" (titles, names, the three e-mails behind
 // one edit, messaging, web, photo, "Nezobrazovat v seznamech", note) and "Podrobnosti". The
-// persons register and the telephony module's own contacts derive from it. The person's addresses
-// and phone numbers are details, stored together with the person by one save.
+// persons register and the telephony module's own contacts derive from it. The person's phone
+// numbers are a detail stored together with the person by one save; each address is edited and
+// stored in the address editor's own window.
 class TGloEditCustomOsoby : public TrpsMDEditForm
 {
     Q_OBJECT

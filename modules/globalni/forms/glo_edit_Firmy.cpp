@@ -109,8 +109,9 @@ TGloEditFirmy::TGloEditFirmy(QObject* owner, const TVarList* parameters, const T
                         QStringLiteral("TGloEditTypyFirem"));
     qMain()->OnNewRecord = [this](kis::data::DataSet& dataSet) { NewRecord(dataSet); };
 
-    m_addresses = new TGloSubjectAddresses(*this, QStringLiteral("ID_FIRMY"), true);
-    m_addresses->Parts().Properties->EditClassName = QStringLiteral("TGloEditFirmyAdresy");
+    m_addresses =
+        new TGloSubjectAddresses(*this, QStringLiteral("ID_FIRMY"), QStringLiteral("TGloEditFirmyAdresy"),
+                                 TGloSubjectAddresses::Editing::InPlace);
     m_contacts = new TGloContactAssignments(*this, TGloContactAssignments::FirmContacts);
     m_phones = new TGloSubjectPhones(*this, QStringLiteral("FIRMY"), QStringLiteral("TelefonyFirmy"));
     OnAfterInit = [this](QObject*) { AfterInit(); };

@@ -2,7 +2,6 @@
 
 #include "ui_glo_edit_Osoby.h"
 
-#include "glo_u_addressfields.h"
 #include "glo_u_contactlists.h"
 
 #include "repository/controls/rps_Properties.h"
@@ -71,7 +70,6 @@ TGloEditOsoby::TGloEditOsoby(QObject* owner, const TVarList* parameters, const T
             if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
                 field->SetValue(value);
     };
-    Addresses().Parts().Properties->EditClassName = QStringLiteral("TGloEditOsobyAdresy");
     m_contacts = new TGloContactAssignments(*this, TGloContactAssignments::PersonFirms);
     // The other box follows once the clicked one's value is in its field: a box changed while the
     // click is still on its way would show its field's old value and lose the click.

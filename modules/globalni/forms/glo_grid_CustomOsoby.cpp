@@ -96,6 +96,7 @@ TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* paramet
         Column(QStringLiteral("E_MAIL3"), QStringLiteral("E-mail 3"), 150, false),
         Column(QStringLiteral("WEB"), QStringLiteral("Web"), 150, false),
         Column(QStringLiteral("ICQ"), QStringLiteral("Komunikační služba"), 120, false),
+        Column(QStringLiteral("FOTO"), QStringLiteral("Foto"), 80, false),
         Column(QStringLiteral("JMENO_PARTNERA"), QStringLiteral("Jméno partnera"), 120, false),
         Column(QStringLiteral("JMENO_MANAZERA"), QStringLiteral("Jméno manažera"), 120, false),
         Column(QStringLiteral("JMENO_ASISTENTA"), QStringLiteral("Jméno asistenta"), 120, false),

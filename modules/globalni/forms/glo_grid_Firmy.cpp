@@ -51,6 +51,7 @@ TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const T
         Column(QStringLiteral("E_MAIL2"), QStringLiteral("e-mail 2"), 150, false),
         Column(QStringLiteral("E_MAIL3"), QStringLiteral("e-mail 3"), 150, false),
         Column(QStringLiteral("WEB"), QStringLiteral("Web"), 150, false),
+        Column(QStringLiteral("LOGO"), QStringLiteral("Logo"), 80, false),
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditFirmy");

@@ -172,21 +172,27 @@ TGloDetail GloAddressDetail(const QString& ownerField)
 }
 
 TGloSubjectAddresses::TGloSubjectAddresses(TrpsMDEditForm& form, const QString& ownerField,
-                                           bool registeredOffice)
-    : QObject(&form), m_panel(std::make_unique<Ui::TGloEditCustomAdresy>())
+                                           const QString& editClassName, Editing editing)
+    : QObject(&form)
 {
+    TGloDetail detail = GloAddressDetail(ownerField);
+    detail.EditClassName = editClassName;
+    // Only a firm has a registered office.
+    const bool registeredOffice = ownerField == QLatin1String("ID_FIRMY");
+    for (kis::ui::GridColumn& column : detail.Columns)
+        if (column.FieldName == QLatin1String("SIDLO"))
+            column.Visible = registeredOffice;
+    if (editing == Editing::InEditor) {
+        detail.SeparateEditing = true;
+        m_parts = GloAddDetail(form, detail, nullptr);
+        return;
+    }
+    m_panel = std::make_unique<Ui::TGloEditCustomAdresy>();
     auto* panel = new QWidget(&form);
     m_panel->setupUi(panel);
     panel->setMaximumWidth(380);
     m_panel->lblSidlo->setVisible(registeredOffice);
     m_panel->chkSidlo->setVisible(registeredOffice);
-    TGloDetail detail = GloAddressDetail(ownerField);
-    // A firm's registered office is shown; a person has none.
-    if (registeredOffice) {
-        for (kis::ui::GridColumn& column : detail.Columns)
-            if (column.FieldName == QLatin1String("SIDLO"))
-                column.Visible = true;
-    }
     m_parts = GloAddDetail(form, detail, panel);
     m_parts.Properties->SetStartControl(m_panel->deDatumOd);
     m_parts.Query->OnNewRecord = [](kis::data::DataSet& row) {
@@ -196,3 +202,9 @@ TGloSubjectAddresses::TGloSubjectAddresses(TrpsMDEditForm& form, const QString& 
 }
 
 TGloSubjectAddresses::~TGloSubjectAddresses() = default;
+
+void TGloSubjectAddresses::Open()
+{
+    if (m_fields)
+        m_fields->Open();
+}

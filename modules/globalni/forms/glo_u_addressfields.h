@@ -52,18 +52,26 @@ QStringList GloAddressColumns();
 // The addresses of a person or a firm (owner "ID_OSOBY" or "ID_FIRMY") as a detail of its editor.
 TGloDetail GloAddressDetail(const QString& ownerField);
 
-// The addresses of a person or a firm as the first detail of its editor: edited in place beside
-// their grid, or each in the address editor given. Only a firm has a registered office.
+// The addresses of a person or a firm as the first detail of its editor, opened in the address editor
+// given. A firm's are also edited in place beside their grid, with the registered office; a
+// person's each in the address editor's own window only.
 class TGloSubjectAddresses : public QObject
 {
     Q_OBJECT
 public:
-    TGloSubjectAddresses(TrpsMDEditForm& form, const QString& ownerField, bool registeredOffice);
+    enum class Editing
+    {
+        InPlace,
+        InEditor
+    };
+
+    TGloSubjectAddresses(TrpsMDEditForm& form, const QString& ownerField, const QString& editClassName,
+                         Editing editing);
     ~TGloSubjectAddresses() override;
 
     const TGloDetailParts& Parts() const { return m_parts; }
-    TGloAddressFields& Fields() const { return *m_fields; }
-    void Open() { m_fields->Open(); }
+    // Reads the lists of the fields edited in place; throws when the database refuses.
+    void Open();
 
 private:
     std::unique_ptr<Ui::TGloEditCustomAdresy> m_panel;

@@ -72,6 +72,9 @@ TGloSubjectPhones::TGloSubjectPhones(TrpsMDEditForm& form, const QString& owner,
     m_lists = new TGloPhoneAssignmentLists(form, *m_panel);
 
     const QString ownerField = QStringLiteral("ID_") + owner;
+    // A firm's rows call the phone type briefly "Typ", a person's "Typ telefonu".
+    const QString typeCaption =
+        owner == QLatin1String("FIRMY") ? QStringLiteral("Typ") : QStringLiteral("Typ telefonu");
     // The number's text and the type's name beside the keys the procedures give.
     const QString select =
         QStringLiteral("select T.*, V.PREDVOLBA_TELEFON, Y.NAZEV_TYPU_TELEFONU from %1(:ID) T "
@@ -98,12 +101,12 @@ TGloSubjectPhones::TGloSubjectPhones(TrpsMDEditForm& form, const QString& owner,
     detail.Columns = {{QStringLiteral("DATUM_OD"), QStringLiteral("Datum od"), 80},
                       {QStringLiteral("DATUM_DO"), QStringLiteral("Datum do"), 80},
                       {QStringLiteral("PREDVOLBA_TELEFON"), QStringLiteral("Telefonní číslo"), 140},
-                      {QStringLiteral("NAZEV_TYPU_TELEFONU"), QStringLiteral("Typ telefonu"), 100},
+                      {QStringLiteral("NAZEV_TYPU_TELEFONU"), typeCaption, 100},
                       {QStringLiteral("PRIMARNI"), QStringLiteral("Primární"), 60}};
     detail.Sorting = {QStringLiteral("DATUM_OD"), QStringLiteral("DATUM_DO")};
     detail.CheckBoxColumns = {QStringLiteral("PRIMARNI")};
     detail.Required = {{QStringLiteral("ID_TELEFONU"), QStringLiteral("Telefonní číslo")},
-                       {QStringLiteral("ID_TYPU_TELEFONU"), QStringLiteral("Typ telefonu")}};
+                       {QStringLiteral("ID_TYPU_TELEFONU"), typeCaption}};
     m_parts = GloAddDetail(form, detail, panel);
     m_parts.Properties->SetStartControl(m_panel->deDatumOd);
     m_parts.Query->OnNewRecord = [this](kis::data::DataSet& row) {

@@ -511,7 +511,9 @@ TEST_F(GloDetailEditorsTest, PersonEditorShowsItsDetails)
     ASSERT_EQ(editor->pcDetail()->count(), 3);
     EXPECT_EQ(editor->Addresses().Parts().Query->FieldByName(QStringLiteral("OBEC")).AsString(),
               QStringLiteral("Brno"));
-    EXPECT_FALSE(Child<QCheckBox>(editor, "chkSidlo")->isVisibleTo(editor));
+    // Each address is edited in the address editor's own window, none beside the rows.
+    EXPECT_EQ(editor->findChild<QCheckBox*>(QStringLiteral("chkSidlo")), nullptr);
+    EXPECT_TRUE(editor->Addresses().Parts().Properties->SeparateEditing());
     EXPECT_EQ(editor->Phones().Parts().Query->FieldByName(QStringLiteral("PREDVOLBA_TELEFON")).AsString(),
               QStringLiteral("+420724300400"));
     EXPECT_EQ(editor->Contacts().Parts().Query->FieldByName(QStringLiteral("NAZEV")).AsString(),

@@ -3,6 +3,7 @@
 // with Ctrl+S, cancelling with Esc; on a machine whose locale is C.
 #include "GloRoadFixture.h"
 #include "MenuCaptions.h"
+#include "ModalDriver.h"
 
 #include "MainWindow.h"
 
@@ -23,11 +24,14 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QIcon>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -75,6 +79,28 @@ protected:
             return spin->text();
         ADD_FAILURE() << "no text control " << name;
         return {};
+    }
+
+    // The list's column chooser as Ctrl+F2 opens it: the captions it offers, and the one named
+    // checked with the space bar (none: nothing checked).
+    QStringList ChooseColumn(TrpsGridForm& list, const QString& caption = {})
+    {
+        ClickInto(list.Grid()->View());
+        Press(QKeySequence(Qt::CTRL | Qt::Key_F2));
+        auto* chooser = list.findChild<QListWidget*>(QStringLiteral("columns"));
+        EXPECT_NE(chooser, nullptr);
+        if (!chooser)
+            return {};
+        QStringList offered;
+        for (int row = 0; row < chooser->count(); ++row) {
+            offered << chooser->item(row)->text();
+            if (chooser->item(row)->text() == caption) {
+                chooser->setCurrentRow(row);
+                QTest::keyClick(chooser, Qt::Key_Space);
+            }
+        }
+        chooser->window()->close();
+        return offered;
     }
 
     // Saves with the keys and answers nothing: a save that asks or fails fails the test.
@@ -579,23 +605,36 @@ TEST_F(GloRoadTest, CodeListsMunicipalitiesAndPhoneNumbersAreTypedAndStored)
               QStringLiteral("Česká republika"));
 }
 
-// An address of a person, as the person's editor opens it: its dates, its street and a
-// municipality chosen from a list in Czech order, whose country follows.
+// An address of a person, typed in the address editor's own window that Insert on the person's
+// addresses opens: its dates, its street and a municipality chosen from a list in Czech order,
+// whose country follows. The person's addresses show it when the window has saved it.
 TEST_F(GloRoadTest, AnAddressIsTypedWithItsDatesAndAMunicipalityFromTheList)
 {
-    const int person = Id(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Veselý'"));
-    TrpsClassCreator creator;
-    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TGloEditOsobyAdresy"), false));
-    TVarList& internal = creator.InternalParameters();
-    internal.PutValue(QLatin1String(csEditMode), static_cast<int>(emNew));
-    internal.PutValue(QLatin1String(csCallClassName), QStringLiteral("TGloEditOsoby"));
-    internal.PutValue(QLatin1String(csForeignKeyFieldName), QStringLiteral("ID_OSOBY"));
-    internal.PutValue(QLatin1String(csForeignKeyFieldValue), person);
-    auto* editor = qobject_cast<TrpsEditForm*>(creator.CreateClass());
+    const QString person = Stored(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Veselý'"));
+    auto* persons = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridOsoby")));
+    ASSERT_NE(persons, nullptr);
+    // The list offers the persons' photos too.
+    EXPECT_TRUE(ChooseColumn(*persons).contains(QStringLiteral("Foto")));
+    ClickInto(persons->Grid()->View());
+    ASSERT_TRUE(Focus(*persons, QStringLiteral("ID"), person));
+    Press(QKeySequence(Qt::Key_Return));
+    auto* personEditor = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(personEditor, nullptr);
+    forms << personEditor;
+    // The person's addresses are no longer edited beside their rows.
+    EXPECT_EQ(personEditor->findChild<QLineEdit*>(QStringLiteral("edUlice")), nullptr);
+    auto* addresses = personEditor->findChild<kis::ui::Grid*>(QStringLiteral("gridDetail"));
+    ASSERT_NE(addresses, nullptr);
+    const int before = addresses->View()->model()->rowCount();
+    ClickInto(addresses->View());
+    Press(QKeySequence(Qt::Key_Insert));
+    auto* editor = qobject_cast<TrpsEditForm*>(Front());
     ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, personEditor);
     forms << editor;
-    editor->ShowForm();
-    QCoreApplication::processEvents();
+    EXPECT_STREQ(editor->metaObject()->className(), "TGloEditOsobyAdresy");
+    EXPECT_EQ(editor->windowTitle().trimmed(), QStringLiteral("Adresa"));
+    EXPECT_FALSE(editor->findChild<QCheckBox*>(QStringLiteral("chkSidlo"))->isVisibleTo(editor));
 
     // The countries in Czech order: "Česká republika" first, not after "Slovensko".
     const QComboBox* countries = editor->findChild<kis::ui::LookupCombo*>(QStringLiteral("lcZeme"))->Combo();
@@ -613,8 +652,10 @@ TEST_F(GloRoadTest, AnAddressIsTypedWithItsDatesAndAMunicipalityFromTheList)
                    {"edCisloOrientacni", QStringLiteral("5")},
                    {"lcObec", QStringLiteral("Br")},
                    {"edPoznamka", QStringLiteral("Vchod ze dvora")}});
+    kis::test::SaveArtifact(*mainWindow, QStringLiteral("road-person-address.png"));
     Save(*editor);
     const int id = editor->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
     const struct
     {
         const char* Column;
@@ -625,13 +666,22 @@ TEST_F(GloRoadTest, AnAddressIsTypedWithItsDatesAndAMunicipalityFromTheList)
                   {"POZNAMKA", "Vchod ze dvora"}, {"SIDLO", "0"}};
     for (const auto& column : stored)
         EXPECT_EQ(Column(QStringLiteral("GLO_ADRESY"), QLatin1String(column.Column), id),
-                  column.Value ? QString::fromUtf8(column.Value) : QString::number(person))
+                  column.Value ? QString::fromUtf8(column.Value) : person)
             << column.Column;
     EXPECT_EQ(
         Stored(QStringLiteral("SELECT O.OBEC || '/' || Z.ZEME FROM GLO_ADRESY A JOIN GLO_OBCE O ON O.ID = "
                               "A.ID_OBCE JOIN GLO_ZEME Z ON Z.ID = A.ID_ZEME WHERE A.ID = %1")
                    .arg(id)),
         QStringLiteral("Brno/Česká republika"));
+    editor->close();
+    QCoreApplication::processEvents();
+    const QAbstractItemModel* rows = addresses->View()->model();
+    ASSERT_EQ(rows->rowCount(), before + 1);
+    QStringList streets;
+    for (int row = 0; row < rows->rowCount(); ++row)
+        streets << rows->index(row, addresses->ColumnOfField(QStringLiteral("ULICE"))).data().toString();
+    EXPECT_TRUE(streets.contains(QStringLiteral("Husova"))) << streets.join(u'|').toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
 } // namespace
@@ -643,16 +693,8 @@ TEST_F(GloRoadTest, TheRegistersShowTheirColumnsAndBarsByTheirCzechNames)
 {
     auto* municipalities = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridObce")));
     ASSERT_NE(municipalities, nullptr);
-    ClickInto(municipalities->Grid()->View());
-    Press(QKeySequence(Qt::CTRL | Qt::Key_F2));
-    auto* chooser = municipalities->findChild<QListWidget*>(QStringLiteral("columns"));
-    ASSERT_NE(chooser, nullptr);
-    QStringList offered;
-    for (int row = 0; row < chooser->count(); ++row)
-        offered << chooser->item(row)->text();
-    EXPECT_EQ(offered,
+    EXPECT_EQ(ChooseColumn(*municipalities),
               (QStringList{QStringLiteral("Obec"), QStringLiteral("Okres"), QStringLiteral("Země")}));
-    chooser->window()->close();
 
     // A number assigned to one subject, so that its row is the detail's only one.
     const QString number = Stored(QStringLiteral("SELECT FIRST 1 f.ID FROM GLO_TELEFONY_FIREMNI f JOIN "
@@ -710,5 +752,67 @@ TEST_F(GloRoadTest, TheRegistersShowTheirColumnsAndBarsByTheirCzechNames)
         bars << kis::test::PlainCaption(*bar);
     EXPECT_TRUE(bars.contains(QStringLiteral("Editace položek"))) << bars.join(u'|').toStdString();
     EXPECT_FALSE(bars.contains(QStringLiteral("detail_editing"))) << bars.join(u'|').toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// A firm's logo: the firms list offers it, and shown it is the picture, not its bytes. The list
+// previews its print under the title "Tisk náhledu", and a firm's phone numbers call their type
+// "Typ".
+TEST_F(GloRoadTest, TheFirmsListShowsALogoAndPreviewsItsPrintAndAFirmsNumbersNameTheirType)
+{
+    const QString firm = Stored(QStringLiteral("SELECT FIRST 1 F.ID FROM GLO_FIRMY F WHERE EXISTS (SELECT 1 FROM "
+                                               "GLO_SUBJEKTY_TELEFONY S WHERE S.ID_SUBJEKTU = F.ID_SUBJEKTU) "
+                                               "ORDER BY F.ID"));
+    ASSERT_FALSE(firm.isEmpty());
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    Execute(QStringLiteral("Demo.fdb"), QStringLiteral("UPDATE GLO_FIRMY SET LOGO = x'%1' WHERE ID = %2")
+                                            .arg(QString::fromLatin1(png.toHex()), firm));
+
+    auto* firms = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridFirmy")));
+    ASSERT_NE(firms, nullptr);
+    const QStringList offered = ChooseColumn(*firms, QStringLiteral("Logo"));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Logo"))) << offered.join(u'|').toStdString();
+    kis::ui::Grid& grid = *firms->Grid();
+    const int column = grid.ColumnOfField(QStringLiteral("LOGO"));
+    ASSERT_GE(column, 0);
+    EXPECT_TRUE(grid.ColumnVisible(column));
+    ASSERT_TRUE(Focus(*firms, QStringLiteral("ID"), firm));
+    const QModelIndex current = grid.View()->currentIndex();
+    const QModelIndex cell = current.sibling(current.row(), column);
+    EXPECT_EQ(cell.data().toString(), QString());
+    const auto picture = qvariant_cast<QIcon>(cell.data(Qt::DecorationRole));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::red));
+    grid.View()->scrollTo(cell);
+    kis::test::SaveArtifact(*mainWindow, QStringLiteral("road-firms-logo.png"));
+
+    QString previewTitle;
+    kis::test::WhenModal([&previewTitle](QWidget* preview) {
+        previewTitle = preview->windowTitle();
+        preview->close();
+    });
+    QAction* preview = firms->findChild<QAction*>(QStringLiteral("actPrintPreview"));
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    EXPECT_EQ(previewTitle, QStringLiteral("Tisk náhledu"));
+
+    ClickInto(grid.View());
+    ASSERT_TRUE(Focus(*firms, QStringLiteral("ID"), firm));
+    Press(QKeySequence(Qt::Key_Return));
+    auto* editor = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, static_cast<QWidget*>(firms));
+    forms << editor;
+    auto* numbers = editor->findChild<kis::ui::Grid*>(QStringLiteral("gridTelefonyFirmy"));
+    ASSERT_NE(numbers, nullptr);
+    const int type = numbers->ColumnOfField(QStringLiteral("NAZEV_TYPU_TELEFONU"));
+    ASSERT_GE(type, 0);
+    EXPECT_EQ(numbers->Column(type).Caption, QStringLiteral("Typ"));
+    EXPECT_FALSE(numbers->View()->model()->index(0, type).data().toString().isEmpty());
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }

@@ -487,7 +487,7 @@ TEST_F(GridFixture, PreviewAndPageSetupAreCzech)
     grid.SetGrouping({{Town, Qt::AscendingOrder}});
     grid.ExpandAll();
     kis::test::WhenModal([](QWidget* preview) {
-        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Náhled před tiskem"));
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Tisk náhledu"));
         QStringList actions;
         for (const QAction* action : preview->findChildren<QAction*>())
             actions << action->text();
