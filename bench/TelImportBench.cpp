@@ -152,16 +152,7 @@ public:
         TTelOperatorCallList calls(StatementDescription);
         calls.ImportFromFile(File("statement.csv"));
         const auto [ours, bare] = bench::BestOfInTurns(
-            4,
-            [&] {
-                fb::Attachment database;
-                database.Attach(Params(Copy(Template(), "ours.fdb")));
-                TTelStatementImport import(database, m_operator);
-                const TTelImportResult result =
-                    import.Import(File("statement.csv"), {-1, 1, QDateTime::currentDateTime(), {}});
-                if (result.Stored != Calls)
-                    qFatal("the statement was not stored");
-            },
+            4, [&] { ImportIntoOurs(); },
             [&] {
                 fb::Attachment database;
                 database.Attach(Params(Copy(Template(), "bare.fdb")));
@@ -171,6 +162,18 @@ public:
                     Calls / ours * 1000, Calls / bare * 1000);
         // At least 0.8 times the speed of the bare loop.
         bench::PrintComparison("statement import, 100 000 calls", ours, bare, 1.25);
+    }
+
+    // The statement imported into a copy of the template, "ours.fdb", which the recalculation takes.
+    void ImportIntoOurs()
+    {
+        fb::Attachment database;
+        database.Attach(Params(Copy(Template(), "ours.fdb")));
+        TTelStatementImport import(database, m_operator);
+        const TTelImportResult result =
+            import.Import(File("statement.csv"), {-1, 1, QDateTime::currentDateTime(), {}});
+        if (result.Stored != Calls)
+            qFatal("the statement was not stored");
     }
 
     void ImportGrownPbxFile()
@@ -433,6 +436,13 @@ private:
 };
 
 } // namespace
+
+void RunRecalculationBench()
+{
+    Bench bench;
+    bench.ImportIntoOurs();
+    bench.Recalculate();
+}
 
 void RunImportBench()
 {

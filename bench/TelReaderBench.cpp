@@ -13,6 +13,8 @@ using namespace telefony;
 
 // The second section: imports into the company database and the recalculation.
 void RunImportBench();
+// The recalculation of calls alone, on a statement imported once.
+void RunRecalculationBench();
 // The third: the vCard reader.
 void RunVCardBench();
 // The fourth: the program-file check of a start.
@@ -117,6 +119,10 @@ void Compare(const char* what, double ours, double bare)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "recalculation") == 0) {
+        RunRecalculationBench();
+        return 0;
+    }
     QTemporaryDir dir;
     const QString statement = kis::bench::WriteFile(dir, "statement.csv", Statement());
     const QString pbx = kis::bench::WriteFile(dir, "pbx.txt", PbxOutput());
