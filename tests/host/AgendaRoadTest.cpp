@@ -2041,8 +2041,8 @@ TEST_F(AgendaRoad, AWorkerWorksTheWorkRecordsByTheKeysAlone)
 }
 
 // The cells of a form's grid are walked by Tab and the arrows, and what is typed goes into the
-// cell reached: times after the date in a continuous form, a changed end of work after Right. A row
-// the database refuses is cancelled by Esc.
+// cell reached: times after the date in a continuous form, a changed end of work after Right, the
+// day and its four times of a working-time pattern. A row the database refuses is cancelled by Esc.
 TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
 {
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
@@ -2111,6 +2111,34 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     }
     SaveArtifact(*window, QStringLiteral("road-continuous-form-by-keys.png"));
     Close(form);
+
+    // A working-time pattern: its day (Monday by its first letters) and four times typed cell after
+    // cell, each after Tab.
+    TrpsGridForm* patterns = OpenList("workreports", "TVprGridPracovniDoba");
+    ASSERT_NE(patterns, nullptr);
+    TrpsEditForm* pattern = NewRecord(*patterns);
+    ASSERT_NE(pattern, nullptr);
+    Type(Control<QWidget>(pattern, "edNazev"), QStringLiteral("Ranni"));
+    Type(Control<QWidget>(pattern, "sePracovniDoba"), QStringLiteral("8"));
+    EXPECT_EQ(Save(), QStringList());
+    kis::ui::Grid* days = GridWith(pattern, QStringLiteral("PRICHOD_OD"));
+    ASSERT_NE(days, nullptr);
+    days->View()->setFocus();
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    for (const QString& text : {QStringLiteral("po"), QStringLiteral("7:00"), QStringLiteral("8:00"),
+                                QStringLiteral("15:00"), QStringLiteral("16:00")}) {
+        QTest::keyClicks(Focused(), text);
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(Stored(Demo, QStringLiteral(
+                               "SELECT LIST(DEN_V_TYDNU || ' ' || PRICHOD_OD || ' ' || PRICHOD_DO || ' ' || "
+                               "ODCHOD_OD || ' ' || ODCHOD_DO) FROM VPR_PRACOVNI_DOBA_DET WHERE "
+                               "ID_VPR_PRACOVNI_DOBA = %1")
+                               .arg(pattern->GetMainEditedRecordID())),
+              QStringLiteral("2 07:00:00.0000 08:00:00.0000 15:00:00.0000 16:00:00.0000"));
+    Close(pattern);
 }
 
 // The number of an operator's statement takes the digits its mask allows (a tenth one only after
