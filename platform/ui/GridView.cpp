@@ -299,6 +299,8 @@ bool GridView::eventFilter(QObject* watched, QEvent* event)
     auto* focus = qobject_cast<QWidget*>(watched);
     const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     const auto* key = keyEvent ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (focus && key && event->type() == QEvent::KeyPress && LeaveByTab(*focus, *key))
+        return true;
     if (!focus || !key || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return QTreeView::eventFilter(watched, event);
     // Enter takes what was typed into the cell, whatever the window's Enter does elsewhere.
@@ -313,15 +315,41 @@ bool GridView::eventFilter(QObject* watched, QEvent* event)
         !ArrowLeavesEditor(*focus, key->key() == Qt::Key_Right))
         return QTreeView::eventFilter(watched, event);
     const QModelIndex next = NextCell(currentIndex(), key->key() == Qt::Key_Right, false);
-    QWidget* editor = focus;
-    while (editor && editor->parentWidget() != viewport())
-        editor = editor->parentWidget();
+    QWidget* editor = EditorHolding(focus);
     if (!next.isValid() || !editor)
         return QTreeView::eventFilter(watched, event);
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     setCurrentIndex(next);
     return true;
+}
+
+bool GridView::LeaveByTab(QWidget& focus, const QKeyEvent& key)
+{
+    // The delegate takes Tab from the editor itself; from a part of an editor (a drop-down cell's
+    // combo box) it never sees Tab, which would leave the grid and lose what is typed next. Tab
+    // there goes on to the next cell as from a line editor, Shift+Tab back.
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const bool back =
+        key.key() == Qt::Key_Backtab || (key.key() == Qt::Key_Tab && key.modifiers() & Qt::ShiftModifier);
+    if (key.key() != Qt::Key_Tab && !back)
+        return false;
+    QWidget* editor = EditorHolding(&focus);
+    if (!editor || editor == &focus)
+        return false;
+    commitData(editor);
+    closeEditor(editor, back ? QAbstractItemDelegate::EditPreviousItem : QAbstractItemDelegate::EditNextItem);
+    return true;
+}
+
+QWidget* GridView::EditorHolding(QWidget* part) const
+{
+    if (!part || !viewport()->isAncestorOf(part))
+        return nullptr;
+    while (part->parentWidget() != viewport())
+        part = part->parentWidget();
+    return part;
 }
 
 int GridView::ShownColumnFrom(int visual, int step) const

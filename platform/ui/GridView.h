@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 namespace kis::ui {
 
 class GridHeader;
@@ -72,6 +74,11 @@ protected:
 private:
     // The first column shown from the visual position on in the step's direction; -1 when none.
     int ShownColumnFrom(int visual, int step) const;
+    // Tab or Shift+Tab in the part of a cell's editor that holds the keyboard: true when it went
+    // on to the next (previous) cell.
+    bool LeaveByTab(QWidget& focus, const QKeyEvent& key);
+    // The cell's editor the widget is or is a part of; null for any other widget.
+    QWidget* EditorHolding(QWidget* part) const;
     // Whether the arrow leaves the cell's editor for the next cell: no text to move in any more.
     static bool ArrowLeavesEditor(const QWidget& focus, bool right);
     // The next data row from the current one whose text in the focused column starts with the text.

@@ -2041,8 +2041,8 @@ TEST_F(AgendaRoad, AWorkerWorksTheWorkRecordsByTheKeysAlone)
 }
 
 // The cells of a form's grid are walked by Tab and the arrows, and what is typed goes into the
-// cell reached: times after the date in a continuous form, a changed end of work after Right, the
-// day and its four times of a working-time pattern. A row the database refuses is cancelled by Esc.
+// cell reached: times after the date in a continuous form, a changed end of work after Right. A row
+// the database refuses is cancelled by Esc.
 TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
 {
     const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
@@ -2111,10 +2111,13 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     }
     SaveArtifact(*window, QStringLiteral("road-continuous-form-by-keys.png"));
     Close(form);
+}
 
-    // A working-time pattern: its day (Monday by its first letters) and four times typed cell after
-    // cell, each after Tab.
-    TrpsGridForm* patterns = OpenList("workreports", "TVprGridPracovniDoba");
+// A working-time pattern's day grid takes its day by its first letters in the drop-down cell and
+// the four times after it, each typed after Tab, into the cells Tab reached.
+TEST_F(AgendaRoad, AWorkerTabsFromTheDayOfAWorkingTimePatternThroughItsTimes)
+{
+    TrpsGridForm* patterns = OpenAsWorker("workreports", "TVprGridPracovniDoba");
     ASSERT_NE(patterns, nullptr);
     TrpsEditForm* pattern = NewRecord(*patterns);
     ASSERT_NE(pattern, nullptr);
@@ -2123,13 +2126,25 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
     EXPECT_EQ(Save(), QStringList());
     kis::ui::Grid* days = GridWith(pattern, QStringLiteral("PRICHOD_OD"));
     ASSERT_NE(days, nullptr);
-    days->View()->setFocus();
+    FocusOn(days->View());
     QTest::keyClick(Focused(), Qt::Key_Insert);
+    // Each Tab leaves the keyboard in the grid, on the next cell.
+    const auto inGrid = [days] {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused != nullptr && (focused == days->View() || days->View()->isAncestorOf(focused));
+    };
+    QStringList reached;
     for (const QString& text : {QStringLiteral("po"), QStringLiteral("7:00"), QStringLiteral("8:00"),
                                 QStringLiteral("15:00"), QStringLiteral("16:00")}) {
+        ASSERT_TRUE(QTest::qWaitFor(inGrid, 5000)) << text.toStdString();
+        const int column = days->FocusedColumn();
+        reached << (column >= 0 ? days->Column(column).FieldName : QString());
         QTest::keyClicks(Focused(), text);
         QTest::keyClick(Focused(), Qt::Key_Tab);
     }
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("DEN_V_TYDNU"), QStringLiteral("PRICHOD_OD"),
+                                    QStringLiteral("PRICHOD_DO"), QStringLiteral("ODCHOD_OD"),
+                                    QStringLiteral("ODCHOD_DO")}));
     EXPECT_EQ(Save(), QStringList());
     EXPECT_EQ(shown.texts, QStringList());
     EXPECT_EQ(Stored(Demo, QStringLiteral(
@@ -2138,6 +2153,7 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
                                "ID_VPR_PRACOVNI_DOBA = %1")
                                .arg(pattern->GetMainEditedRecordID())),
               QStringLiteral("2 07:00:00.0000 08:00:00.0000 15:00:00.0000 16:00:00.0000"));
+    SaveArtifact(*window, QStringLiteral("road-working-time-pattern-by-keys.png"));
     Close(pattern);
 }
 
