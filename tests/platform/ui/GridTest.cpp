@@ -3,12 +3,14 @@
 #include "GridFixture.h"
 #include "ModalDriver.h"
 
+#include "ui/ColumnEditor.h"
 #include "ui/FilterPanel.h"
 #include "ui/FilterProxy.h"
 #include "ui/FooterBar.h"
 #include "ui/GridHeader.h"
 #include "ui/GridView.h"
 #include "ui/GroupByBox.h"
+#include "ui/LookupCombo.h"
 #include "ui/Texts.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -45,6 +48,40 @@ QStringList TopTexts(Grid& grid)
         texts << grid.GroupModel()->index(row, 0).data().toString();
     return texts;
 }
+
+// A column edited by a drop-down of the states, as a window's drop-down cell: the combo box
+// inside the editor holds the keyboard, not the editor the delegate watches.
+class StateDropDown : public ColumnEditor
+{
+public:
+    explicit StateDropDown(QAbstractItemModel& states) : m_states(states) {}
+
+    QString Kind() const override { return QStringLiteral("StateDropDown"); }
+    QAbstractItemDelegate* CreateDelegate(Grid&, int) override { return new Delegate(m_states); }
+
+private:
+    class Delegate : public QStyledItemDelegate
+    {
+    public:
+        explicit Delegate(QAbstractItemModel& states) : m_states(states) {}
+
+        QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+        {
+            auto* editor = new LookupCombo(parent);
+            editor->SetListSource(&m_states);
+            editor->SetKeyFieldNames(QStringLiteral("ID"));
+            editor->SetListFieldName(QStringLiteral("NAZEV"));
+            return editor;
+        }
+        void setEditorData(QWidget*, const QModelIndex&) const override {}
+        void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+    private:
+        QAbstractItemModel& m_states;
+    };
+
+    QAbstractItemModel& m_states;
+};
 
 } // namespace
 
@@ -510,4 +547,29 @@ TEST_F(GridFixture, PreviewAndPageSetupAreCzech)
     });
     EXPECT_FALSE(grid.PageSetup());
     EXPECT_EQ(grid.PageLayout(), before);
+}
+
+// Tab and Shift+Tab in a drop-down cell's editor go on to the next and the previous cell, and the
+// keyboard stays in the grid for what is typed there.
+TEST_F(GridFixture, TabLeavesADropDownCellForTheNextCell)
+{
+    std::vector<GridColumn> columns = Columns();
+    columns[State].Editor = std::make_shared<StateDropDown>(states);
+    grid.SetColumns(std::move(columns));
+    GridView* view = grid.View();
+    view->setEditTriggers(view->editTriggers() | QAbstractItemView::AnyKeyPressed);
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    const QModelIndex state = view->model()->index(0, State);
+    const std::pair<Qt::Key, QModelIndex> cases[] = {{Qt::Key_Tab, view->model()->index(1, Town)},
+                                                     {Qt::Key_Backtab, state.siblingAtColumn(Count)}};
+    for (const auto& [key, reached] : cases) {
+        view->setFocus();
+        view->setCurrentIndex(state);
+        QTest::keyClick(view, Qt::Key_F2);
+        ASSERT_TRUE(qobject_cast<QComboBox*>(QApplication::focusWidget())) << key;
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(view->currentIndex(), reached) << key;
+        EXPECT_EQ(QApplication::focusWidget(), view) << key;
+    }
 }
