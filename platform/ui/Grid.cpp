@@ -229,9 +229,22 @@ void Grid::UpdateTreeColumn()
         if (!m_header->isSectionHidden(column)) {
             if (m_view->treePosition() != column)
                 m_view->setTreePosition(column);
+            KeepIndentedValuesWhole(column);
             return;
         }
     }
+}
+
+// The indent of grouped rows comes off the first column's room: a date or a time there would
+// be cut to its first digit.
+void Grid::KeepIndentedValuesWhole(int column)
+{
+    const int valueWidth = FormattedValueWidth(column);
+    if (valueWidth == 0 || !m_groups->IsGrouped())
+        return;
+    const int needed = valueWidth + m_view->indentation() * (int(Grouping().size()) + 1);
+    if (m_header->sectionSize(column) < needed)
+        m_header->resizeSection(column, needed);
 }
 
 int Grid::ColumnCount() const

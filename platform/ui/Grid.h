@@ -272,6 +272,7 @@ private:
     int FormattedValueWidth(int column) const;
     void ApplyVisibility();
     void UpdateTreeColumn();
+    void KeepIndentedValuesWhole(int column);
     void InvalidateFooter();
     void ApplyColumnLayout();
     void SyncExpansion();

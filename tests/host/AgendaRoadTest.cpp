@@ -867,6 +867,7 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
     QCoreApplication::processEvents();
     // Grouped by the day, as the header's menu groups the rows, the day tells its hours.
     rows->SetGrouping({{rows->ColumnOfField(QStringLiteral("DATUM")), Qt::AscendingOrder}});
+    rows->ExpandAll();
     QCoreApplication::processEvents();
     ASSERT_EQ(rows->View()->model()->rowCount(), 1);
     EXPECT_TRUE(
@@ -2100,16 +2101,25 @@ TEST_F(AgendaRoad, AWorkerTabsThroughTheCellsOfTheFormsGrids)
                                           "VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_D_P = %1")
                                .arg(id)),
               first.toString(Qt::ISODate) + QStringLiteral(" 07:30:00.0000 09:00:00.0000"));
-    // The times' columns show their captions and any time of the day whole.
+    // The times' columns show their captions and any time of the day whole, also in the rows
+    // indented under their day's group.
+    rows->SetGrouping({{rows->ColumnOfField(QStringLiteral("DATUM")), Qt::AscendingOrder}});
+    rows->ExpandAll();
+    QCoreApplication::processEvents();
     const int textMargins =
         2 * (rows->View()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, rows->View()) + 1);
+    const QAbstractItemModel* shown = rows->View()->model();
+    const QModelIndex row = shown->index(0, 0, shown->index(0, 0));
+    ASSERT_TRUE(row.isValid());
     for (const char* field : {"CAS_OD", "CAS_DO"}) {
         EXPECT_TRUE(CaptionWhole(*rows, field));
-        EXPECT_GE(rows->View()->columnWidth(rows->ColumnOfField(QLatin1String(field))) - textMargins,
+        const QModelIndex cell = row.siblingAtColumn(rows->ColumnOfField(QLatin1String(field)));
+        EXPECT_GE(rows->View()->visualRect(cell).width() - textMargins,
                   rows->View()->fontMetrics().horizontalAdvance(QStringLiteral("20:58")))
             << field;
     }
     SaveArtifact(*window, QStringLiteral("road-continuous-form-by-keys.png"));
+    rows->SetGrouping({});
     Close(form);
 }
 
