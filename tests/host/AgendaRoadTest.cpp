@@ -869,10 +869,15 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
     rows->SetGrouping({{rows->ColumnOfField(QStringLiteral("DATUM")), Qt::AscendingOrder}});
     rows->ExpandAll();
     QCoreApplication::processEvents();
-    ASSERT_EQ(rows->View()->model()->rowCount(), 1);
-    EXPECT_TRUE(
-        rows->View()->model()->index(0, 0).data().toString().endsWith(QStringLiteral("Součet: 7:45)")))
-        << rows->View()->model()->index(0, 0).data().toString().toStdString();
+    // One day's group; a footer under it, where the user's view shows group footers, is no group.
+    const QAbstractItemModel* days = rows->View()->model();
+    QStringList groups;
+    for (int row = 0; row < days->rowCount(); ++row)
+        if (days->index(row, 0).data(kis::ui::RowKindRole).toInt() == int(kis::ui::RowKind::Group))
+            groups << days->index(row, 0).data().toString();
+    ASSERT_EQ(groups.size(), 1) << groups.join(u'|').toStdString();
+    EXPECT_TRUE(groups.constFirst().endsWith(QStringLiteral("Součet: 7:45)")))
+        << groups.constFirst().toStdString();
     SaveArtifact(*window, QStringLiteral("road-continuous-form.png"));
     Close(form);
 }
