@@ -30,6 +30,7 @@ using kis::test::DbSession;
 namespace {
 
 constexpr qint64 AllRights = -1;
+constexpr qint64 ManagersRights = ~((qint64(1) << 16) | (qint64(1) << 17));
 
 const QByteArray PokusDescriptor = R"(<?xml version="1.0" encoding="UTF-8"?>
 <module caption="Pokusný modul" hint="Záznamy pokusů" internal="1" picture="pokus.bmp"
@@ -200,13 +201,15 @@ TEST_F(ModulesTest, ModuleListFromTheDomain)
     EXPECT_EQ(globalni.TableNamePrefix(), QStringLiteral("GLO_"));
     EXPECT_FALSE(globalni.Internal());
     EXPECT_EQ(globalni.Position(), -1);
-    EXPECT_EQ(globalni.Rights(), AllRights);
+    // A user holds every right of the registers but closing and approving, which a new database
+    // keeps for who the administrator gives them; the tags take the module's rights.
+    EXPECT_EQ(globalni.Rights(), ManagersRights);
     EXPECT_EQ(globalni.UnitsSettings(), musUnitsWithItems);
     EXPECT_EQ(globalni.LargeImageIndex(), -1);
     const TacFormInfo* osoby = centre.FindFormInfo(QStringLiteral("TGloEditOsoby"));
     ASSERT_NE(osoby, nullptr);
     EXPECT_EQ(osoby->GetMainSecurityTag()->Name(), QStringLiteral("GLOBALNI.OSOBY"));
-    EXPECT_EQ(osoby->GetSecurityTagsByPageName(QStringLiteral("TSPRACOVNIK"))->Rights(), AllRights);
+    EXPECT_EQ(osoby->GetSecurityTagsByPageName(QStringLiteral("TSPRACOVNIK"))->Rights(), ManagersRights);
     EXPECT_EQ(&osoby->PackageInfo().ModuleCentre(), &globalni);
 
     const TacModuleCentre& pokus = *centre.GetModule(2);

@@ -51,7 +51,7 @@ const QStringList kInternal = {
     "P_GLO_UP_UNIT_ITEMS", "P_SYS$HOLDER_PASSES",
     // reference rights: whether a record inherits and what it inherits
     "P_SYS$REFERENCES_INHERITS", "P_SYS$REFERENCES_INHERIT_CHAIN", "P_SYS$REFERENCES_INHER_MASKS",
-    "P_SYS$REFERENCES_INHERIT_KEEP"};
+    "P_SYS$REFERENCES_INHERIT_KEEP", "P_SYS$RESOURCES_PARENT", "P_SYS$RECORD_REFERENCE"};
 
 // The procedures of a database that USERS may run (executable) or may not, by name.
 QStringList Procedures(fb::DatabaseKind kind, bool executableByUsers)

@@ -20,6 +20,7 @@
 #include "appframe/runtime/ac_Logger.h"
 
 #include "repository/controls/rps_GridLookup.h"
+#include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SystemBarCombos.h"
 #include "repository/controls/rps_SystemCombos.h"
 #include "repository/editors/rps_EditForm.h"
@@ -1254,6 +1255,102 @@ TEST_F(AgendaRoad, AnApprovedDayOfAMonthlyFormRefusesTheWorkersNewHours)
         QStringLiteral("480"));
     SaveArtifact(*window, QStringLiteral("road-monthly-form-approved.png"));
     Close(form);
+}
+
+// A list deletes through its register's own delete, as the editor does: NOVAK deletes his own work
+// record with Ctrl+Del and is told why an approved one stays; the payment types, which the system
+// fills itself, offer no deletion even to the administrator.
+TEST_F(AgendaRoad, AWorkerDeletesHisOwnRecordFromTheListAndTheSystemsCodeListsOfferNoDeletion)
+{
+    const auto newRecord = [](const char* text) {
+        FirebirdServer::Shared().Execute(
+            Demo,
+            {QStringLiteral("INSERT INTO VPR_WORKREPORTS (ID_PRACOVNIKA, ID_OBDOBI, DATUM, POCET_HODIN, "
+                            "ID_UTVARU, POPIS) SELECT O.ID, P.ID, P.DATE_FROM, 0.25, U.ID, '%1' FROM "
+                            "GLO_OSOBY_VSECHNY O, SYS$PERIODS P, GLO_UTVARY U WHERE O.USER_NAME = 'NOVAK' "
+                            "AND CURRENT_DATE BETWEEN P.DATE_FROM AND P.DATE_TO AND U.KOD = 'VYR'")
+                 .arg(QLatin1String(text))});
+        return Stored(Demo, QStringLiteral("SELECT ID FROM VPR_WORKREPORTS WHERE POPIS = '%1'")
+                                .arg(QLatin1String(text)))
+            .toInt();
+    };
+    const int own = newRecord("Ke smazani");
+    const int approved = newRecord("Schvaleny");
+    ASSERT_GT(own, 0);
+    ASSERT_GT(approved, 0);
+    FirebirdServer::Shared().Execute(
+        Demo, {QStringLiteral("UPDATE VPR_WORKREPORTS SET SCHVALENO = 1 WHERE ID = %1").arg(approved)});
+
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridWorkreports");
+    ASSERT_NE(list, nullptr);
+    const auto deleteRow = [&](int id) {
+        EXPECT_TRUE(list->LocateRecord(id)) << id;
+        FocusOn(list->Grid()->View());
+        DialogAnswers yes;
+        QTest::keyClick(Focused(), Qt::Key_Delete, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        return yes.texts + shown.texts;
+    };
+    EXPECT_EQ(deleteRow(own), QStringList{QStringLiteral("Smazat označený záznam?")});
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS WHERE ID = %1").arg(own)),
+              QStringLiteral("0"));
+    const QString refusal = deleteRow(approved).join(u'\n');
+    EXPECT_TRUE(refusal.contains(QStringLiteral("Záznam je schválený"))) << refusal.toStdString();
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS WHERE ID = %1").arg(approved)),
+        QStringLiteral("1"));
+    TearDown();
+    shown.texts.clear();
+
+    Start(QStringLiteral("SYSDBA"), FirebirdServer::Shared().AdminPassword());
+    ASSERT_FALSE(HasFatalFailure());
+    TrpsGridForm* types = OpenList("telefony", "TTelGridTypyUhrad");
+    ASSERT_NE(types, nullptr);
+    ASSERT_GT(types->Grid()->RecordCount(), 0);
+    FocusOn(types->Grid()->View());
+    types->UpdateActions();
+    EXPECT_FALSE(types->actDeleteRecord->isEnabled());
+}
+
+// Every list of the main menu deletes through its register's own delete, a procedure of the
+// database that users may run; a list of a register without one offers no deletion.
+TEST_F(AgendaRoad, EveryListDeletesThroughItsRegistersOwnDelete)
+{
+    Start(QStringLiteral("SYSDBA"), FirebirdServer::Shared().AdminPassword());
+    ASSERT_FALSE(HasFatalFailure());
+    QStringList wrong;
+    for (QAction* moduleItem : window->menuBar()->actions()) {
+        QMenu* menu = moduleItem->menu();
+        if (!menu || !menu->objectName().startsWith(QLatin1String("mnu")) ||
+            QStringList{"mnuAdministrace", "mnuFile", "mnuWindows", "mnuHelp"}.contains(menu->objectName()))
+            continue;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || item->menu())
+                continue;
+            DialogAnswers answers;
+            item->trigger();
+            auto* list = qobject_cast<TrpsGridForm*>(Front());
+            if (!list)
+                continue;
+            const TrpsGridProperties& properties = *list->GridProperties();
+            const QString procedure = properties.DeleteProcedure;
+            if (!procedure.isEmpty() &&
+                Stored(Demo,
+                       QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'USERS' AND "
+                                      "RDB$PRIVILEGE = 'X' AND RDB$RELATION_NAME = '%1'")
+                           .arg(procedure.toUpper())) != QLatin1String("1"))
+                wrong << procedure;
+            if (procedure.isEmpty()) {
+                FocusOn(list->Grid()->View());
+                list->UpdateActions();
+                if (list->actDeleteRecord->isEnabled())
+                    wrong << QLatin1String(list->metaObject()->className());
+            }
+            list->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_EQ(wrong, QStringList());
 }
 
 // A worker deletes a region that municipalities use: the error box says why under the list's own

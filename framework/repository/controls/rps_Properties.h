@@ -140,7 +140,7 @@ public:
     bool AllowStates = false;
     QString ConfigurationClassName;
     // The stored procedure that deletes one record by its ID, as the editor's delete does; the list
-    // deletes through it. Without it the list deletes from TableName itself.
+    // deletes through it. Without it the list offers no deletion.
     QString DeleteProcedure;
     QString EditClassName;
     QString FieldsToOrderStateChange;

@@ -107,7 +107,7 @@ bool TrpsGridForm::OnEditRecordUpdate()
 bool TrpsGridForm::OnDeleteRecordUpdate()
 {
     return GetWorkWithGrid() && DataOpen() && m_grid->RecordCount() > 0 &&
-           !m_gridProperties->TableName.isEmpty() && !m_browseMode && RightDelete();
+           !m_gridProperties->DeleteProcedure.isEmpty() && !m_browseMode && RightDelete();
 }
 
 void TrpsGridForm::SetRightEdit(bool value)

@@ -20,13 +20,9 @@
 #include "ui/Grid.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
 
 namespace {
-
-// IDs bound per delete statement; a refused chunk is tried one ID at a time to find the record.
-constexpr int DeleteChunk = 100;
 
 class EGridDelete : public EacException
 {
@@ -119,26 +115,17 @@ void TrpsGridForm::DeleteKeys(const QStringList& keys)
         }
         ids.push_back(id);
     }
-    const QString& tableName = m_gridProperties->TableName;
     TacDatabase* database = m_transaction ? m_transaction->DefaultDatabase() : nullptr;
     if (!database || !database->Connected())
         throw EGridDelete(QStringLiteral("Database is not connected!"));
-    // The register's own delete checks the user's rights as the editor's delete does; only a list
-    // without one deletes from its table.
-    QString procedure;
-    if (!m_gridProperties->DeleteProcedure.isEmpty()) {
-        procedure = database->Routines().ProcedureName(m_gridProperties->DeleteProcedure);
-        if (procedure.isEmpty())
-            throw EGridDelete(
-                QStringLiteral("Procedura \"%1\" neexistuje.").arg(m_gridProperties->DeleteProcedure));
-    } else if (!database->Routines().TableExists(tableName)) {
-        throw EGridDelete(QStringLiteral("Tabulka \"%1\" neexistuje.").arg(tableName));
-    }
-    const QString table = kis::fb::QuoteIdentifier(tableName.toUpper());
-    const QString deleteOneSql =
-        procedure.isEmpty()
-            ? QStringLiteral("DELETE FROM %1 WHERE %1.ID = :ID").arg(table)
-            : QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure));
+    // The register's own delete checks the user's rights as the editor's delete does; users hold no
+    // delete right on the tables, and a list of a register that deletes nothing offers no deletion.
+    if (m_gridProperties->DeleteProcedure.isEmpty())
+        throw EGridDelete(QStringLiteral("Záznamy tohoto seznamu nelze mazat."));
+    const QString procedure = database->Routines().ProcedureName(m_gridProperties->DeleteProcedure);
+    if (procedure.isEmpty())
+        throw EGridDelete(
+            QStringLiteral("Procedura \"%1\" neexistuje.").arg(m_gridProperties->DeleteProcedure));
 
     TacTransaction transaction(this);
     transaction.SetLogger(Logger());
@@ -146,41 +133,16 @@ void TrpsGridForm::DeleteKeys(const QStringList& keys)
     transaction.SetParams({QStringLiteral("write"), QStringLiteral("nowait"),
                            QStringLiteral("read_committed"), QStringLiteral("rec_version")});
     transaction.StartTransaction();
-    std::unique_ptr<kis::fb::Statement> single;
-    const auto deleteOne = [&](qint64 id) {
-        try {
-            if (!single)
-                single = std::make_unique<kis::fb::Statement>(*database, transaction, deleteOneSql);
-            single->SetParam(QStringLiteral("ID"), static_cast<long long>(id));
-            single->Execute();
-        } catch (const std::exception&) {
-            m_refusedDeleteKey = QString::number(id);
-            throw;
-        }
-    };
     try {
-        if (!procedure.isEmpty())
-            for (const qint64 id : ids)
-                deleteOne(id);
-        for (std::size_t start = 0; procedure.isEmpty() && start < ids.size(); start += DeleteChunk) {
-            const std::size_t end = std::min(ids.size(), start + DeleteChunk);
-            QStringList markers;
-            for (std::size_t i = start; i < end; ++i)
-                markers << QStringLiteral(":ID%1").arg(i - start);
-            kis::fb::Statement chunk(
-                *database, transaction,
-                QStringLiteral("DELETE FROM %1 WHERE %1.ID IN (%2)").arg(table, markers.join(u',')));
-            for (std::size_t i = start; i < end; ++i)
-                chunk.SetParam(QStringLiteral("ID%1").arg(i - start), static_cast<long long>(ids[i]));
-            try {
-                chunk.Execute();
-            } catch (const std::exception&) {
-                // The refused statement undid itself: one by one, the record that refuses is found.
-                for (std::size_t i = start; i < end; ++i)
-                    deleteOne(ids[i]);
-                throw;
-            }
+        kis::fb::Statement deleteOne(
+            *database, transaction,
+            QStringLiteral("EXECUTE PROCEDURE %1(:ID)").arg(kis::fb::QuoteIdentifier(procedure)));
+        for (const qint64 id : ids) {
+            m_refusedDeleteKey = QString::number(id);
+            deleteOne.SetParam(QStringLiteral("ID"), static_cast<long long>(id));
+            deleteOne.Execute();
         }
+        m_refusedDeleteKey.clear();
         transaction.Commit();
     } catch (...) {
         if (transaction.InTransaction())

@@ -12,7 +12,7 @@ TTelGridUzemniPredvolby::TTelGridUzemniPredvolby(QObject* owner, const TVarList*
                          QStringLiteral("P_TEL_UZEMNI_PREDVOLBY_READ"),
                          QStringLiteral("TEL_UZEMNI_PREDVOLBY"),
                          QStringLiteral("TTelEditUzemniPredvolby"),
-                         {},
+                         QStringLiteral("P_TEL_UZEMNI_PREDVOLBY_DELETE"),
                          {TelColumn(QStringLiteral("ZEME"), QStringLiteral("Země"), 140),
                           TelColumn(QStringLiteral("PREDVOLBA"), QStringLiteral("Předvolba"), 90),
                           TelColumn(QStringLiteral("OBLAST"), QStringLiteral("Oblast"), 220),

@@ -81,6 +81,8 @@ const TAgdRegister& FormyUhrady()
     static const TAgdRegister description = AgdWithHelp(12240, [] {
         TAgdRegister forms = TradeRegister(QStringLiteral(" Formy úhrady"), QStringLiteral("FORMY_UHRADY"),
                                            QString(), QStringLiteral("DRUH_PLATBY"));
+        // The system's own ways of paying: the list deletes none.
+        forms.DeleteProcedure.clear();
         forms.Columns = {Column("DRUH_PLATBY", "Druh platby", 160),   Column("PREDCISLI", "Předčíslí", 70),
                          Column("CISLO_UCTU", "Číslo účtu", 100),     Column("KOD_BANKY", "Kód banky", 70),
                          Column("KONST_SYMBOL", "Konst. symbol", 90), Column("POPIS", "Popis", 250)};

@@ -72,6 +72,7 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
     properties.AllowRecordInfo = true;
     properties.AllowStates = true;
     properties.TableName = QStringLiteral("VPR_WORKREPORTS");
+    properties.DeleteProcedure = QStringLiteral("P_VPR_WORKREPORTS_D");
     properties.EditClassName = QStringLiteral("TVprEditWorkreports");
     properties.FieldsToStateChange = QStringLiteral("DATUM,PLNE_JMENO_PRACOVNIKA,NAZEV_FIRMY");
     properties.GridColumnAutoWidth = false;

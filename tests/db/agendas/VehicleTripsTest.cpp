@@ -104,13 +104,25 @@ TEST_F(VehicleTripsTest, AnOrdinaryUserLogsHisOwnTripsUnlessHeMayActForOthers)
     EXPECT_EQ(ErrorOf([&] { save(otherPerson); }).ExceptionName(), "E_SYS$NO_RIGHT");
     novak.Rollback();
 
-    Call(novak, "P_VVO_VOZ_ODP_OSOBY_INSERT",
-         {{"AID", NextKey(novak, "G_VVO_VOZ_ODP_OSOBY")},
-          {"AID_VOZIDLA", vehicle},
-          {"AID_OSOBY", novakPerson},
-          {"ADATUM_OD", Variant::Null()},
-          {"ADATUM_DO", Variant::Null()}});
-    novak.Commit();
+    // Who is responsible for the vehicle only who acts for others names, and the responsibility
+    // holds on its days alone.
+    const auto responsible = [&](DbSession& session, const QDate& from, const QDate& to) {
+        Call(session, "P_VVO_VOZ_ODP_OSOBY_INSERT",
+             {{"AID", NextKey(session, "G_VVO_VOZ_ODP_OSOBY")},
+              {"AID_VOZIDLA", vehicle},
+              {"AID_OSOBY", novakPerson},
+              {"ADATUM_OD", from},
+              {"ADATUM_DO", to}});
+        session.Commit();
+    };
+    EXPECT_EQ(ErrorOf([&] { responsible(novak, QDate(2026, 1, 1), QDate(2026, 12, 31)); }).ExceptionName(),
+              "E_SYS$NO_RIGHT");
+    novak.Rollback();
+    DbSession sysdba(db);
+    responsible(sysdba, QDate(2000, 1, 1), QDate(2000, 1, 2));
+    EXPECT_EQ(ErrorOf([&] { save(otherPerson); }).ExceptionName(), "E_SYS$NO_RIGHT");
+    novak.Rollback();
+    responsible(sysdba, QDate(2026, 4, 1), QDate(2026, 4, 30));
     EXPECT_NO_THROW(save(otherPerson));
     novak.Commit();
     EXPECT_EQ(Rows(novak, "P_VVO_CESTY_READ",

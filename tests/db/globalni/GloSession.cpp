@@ -89,6 +89,19 @@ void AllowSpecialUnits(const TestDatabase& db)
     sysdba.Commit();
 }
 
+void AllowOnModule(const TestDatabase& db, const QString& module, const QString& user, qint64 allow)
+{
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    const Variant node =
+        sysdba
+            .Select(QStringLiteral("SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = :N"),
+                    {{"N", QStringLiteral("MODULES.") + module.toUpper()}})
+            .at(0)["ID_REFERENCE"];
+    Call(sysdba, QStringLiteral("P_SYS$REFERENCES_RIGHTS_I"),
+         {{"R", node}, {"A", QString::number(allow)}, {"D", "0"}, {"U", user}, {"G", Variant::Null()}});
+    sysdba.Commit();
+}
+
 void GloTest::SetUp()
 {
     GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});

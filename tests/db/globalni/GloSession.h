@@ -22,6 +22,13 @@ Params ItemInputs(const Variant& id, const Variant& unit, const QString& code, c
 // The administrator's switches that allow special units and unit items.
 void AllowSpecialUnits(const TestDatabase& db);
 
+// Bits of a module ("globalni") allowed to a user, as the rights window stores them on the module's
+// node: a manager's closing (16), approval (17) or acting for others (32), which a new database
+// withholds from every user.
+void AllowOnModule(const TestDatabase& db, const QString& module, const QString& user, qint64 allow);
+inline constexpr qint64 ClosingBit = qint64(1) << 16;
+inline constexpr qint64 ApprovingBit = qint64(1) << 17;
+
 // A company database with NOVAK, a user of the program (role USERS), who does the work of a test.
 class GloTest : public ::testing::Test
 {

@@ -44,7 +44,8 @@ TEST_F(ModuleTest, TheModuleIsDescribedInTheModulesDomain)
     ASSERT_FALSE(nodes.empty());
     EXPECT_EQ(nodes[0]["NAME"].AsString(), "modules.globalni");
     EXPECT_EQ(nodes[0]["TYPE"].AsInt(), 1);
-    EXPECT_EQ(nodes[0]["RIGHTS"].AsInt64(), -1);
+    // Every right of the module but approving and closing, which a new database keeps for managers.
+    EXPECT_EQ(nodes[0]["RIGHTS"].AsInt64(), ~(ClosingBit | ApprovingBit));
 
     QSet<QString> tagNodes;
     QMap<QString, QList<SecurityTag>> classes;

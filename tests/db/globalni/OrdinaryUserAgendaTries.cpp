@@ -699,6 +699,32 @@ std::vector<TTry> AgendaTries()
     };
     for (TTry& attempt : AttachmentTries())
         tries.push_back(std::move(attempt));
+    // A lock by any name of a register's tables and views asks what a save of the record asks; a
+    // name the database knows no register of locks nothing.
+    const struct
+    {
+        const char* Table;
+        int TOwnersData::*Record;
+        QString Refusal;
+    } locks[] = {{"GLO_OSOBY_VSECHNY", &TOwnersData::Contact, NoRight},
+                 {"GLO_OSOBY_VSECHNY", &TOwnersData::NovakPerson, QStringLiteral("E_GLO_OSOBA_UZIVATELE")},
+                 {"GLO_OSOBY", &TOwnersData::NovakPerson, QStringLiteral("E_GLO_OSOBA_UZIVATELE")},
+                 {"GLO_TELEFONY_VLASTNI", &TOwnersData::NovakOwnPhone, NoRight},
+                 {"VPR_PREMIE_PRACOVNIK", &TOwnersData::NovakBonus, NoRight},
+                 {"VPR_VYKAZ_D_P", &TOwnersData::NovakForm, NoRight},
+                 {"VPR_VYKAZ_M_P", &TOwnersData::NovakMonthlyForm, NoRight},
+                 {"VPR_STOPKY", &TOwnersData::NovakActivity, NoRight},
+                 {"VST_VYKAZ_STROJU", &TOwnersData::NovakMachineEntry, NoRight},
+                 {"SYS$CACHE", &TOwnersData::NovakRecord, QStringLiteral("E_SYS$LOCK_TABLE_UNKNOWN")}};
+    for (const auto& lock : locks)
+        tries.push_back({lockRow, base,
+                         [=](S s, D d) {
+                             return done([&] {
+                                 Call(s, "P_SYS$RECORDS_LOCK",
+                                      {{"T", lock.Table}, {"I", QStringLiteral("(%1)").arg(d.*lock.Record)}});
+                             });
+                         },
+                         lock.Refusal});
     return tries;
 }
 

@@ -266,6 +266,9 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
     data.ContactPhone = NextKey(novak, "G_GLO_SUBJEKTY_TELEFONY_ID");
     Call(novak, "P_GLO_SUBJEKTY_TELEFONY_INSERT",
          PhoneInputs(data.ContactPhone, numberId, data.ContactSubject, type));
+    data.NovakOwnPhone = NextKey(novak, "G_GLO_TELEFONY_VLASTNI_ID");
+    Call(novak, "P_GLO_TELEFONY_VLASTNI_INSERT",
+         {{"AID", data.NovakOwnPhone}, {"ATELEFON", "604111222"}, {"AID_ZEME", null}, {"AID_OSOBY", null}});
     data.Document = Call(novak, "P_SYS$DOCUMENTS_WRITE",
                          {{"M", data.ContactReference},
                           {"N", "smlouva.txt"},

@@ -60,7 +60,7 @@ TEST_F(OrdinaryUserTriesServerTest, EveryTryOnAnotherUsersDataIsRefusedAndChange
     for (std::size_t i = 0; i < tries.size(); ++i) {
         const TTry& attempt = tries[i];
         DbSession& session = attempt.Kind == fb::DatabaseKind::Settings ? svobodaSettings : svoboda;
-        EXPECT_EQ(Outcome(attempt, session, data), attempt.Expected)
+        EXPECT_EQ(Outcome(attempt, session, data).toStdString(), attempt.Expected.toStdString())
             << attempt.Row.toStdString() << ", try " << i;
     }
     EXPECT_EQ(OwnersDataSnapshot(connect, data), before);
@@ -105,6 +105,14 @@ TEST_F(OrdinaryUserTriesServerTest, StatesConfirmationAndApprovalWorkForUsersAnd
         server.Execute(
             company,
             {QStringLiteral("INSERT INTO GLO_OSOBY (PRIJMENI, USER_NAME) VALUES ('%1', '%1')").arg(user)});
+        // An ordinary user approves once the administrator gives him approval on the module.
+        if (!who.Administrator)
+            server.Execute(
+                company,
+                {QStringLiteral("EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_I((SELECT ID_REFERENCE FROM "
+                                "SYS$RESOURCES WHERE NAME_KEY = 'MODULES.GLOBALNI'), '%1', '0', '%2', NULL)")
+                     .arg(qint64(1) << 17)
+                     .arg(user)});
         DbSession session(server.Params(company, user, PasswordOf(user), QStringLiteral("USERS")));
 
         for (const int state : {2, 0}) {

@@ -30,7 +30,7 @@ TEST(OrdinaryUserTriesTest, EveryTryOnAnotherUsersDataIsRefusedAndChangesNothing
     for (std::size_t i = 0; i < tries.size(); ++i) {
         const TTry& attempt = tries[i];
         DbSession& session = attempt.Kind == fb::DatabaseKind::Settings ? svobodaSettings : svoboda;
-        EXPECT_EQ(Outcome(attempt, session, data), attempt.Expected)
+        EXPECT_EQ(Outcome(attempt, session, data).toStdString(), attempt.Expected.toStdString())
             << attempt.Row.toStdString() << ", try " << i;
     }
     EXPECT_EQ(OwnersDataSnapshot(connect, data), before);

@@ -69,6 +69,8 @@ protected:
 // own rights once the user's right for the state allows it.
 TEST_F(OrdinaryUserWorkTest, StatesAndConfirmationChangeWithTheStatesRight)
 {
+    // Novák manages the units; approving is no ordinary user's right from the start.
+    AllowOnModule(db, QStringLiteral("globalni"), QStringLiteral("NOVAK"), ApprovingBit);
     DbSession novak(db, "NOVAK");
     EXPECT_EQ(MoveTo(novak, 2), "done");
     EXPECT_EQ(State(novak), 2);

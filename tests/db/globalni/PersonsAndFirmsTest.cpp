@@ -288,6 +288,8 @@ TEST_F(PersonsAndFirmsTest, APersonStillReferencedElsewhereCannotBeDeleted)
 
 TEST_F(PersonsAndFirmsTest, ApprovalSetsAndWithdrawsOneSubject)
 {
+    // Novák approves the firm's contacts.
+    AllowOnModule(db, QStringLiteral("globalni"), QStringLiteral("NOVAK"), ApprovingBit);
     DbSession novak(db, "NOVAK");
     const int firm = NewFirm(novak, "Alfa", 1);
     novak.Commit();

@@ -183,7 +183,12 @@ TEST_F(RegistersRightsTest, ApprovalTakesTheApprovalRightOfTheRegister)
     EXPECT_EQ(Refusal([&] { approve(svoboda, "P_GLO_SUBJEKTY_SCHVALENO_UNSET", person, Variant::Null()); }),
               "E_SYS$NO_RIGHT");
     svoboda.Rollback();
-    // The contacts register grants nobody anything, so there everyone approves.
+    // The contacts register grants nobody anything of its own, so it takes the module's: nobody
+    // approves there but who the administrator gives approval of the module.
+    EXPECT_EQ(Refusal([&] { approve(svoboda, "P_GLO_SUBJEKTY_SCHVALENO_SET", Variant::Null(), firm); }),
+              "E_SYS$NO_RIGHT");
+    svoboda.Rollback();
+    AllowOnModule(db, QStringLiteral("globalni"), QStringLiteral("SVOBODA"), ApprovingBit);
     approve(svoboda, "P_GLO_SUBJEKTY_SCHVALENO_SET", Variant::Null(), firm);
 
     // The program reads the same rights from the module's resources.
@@ -271,4 +276,45 @@ TEST_F(RegistersRightsTest, UnitsAndTheirItemsAreWrittenOnlyWithTheUnitRights)
     EXPECT_TRUE(ErrorOf([&] { Call(novak, "P_GLO_UTVARY_I", UnitInputs(null, "NEW")); })
                     .Text()
                     .contains("založení útvaru"));
+}
+
+// The registers the system fills itself keep their rows, whoever deletes them; the flags of a person
+// and the approvals of the agendas take no value but their own, so no stored value hides a record.
+TEST_F(RegistersRightsTest, SystemRowsStayAndFlagsTakeOnlyTheirValues)
+{
+    DbSession sysdba(db, "SYSDBA", {});
+    for (const char* table :
+         {"TEL_TYPY_UHRAD", "VPR_DATOVE_ZDROJE", "VVO_DRUHY_VOZIDLA", "OBV_FORMY_UHRADY"}) {
+        SCOPED_TRACE(table);
+        const int before =
+            sysdba.Select(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(table)))
+                .at(0)["N"]
+                .AsInt();
+        EXPECT_EQ(
+            Refusal([&] { sysdba.Execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))); }),
+            QStringLiteral("E_SYS$READ_ONLY_REGISTER"));
+        sysdba.Rollback();
+        EXPECT_EQ(sysdba.Select(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(table)))
+                      .at(0)["N"]
+                      .AsInt(),
+                  before);
+    }
+    sysdba.Commit();
+
+    DbSession novak(db, "NOVAK");
+    const struct
+    {
+        const char* Statement;
+        const char* Constraint;
+    } flags[] = {
+        {"INSERT INTO GLO_OSOBY (PRIJMENI, VLASTNI) VALUES ('Skryty', 2)", "CH_GLO_OSOBY_PRIZNAKY"},
+        {"INSERT INTO GLO_OSOBY (PRIJMENI, AKTIVNI) VALUES ('Napul', 5)", "CH_GLO_OSOBY_PRIZNAKY"},
+    };
+    for (const auto& flag : flags) {
+        SCOPED_TRACE(flag.Statement);
+        const fb::Error error = ErrorOf([&] { novak.Execute(QLatin1String(flag.Statement)); });
+        EXPECT_TRUE(QString::fromStdString(error.what()).contains(QLatin1String(flag.Constraint)))
+            << error.what();
+        novak.Rollback();
+    }
 }

@@ -15,6 +15,8 @@ protected:
     {
         GloTest::SetUp();
         AllowSpecialUnits(db);
+        // Novák closes a unit.
+        AllowOnModule(db, QStringLiteral("globalni"), QStringLiteral("NOVAK"), ClosingBit);
         DbSession novak(db, "NOVAK");
         for (const int unit : {1, 2, 3})
             Call(novak, "P_GLO_UTVARY_I",

@@ -63,6 +63,8 @@ protected:
 
 TEST_F(UnitsTest, UnitsWithTheirStatesHeadsAndResponsiblePersons)
 {
+    // Novák manages the units: he closes and approves them.
+    AllowOnModule(db, QStringLiteral("globalni"), QStringLiteral("NOVAK"), ClosingBit | ApprovingBit);
     DbSession novak(db, "NOVAK");
     const int unit = NewUnit(novak, "VYR");
     novak.Commit();

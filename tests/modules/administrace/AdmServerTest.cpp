@@ -678,7 +678,7 @@ TEST_F(AdmServer, AUserMadeInTheTreeLogsInAndSeesWhatHisGroupAndRightsAllow)
          QStringLiteral(
              "EXECUTE BLOCK AS DECLARE R INTEGER; BEGIN "
              "SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = 'MODULES.GLOBALNI.GLOBALNI.TITULY' "
-             "INTO R; EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(R, 'KRAL', NULL, '1', '0'); END")});
+             "INTO R; EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(R, 'KRAL', NULL, '1', '2'); END")});
 
     const kis::fb::ConnectionParams kral =
         server.Params(QStringLiteral("sklad"), QStringLiteral("KRAL"), QStringLiteral("HesloKral1"),

@@ -1348,14 +1348,14 @@ TEST_F(AdmWindowTest, UntickingOneRightChangesOnlyItsBitOfTheGrant)
         return std::pair{both.value(0).toLongLong(), both.value(1).toLongLong()};
     };
     const qint64 bit = 1;
-    // A new database withholds acting for others (bit 32) from the group; two denied bits the
-    // window does not show.
+    // A new database withholds acting for others (bit 32), closing (16) and approval (17) from the
+    // group; two denied bits the window does not show.
     const qint64 deniedUnshown = (bit << 20) | (bit << 63);
     Execute(QStringLiteral("Firma.fdb"),
             QStringLiteral("UPDATE SYS$REFERENCES_RIGHTS SET DENY_RIGHTS = %1 WHERE ID = (SELECT G.ID %2)")
                 .arg(deniedUnshown)
                 .arg(grant));
-    const qint64 granted = ~(bit << 32);
+    const qint64 granted = ~((bit << 32) | (bit << 16) | (bit << 17));
     ASSERT_EQ(masks(), std::pair(granted, deniedUnshown));
 
     const ReferenceRights parts = OpenReferenceRights(QStringLiteral("Moduly"));
@@ -1366,17 +1366,17 @@ TEST_F(AdmWindowTest, UntickingOneRightChangesOnlyItsBitOfTheGrant)
     ASSERT_EQ(module.size(), 1);
     QTest::mouseClick(childs->viewport(), Qt::LeftButton, {}, childs->visualRect(module.front()).center());
     ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("USERS")) << Errors().toStdString();
-    ASSERT_EQ(BitStates(bits), (QStringList{"Zobrazení +-", "Zápis +-", "Smazání +-", "Schválení +-",
-                                            "Za ostatní uživatele --"}));
+    ASSERT_EQ(BitStates(bits), (QStringList{"Zobrazení +-", "Zápis +-", "Smazání +-", "Uzavření --",
+                                            "Schválení --", "Za ostatní uživatele --"}));
 
-    ClickCheckBox(rights, bits->index(3, 1));
-    EXPECT_EQ(BitStates(bits).value(3), QStringLiteral("Schválení --")) << Errors().toStdString();
-    EXPECT_EQ(masks(), std::pair(granted & ~(bit << 17), deniedUnshown));
+    ClickCheckBox(rights, bits->index(1, 1));
+    EXPECT_EQ(BitStates(bits).value(1), QStringLiteral("Zápis --")) << Errors().toStdString();
+    EXPECT_EQ(masks(), std::pair(granted & ~(bit << 1), deniedUnshown));
     window->resize(1366, 768);
     QCoreApplication::processEvents();
     EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-module-rights.png")));
 
-    ClickCheckBox(rights, bits->index(3, 1));
+    ClickCheckBox(rights, bits->index(1, 1));
     EXPECT_EQ(masks(), std::pair(granted, deniedUnshown));
     ClickCheckBox(rights, bits->index(2, 2));
     EXPECT_EQ(BitStates(bits).value(2), QStringLiteral("Smazání -+"));

@@ -48,10 +48,21 @@ namespace {
 using kis::test::SaveArtifact;
 
 // The demo company with its registers, the centre connected to it as an ordinary user who holds every
-// right the registers give by default.
+// right the registers give by default, and approval, which the administrator gave him on the
+// registers in the rights window.
 class GloRegistersTest : public kis::test::GloWindowsFixture
 {
 protected:
+    void PrepareDemo() override
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_I((SELECT ID_REFERENCE FROM SYS$RESOURCES "
+                    "WHERE NAME_KEY = 'MODULES.GLOBALNI'), '%1', '0', '%2', NULL)")
+                    .arg(qint64(1) << 17)
+                    .arg(UserName()));
+    }
+
     // Opens a window by class name as a menu item (a list) or a list (an editor) does.
     template <class T>
     T* Open(const QString& className, std::optional<TEditMode> mode = {}, const kis::Variant& records = {},

@@ -68,7 +68,7 @@ protected:
               "CREATE GENERATOR G_TST_ZAKAZNICI",
               "CREATE TABLE TST_ADRESY (ID INTEGER NOT NULL PRIMARY KEY, ID_ZAKAZNIKA INTEGER NOT NULL "
               "REFERENCES TST_ZAKAZNICI (ID), ULICE VARCHAR(60) NOT NULL, PSC VARCHAR(6), "
-              "CONSTRAINT CHK_TST_ADRESY_PSC CHECK (PSC IS NULL OR PSC <> 'XXX'))",
+              "ID_REFERENCE INTEGER, CONSTRAINT CHK_TST_ADRESY_PSC CHECK (PSC IS NULL OR PSC <> 'XXX'))",
               "CREATE TABLE TST_DORUCENI (ID INTEGER NOT NULL PRIMARY KEY, ID_ADRESY INTEGER REFERENCES "
               "TST_ADRESY (ID))"})
             sysdba.Execute(QString::fromUtf8(ddl));
@@ -91,8 +91,10 @@ protected:
             "INSERT INTO TST_ZAKAZNICI (ID, NAZEV, MESTO) VALUES (2, 'Beta a.s.', 'Ostrava')"));
         sysdba.Execute(
             QStringLiteral("INSERT INTO TST_ZAKAZNICI (ID, NAZEV, MESTO) VALUES (3, 'Gama', 'Zlín')"));
-        sysdba.Execute(QStringLiteral("INSERT INTO TST_ADRESY VALUES (10, 2, 'Nádražní 1', '70200')"));
-        sysdba.Execute(QStringLiteral("INSERT INTO TST_ADRESY VALUES (11, 2, 'Nádražní 2', '70200')"));
+        sysdba.Execute(QStringLiteral(
+            "INSERT INTO TST_ADRESY (ID, ID_ZAKAZNIKA, ULICE, PSC) VALUES (10, 2, 'Nádražní 1', '70200')"));
+        sysdba.Execute(QStringLiteral(
+            "INSERT INTO TST_ADRESY (ID, ID_ZAKAZNIKA, ULICE, PSC) VALUES (11, 2, 'Nádražní 2', '70200')"));
         sysdba.Execute(QStringLiteral("INSERT INTO TST_DORUCENI VALUES (1, 11)"));
         sysdba.Commit();
         env.centre->SetBaseDatabase(Connect(db, QStringLiteral("dbBase")));

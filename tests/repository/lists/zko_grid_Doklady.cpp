@@ -37,6 +37,7 @@ TZkoGridDoklady::TZkoGridDoklady(QObject* owner, const TVarList* parameters,
                         {QStringLiteral("ID_OBDOBI"), QStringLiteral("Období"), 60}});
     TrpsGridProperties& properties = *GridProperties();
     properties.TableName = QStringLiteral("ZKO_DOKLADY");
+    properties.DeleteProcedure = QStringLiteral("P_ZKO_DOKLADY_D");
     properties.EditClassName = QStringLiteral("TZkoEditDoklad");
     properties.SetAllowPeriods(true);
     properties.AllowStates = true;

@@ -40,3 +40,8 @@ COMMIT WORK;
 -- How the module uses units and their items (the database settings' module grid).
 EXECUTE PROCEDURE P_SYS$SETTINGS_WRITE('MODULES.TRADELINKS.UTVARY', '2', NULL);
 COMMIT WORK;
+
+-- The rights on an order (its state, its approval) are those of the module's tag.
+UPDATE OR INSERT INTO SYS$TABLES_SECURITY (TABLE_NAME, RESOURCE_NAME)
+    VALUES ('OBV_OBJEDNAVKY', 'modules.tradelinks.tradelinks.TRADELINKS') MATCHING (TABLE_NAME);
+COMMIT WORK;
