@@ -102,6 +102,34 @@ QString CompanyLoginRefusal(const QString& user, const QString& password)
     }
 }
 
+// What a statement giving one integer answers in database `into` on a connection the server opens
+// for a user: `login` logs in to database `from` over the network with the role USERS and runs it
+// there with EXECUTE STATEMENT ... ON EXTERNAL, under his own login or, with `asUser`, under that
+// login and its password. The integer, or the engine's refusal.
+QString ThroughTheServer(const QString& from, const QString& login, const QString& into, const QString& sql,
+                         const QString& asUser = {})
+{
+    const QString loginAs =
+        asUser.isEmpty() ? QString() : QStringLiteral(" AS USER '%1' PASSWORD 'Heslo-%1'").arg(asUser);
+    try {
+        kis::fb::Attachment database;
+        database.Attach(FirebirdServer::Shared().Params(from, login, QStringLiteral("Heslo-") + login,
+                                                        QStringLiteral("USERS")));
+        kis::fb::Transaction transaction(database);
+        transaction.Start();
+        kis::fb::Statement block(database, transaction,
+                                 QStringLiteral("EXECUTE BLOCK RETURNS (R INTEGER) AS BEGIN "
+                                                "EXECUTE STATEMENT '%1' ON EXTERNAL '%2'%3 ROLE 'USERS' "
+                                                "INTO :R; SUSPEND; END")
+                                     .arg(QString(sql).replace(u'\'', QStringLiteral("''")), into, loginAs),
+                                 kis::fb::Statement::Parameters::Positional);
+        block.Execute();
+        return block.Fetch() ? QString::number(block.Value(0).AsInt()) : QString();
+    } catch (const kis::fb::Error& error) {
+        return error.Text();
+    }
+}
+
 // An editor as the list of its register opens it.
 TrpsEditForm* OpenEditor(const QString& className, int mode, const kis::Variant& record)
 {
@@ -255,13 +283,15 @@ TEST_F(ServerLogins, ACompanyDatabaseLetsInTheMembersOfUsersOfTheSettingsDatabas
     FirebirdServer& server = FirebirdServer::Shared();
     server.CreateUser(QStringLiteral("HOST"), QStringLiteral("Heslo-Host"));
     AddUser(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen"), {QStringLiteral("USERS")});
+    // The settings database turns away who is outside USERS, so the company database reads no roles
+    // of his.
     EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("HOST"), QStringLiteral("Heslo-Host")),
-              QStringLiteral("E_SYS$NOT_USER"));
+              QStringLiteral("E_SYS$ROLES_UNREADABLE"));
     EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen")), QString());
     // Revoked in the settings database: out of the company database at the next login.
     server.Execute(Settings, {QStringLiteral("REVOKE USERS FROM CLEN")});
     EXPECT_EQ(CompanyLoginRefusal(QStringLiteral("CLEN"), QStringLiteral("Heslo-Clen")),
-              QStringLiteral("E_SYS$NOT_USER"));
+              QStringLiteral("E_SYS$ROLES_UNREADABLE"));
 }
 
 // A user of the firm's server who is no person of the company database (a worker of another firm
@@ -287,6 +317,70 @@ TEST_F(ServerLogins, ACompanyDatabaseTurnsAwayWhoIsNoPersonOfIt)
                                                     "se k ní nemůže připojit. Požádejte správce, aby ho "
                                                     "přiřadil osobě.")))
         << shown.texts.join(u'\n').toStdString();
+}
+
+// A connection the server opens for a user in another database of the server (EXECUTE STATEMENT ...
+// ON EXTERNAL, from her own company database or from the settings database) passes the same door as
+// a login over the network: ALICE, a person of the firm's database, is no person of Firma2; CAROL,
+// a person of Firma2, is outside USERS; BOB is a person of both, and an administrator's membership
+// left in Firma2 itself makes him none there. The settings database turns CAROL away too.
+TEST_F(ServerLogins, ConnectionsTheServerOpensForAUserPassTheSameDoorAsALogin)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    const QString other = QStringLiteral("Firma2");
+    server.AddDatabase(kis::fb::DatabaseKind::Base, other);
+    AddUser(QStringLiteral("ALICE"), QStringLiteral("Heslo-ALICE"), {QStringLiteral("USERS")});
+    AddUser(QStringLiteral("BOB"), QStringLiteral("Heslo-BOB"), {QStringLiteral("USERS")});
+    server.CreateUser(QStringLiteral("CAROL"), QStringLiteral("Heslo-CAROL"));
+    server.Execute(other,
+                   {QStringLiteral("INSERT INTO GLO_OSOBY (PRIJMENI, USER_NAME) VALUES ('Bob', 'BOB')"),
+                    QStringLiteral("INSERT INTO GLO_OSOBY (PRIJMENI, USER_NAME) VALUES ('Carol', 'CAROL')"),
+                    QStringLiteral("GRANT ADMINISTRATORS TO BOB")});
+
+    const QString persons = QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY");
+    const QString ownPerson = QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY WHERE USER_NAME = CURRENT_USER");
+    const QString administrator = QStringLiteral("EXECUTE PROCEDURE P_SYS$IS_ADMINISTRATOR(CURRENT_USER)");
+    const struct
+    {
+        QString From;
+        QString Login;
+        QString AsUser;
+        QString Into;
+        QString Sql;
+        QString Answer; // the integer, or a part of the refusal
+    } cases[] = {
+        {Company, QStringLiteral("ALICE"), {}, other, persons, QStringLiteral("E_SYS$NOT_PERSON")},
+        {Settings, QStringLiteral("ALICE"), {}, other, persons, QStringLiteral("E_SYS$NOT_PERSON")},
+        {Settings, QStringLiteral("ALICE"), QStringLiteral("CAROL"), other, persons,
+         QStringLiteral("E_SYS$ROLES_UNREADABLE")},
+        {Company, QStringLiteral("ALICE"), QStringLiteral("CAROL"), Settings,
+         QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE"), QStringLiteral("E_NOT_USER")},
+        {Settings, QStringLiteral("BOB"), {}, other, administrator, QStringLiteral("0")},
+        {Settings, QStringLiteral("BOB"), {}, other, ownPerson, QStringLiteral("1")},
+        {Company, QStringLiteral("ALICE"), {}, Company, ownPerson, QStringLiteral("1")},
+    };
+    for (const auto& road : cases) {
+        SCOPED_TRACE((road.Login + u'@' + road.From + QStringLiteral(" as ") + road.AsUser + u'@' +
+                      road.Into + QStringLiteral(": ") + road.Sql)
+                         .toStdString());
+        const QString answer = ThroughTheServer(road.From, road.Login, road.Into, road.Sql, road.AsUser);
+        if (road.Answer.front().isDigit())
+            EXPECT_EQ(answer, road.Answer);
+        else
+            EXPECT_TRUE(answer.contains(road.Answer)) << answer.toStdString();
+    }
+
+    // Her own login over the network: the settings database turns her away as the program starts,
+    // and the login window comes back for another user.
+    kestrovan::TKestrovanHost host({ProgramDir(), start.DataFolder(), start.IniFile()});
+    WhenModal([](QWidget* login) {
+        LogIn(login, QStringLiteral("CAROL"), QStringLiteral("Heslo-CAROL"));
+        WhenModal(CancelLogin);
+    });
+    EXPECT_FALSE(host.Start());
+    EXPECT_TRUE(shown.texts.contains(QStringLiteral("Uživatel CAROL není členem skupiny \"USERS\"!")))
+        << shown.texts.join(u'\n').toStdString();
+    EXPECT_FALSE(host.Centre()->ConnectedToSettings());
 }
 
 // The parts of an ordinary user's work on a register that the company database grants him: a new

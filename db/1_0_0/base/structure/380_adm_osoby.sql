@@ -99,18 +99,21 @@ BEGIN
         SUSPEND;
 END^
 
--- Over the network a company database lets in only its own people: SYSDBA, its owner, an
--- administrator (who sets it up and gives persons their logins) and a user who is a person of it
--- (as the program's own check asks). A login of another firm's database is turned away before it
--- reads or writes anything. It runs after the roles are read (SYS$SESSION_ROLES_CONNECT). The
--- embedded engine checks no logins; there the program's check alone stands.
+-- On a server a company database lets in only its own people: SYSDBA, its owner, an administrator
+-- (who sets it up and gives persons their logins) and a user who is a person of it (as the
+-- program's own check asks), over the network and on a connection the server opens for a user
+-- (EXECUTE STATEMENT ... ON EXTERNAL) alike. A login of another firm's database is turned away
+-- before it reads or writes anything. It runs after the roles are read (SYS$SESSION_ROLES_CONNECT,
+-- which tells a connection on a server). The embedded engine checks no logins; there the program's
+-- check alone stands.
 CREATE TRIGGER SYS$PERSONS_CONNECT ACTIVE ON CONNECT POSITION 10
 AS
+DECLARE VARIABLE ON_SERVER SMALLINT;
 DECLARE VARIABLE ADMINISTRATOR SMALLINT;
 BEGIN
-    IF (RDB$GET_CONTEXT('SYSTEM', 'NETWORK_PROTOCOL') IS NULL
-        OR EXISTS (SELECT 1 FROM GLO_OSOBY_VSECHNY
-                   WHERE UPPER(USER_NAME) = UPPER(CURRENT_USER) AND VLASTNI = 0)) THEN
+    EXECUTE PROCEDURE P_SYS$ON_SERVER RETURNING_VALUES :ON_SERVER;
+    IF (ON_SERVER = 0 OR EXISTS (SELECT 1 FROM GLO_OSOBY_VSECHNY
+                                 WHERE UPPER(USER_NAME) = UPPER(CURRENT_USER) AND VLASTNI = 0)) THEN
         EXIT;
     EXECUTE PROCEDURE P_SYS$IS_ADMINISTRATOR(CURRENT_USER) RETURNING_VALUES :ADMINISTRATOR;
     IF (ADMINISTRATOR = 0) THEN
@@ -144,5 +147,6 @@ GRANT EXECUTE ON PROCEDURE P_ADM_OSOBY_UPDATE_USERNAME TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_ADM_OSOBY_DELETE TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_SYS$UNUSED_USERS_READ TO ROLE USERS;
 GRANT SELECT ON GLO_OSOBY_VSECHNY TO TRIGGER SYS$PERSONS_CONNECT;
+GRANT EXECUTE ON PROCEDURE P_SYS$ON_SERVER TO TRIGGER SYS$PERSONS_CONNECT;
 GRANT EXECUTE ON PROCEDURE P_SYS$IS_ADMINISTRATOR TO TRIGGER SYS$PERSONS_CONNECT;
 GRANT USAGE ON EXCEPTION E_SYS$NOT_PERSON TO TRIGGER SYS$PERSONS_CONNECT;
