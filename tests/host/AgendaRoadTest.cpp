@@ -1068,11 +1068,15 @@ TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
             dialog->close();
             continue;
         }
-        // The statement is picked in the file dialog, and Enter opens it.
+        // The statement is picked in the file dialog, and Enter in its name field opens it (where the
+        // keyboard stands when the dialog opens varies with the machine).
         WhenModal([](QWidget* files) {
             qobject_cast<QFileDialog*>(files)->selectFile(
                 QDir(ProgramDir()).filePath(QStringLiteral("samples/vyuctovani-mobilni-operator.csv")));
-            QTest::keyClick(files->focusWidget(), Qt::Key_Return);
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::keyClick(Focused(), Qt::Key_I, Qt::ControlModifier);
         QCoreApplication::processEvents();
