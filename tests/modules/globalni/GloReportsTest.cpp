@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QScopeGuard>
@@ -219,12 +220,13 @@ TEST_F(GloReportsTest, AUserPrintsTheChosenFirmsAndSavesThemAsPdf)
                 EXPECT_TRUE(kis::test::WaitFor([&] {
                     return files->selectedFiles() == QStringList{offered};
                 })) << files->selectedFiles().join(u',').toStdString();
-                EXPECT_TRUE(kis::test::WaitFor([&] {
-                    if (files->selectedFiles() != QStringList{pdf})
-                        files->selectFile(pdf);
-                    return files->selectedFiles() == QStringList{pdf};
-                })) << files->selectedFiles().join(u',').toStdString();
-                QMetaObject::invokeMethod(files, "accept");
+                // The user types the file's whole path over the offered name and presses Enter.
+                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClicks(name, pdf);
+                QTest::keyClick(name, Qt::Key_Return);
             },
             preview);
         QTest::mouseClick(preview->findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
