@@ -419,6 +419,27 @@ std::vector<TTry> AgendaTries()
               }),
          NoRight},
 
+        // Who makes himself responsible for a vehicle or machine reaches its other drivers' and
+        // operators' records, so only who acts for others names responsible persons.
+        {othersRow, base,
+         call("P_VVO_VOZ_ODP_OSOBY_INSERT",
+              [](D d) -> Params {
+                  return {{"AID_VOZIDLA", d.Vehicle},
+                          {"AID_OSOBY", d.SvobodaPerson},
+                          {"ADATUM_OD", QDate(2000, 1, 1)},
+                          {"ADATUM_DO", QDate(2000, 1, 2)}};
+              }),
+         NoRight},
+        {othersRow, base,
+         call("P_VST_STROJE_ODP_OSOBY_I",
+              [](D d) -> Params {
+                  return {{"AID_STROJE", d.Machine},
+                          {"AID_OSOBY", d.SvobodaPerson},
+                          {"ADATUM_OD", QDate(2000, 1, 1)},
+                          {"ADATUM_DO", QDate(2000, 1, 2)}};
+              }),
+         NoRight},
+
         // Another worker's, driver's or operator's records, forms and units.
         {othersRow, base,
          call("P_VVO_CESTY_UPDATE",
