@@ -1,0 +1,206 @@
+// Stored reports and their folders over a Firebird server with real logins: ALICE and BOB, ordinary
+// users, and ADMIN1, an administrator who is not SYSDBA, each a person of the firm.
+#include "FirebirdServer.h"
+#include "GloSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace kis;
+using namespace kis::test;
+
+namespace {
+
+const QString Settings = QStringLiteral("Settings");
+
+QString PasswordOf(const QString& user)
+{
+    return user.toLower() + QStringLiteral("-sestavy");
+}
+
+class ReportsServerTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        if (!QFileInfo::exists(QDir(server.DataDir()).filePath(QStringLiteral("Settings.fdb"))))
+            server.AddDatabase(fb::DatabaseKind::Settings, Settings);
+        for (const auto& [user, roles] : {std::pair{"ALICE", "USERS"}, std::pair{"BOB", "USERS"},
+                                          std::pair{"ADMIN1", "USERS, ADMINISTRATORS"}}) {
+            server.CreateUser(QLatin1String(user), PasswordOf(QLatin1String(user)));
+            server.Execute(Settings,
+                           {QStringLiteral("GRANT %1 TO %2").arg(QLatin1String(roles), QLatin1String(user))});
+        }
+    }
+
+    // A company database of the case's own, named after it, the three users persons of it.
+    void SetUp() override
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        company = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        server.AddDatabase(fb::DatabaseKind::Base, company);
+        for (const char* user : {"ALICE", "BOB", "ADMIN1"})
+            server.Execute(company,
+                           {QStringLiteral("INSERT INTO GLO_OSOBY (PRIJMENI, USER_NAME) VALUES ('%1', '%1')")
+                                .arg(QLatin1String(user))});
+    }
+
+    DbSession Login(const QString& user) const
+    {
+        return DbSession(
+            FirebirdServer::Shared().Params(company, user, PasswordOf(user), QStringLiteral("USERS")));
+    }
+
+    QString company;
+};
+
+} // namespace
+
+namespace {
+
+int NewFolder(DbSession& session, const QString& name, const Variant& parent)
+{
+    return Call(session, QStringLiteral("P_SYS$REPORT_FOLDERS_INSERT"),
+                {{"AID_ICON", -1}, {"ANAME", name}, {"ACAPTION", name}, {"AID_PARENT", parent}})["ID"]
+        .AsInt();
+}
+
+void MoveFolder(DbSession& session, int id, const QString& name, const Variant& parent)
+{
+    Call(session, QStringLiteral("P_SYS$REPORT_FOLDERS_UPDATE"),
+         {{"AID", id}, {"AID_ICON", -1}, {"ANAME", name}, {"ACAPTION", name}, {"AID_PARENT", parent}});
+}
+
+void DeleteFolder(DbSession& session, int id)
+{
+    Call(session, QStringLiteral("P_SYS$REPORT_FOLDERS_DELETE"), {{"AID", id}});
+}
+
+// The folders the user sees, as the program reads them at login: ID by name, in the order read.
+std::vector<std::pair<QString, int>> FoldersSeen(DbSession& session)
+{
+    std::vector<std::pair<QString, int>> folders;
+    for (const Row& row : Rows(session, QStringLiteral("P_SYS$REPORT_FOLDERS_READ"),
+                               {{"AID", Variant::Null()}, {"AADMIN_MODE", 0}}))
+        folders.emplace_back(row["NAME"].AsString(), row["ID"].AsInt());
+    session.Commit();
+    return folders;
+}
+
+// A grant as the rights window stores it, written by the administrator.
+void Grant(DbSession& admin, const QString& table, int id, const QString& user, const QString& role,
+           qint64 allow)
+{
+    const Variant reference = Call(admin, QStringLiteral("P_SYS$REFERENCES_GET_ID_REF"),
+                                   {{"AID_RECORD", id}, {"ATABLE_NAME", table}})["ID_REFERENCE"];
+    Call(admin, QStringLiteral("P_SYS$REFERENCES_RIGHTS_I"),
+         {{"AID_REFERENCE", reference},
+          {"AALLOW_RIGHTS", QString::number(allow)},
+          {"ADENY_RIGHTS", QStringLiteral("0")},
+          {"AUSER_NAME", user.isEmpty() ? Variant::Null() : Variant(user)},
+          {"AROLE_NAME", role.isEmpty() ? Variant::Null() : Variant(role)}});
+    admin.Commit();
+}
+
+} // namespace
+
+// An ordinary user nests the folders the administrator lets her keep down to the bound: the next
+// level is refused, at once or by a move, and the tree at the bound is read and deleted whole.
+TEST_F(ReportsServerTest, FoldersNestSixteenDeepAndATreeAtTheBoundIsReadAndDeleted)
+{
+    DbSession admin = Login(QStringLiteral("ADMIN1"));
+    const int top = NewFolder(admin, QStringLiteral("Alice"), -1);
+    admin.Commit();
+    Grant(admin, QStringLiteral("SYS$REPORT_FOLDERS"), top, QStringLiteral("ALICE"), {}, 3);
+
+    DbSession alice = Login(QStringLiteral("ALICE"));
+    std::vector<int> chain{top}; // chain[d - 1] lies d levels deep
+    for (int depth = 2; depth <= 16; ++depth)
+        chain.push_back(NewFolder(alice, QStringLiteral("Uroven%1").arg(depth), chain.back()));
+    alice.Commit();
+    const fb::Error deeper = ErrorOf([&] { NewFolder(alice, QStringLiteral("Uroven17"), chain.back()); });
+    EXPECT_EQ(deeper.ExceptionName(), QStringLiteral("E_SYS$REPORT_FOLDER_TOO_DEEP"));
+    EXPECT_TRUE(deeper.ExceptionMessage().contains(QStringLiteral("Uroven17")));
+    EXPECT_TRUE(deeper.ExceptionMessage().contains(QStringLiteral("16 úrovní")))
+        << deeper.ExceptionMessage().toStdString();
+    alice.Rollback();
+
+    // A branch of two levels fits below level 14, not below level 15.
+    const int branch = NewFolder(alice, QStringLiteral("Vetev"), top);
+    NewFolder(alice, QStringLiteral("List"), branch);
+    alice.Commit();
+    EXPECT_EQ(ErrorOf([&] { MoveFolder(alice, branch, QStringLiteral("Vetev"), chain[14]); }).ExceptionName(),
+              QStringLiteral("E_SYS$REPORT_FOLDER_TOO_DEEP"));
+    alice.Rollback();
+    MoveFolder(alice, branch, QStringLiteral("Vetev"), chain[13]);
+    alice.Commit();
+
+    const auto seen = FoldersSeen(alice);
+    std::map<int, int> readAt; // folder ID -> position read
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        readAt[seen[i].second] = static_cast<int>(i);
+    for (const int id : chain)
+        EXPECT_TRUE(readAt.count(id)) << id;
+    for (std::size_t d = 1; d < chain.size(); ++d)
+        EXPECT_LT(readAt[chain[d - 1]], readAt[chain[d]]) << "parents come before their children";
+    EXPECT_LT(readAt[chain[13]], readAt[branch]);
+
+    DeleteFolder(alice, chain[1]);
+    alice.Commit();
+    std::vector<std::pair<QString, int>> expected{{QStringLiteral("Alice"), top}};
+    std::vector<std::pair<QString, int>> left;
+    for (const auto& folder : FoldersSeen(alice))
+        if (folder.first != QLatin1String("Globalni") && folder.first != QLatin1String("Registry") &&
+            folder.first != QLatin1String("Telefony"))
+            left.push_back(folder);
+    EXPECT_EQ(left, expected) << "the chain went with its branch";
+}
+
+// A tree far deeper than the bound, made in the database by hand before the bound held, keeps
+// neither the users' login (which reads the folders) nor the administrator's deletion from working.
+TEST_F(ReportsServerTest, ATreeDeeperThanTheBoundMadeBeforeItIsReadAndAnAdministratorDeletesIt)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    {
+        DbSession sysdba(server.Params(company));
+        sysdba.SelectBlock(QStringLiteral(
+            "EXECUTE BLOCK RETURNS (ID_TOP INTEGER) AS DECLARE PARENT INTEGER; DECLARE I INTEGER = 1; "
+            "BEGIN INSERT INTO SYS$REPORT_FOLDERS (NAME, CAPTION) VALUES ('Hluboka', 'Hluboká') "
+            "RETURNING ID INTO :PARENT; ID_TOP = PARENT; "
+            "WHILE (I < 1100) DO BEGIN INSERT INTO SYS$REPORT_FOLDERS (NAME, ID_PARENT) VALUES ('H' || :I, "
+            ":PARENT) RETURNING ID INTO :PARENT; I = I + 1; END SUSPEND; END"));
+        sysdba.Commit();
+    }
+    const auto deep = [](const std::vector<std::pair<QString, int>>& folders) {
+        return std::count_if(folders.begin(), folders.end(),
+                             [](const auto& folder) { return folder.first.startsWith(u'H'); });
+    };
+    for (const QString& user : {QStringLiteral("ALICE"), QStringLiteral("ADMIN1")}) {
+        DbSession session = Login(user);
+        EXPECT_EQ(deep(FoldersSeen(session)), 1100) << user.toStdString();
+    }
+
+    DbSession admin = Login(QStringLiteral("ADMIN1"));
+    const auto seen = FoldersSeen(admin);
+    const auto top = std::find_if(seen.begin(), seen.end(), [](const auto& folder) {
+        return folder.first == QLatin1String("Hluboka");
+    });
+    ASSERT_NE(top, seen.end());
+    DeleteFolder(admin, top->second);
+    admin.Commit();
+    EXPECT_EQ(deep(FoldersSeen(admin)), 0);
+    DbSession sysdba(server.Params(company));
+    EXPECT_EQ(sysdba
+                  .Select(QStringLiteral("SELECT COUNT(*) AS N FROM SYS$REFERENCES "
+                                         "WHERE TABLE_NAME = 'SYS$REPORT_FOLDERS'"))
+                  .at(0)["N"]
+                  .AsInt(),
+              3)
+        << "the deleted folders' reference identities went with them";
+}
