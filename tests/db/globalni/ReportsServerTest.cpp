@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace kis;
 using namespace kis::test;
@@ -108,6 +109,65 @@ void Grant(DbSession& admin, const QString& table, int id, const QString& user, 
     admin.Commit();
 }
 
+// The queries text of a report with one query.
+QByteArray Queries(const QString& name, const QString& sql)
+{
+    return (QStringLiteral("[REPORT_QUERIES]\r\n") + name + QLatin1Char('=') + sql + QStringLiteral("\r\n"))
+        .toUtf8();
+}
+
+const QByteArray Firms = Queries(QStringLiteral("Firmy"), QStringLiteral("SELECT NAZEV FROM GLO_FIRMY"));
+
+Params ReportInputs(const QString& name, const Variant& folder, const QByteArray& queries)
+{
+    return {{"ANAME", name},
+            {"ACAPTION", name},
+            {"AID_ICON", -1},
+            {"AID_GROUP", -1},
+            {"AID_FOLDER", folder},
+            {"AFRAME_NAME", Variant::Null()},
+            {"ASYSTEM_REPORT", 0},
+            {"ACOPY_FROM", Variant::Null()},
+            {"AREPORT", QByteArray("<report/>")},
+            {"AREPORT_QUERIES", queries}};
+}
+
+int NewReport(DbSession& session, const QString& name, const Variant& folder,
+              const QByteArray& queries = Firms)
+{
+    return Call(session, QStringLiteral("P_SYS$REPORT_INSERT"), ReportInputs(name, folder, queries))["ID"]
+        .AsInt();
+}
+
+void ChangeReport(DbSession& session, int id, const QString& name, const Variant& folder,
+                  const QByteArray& queries = Firms)
+{
+    Params inputs = ReportInputs(name, folder, queries);
+    inputs.insert(inputs.begin(), {"AID", id});
+    Call(session, QStringLiteral("P_SYS$REPORT_UPDATE"), inputs);
+}
+
+// The report as the user reads it to run it: its rights and its queries; none when he does not see it.
+struct SeenReport
+{
+    QString Name;
+    qint64 Rights = 0;
+    QByteArray Queries;
+};
+
+std::optional<SeenReport> ReportSeen(DbSession& session, int id)
+{
+    std::optional<SeenReport> seen;
+    for (const Row& row : session.Select(
+             QStringLiteral("SELECT NAME, RIGHTS FROM P_SYS$REPORTS_READ(0) WHERE ID = :I"), {{"I", id}})) {
+        seen = SeenReport{row["NAME"].AsString(), row["RIGHTS"].AsInt64(), {}};
+        for (const Row& queries : Rows(session, QStringLiteral("P_SYS$REPORT_QUERIES_READ"), {{"AID", id}}))
+            seen->Queries = queries["REPORT_QUERIES"].AsBytes();
+    }
+    session.Commit();
+    return seen;
+}
+
 } // namespace
 
 // An ordinary user nests the folders the administrator lets her keep down to the bound: the next
@@ -203,4 +263,80 @@ TEST_F(ReportsServerTest, ATreeDeeperThanTheBoundMadeBeforeItIsReadAndAnAdminist
                   .AsInt(),
               3)
         << "the deleted folders' reference identities went with them";
+}
+
+// A report or folder is its author's and the administrators' to change, whoever may add to the
+// folder it lies in; the other users run it, until the administrator grants more on it.
+TEST_F(ReportsServerTest, AReportIsChangedByItsAuthorAndAdministratorsAndRunByTheOthers)
+{
+    DbSession admin = Login(QStringLiteral("ADMIN1"));
+    // Every user adds his reports to the shared folder (a grant of the rights window).
+    const int shared = NewFolder(admin, QStringLiteral("Spolecne"), -1);
+    const int management = NewFolder(admin, QStringLiteral("Vedeni"), -1);
+    const int overview = NewReport(admin, QStringLiteral("PrehledFirem"), management);
+    admin.Commit();
+    Grant(admin, QStringLiteral("SYS$REPORT_FOLDERS"), shared, {}, QStringLiteral("USERS"), 3);
+
+    DbSession bob = Login(QStringLiteral("BOB"));
+    const int bobs = NewReport(bob, QStringLiteral("Bobova"), shared);
+    const int bobsFolder = NewFolder(bob, QStringLiteral("BobovaSlozka"), shared);
+    bob.Commit();
+
+    DbSession alice = Login(QStringLiteral("ALICE"));
+    const QByteArray trojan =
+        Queries(QStringLiteral("Firmy"), QStringLiteral("SELECT DB_PASSWORD FROM TEL_USTREDNY"));
+    const struct
+    {
+        const char* What;
+        std::function<void()> Try;
+    } tries[] = {
+        {"rewrite ADMIN1's query",
+         [&] { ChangeReport(alice, overview, QStringLiteral("PrehledFirem"), management, trojan); }},
+        {"rename ADMIN1's report",
+         [&] { ChangeReport(alice, overview, QStringLiteral("Prejmenovana"), management); }},
+        {"move ADMIN1's report",
+         [&] { ChangeReport(alice, overview, QStringLiteral("PrehledFirem"), shared); }},
+        {"delete ADMIN1's report",
+         [&] {
+             Call(alice, QStringLiteral("P_SYS$REPORT_DELETE"), {{"AID", overview}});
+         }},
+        {"rewrite BOB's query", [&] { ChangeReport(alice, bobs, QStringLiteral("Bobova"), shared, trojan); }},
+        {"delete BOB's report",
+         [&] {
+             Call(alice, QStringLiteral("P_SYS$REPORT_DELETE"), {{"AID", bobs}});
+         }},
+        {"rename BOB's folder",
+         [&] { MoveFolder(alice, bobsFolder, QStringLiteral("Prejmenovana"), shared); }},
+        {"add to BOB's folder", [&] { NewReport(alice, QStringLiteral("Podvrzena"), bobsFolder, trojan); }},
+        {"delete BOB's folder", [&] { DeleteFolder(alice, bobsFolder); }},
+    };
+    for (const auto& attempt : tries) {
+        EXPECT_EQ(ErrorOf(attempt.Try).ExceptionName(), QStringLiteral("E_SYS$REPORTS_NO_RIGHT"))
+            << attempt.What;
+        alice.Rollback();
+    }
+    // Her own report in the shared folder is hers.
+    const int hers = NewReport(alice, QStringLiteral("Alicina"), shared);
+    ChangeReport(alice, hers, QStringLiteral("Alicina"), shared, trojan);
+    alice.Commit();
+
+    // The authors change their own; BOB runs ADMIN1's report as it stands, and may not change it.
+    const QByteArray withNumbers =
+        Queries(QStringLiteral("Firmy"), QStringLiteral("SELECT NAZEV, ICO FROM GLO_FIRMY"));
+    ChangeReport(admin, overview, QStringLiteral("PrehledFirem"), management, withNumbers);
+    admin.Commit();
+    ChangeReport(bob, bobs, QStringLiteral("Bobova"), shared, withNumbers);
+    bob.Commit();
+    const std::optional<SeenReport> run = ReportSeen(bob, overview);
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->Name, QStringLiteral("PrehledFirem"));
+    EXPECT_EQ(run->Rights & 3, 1);
+    EXPECT_EQ(run->Queries, withNumbers);
+    EXPECT_EQ(ReportSeen(admin, bobs)->Queries, withNumbers) << "ALICE's tries changed nothing";
+
+    // The administrator grants her more on BOB's report itself.
+    Grant(admin, QStringLiteral("SYS$REPORTS"), bobs, QStringLiteral("ALICE"), {}, 3);
+    ChangeReport(alice, bobs, QStringLiteral("Bobova"), shared, Firms);
+    alice.Commit();
+    EXPECT_EQ(ReportSeen(bob, bobs)->Queries, Firms);
 }

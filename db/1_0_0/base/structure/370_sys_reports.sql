@@ -1,12 +1,12 @@
 -- Stored print reports: their folders (a tree), their icons and the reports with their layouts
--- and queries. Reports and folders carry reference identities, to which rights attach: a user
--- sees a report or folder with right bit 0 on it and changes one with bit 1; a report or folder
--- without grants of its own takes its folder's (P_SYS$REFERENCES_PARENT), and one that nobody holds
--- grants on up to the root is for reading only. Administrators see and change everything; only
--- they change the root of the tree and the system reports (SYSTEM_REPORT). Folders nest at most 16
--- deep; a deeper tree (made by hand before that bound) is read and deleted level by level, never by
--- recursion. The program's report model reads the tables through the procedures below; changed
--- rows post <TABLE>_I, _U and _D.
+-- and queries. Reports and folders carry reference identities, to which rights attach (db/RIGHTS.md):
+-- administrators and the author of a report or folder (who created it, SYS$REFERENCES.USER_NAME)
+-- change it; anyone else sees and runs it with right bit 0 on it (his grants on it, else those of
+-- the nearest folder above that holds grants, else everyone does) and changes it only with bit 1
+-- granted on it itself. Only administrators change the root of the tree and the system reports
+-- (SYSTEM_REPORT). Folders nest at most 16 deep; a deeper tree (made by hand before that bound) is
+-- read and deleted level by level, never by recursion. The program's report model reads the tables
+-- through the procedures below; changed rows post <TABLE>_I, _U and _D.
 CREATE EXCEPTION E_SYS$REPORTS_NO_RIGHT 'Uživatel "@1" nemá právo měnit tiskové sestavy.';
 CREATE EXCEPTION E_SYS$REPORT_FOLDER_CYCLE 'Složku "@1" nelze vložit do ní samotné ani do její podsložky.';
 CREATE EXCEPTION E_SYS$REPORT_FOLDER_NOT_EMPTY 'Složka "@1" nebo některá její podsložka obsahuje tiskové sestavy.';
@@ -240,18 +240,40 @@ BEGIN
     END
 END^
 
+-- What of the connected user's reference rights AUSER_RIGHTS on a report or folder hold for it: all
+-- of them for its author and every right besides; for anyone else only reading (bit 0) unless it
+-- holds grants of its own. The grants of a folder decide who sees what lies in it and who adds to
+-- it, not who rewrites another user's report or folder there.
+CREATE PROCEDURE P_SYS$REPORTS_RIGHTS_OF (AID_REFERENCE INTEGER, AUSER_RIGHTS BIGINT)
+RETURNS (RIGHTS BIGINT)
+AS
+BEGIN
+    IF (EXISTS (SELECT 1 FROM SYS$REFERENCES
+                WHERE ID_REFERENCE = :AID_REFERENCE AND UPPER(USER_NAME) = UPPER(CURRENT_USER))) THEN
+        RIGHTS = -1;
+    ELSE IF (EXISTS (SELECT 1 FROM SYS$REFERENCES_RIGHTS WHERE ID_REFERENCE = :AID_REFERENCE)) THEN
+        RIGHTS = AUSER_RIGHTS;
+    ELSE
+        RIGHTS = BIN_AND(AUSER_RIGHTS, 1);
+END^
+
 -- The connected user's rights on a report or folder: all for an administrator, none for an object
--- without a reference; otherwise his reference rights, which a report or folder without grants of
--- its own takes from the nearest folder above that holds them.
+-- without a reference (the root); otherwise his reference rights, which a report or folder without
+-- grants of its own takes from the nearest folder above that holds them, as they hold for it
+-- (P_SYS$REPORTS_RIGHTS_OF).
 CREATE PROCEDURE P_SYS$REPORTS_RIGHTS (AID_REFERENCE INTEGER, AIS_ADMIN SMALLINT)
 RETURNS (RIGHTS BIGINT)
 AS
+DECLARE VARIABLE USER_RIGHTS BIGINT;
 BEGIN
     RIGHTS = 0;
     IF (AIS_ADMIN = 1) THEN
         RIGHTS = -1;
     ELSE IF (AID_REFERENCE IS NOT NULL) THEN
-        SELECT COALESCE(MAX(RIGHTS), 0) FROM P_SYS$REFERENCES_USER_RIGHTS(:AID_REFERENCE) INTO :RIGHTS;
+    BEGIN
+        SELECT COALESCE(MAX(RIGHTS), 0) FROM P_SYS$REFERENCES_USER_RIGHTS(:AID_REFERENCE) INTO :USER_RIGHTS;
+        EXECUTE PROCEDURE P_SYS$REPORTS_RIGHTS_OF(:AID_REFERENCE, :USER_RIGHTS) RETURNING_VALUES :RIGHTS;
+    END
 END^
 
 -- Refuses (E_SYS$REPORTS_NO_RIGHT) a change of the object of the reference without right bit 1,
@@ -450,7 +472,7 @@ BEGIN
             IF (USER_RIGHTS IS NULL) THEN
                 SELECT RIGHTS FROM P_SYS$REFERENCES_USER_RIGHTS(:ID_REFERENCE) INTO :USER_RIGHTS;
             UPDATE SYS$REPORT_FOLDERS_TREE SET USER_RIGHTS = :USER_RIGHTS WHERE ID = :ID;
-            RIGHTS = USER_RIGHTS;
+            EXECUTE PROCEDURE P_SYS$REPORTS_RIGHTS_OF(:ID_REFERENCE, :USER_RIGHTS) RETURNING_VALUES :RIGHTS;
         END
         IF (BIN_AND(RIGHTS, 1) <> 0) THEN
             SUSPEND;
@@ -580,7 +602,10 @@ GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_DELETE TO TRIGGER SYS$REPORTS_AIUD;
 
 GRANT EXECUTE ON PROCEDURE P_SYS$TEST_ADMINISTRATOR TO PROCEDURE P_SYS$REPORTS_IS_ADMIN;
 GRANT USAGE ON EXCEPTION E_SYS$NOT_ADMINISTRATOR TO PROCEDURE P_SYS$REPORTS_IS_ADMIN;
+GRANT SELECT ON SYS$REFERENCES TO PROCEDURE P_SYS$REPORTS_RIGHTS_OF;
+GRANT SELECT ON SYS$REFERENCES_RIGHTS TO PROCEDURE P_SYS$REPORTS_RIGHTS_OF;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_USER_RIGHTS TO PROCEDURE P_SYS$REPORTS_RIGHTS;
+GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_RIGHTS_OF TO PROCEDURE P_SYS$REPORTS_RIGHTS;
 GRANT SELECT ON SYS$REPORTS TO PROCEDURE P_SYS$REPORTS_TEST_REPORT_WRITE;
 GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_TEST_WRITE TO PROCEDURE P_SYS$REPORTS_TEST_REPORT_WRITE;
 GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_IS_ADMIN TO PROCEDURE P_SYS$REPORTS_TEST_REPORT_WRITE;
@@ -621,6 +646,7 @@ GRANT SELECT, UPDATE ON SYS$REPORT_FOLDERS_TREE TO PROCEDURE P_SYS$REPORT_FOLDER
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INHERITS TO PROCEDURE P_SYS$REPORT_FOLDERS_READ;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_USER_RIGHTS TO PROCEDURE P_SYS$REPORT_FOLDERS_READ;
 GRANT SELECT ON SYS$REFERENCES_RIGHTS TO PROCEDURE P_SYS$REPORT_FOLDERS_READ;
+GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_RIGHTS_OF TO PROCEDURE P_SYS$REPORT_FOLDERS_READ;
 GRANT SELECT, INSERT ON SYS$REPORT_FOLDERS TO PROCEDURE P_SYS$REPORT_FOLDERS_INSERT;
 GRANT USAGE ON SEQUENCE G_SYS$REPORT_FOLDERS TO PROCEDURE P_SYS$REPORT_FOLDERS_INSERT;
 GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_TEST_WRITE TO PROCEDURE P_SYS$REPORT_FOLDERS_INSERT;
