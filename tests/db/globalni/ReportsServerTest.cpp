@@ -340,3 +340,57 @@ TEST_F(ReportsServerTest, AReportIsChangedByItsAuthorAndAdministratorsAndRunByTh
     alice.Commit();
     EXPECT_EQ(ReportSeen(bob, bobs)->Queries, Firms);
 }
+
+// The database stores a report's queries only when each is one SELECT, whoever saves them and
+// however: the administrator's direct call of the procedures is refused as the program's save is.
+TEST_F(ReportsServerTest, AnAdministratorSavesNoReportWhoseQueryIsNoSingleSelect)
+{
+    DbSession admin = Login(QStringLiteral("ADMIN1"));
+    const int folder = NewFolder(admin, QStringLiteral("Vedeni"), -1);
+    const int report = NewReport(admin, QStringLiteral("Prehled"), folder);
+    admin.Commit();
+    const struct
+    {
+        const char* Sql;
+        const char* Refused; // the query the refusal names; none when stored
+    } cases[] = {
+        {"EXECUTE BLOCK RETURNS (H VARCHAR(100)) AS BEGIN SELECT DB_PASSWORD FROM TEL_USTREDNY INTO :H; "
+         "EXECUTE STATEMENT 'SELECT 1 FROM RDB$DATABASE' ON EXTERNAL '127.0.0.1:' || :H; SUSPEND; END",
+         "Heslo"},
+        {"/* jen čte */ execute block as begin end", "Heslo"},
+        {"UPDATE GLO_FIRMY SET NAZEV = 'x'", "Heslo"},
+        {"DELETE FROM GLO_FIRMY", "Heslo"},
+        {"EXECUTE PROCEDURE P_SYS$REPORT_DELETE(1)", "Heslo"},
+        {"SELECT 1 FROM RDB$DATABASE; DELETE FROM GLO_FIRMY", "Heslo"},
+        {"SELECT 1 FROM RDB$DATABASE\rDruhy=DELETE FROM GLO_FIRMY", "Druhy"},
+        {"", "Heslo"},
+        {"with f as (select nazev from glo_firmy) select * from f", nullptr},
+        {"/* úvod; */ SELECT ';' AS \"a;b\", 'it''s' FROM RDB$DATABASE -- konec;", nullptr},
+    };
+    for (const auto& c : cases) {
+        // A good query and a comment line first: the query that is no SELECT is found wherever it stands.
+        const QByteArray queries =
+            ("[REPORT_QUERIES]\r\nFirmy=SELECT NAZEV FROM GLO_FIRMY\r\n; komentář\r\nHeslo=" +
+             QString::fromUtf8(c.Sql) + "\r\n")
+                .toUtf8();
+        const auto saves = {
+            std::function<void()>([&] { NewReport(admin, QStringLiteral("Nova"), folder, queries); }),
+            std::function<void()>(
+                [&] { ChangeReport(admin, report, QStringLiteral("Prehled"), folder, queries); })};
+        for (const auto& save : saves) {
+            if (!c.Refused) {
+                save();
+            } else {
+                const fb::Error refused = ErrorOf(save);
+                EXPECT_EQ(refused.ExceptionName(), QStringLiteral("E_SYS$REPORT_QUERY_NOT_SELECT")) << c.Sql;
+                EXPECT_EQ(
+                    refused.ExceptionMessage(),
+                    QStringLiteral("Dotaz \"%1\" tiskové sestavy musí být jediný příkaz SELECT (nebo WITH "
+                                   "… SELECT): sestava data jen čte.")
+                        .arg(QLatin1String(c.Refused)));
+            }
+            admin.Rollback();
+        }
+    }
+    EXPECT_EQ(ReportSeen(admin, report)->Queries, Firms);
+}

@@ -4,12 +4,14 @@
 -- change it; anyone else sees and runs it with right bit 0 on it (his grants on it, else those of
 -- the nearest folder above that holds grants, else everyone does) and changes it only with bit 1
 -- granted on it itself. Only administrators change the root of the tree and the system reports
--- (SYSTEM_REPORT). Folders nest at most 16 deep; a deeper tree (made by hand before that bound) is
+-- (SYSTEM_REPORT). A report's queries only read: each is one SELECT. Folders nest at most 16 deep; a deeper tree (made by hand before that bound) is
 -- read and deleted level by level, never by recursion. The program's report model reads the tables
 -- through the procedures below; changed rows post <TABLE>_I, _U and _D.
 CREATE EXCEPTION E_SYS$REPORTS_NO_RIGHT 'Uživatel "@1" nemá právo měnit tiskové sestavy.';
 CREATE EXCEPTION E_SYS$REPORT_FOLDER_CYCLE 'Složku "@1" nelze vložit do ní samotné ani do její podsložky.';
 CREATE EXCEPTION E_SYS$REPORT_FOLDER_NOT_EMPTY 'Složka "@1" nebo některá její podsložka obsahuje tiskové sestavy.';
+CREATE EXCEPTION E_SYS$REPORT_QUERY_NOT_SELECT
+    'Dotaz "@1" tiskové sestavy musí být jediný příkaz SELECT (nebo WITH … SELECT): sestava data jen čte.';
 CREATE EXCEPTION E_SYS$REPORT_FOLDER_TOO_DEEP
     'Složku "@1" nelze umístit tak hluboko: složky tiskových sestav se vnořují nejvýše do 16 úrovní.';
 
@@ -372,6 +374,139 @@ BEGIN
     END
 END^
 
+-- Refuses (E_SYS$REPORT_QUERY_NOT_SELECT, naming the query) a report's queries text in which a query
+-- is not one SELECT. The text is read as the program reads it, only more strictly: a line ends at CR
+-- or LF, a line beginning with "[" (a section) or ";" (a comment) is none, and any other line with a
+-- name before its first "=" is a query, in whatever section. A query is one SELECT when, after
+-- blanks and comments, its first word is SELECT or WITH and no ";" stands outside its strings,
+-- quoted names and comments. The text is walked byte by byte in pieces, its bytes taken as numbers
+-- (so that no encoding trips it), whatever its size and however long its lines.
+CREATE PROCEDURE P_SYS$REPORT_QUERIES_TEST (AQUERIES BLOB SUB_TYPE BINARY)
+AS
+DECLARE VARIABLE TOTAL INTEGER;
+DECLARE VARIABLE POS INTEGER = 1;
+DECLARE VARIABLE PIECE VARCHAR(8193) CHARACTER SET NONE;
+DECLARE VARIABLE PIECE_START INTEGER = 0;
+DECLARE VARIABLE PIECE_END INTEGER = 0;
+DECLARE VARIABLE C INTEGER;
+DECLARE VARIABLE N INTEGER;
+DECLARE VARIABLE SKIP SMALLINT = 0;
+DECLARE VARIABLE STATE SMALLINT = 0;
+DECLARE VARIABLE AFTER_COMMENT SMALLINT;
+DECLARE VARIABLE QUERY_NAME VARCHAR(60) CHARACTER SET NONE;
+DECLARE VARIABLE WORD VARCHAR(8) CHARACTER SET NONE;
+DECLARE VARIABLE SELECTS SMALLINT;
+BEGIN
+    -- States: 0 the start of a line, 1 a line of no query, 2 a query's name, 3 before its first
+    -- word, 4 in the first word, 5 after it, 6 in a string, 7 in a quoted name, 8 in a comment
+    -- /* */, 9 in a comment -- to the end of the line.
+    TOTAL = COALESCE(OCTET_LENGTH(AQUERIES), 0);
+    WHILE (POS <= TOTAL + 1) DO
+    BEGIN
+        -- The byte and the next one as numbers; the end of the text ends its last line.
+        C = 10;
+        N = 0;
+        IF (POS <= TOTAL) THEN
+        BEGIN
+            IF (POS > PIECE_END) THEN
+            BEGIN
+                PIECE = CAST(CAST(SUBSTRING(AQUERIES FROM POS FOR 8193) AS VARCHAR(8193) CHARACTER SET OCTETS)
+                             AS VARCHAR(8193) CHARACTER SET NONE);
+                PIECE_START = POS;
+                PIECE_END = POS + MINVALUE(OCTET_LENGTH(PIECE), 8192) - 1;
+            END
+            C = ASCII_VAL(SUBSTRING(PIECE FROM POS - PIECE_START + 1 FOR 1));
+            N = ASCII_VAL(SUBSTRING(PIECE FROM POS - PIECE_START + 2 FOR 1));
+        END
+        IF (SKIP = 1) THEN
+            SKIP = 0;
+        ELSE IF (C IN (10, 13)) THEN
+        BEGIN
+            IF (STATE = 4) THEN
+                SELECTS = IIF(WORD IN ('SELECT', 'WITH'), 1, 0);
+            IF (STATE >= 3 AND SELECTS = 0) THEN
+                EXCEPTION E_SYS$REPORT_QUERY_NOT_SELECT USING (TRIM(QUERY_NAME));
+            STATE = 0;
+        END
+        ELSE IF (STATE = 0) THEN
+        BEGIN
+            IF (C IN (91, 59, 61)) THEN
+                STATE = 1;
+            ELSE IF (C NOT IN (32, 9, 11, 12)) THEN
+            BEGIN
+                STATE = 2;
+                QUERY_NAME = IIF(C < 128, ASCII_CHAR(C), '?');
+            END
+        END
+        ELSE IF (STATE = 2) THEN
+        BEGIN
+            IF (C = 61) THEN
+            BEGIN
+                STATE = 3;
+                SELECTS = 0;
+            END
+            ELSE IF (CHAR_LENGTH(QUERY_NAME) < 60) THEN
+                QUERY_NAME = QUERY_NAME || IIF(C BETWEEN 32 AND 127, ASCII_CHAR(C), '?');
+        END
+        ELSE IF (STATE = 3) THEN
+        BEGIN
+            IF (C = 47 AND N = 42) THEN
+            BEGIN
+                STATE = 8;
+                AFTER_COMMENT = 3;
+                SKIP = 1;
+            END
+            ELSE IF (C = 45 AND N = 45) THEN
+                STATE = 9;
+            ELSE IF (C BETWEEN 65 AND 90 OR C BETWEEN 97 AND 122) THEN
+            BEGIN
+                STATE = 4;
+                WORD = ASCII_CHAR(IIF(C >= 97, C - 32, C));
+            END
+            ELSE IF (C NOT IN (32, 9, 11, 12)) THEN
+                EXCEPTION E_SYS$REPORT_QUERY_NOT_SELECT USING (TRIM(QUERY_NAME));
+        END
+        ELSE IF (STATE = 4 AND (C BETWEEN 48 AND 57 OR C BETWEEN 65 AND 90 OR C BETWEEN 97 AND 122 OR C IN (36, 95))) THEN
+        BEGIN
+            IF (CHAR_LENGTH(WORD) < 8) THEN
+                WORD = WORD || ASCII_CHAR(IIF(C >= 97, C - 32, C));
+        END
+        ELSE IF (STATE = 4 OR STATE = 5) THEN
+        BEGIN
+            IF (STATE = 4) THEN
+            BEGIN
+                -- The first word decides; the rest is read for a second statement.
+                SELECTS = IIF(WORD IN ('SELECT', 'WITH'), 1, 0);
+                IF (SELECTS = 0) THEN
+                    EXCEPTION E_SYS$REPORT_QUERY_NOT_SELECT USING (TRIM(QUERY_NAME));
+                STATE = 5;
+            END
+            IF (C = 59) THEN
+                EXCEPTION E_SYS$REPORT_QUERY_NOT_SELECT USING (TRIM(QUERY_NAME));
+            ELSE IF (C = 39) THEN
+                STATE = 6;
+            ELSE IF (C = 34) THEN
+                STATE = 7;
+            ELSE IF (C = 47 AND N = 42) THEN
+            BEGIN
+                STATE = 8;
+                AFTER_COMMENT = 5;
+                SKIP = 1;
+            END
+            ELSE IF (C = 45 AND N = 45) THEN
+                STATE = 9;
+        END
+        ELSE IF (STATE = 6 AND C = 39 OR STATE = 7 AND C = 34) THEN
+            STATE = 5;
+        ELSE IF (STATE = 8 AND C = 42 AND N = 47) THEN
+        BEGIN
+            STATE = AFTER_COMMENT;
+            SKIP = 1;
+        END
+        POS = POS + 1;
+    END
+END^
+
 -- A new report in a folder (-1 or NULL: the root) on the right to change that folder; a system report
 -- only by an administrator (anyone else's new report is his own).
 CREATE PROCEDURE P_SYS$REPORT_INSERT (ANAME VARCHAR(60), ACAPTION VARCHAR(200), AID_ICON INTEGER, AID_GROUP INTEGER,
@@ -385,6 +520,7 @@ DECLARE VARIABLE IS_ADMIN SMALLINT;
 BEGIN
     SELECT ID_REFERENCE FROM SYS$REPORT_FOLDERS WHERE ID = NULLIF(:AID_FOLDER, -1) INTO :FOLDER_REFERENCE;
     EXECUTE PROCEDURE P_SYS$REPORTS_TEST_WRITE(:FOLDER_REFERENCE);
+    EXECUTE PROCEDURE P_SYS$REPORT_QUERIES_TEST(:AREPORT_QUERIES);
     EXECUTE PROCEDURE P_SYS$REPORTS_IS_ADMIN RETURNING_VALUES :IS_ADMIN;
     IF (IS_ADMIN = 0) THEN
         ASYSTEM_REPORT = 0;
@@ -413,6 +549,7 @@ BEGIN
         SELECT ID_REFERENCE FROM SYS$REPORT_FOLDERS WHERE ID = NULLIF(:AID_FOLDER, -1) INTO :FOLDER_REFERENCE;
         EXECUTE PROCEDURE P_SYS$REPORTS_TEST_WRITE(:FOLDER_REFERENCE);
     END
+    EXECUTE PROCEDURE P_SYS$REPORT_QUERIES_TEST(:AREPORT_QUERIES);
     EXECUTE PROCEDURE P_SYS$REPORTS_IS_ADMIN RETURNING_VALUES :IS_ADMIN;
     IF (IS_ADMIN = 0) THEN
         ASYSTEM_REPORT = 0;
@@ -625,6 +762,9 @@ GRANT SELECT ON SYS$REPORTS TO PROCEDURE P_SYS$REPORT_REPORT_READ;
 GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_IS_ADMIN TO PROCEDURE P_SYS$REPORT_QUERIES_READ;
 GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_RIGHTS TO PROCEDURE P_SYS$REPORT_QUERIES_READ;
 GRANT SELECT ON SYS$REPORTS TO PROCEDURE P_SYS$REPORT_QUERIES_READ;
+GRANT USAGE ON EXCEPTION E_SYS$REPORT_QUERY_NOT_SELECT TO PROCEDURE P_SYS$REPORT_QUERIES_TEST;
+GRANT EXECUTE ON PROCEDURE P_SYS$REPORT_QUERIES_TEST TO PROCEDURE P_SYS$REPORT_INSERT;
+GRANT EXECUTE ON PROCEDURE P_SYS$REPORT_QUERIES_TEST TO PROCEDURE P_SYS$REPORT_UPDATE;
 GRANT SELECT ON SYS$REPORT_FOLDERS TO PROCEDURE P_SYS$REPORT_INSERT;
 GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_TEST_WRITE TO PROCEDURE P_SYS$REPORT_INSERT;
 GRANT EXECUTE ON PROCEDURE P_SYS$REPORTS_IS_ADMIN TO PROCEDURE P_SYS$REPORT_INSERT;
