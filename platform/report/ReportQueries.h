@@ -31,4 +31,9 @@ ReportQueries ParseReportQueries(const QByteArray& text);
 // The text back: each SQL on one line, its line breaks turned into blanks.
 QByteArray FormatReportQueries(const ReportQueries& queries);
 
+// Whether a query's SQL is one SELECT, the only statement a report runs: after blanks and comments
+// its first word is SELECT or WITH, and no ";" stands outside its strings, quoted names and
+// comments. The database applies the same rule to the queries it stores.
+bool IsSelectQuery(QStringView sql);
+
 } // namespace kis::report

@@ -15,6 +15,7 @@
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_Frame.h"
 
+#include "fb/Statement.h"
 #include "report/DesignerWindow.h"
 #include "report/Document.h"
 #include "report/Export.h"
@@ -318,17 +319,94 @@ TEST_F(TacReportsTest, HostileLayoutsAndQueriesAreRefusedOrRead)
     }
 }
 
-TEST_F(TacReportsTest, ReportQueriesOnlyRead)
+// Reports stored before their queries were held to one SELECT, by hand in the database, run
+// nothing else: neither a stored query nor one a script sets is run unless it is one SELECT, and the
+// user reads why. The text is refused before the engine sees it; what passes the text, the engine's
+// own word on the prepared statement refuses.
+TEST_F(TacReportsTest, AReportRunsOnlyOneSelectPerQueryWhateverItsStoredQueriesOrScriptsSay)
 {
-    const int id = NewReport(QStringLiteral("Zapis"),
-                             "<?xml version=\"1.0\"?><KestrovanReport version=\"1\"><Report Name=\"R\" "
-                             "DataPipeline=\"plX\"/></KestrovanReport>",
-                             "[REPORT_QUERIES]\r\nX=UPDATE GLO_FIRMY SET NAZEV = 'x' RETURNING ID\r\n");
-    TacReports& reports = Model();
-    ASSERT_TRUE(reports.OpenReport(id, nullptr));
-    EXPECT_ANY_THROW(reports.OutputPPReport()->MainPipeline()->Open());
+    const QString block = QStringLiteral("EXECUTE BLOCK RETURNS (N INTEGER) AS BEGIN N = "
+                                         "RDB$SET_CONTEXT('USER_SESSION', 'BLOK', '1'); SUSPEND; END");
+    kis::report::Report scripted;
+    auto layout = std::make_unique<kis::report::Layout>();
+    layout->BeforeOpenDataPipelines = QStringLiteral("SQLText(Report, \"%1\");").arg(block);
+    scripted.SetTemplate(std::move(layout));
+    const QByteArray plain = "<?xml version=\"1.0\"?><KestrovanReport version=\"1\"><Report Name=\"R\" "
+                             "DataPipeline=\"plX\"/></KestrovanReport>";
+    const struct
+    {
+        const char* Name;
+        QString Query;
+        QByteArray Layout;
+    } cases[] = {
+        {"Zapis", QStringLiteral("UPDATE GLO_FIRMY SET NAZEV = 'x' RETURNING ID"), plain},
+        {"Blok", block, plain},
+        {"Dva", QStringLiteral("SELECT 1 FROM RDB$DATABASE; DELETE FROM GLO_FIRMY"), plain},
+        {"Zamek", QStringLiteral("SELECT ID FROM GLO_FIRMY FOR UPDATE WITH LOCK"), plain},
+        {"Skript", QStringLiteral("SELECT NAZEV FROM GLO_FIRMY"), scripted.SaveTemplate()},
+    };
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    for (const auto& c : cases)
+        sysdba.Execute(
+            QStringLiteral("INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, REPORT, REPORT_QUERIES) "
+                           "VALUES (:F, :N, :N, :R, :Q)"),
+            {{"F", registry},
+             {"N", QString::fromLatin1(c.Name)},
+             {"R", c.Layout},
+             {"Q", (QStringLiteral("[REPORT_QUERIES]\r\nX=") + c.Query + QStringLiteral("\r\n")).toUtf8()}});
+    sysdba.Commit();
+
+    TacReports& reports = Model(QStringLiteral("SPRAVCE"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        shown.texts.clear();
+        const int id = reports.IDOfFullName(QStringLiteral("Registry.") + QLatin1String(c.Name));
+        ASSERT_TRUE(reports.OpenReport(id, nullptr));
+        QStringList told = shown.texts;
+        try {
+            reports.OutputPPReport()->Run();
+        } catch (const kis::report::ReportError& error) {
+            told << error.Message();
+        }
+        told << shown.texts;
+        EXPECT_TRUE(told.join(u'\n').contains(
+            QStringLiteral("Dotaz \"X\" tiskové sestavy musí být jediný příkaz SELECT (nebo WITH … SELECT)")))
+            << told.join(u'\n').toStdString();
+    }
+    if (!connection->transaction.InTransaction())
+        connection->transaction.StartTransaction();
+    kis::fb::Statement ran(connection->database, connection->transaction,
+                           QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', 'BLOK') AS BLOK, "
+                                          "(SELECT COUNT(*) FROM GLO_FIRMY WHERE NAZEV = 'x') AS ZAPSANO "
+                                          "FROM RDB$DATABASE"));
+    ran.Execute();
+    ASSERT_TRUE(ran.Fetch());
+    EXPECT_TRUE(ran.Value(0).IsNull()) << "the block never ran";
+    EXPECT_EQ(ran.Value(1).AsInt(), 0);
+}
+
+// Saving a report whose query is no single SELECT is refused with the reason, before the database
+// (which refuses it as well) is asked; the stored report stays as it was.
+TEST_F(TacReportsTest, AQueryThatIsNoSingleSelectIsNotSaved)
+{
+    const QByteArray queries = "[REPORT_QUERIES]\r\nFirmy=SELECT NAZEV FROM GLO_FIRMY\r\n";
+    const int id = NewReport(QStringLiteral("Ulozena"), {}, queries);
+    TacReports& reports = Model(QStringLiteral("SPRAVCE"));
+    TacReport* report = reports.ItemsByID(id);
+    ASSERT_NE(report, nullptr);
+    *report->GetReportQueries() = "[REPORT_QUERIES]\r\nFirmy=SELECT NAZEV FROM GLO_FIRMY\r\n"
+                                  "Heslo=/* jen čte */ EXECUTE BLOCK RETURNS (H VARCHAR(100)) AS BEGIN "
+                                  "SELECT DB_PASSWORD FROM TEL_USTREDNY INTO :H; SUSPEND; END\r\n";
+    EXPECT_FALSE(report->Update());
+    EXPECT_EQ(shown.texts,
+              QStringList{QStringLiteral("Dotaz \"Heslo\" tiskové sestavy musí být jediný příkaz "
+                                         "SELECT (nebo WITH … SELECT): sestava data jen čte.")});
     DbSession novak(db, QStringLiteral("NOVAK"));
-    EXPECT_TRUE(novak.Select(QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'x'")).empty());
+    EXPECT_EQ(
+        novak.Select(QStringLiteral("SELECT REPORT_QUERIES FROM P_SYS$REPORT_QUERIES_READ(:I)"), {{"I", id}})
+            .at(0)[QStringLiteral("REPORT_QUERIES")]
+            .AsBytes(),
+        queries);
 }
 
 TEST_F(TacReportsTest, ALayoutSavedFromTheDesignerIsReadBackAndRendersTheSameText)

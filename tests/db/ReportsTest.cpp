@@ -177,18 +177,11 @@ TEST_F(ReportsTest, ChangingReportsNeedsTheRightAndTheRootAnAdministrator)
     novak.Rollback();
     EXPECT_EQ(ErrorOf([&] { NewFolder(novak, "Moje", -1); }).ExceptionName(), "E_SYS$REPORTS_NO_RIGHT");
     novak.Rollback();
-    // Within a folder the user's rights on it decide; until rights are stored everyone holds them,
-    // and once the folder holds grants the reports inside take its rights.
-    const Row mine = NewReport(novak, "Moje", folder, Variant::Null());
-    novak.Commit();
-    const auto rights = [&] {
-        const Variant value =
-            novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", mine["ID"]}})
-                .at(0)["RIGHTS"];
-        novak.Commit();
-        return value;
-    };
-    EXPECT_EQ(rights(), Variant(-1LL));
+    // Within a folder the user's rights on it decide: one nobody holds grants on is for reading, and
+    // a new report in a folder he may change is his own.
+    EXPECT_EQ(ErrorOf([&] { NewReport(novak, "Moje", folder, Variant::Null()); }).ExceptionName(),
+              "E_SYS$REPORTS_NO_RIGHT");
+    novak.Rollback();
     DbSession sysdba(db, "SYSDBA", {});
     const auto reference = [&](int folderId) {
         return sysdba.Select("SELECT ID_REFERENCE FROM SYS$REPORT_FOLDERS WHERE ID = :F", {{"F", folderId}})
@@ -197,7 +190,12 @@ TEST_F(ReportsTest, ChangingReportsNeedsTheRightAndTheRootAnAdministrator)
     admin.Execute("EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(:R, 'NOVAK', NULL, '7', '0')",
                   {{"R", reference(folder)}});
     admin.Commit();
-    EXPECT_EQ(rights(), Variant(7LL));
+    const Row mine = NewReport(novak, "Moje", folder, Variant::Null());
+    novak.Commit();
+    EXPECT_EQ(novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", mine["ID"]}})
+                  .at(0)["RIGHTS"],
+              Variant(-1LL));
+    novak.Commit();
     // A system report is the administrators': the user's new report is his own, and he changes no
     // system report.
     EXPECT_EQ(sysdba.Select("SELECT SYSTEM_REPORT FROM SYS$REPORTS WHERE ID = :ID", {{"ID", mine["ID"]}})
@@ -231,34 +229,48 @@ TEST_F(ReportsTest, ChangingReportsNeedsTheRightAndTheRootAnAdministrator)
     EXPECT_TRUE(ErrorOf([&] { novak.Execute("DELETE FROM SYS$REPORTS"); }).HasCode(335544352));
 }
 
+// Who sees a report follows its folder; what one may change besides reading, the grants on the
+// report itself.
 TEST_F(ReportsTest, AReportMovedToAnotherFolderTakesThatFoldersRights)
 {
     DbSession admin(db, "SPRAVCE");
-    const int readAndWrite = NewFolder(admin, "Zapis", -1);
-    const int readOnly = NewFolder(admin, "Cteni", -1);
-    const int report = NewReport(admin, "Prehled", readAndWrite, Variant::Null())["ID"].AsInt();
+    const int visible = NewFolder(admin, "Viditelna", -1);
+    const int hidden = NewFolder(admin, "Skryta", -1);
+    const int report = NewReport(admin, "Prehled", visible, Variant::Null())["ID"].AsInt();
     admin.Commit();
     DbSession sysdba(db, "SYSDBA", {});
-    for (const auto& [folder, rights] : {std::pair{readAndWrite, "3"}, std::pair{readOnly, "1"}})
-        admin.Execute(
-            "EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(:R, 'NOVAK', NULL, :A, '0')",
-            {{"R", sysdba.Select("SELECT ID_REFERENCE FROM SYS$REPORT_FOLDERS WHERE ID = :F", {{"F", folder}})
-                       .at(0)["ID_REFERENCE"]},
-             {"A", QString::fromLatin1(rights)}});
-    admin.Commit();
+    const auto grant = [&](const char* table, int id, const char* allow) {
+        admin.Execute("EXECUTE PROCEDURE P_SYS$REFERENCES_RIGHTS_U(:R, 'NOVAK', NULL, :A, '0')",
+                      {{"R", sysdba
+                                 .Select(QStringLiteral("SELECT ID_REFERENCE FROM %1 WHERE ID = :I")
+                                             .arg(QLatin1String(table)),
+                                         {{"I", id}})
+                                 .at(0)["ID_REFERENCE"]},
+                       {"A", QString::fromLatin1(allow)}});
+        admin.Commit();
+    };
+    grant("SYS$REPORT_FOLDERS", visible, "7");
+    grant("SYS$REPORT_FOLDERS", hidden, "0");
     DbSession novak(db, "NOVAK");
     const auto rights = [&] {
-        const Variant value =
-            novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", report}})
-                .at(0)["RIGHTS"];
+        const auto rows =
+            novak.Select("SELECT RIGHTS FROM P_SYS$REPORTS_READ(1) WHERE ID = :ID", {{"ID", report}});
         novak.Commit();
-        return value;
+        return rows.empty() ? Variant(0LL) : rows.at(0)["RIGHTS"];
     };
-    EXPECT_EQ(rights(), Variant(3LL));
+    EXPECT_EQ(rights(), Variant(1LL)) << "he runs the administrator's report, not changes it";
+    // A grant on the report keeps it inheriting (as the rights window writes it): the folder's and its own.
+    grant("SYS$REPORTS", report, "3");
+    EXPECT_EQ(rights(), Variant(7LL));
     admin.Execute(
         "EXECUTE PROCEDURE P_SYS$REPORT_UPDATE(:ID, 'Prehled', 'Prehled', -1, -1, :F, NULL, 0, NULL, NULL, "
         "NULL)",
-        {{"ID", report}, {"F", readOnly}});
+        {{"ID", report}, {"F", hidden}});
     admin.Commit();
-    EXPECT_EQ(rights(), Variant(1LL));
+    EXPECT_EQ(rights(), Variant(3LL)) << "its own grants go with it";
+    sysdba.Execute("DELETE FROM SYS$REFERENCES_RIGHTS WHERE ID_REFERENCE = (SELECT ID_REFERENCE FROM "
+                   "SYS$REPORTS WHERE ID = :ID)",
+                   {{"ID", report}});
+    sysdba.Commit();
+    EXPECT_EQ(rights(), Variant(0LL)) << "the folder he does not see hides it";
 }

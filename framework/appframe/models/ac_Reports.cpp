@@ -166,6 +166,11 @@ bool TacReport::Update()
         // A saved report whose blobs were never read writes them back as they are stored.
         const QByteArray* layout = ID == -1 ? (m_report ? &*m_report : nullptr) : GetReport();
         const QByteArray* queries = ID == -1 ? (m_queries ? &*m_queries : nullptr) : GetReportQueries();
+        // A report only reads: each of its queries one SELECT, which the database holds to as well.
+        if (queries)
+            for (const kis::report::ReportQuery& query : kis::report::ParseReportQueries(*queries))
+                if (!kis::report::IsSelectQuery(query.SQL))
+                    throw EacReports(Text(appframeStrings::EReportQueryNotSelect).arg(query.Name));
         TacModelProc proc(m_reports, transaction,
                           ID == -1 ? QStringLiteral("P_SYS$REPORT_INSERT")
                                    : QStringLiteral("P_SYS$REPORT_UPDATE"));

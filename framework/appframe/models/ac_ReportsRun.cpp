@@ -2,6 +2,7 @@
 // parameter dialog with the report's frame, and the designer that saves back into the database.
 #include "ac_Reports.h"
 
+#include "ac_ReportQuery.h"
 #include "ac_ReportsStrings.h"
 #include "ac_ReportsSupport.h"
 #include "ac_ppReport.h"
@@ -95,11 +96,9 @@ void TacReports::RebuildQueries(const kis::report::ReportQueries& queries)
         if (!kis::report::IsValidElementName(q.Name) || names.contains(q.Name.toUpper()))
             throw EacReports(QStringLiteral("Název dotazu \"%1\" není platný nebo se opakuje.").arg(q.Name));
         names.insert(q.Name.toUpper());
-        auto query = std::make_unique<TacQuery>(this);
-        query->setObjectName(QStringLiteral("q") + q.Name);
+        auto query = std::make_unique<TacReportQuery>(q.Name, this);
         query->SetDatabase(m_queriesTransaction->DefaultDatabase());
         query->SetTransaction(m_queriesTransaction);
-        query->SetReadOnly(true);
         query->SetSQL(q.SQL);
         auto pipeline =
             std::make_unique<kis::report::DataSetPipeline>(QStringLiteral("pl") + q.Name, query.get());

@@ -16,6 +16,8 @@ inline constexpr char EReportIconsReadFailed[] = "Nepodařilo se načíst ikony 
 inline constexpr char EReportReadFailed[] = "Nepodařilo se načíst sestavu!";
 inline constexpr char EReportQueriesReadFailed[] = "Nepodařilo se načíst dotazy sestavy!";
 inline constexpr char EReportDataFailed[] = "Nepodařilo se načíst data tiskové sestavy!";
+inline constexpr char EReportQueryNotSelect[] =
+    "Dotaz \"%1\" tiskové sestavy musí být jediný příkaz SELECT (nebo WITH … SELECT): sestava data jen čte.";
 inline constexpr char EReportNoEditRight[] = "Nemáte právo upravovat tiskovou sestavu \"%1\"!";
 inline constexpr char ReportSaveChanges[] = "Chcete uložit změny?";
 inline constexpr char ReportDesignButton[] = "Ná&vrh...";

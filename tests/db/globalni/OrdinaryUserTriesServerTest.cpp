@@ -5,6 +5,8 @@
 #include "OrdinaryUserTries.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +32,9 @@ protected:
     // The settings database the cases share, on the server of this process.
     static void SetUpTestSuite()
     {
-        FirebirdServer::Shared().AddDatabase(fb::DatabaseKind::Settings, Settings);
+        FirebirdServer& server = FirebirdServer::Shared();
+        if (!QFileInfo::exists(QDir(server.DataDir()).filePath(QStringLiteral("Settings.fdb"))))
+            server.AddDatabase(fb::DatabaseKind::Settings, Settings);
     }
 };
 

@@ -154,10 +154,10 @@ protected:
     ReportExplorerAdminTest() : ReportExplorerTest(QStringLiteral("SYSDBA")) {}
     void PrepareDemo() override
     {
-        // A report of the firm's own (no system report) and a folder whose reports Novák only reads.
+        // A report of the firm's own (no system report) and a folder whose reports Novák does not see.
         Execute(Demo, QStringLiteral(
                           "UPDATE SYS$REPORTS SET SYSTEM_REPORT = 0 WHERE NAME = 'SeznamOsobJednoradkovy'"));
-        GrantOnFolder(QStringLiteral("Telefony"), 1);
+        GrantOnFolder(QStringLiteral("Telefony"), 0);
     }
 };
 
@@ -324,7 +324,7 @@ TEST_F(ReportExplorerTest, ARootShowsOnlyThatFolder)
 }
 
 // The administrator drags a report of the firm onto the folder Telefony: it moves there and Novák,
-// who may only read what that folder holds, now only reads it.
+// who runs it where it was but does not see what that folder holds, no longer sees it.
 TEST_F(ReportExplorerAdminTest, AnAdministratorMovesAReportToAnotherFolderAndItTakesThatFoldersRights)
 {
     TadmReportExplorer* explorer = OpenExplorer(remEdit);
@@ -332,7 +332,7 @@ TEST_F(ReportExplorerAdminTest, AnAdministratorMovesAReportToAnotherFolderAndItT
     OpenFolder(*explorer, QStringLiteral("Společné registry"));
     FindReport(*explorer, QStringLiteral("Seznam osob"), QStringLiteral("Seznam osob"));
     const int id = explorer->CurrentReport()->ID;
-    EXPECT_EQ(RightsOf(QStringLiteral("NOVAK"), id) & 2, 2);
+    EXPECT_EQ(RightsOf(QStringLiteral("NOVAK"), id), 1);
 
     QTreeWidgetItem* phones = Node(*explorer, QStringLiteral("Telefony"));
     QTreeWidgetItem* registers = Node(*explorer, QStringLiteral("Společné registry"));
@@ -347,7 +347,7 @@ TEST_F(ReportExplorerAdminTest, AnAdministratorMovesAReportToAnotherFolderAndItT
               phonesID);
     ASSERT_NE(explorer->CurrentFolder(), nullptr);
     EXPECT_EQ(explorer->CurrentFolder()->ID, phonesID);
-    EXPECT_EQ(RightsOf(QStringLiteral("NOVAK"), id), 1);
+    EXPECT_EQ(RightsOf(QStringLiteral("NOVAK"), id), 0);
     EXPECT_TRUE(kis::test::WaitFor([&] {
         return explorer->CurrentReport() &&
                explorer->ReportsGrid()->RecordCount() == Reports().FolderReportsCount(phonesID);

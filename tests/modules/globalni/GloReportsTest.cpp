@@ -314,9 +314,14 @@ TEST_F(GloReportsTest, APhoneBookAsksForItsDateInItsFrameAndPreviewsTheNumbers)
 // read it gets no such button.
 TEST_F(GloReportsTest, ThePreviewOffersTheDesignerOnlyToThoseWhoMayChangeTheReport)
 {
-    // The firm's own copy of a stored report, no system report: its users may change it.
+    // The firm's own copy of a stored report, no system report, which the administrator lets Novák
+    // change.
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("UPDATE SYS$REPORTS SET SYSTEM_REPORT = 0 WHERE NAME = 'SeznamOsobJednoradkovy'"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                "SELECT ID_REFERENCE, 'NOVAK', 3 FROM SYS$REPORTS WHERE NAME = 'SeznamOsobJednoradkovy'"));
     Reports().SetActive(false);
     Reports().SetActive(true);
     const int id = Reports().IDOfFullName(QStringLiteral("Globalni.SeznamOsobJednoradkovy"));
@@ -340,9 +345,9 @@ TEST_F(GloReportsTest, ThePreviewOffersTheDesignerOnlyToThoseWhoMayChangeTheRepo
 
     // Read only: the right to see the report (bit 0) without the right to change it (bit 1).
     Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral(
-                "INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
-                "SELECT ID_REFERENCE, 'NOVAK', 1 FROM SYS$REPORTS WHERE NAME = 'SeznamOsobJednoradkovy'"));
+            QStringLiteral("UPDATE SYS$REFERENCES_RIGHTS SET ALLOW_RIGHTS = 1 WHERE USER_NAME = 'NOVAK' AND "
+                           "ID_REFERENCE = (SELECT ID_REFERENCE FROM SYS$REPORTS WHERE NAME = "
+                           "'SeznamOsobJednoradkovy')"));
     Reports().SetActive(false);
     Reports().SetActive(true);
     bool offered = true;
