@@ -7,6 +7,7 @@
 
 #include "../appframe/CentreFixture.h"
 #include "Artifacts.h"
+#include "FileDialogs.h"
 #include "MenuCaptions.h"
 #include "ModalDriver.h"
 #include "RoadMachine.h"
@@ -1068,15 +1069,11 @@ TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
             dialog->close();
             continue;
         }
-        // The statement is picked in the file dialog, and Enter in its name field opens it (where the
-        // keyboard stands when the dialog opens varies with the machine).
+        // The statement is picked in the file dialog, and Enter opens it.
         WhenModal([](QWidget* files) {
-            qobject_cast<QFileDialog*>(files)->selectFile(
+            ChooseFile(
+                files,
                 QDir(ProgramDir()).filePath(QStringLiteral("samples/vyuctovani-mobilni-operator.csv")));
-            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(name, nullptr);
-            name->setFocus();
-            QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::keyClick(Focused(), Qt::Key_I, Qt::ControlModifier);
         QCoreApplication::processEvents();

@@ -1,4 +1,5 @@
 #include "../../platform/report/ReportFixture.h"
+#include "FileDialogs.h"
 #include "GloUserFixture.h"
 #include "ModalDriver.h"
 
@@ -200,35 +201,15 @@ TEST_F(GloReportsTest, AUserPrintsTheChosenFirmsAndSavesThemAsPdf)
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isVisible() && report->isEnabled());
 
-    QTemporaryDir folder;
-    const QString pdf = folder.filePath(QStringLiteral("firmy.pdf"));
+    // The user saves the report under the name and in the folder the dialog offers him.
+    const QString pdf = QDir::home().filePath(QStringLiteral("Seznam firem.pdf"));
+    QFile::remove(pdf);
+    const auto removed = qScopeGuard([&pdf] { QFile::remove(pdf); });
     bool designOffered = false;
     WhenModal([&](QWidget* preview) {
         designOffered = preview->findChild<QToolButton*>(QStringLiteral("btnDesign")) != nullptr;
         EXPECT_TRUE(SaveArtifact(*preview, QStringLiteral("GloReport_Preview_SeznamFirem.png")));
-        WhenModal(
-            [&](QWidget* dialog) {
-                // Qt's own file dialog: the file chosen as its location field names it.
-                auto* files = qobject_cast<QFileDialog*>(dialog);
-                ASSERT_NE(files, nullptr);
-                // The dialog reads its folder in a thread and then selects the name it offers; a
-                // name chosen before that would be replaced.
-                const QString offered = QDir::home().filePath(QStringLiteral("Seznam firem.pdf"));
-                // While this step waits on the dialog, the watchdog of forgotten dialogs leaves it.
-                ++kis::test::pendingModalSteps;
-                const auto waited = qScopeGuard([] { --kis::test::pendingModalSteps; });
-                EXPECT_TRUE(kis::test::WaitFor([&] {
-                    return files->selectedFiles() == QStringList{offered};
-                })) << files->selectedFiles().join(u',').toStdString();
-                // The user types the file's whole path over the offered name and presses Enter.
-                auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                ASSERT_NE(name, nullptr);
-                name->setFocus();
-                name->selectAll();
-                QTest::keyClicks(name, pdf);
-                QTest::keyClick(name, Qt::Key_Return);
-            },
-            preview);
+        WhenModal([&](QWidget* dialog) { kis::test::ChooseFile(dialog, pdf); }, preview);
         QTest::mouseClick(preview->findChild<QToolButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
         QTest::keyClick(preview, Qt::Key_Escape);
     });
