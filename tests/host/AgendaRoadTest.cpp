@@ -1300,6 +1300,12 @@ TEST_F(AgendaRoad, AWorkerDeletesHisOwnRecordFromTheListAndTheSystemsCodeListsOf
     EXPECT_EQ(
         Stored(Demo, QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS WHERE ID = %1").arg(approved)),
         QStringLiteral("1"));
+    // Approving is a manager's: the list offers it to him only.
+    FocusOn(list->Grid()->View());
+    list->UpdateActions();
+    auto* approve = list->findChild<QAction*>(QStringLiteral("actSetStateToConfirmed"));
+    ASSERT_NE(approve, nullptr);
+    EXPECT_FALSE(approve->isEnabled());
     TearDown();
     shown.texts.clear();
 
