@@ -1,0 +1,126 @@
+// Two ordinary users of one firm on a Firebird server with real logins: what one of them does
+// through the rights every user has (ALICE) must neither block nor slow the other's program (BOB).
+#include "ServerStart.h"
+
+#include "../appframe/CentreTestSupport.h"
+#include "TestEnvironment.h"
+
+#include "Host.h"
+#include "MainWindow.h"
+#include "appframe/centre/ac_AppCentre.h"
+#include "appframe/models/ac_CompanyDatabaseFile.h"
+#include "appframe/models/ac_UserSettings.h"
+
+#include "fb/Attachment.h"
+#include "fb/Error.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace kis::test;
+
+namespace {
+
+const QString Settings = QStringLiteral("Settings");
+const QString Company = QStringLiteral("Sousede");
+
+QString PasswordOf(const QString& user)
+{
+    return QStringLiteral("Heslo-") + user;
+}
+
+// The engine's exception name of a statement's refusal; empty when it passes (and is committed).
+QString RefusalOf(kis::fb::Attachment& database, const std::function<void(kis::fb::Transaction&)>& work)
+{
+    kis::fb::Transaction transaction(database, {"write", "read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    try {
+        work(transaction);
+        transaction.Commit();
+        return {};
+    } catch (const kis::fb::Error& error) {
+        transaction.Rollback();
+        return error.ExceptionName().isEmpty() ? error.Text() : error.ExceptionName();
+    }
+}
+
+class ServerNeighbours : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
+        server.AddDatabase(kis::fb::DatabaseKind::Base, Company);
+        server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
+                                  QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
+                                                 "VALUES (1, 1, 'Sousede')")});
+        LoadSampleData(server.Params(Company), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+        for (const QString& user : {QStringLiteral("ALICE"), QStringLiteral("BOB")})
+            AddServerUser(Settings, Company, user, PasswordOf(user), {QStringLiteral("USERS")});
+    }
+
+    // ALICE's own connection to a database of the server, as any program of hers makes it.
+    static std::unique_ptr<kis::fb::Attachment> Alice(const QString& database)
+    {
+        auto attachment = std::make_unique<kis::fb::Attachment>();
+        attachment->Attach(FirebirdServer::Shared().Params(
+            database, QStringLiteral("ALICE"), PasswordOf(QStringLiteral("ALICE")), QStringLiteral("USERS")));
+        return attachment;
+    }
+
+    // BOB's program, logged in.
+    std::unique_ptr<kestrovan::TKestrovanHost> StartBob()
+    {
+        auto host = std::make_unique<kestrovan::TKestrovanHost>(
+            kestrovan::TKestrovanHost::Options{ProgramDir(), start.DataFolder(), start.IniFile()});
+        WhenLoginAsks(QStringLiteral("BOB"), PasswordOf(QStringLiteral("BOB")));
+        EXPECT_TRUE(host->Start()) << shown.texts.join(u'\n').toStdString();
+        return host;
+    }
+
+    ServerStart start{FirebirdServer::Shared()};
+    ShownErrors shown;
+};
+
+} // namespace
+
+// ALICE publishes items of almost 1 MB into the domain every login reads until the database refuses
+// her at her 16 MB; BOB's login then reads his own items of that domain and none of hers.
+TEST_F(ServerNeighbours, AFloodOfPublicSettingsStopsAtItsBoundAndAnotherLoginReadsNoneOfIt)
+{
+    const auto alice = Alice(Settings);
+    const QByteArray picture(1024 * 1024 - 64, 'x');
+    int stored = 0;
+    QString refusal;
+    while (refusal.isEmpty() && stored < 40) {
+        refusal = RefusalOf(*alice, [&](kis::fb::Transaction& transaction) {
+            kis::fb::Statement write(
+                *alice, transaction,
+                QStringLiteral("EXECUTE PROCEDURE PUSER_SETTINGS_WRITE(:N, NULL, :B, NULL, 1)"));
+            write.SetParam(QStringLiteral("N"), QStringLiteral("AppCentre.Obrázek %1").arg(stored + 1));
+            write.SetParam(QStringLiteral("B"), picture);
+            write.Execute();
+        });
+        if (refusal.isEmpty())
+            ++stored;
+    }
+    EXPECT_EQ(refusal, QStringLiteral("E_USER_SETTINGS_TOTAL_TOO_LARGE"));
+    EXPECT_EQ(stored, 16);
+
+    const auto host = StartBob();
+    ASSERT_TRUE(host->Centre()->Connected());
+    const TacUserSettings* settings = host->Centre()->UserSettings();
+    ASSERT_NE(settings, nullptr);
+    QStringList others;
+    for (int i = 0; i < settings->GetCount(); ++i)
+        if (settings->GetSettingByIndex(i)->OthersItem())
+            others << settings->GetSettingByIndex(i)->Name();
+    EXPECT_EQ(others, QStringList());
+    host->MainWindow()->close();
+}
