@@ -10,6 +10,7 @@ namespace {
 
 const Variant null = Variant::Null();
 const QString NoPermission = QStringLiteral("no permission");
+
 const QString Telephony = QStringLiteral("modules.telefony.telefony.");
 
 DbSession Session(const TConnect& connect, fb::DatabaseKind kind, const QString& user)
@@ -275,8 +276,6 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
     data.Notation = Call(novak, "P_SYS$NOTATIONS_UPDATE",
                          {{"I", null}, {"R", data.ContactReference}, {"T", null}, {"V", "tajné"}})["ID"]
                         .AsInt();
-    Call(novak, "P_SYS$BOOKS_GET_NEXT_NUMBER",
-         {{"R", data.HiddenUnit}, {"S", 0}, {"B", data.Book}, {"P", data.Period}});
     AttachToOwnRecords(novak, data);
     novak.Commit();
     return data;
@@ -641,7 +640,7 @@ std::vector<TTry> OrdinaryUserTries()
          },
          NoRight},
 
-        // Books: a number issued to a record goes to those who may change it.
+        // Books: a number goes to a document as it is stored; nobody takes one on his own.
         {booksRow, base,
          [=](S s, D d) {
              return done([&] {
@@ -649,7 +648,16 @@ std::vector<TTry> OrdinaryUserTries()
                       {{"R", d.HiddenUnit}, {"S", 0}, {"B", d.Book}, {"P", d.Period}});
              });
          },
-         NoRight},
+         NoPermission},
+        {booksRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_SYS$BOOKS_NUMBER_RECORD",
+                      {{"R", d.HiddenUnit}, {"S", 0}, {"B", d.Book}, {"P", d.Period}});
+             });
+         },
+         NoPermission},
+
 
         // Telephony.
         {telephonyRow, base,
