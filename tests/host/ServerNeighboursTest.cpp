@@ -8,6 +8,8 @@
 #include "Host.h"
 #include "MainWindow.h"
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/db/ac_DBCache.h"
+#include "appframe/db/ac_DBComponents.h"
 #include "appframe/models/ac_CompanyDatabaseFile.h"
 #include "appframe/models/ac_UserSettings.h"
 
@@ -17,10 +19,13 @@
 #include "fb/Transaction.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using namespace kis::test;
 
@@ -84,6 +89,28 @@ protected:
         return host;
     }
 
+    // The rows of a table that the engine has read for BOB's connections so far, asked as the
+    // administrator of the server.
+    static qint64 RowsReadByBob(const QString& table)
+    {
+        kis::fb::Attachment sysdba;
+        sysdba.Attach(FirebirdServer::Shared().Params(Company));
+        kis::fb::Transaction transaction(sysdba);
+        transaction.Start();
+        kis::fb::Statement read(
+            sysdba, transaction,
+            QStringLiteral(
+                "SELECT SUM(R.MON$RECORD_SEQ_READS + R.MON$RECORD_IDX_READS) FROM MON$ATTACHMENTS A "
+                "JOIN MON$TABLE_STATS T ON T.MON$STAT_ID = A.MON$STAT_ID "
+                "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+                "WHERE A.MON$USER = 'BOB' AND T.MON$TABLE_NAME = :T"));
+        read.SetParam(QStringLiteral("T"), table);
+        read.Execute();
+        const qint64 rows = read.Fetch() && !read.Value(0).IsEmptyOrNull() ? read.Value(0).AsInt64() : 0;
+        transaction.Commit();
+        return rows;
+    }
+
     ServerStart start{FirebirdServer::Shared()};
     ShownErrors shown;
 };
@@ -122,5 +149,65 @@ TEST_F(ServerNeighbours, AFloodOfPublicSettingsStopsAtItsBoundAndAnotherLoginRea
         if (settings->GetSettingByIndex(i)->OthersItem())
             others << settings->GetSettingByIndex(i)->Name();
     EXPECT_EQ(others, QStringList());
+    host->MainWindow()->close();
+}
+
+// While BOB's program sits idle, ALICE posts the event of the cached municipalities 3 000 times,
+// each in a transaction of its own, and then adds a municipality: BOB's program reads the table
+// again a handful of times, not once per event, and shows her municipality at the end.
+TEST_F(ServerNeighbours, AFloodOfEventsCostsAnotherProgramAHandfulOfReadsAndItSeesTheLastChange)
+{
+    const auto host = StartBob();
+    ASSERT_TRUE(host->Centre()->Connected());
+    TacDBCache& cache = host->Centre()->BaseDatabase()->Cache();
+    const auto municipalities = [&cache](const QString& where) {
+        QSqlQuery count(cache.MemoryDatabase());
+        count.exec(QStringLiteral("SELECT COUNT(*) FROM GLO_OBCE ") + where);
+        return count.next() ? count.value(0).toInt() : -1;
+    };
+    const int rows = municipalities({});
+    ASSERT_GT(rows, 0);
+    const qint64 before = RowsReadByBob(QStringLiteral("GLO_OBCE"));
+
+    std::atomic<bool> done{false};
+    QString failure;
+    std::thread flood([&] {
+        try {
+            const auto alice = Alice(Company);
+            for (int i = 0; i < 3000; ++i) {
+                kis::fb::Transaction transaction(*alice);
+                transaction.Start();
+                kis::fb::Statement(*alice, transaction,
+                                   QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'GLO_OBCE'; END"),
+                                   kis::fb::Statement::Parameters::Positional)
+                    .Execute();
+                transaction.Commit();
+            }
+            kis::fb::Transaction transaction(*alice);
+            transaction.Start();
+            kis::fb::Statement(
+                *alice, transaction,
+                QStringLiteral("EXECUTE PROCEDURE P_GLO_OBCE_INSERT(NULL, NULL, 'Alicina Ves', "
+                               "'Zkušební', (SELECT FIRST 1 ID FROM GLO_ZEME))"))
+                .Execute();
+            transaction.Commit();
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        done = true;
+    });
+    const bool seen = WaitFor(
+        [&] {
+            return done &&
+                   (!failure.isEmpty() || municipalities(QStringLiteral("WHERE OBEC = 'Alicina Ves'")) == 1);
+        },
+        120000);
+    flood.join();
+    ASSERT_EQ(failure, QString());
+    EXPECT_TRUE(seen);
+    const qint64 reread = (RowsReadByBob(QStringLiteral("GLO_OBCE")) - before) / (rows + 1);
+    EXPECT_GE(reread, 1);
+    EXPECT_LE(reread, 5);
+    EXPECT_EQ(shown.texts, QStringList());
     host->MainWindow()->close();
 }
