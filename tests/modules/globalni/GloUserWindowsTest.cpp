@@ -366,15 +366,31 @@ protected:
                            .arg(firm));
     }
 
-    // A file attached by the user: Alt+S, the file chosen in the file dialog.
-    void AttachFile(const QString& path)
+    // A file attached by the user: Alt+S, the file chosen in the file dialog; a message box coming
+    // after it is told in `told` and answered with the button of that name.
+    void AttachFile(const QString& path, QString* told = nullptr, const QString& answer = {})
     {
-        WhenModal([path](QWidget* dialog) {
+        WhenModal([path, told, answer](QWidget* dialog) {
             // Qt's own file dialog: the file chosen in it.
             auto* files = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(files, nullptr);
-            files->selectFile(path);
-            files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
+            if (told)
+                WhenModal(
+                    [told, answer](QWidget* box) {
+                        if (auto* text = box->findChild<QLabel*>(QStringLiteral("Message")))
+                            *told = text->text();
+                        if (auto* button = box->findChild<QAbstractButton*>(answer))
+                            button->click();
+                        else
+                            box->close();
+                    },
+                    dialog);
+            // The path typed into the file name, then "Otevřít" (the dialog still reading the folder
+            // it was in before keeps its button off a while; its acceptance does not wait for it).
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
         });
         list->GridTV()->setFocus();
         Press(Qt::Key_S, Qt::AltModifier);
@@ -445,6 +461,66 @@ TEST_F(GloInfoPanelTest, ThePanelKeepsTheFocusedRecordAndSaysWhereADocumentLies)
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(acDocumentsTempFolder()))) << told.toStdString();
     EXPECT_TRUE(kis::test::SaveArtifact(*list, QStringLiteral("TGloGridFirmy-infopanel.png")));
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A file linked under the name of a document the firm has already asks, as a deletion asks, whether
+// to replace it: "Ne" keeps the stored document and links nothing, "Ano" replaces it. A file over
+// the bound is refused unread, with a message saying so.
+TEST_F(GloInfoPanelTest, AFileLinkedUnderANameTheRecordHoldsAsksWhetherToReplaceIt)
+{
+    panel->tbPages()->setCurrentWidget(panel->DocumentsPage());
+    QTemporaryDir folder;
+    const auto write = [&](const QString& subfolder, const QByteArray& content) {
+        QDir(folder.path()).mkpath(subfolder);
+        const QString path = folder.filePath(subfolder + QStringLiteral("/smlouva.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    };
+    const QString first = write(QStringLiteral("puvodni"), "Smlouva o dílo, první znění");
+    const QString second = write(QStringLiteral("nova"), "Smlouva o dílo, druhé znění");
+    const auto stored = [&] {
+        return DemoValue(QStringLiteral("SELECT D.\"VALUE\" FROM SYS$DOCUMENTS D JOIN GLO_FIRMY F ON "
+                                        "F.ID_REFERENCE = D.MASTER_ID_REFERENCE WHERE F.ID = %1")
+                             .arg(firm))
+            .AsBytes();
+    };
+    const auto documents = [&] {
+        return DemoInt(QStringLiteral("SELECT COUNT(*) FROM SYS$DOCUMENTS D JOIN GLO_FIRMY F ON "
+                                      "F.ID_REFERENCE = D.MASTER_ID_REFERENCE WHERE F.ID = %1")
+                           .arg(firm));
+    };
+    AttachFile(first);
+    ASSERT_TRUE(WaitFor([&] { return ListedDocuments() == QStringList{QStringLiteral("smlouva.txt")}; }))
+        << Errors().toStdString();
+
+    QString asked;
+    AttachFile(second, &asked, QStringLiteral("No"));
+    EXPECT_EQ(asked, QStringLiteral("Nahradit dokument \"smlouva.txt\"?"));
+    EXPECT_EQ(stored(), QByteArray("Smlouva o dílo, první znění"));
+    EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(ListedDocuments(), QStringList{QStringLiteral("smlouva.txt")});
+
+    asked.clear();
+    AttachFile(second, &asked, QStringLiteral("Yes"));
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(stored(), QByteArray("Smlouva o dílo, druhé znění"));
+    EXPECT_EQ(documents(), 1);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+
+    // A sparse file of 64 MB and a byte: refused before a byte of it is read.
+    const QString large = folder.filePath(QStringLiteral("velky.bin"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(64 * 1024 * 1024 + 1));
+    }
+    QString refused;
+    AttachFile(large, &refused, QStringLiteral("OK"));
+    EXPECT_EQ(refused, QStringLiteral("Soubor \"velky.bin\" nelze připojit. Soubor má 64,1 MB, může mít "
+                                      "nejvýše 64 MB."));
+    EXPECT_EQ(documents(), 1);
 }
 
 // "Nová" starts a notation that is written only when the user saves it: Esc drops it, Ctrl+S
