@@ -40,7 +40,10 @@ CREATE TABLE GLO_OSOBY_VSECHNY (
     AKTIVNI         SMALLINT DEFAULT 1 NOT NULL,
     VEREJNY         SMALLINT DEFAULT 0 NOT NULL,
     USER_NAME       VARCHAR(31),
-    CONSTRAINT PK_GLO_OSOBY PRIMARY KEY (ID)
+    CONSTRAINT PK_GLO_OSOBY PRIMARY KEY (ID),
+    -- A photo holds at most 4 MB: every user may change the shared persons, and a list that shows
+    -- the photos must not take more memory for them than a few lists take.
+    CONSTRAINT CH_GLO_OSOBY_FOTO CHECK (FOTO IS NULL OR OCTET_LENGTH(FOTO) <= 4194304)
 );
 CREATE INDEX IX_GLO_OSOBY_USER_NAME ON GLO_OSOBY_VSECHNY COMPUTED BY (UPPER(USER_NAME));
 
