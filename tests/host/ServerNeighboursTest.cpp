@@ -66,6 +66,10 @@ protected:
                                   QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
                                                  "VALUES (1, 1, 'Sousede')")});
         LoadSampleData(server.Params(Company), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+        // The floods' thousands of commits wait for no disk, whatever the machine's other work.
+        kis::fb::ConnectionParams unforced = server.Params(Company);
+        unforced.ForcedWrites = false;
+        kis::fb::Attachment().Attach(unforced);
         for (const QString& user : {QStringLiteral("ALICE"), QStringLiteral("BOB")})
             AddServerUser(Settings, Company, user, PasswordOf(user), {QStringLiteral("USERS")});
     }
