@@ -161,7 +161,7 @@ TEST_F(BookNumbersTest, UsersStoringAtOnceGetDistinctNumbersAndAGapIsFilled)
 }
 
 // The kinds of series: a continuous one goes on after the highest number it gave (a number typed by
-// hand is none of them) and never below its start,
+// hand is none of them) and never below its start, an uninterrupted one follows its start,
 // a book without numbering leaves the number to the user, and a book closed for the period refuses
 // the document with a message naming both.
 TEST_F(BookNumbersTest, TheKindOfSeriesDecidesTheNumber)
@@ -172,12 +172,25 @@ TEST_F(BookNumbersTest, TheKindOfSeriesDecidesTheNumber)
     EXPECT_EQ(Store(*novak, 3, Variant::Null(), y2024), "11 24-11");
     novak->Commit();
 
+    // An uninterrupted series follows its start: moved up, it starts there; moved back, it goes on
+    // with the smallest number still free.
+    SetNumbering(y2025, 0, 1, QStringLiteral("U#"));
+    EXPECT_EQ(Store(*novak, 4), "1 U1");
+    EXPECT_EQ(Store(*novak, 5), "2 U2");
+    novak->Commit();
+    SetNumbering(y2025, 0, 100, QStringLiteral("U#"));
+    EXPECT_EQ(Store(*novak, 6), "100 U100");
+    novak->Commit();
+    SetNumbering(y2025, 0, 1, QStringLiteral("U#"));
+    EXPECT_EQ(Store(*novak, 7), "3 U3");
+    novak->Commit();
+
     SetNumbering(y2025, 2, 1, {});
-    EXPECT_EQ(Store(*novak, 4), "-");
+    EXPECT_EQ(Store(*novak, 8), "-");
     novak->Commit();
 
     SetNumbering(y2025, 0, 1, QStringLiteral("FV####"), 0);
-    const fb::Error refused = ErrorOf([&] { Store(*novak, 5); });
+    const fb::Error refused = ErrorOf([&] { Store(*novak, 9); });
     EXPECT_EQ(refused.ExceptionName(), "E_SYS$BOOK_NOT_ACTIVE");
     EXPECT_EQ(refused.ExceptionMessage(), QStringLiteral("Kniha \"FV\" není v období \"Rok 2025\" aktivní."));
     novak->Rollback();
