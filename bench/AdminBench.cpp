@@ -3,7 +3,8 @@
 // most 1.5 times the smaller), the rights of 50 users on 500 units set in one call and one
 // transaction (at most 3 times a bare loop of the same inserts), and a new company database made as
 // the wizard makes it, without and with demonstration data (at most 3 times gbak restoring a backup
-// of the same finished database).
+// of the same finished database), and the next number of a book as a document takes it when it is
+// stored, in a book of 10 and of 100 000 numbers (the larger at most 1.5 times the smaller).
 #include "BenchSupport.h"
 #include "BenchTemplates.h"
 
@@ -153,6 +154,55 @@ void CompareRights()
     bench::PrintComparison("rights of 50 users on 500 units", ours, bare, 3.0);
 }
 
+// A document table of a book type as the agendas make theirs, its book with `numbers` documents of
+// the series (kind 0 uninterrupted, 1 continuous) stored: the best time of 50 stores of one more
+// document, each rolled back so that the book keeps its size.
+double NextNumber(int numbers, int kind)
+{
+    CompanyDatabase db(QStringLiteral("books.fdb"));
+    for (const char* sql :
+         {"CREATE TABLE TST_DOKLADY (ID INTEGER NOT NULL PRIMARY KEY, ID_KNIHY INTEGER, ID_OBDOBI INTEGER, "
+          "STAV_ZAZNAMU SMALLINT DEFAULT 0 NOT NULL, CISLO_DOKLADU INTEGER, PLNE_CISLO_DOKLADU VARCHAR(255))",
+          "CREATE TRIGGER TST_DOKLADY_CISLO FOR TST_DOKLADY ACTIVE BEFORE INSERT OR UPDATE POSITION 20 AS "
+          "BEGIN "
+          "IF (NEW.CISLO_DOKLADU IS NULL AND NEW.ID_KNIHY IS NOT NULL) THEN "
+          "EXECUTE PROCEDURE P_SYS$BOOKS_NUMBER_RECORD(NEW.ID, NEW.STAV_ZAZNAMU, NEW.ID_KNIHY, "
+          "NEW.ID_OBDOBI) "
+          "RETURNING_VALUES NEW.CISLO_DOKLADU, NEW.PLNE_CISLO_DOKLADU; END",
+          "INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) VALUES (1, '2025', '2025-01-01', "
+          "'2025-12-31')",
+          "INSERT INTO SYS$BOOKS_TYPES (ID, NAME, TABLE_NAME, DEF_DOC_NO_MASK) VALUES (901, 'Doklady', "
+          "'TST_DOKLADY', 'D{RRRR}/######')",
+          "INSERT INTO SYS$BOOKS (ID, ID_BOOK_TYPE, CODE) VALUES (1, 901, 'D')"})
+        db.Run(QString::fromUtf8(sql));
+    db.Run(QStringLiteral("UPDATE SYS$BOOKS_DETAILS SET NEXT_NUMBER_TYPE = %1").arg(kind));
+    db.Run(QStringLiteral(
+               "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+               "INSERT INTO TST_DOKLADY (ID, ID_KNIHY, ID_OBDOBI) VALUES (:I, 1, 1); I = I + 1; END END")
+               .arg(numbers));
+    int id = numbers;
+    return bench::BestOf(50, [&] {
+        fb::Transaction store(db.Attachment, Transaction);
+        store.Start();
+        fb::Statement insert(
+            db.Attachment, store,
+            QStringLiteral("INSERT INTO TST_DOKLADY (ID, ID_KNIHY, ID_OBDOBI) VALUES (:I, 1, 1)"));
+        insert.SetParam(QStringLiteral("I"), ++id);
+        insert.Execute();
+        store.Rollback();
+    });
+}
+
+void CompareNextNumbers()
+{
+    for (const auto& [kind, what] :
+         {std::pair{0, "next number, whole"}, std::pair{1, "next number, after"}}) {
+        const double small = NextNumber(10, kind);
+        const double large = bench::AtLargerSize(small, [kind = kind] { return NextNumber(100000, kind); });
+        bench::PrintGrowth(what, "10", small, "100 000", large, 1.5);
+    }
+}
+
 // gbak as the administrator runs it, on the program's engine; the benchmark ends when it fails.
 void Gbak(const QStringList& arguments)
 {
@@ -203,6 +253,7 @@ int main(int argc, char** argv)
     const double large = bench::AtLargerSize(small, [] { return FirstScreenOfLog(1000000); });
     bench::PrintGrowth("audit log first screen", "10 000", small, "1 000 000", large, 1.5);
     CompareRights();
+    CompareNextNumbers();
     // A small run makes only the database with demo data, which takes the other's way too.
     if (!bench::SmallRun())
         CompareMaking(false);

@@ -1,8 +1,11 @@
 // The shared registers of a company database made by the project's scripts, with 1 000 and with
 // 5 000 persons and 20 000 company numbers: the lists must grow at most linearly with the persons,
-// and opening one person or one number must cost the same whatever the size of the registers.
+// and opening one person or one number must cost the same whatever the size of the registers. The
+// persons list opened with 50 persons whose photos hold 4 MB each takes at most 8 MB more than
+// without the photos: it reads a photo only for a shown column's rows on the screen.
 #include "BenchSupport.h"
 #include "BenchTemplates.h"
+#include "PersonsPhotosBench.h"
 
 #include "fb/Attachment.h"
 #include "fb/Client.h"
@@ -10,9 +13,10 @@
 #include "fb/Transaction.h"
 #include "kis/BuildInfo.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -192,7 +196,13 @@ void Compare(const char* what, Registers& small, Registers& large, void (Registe
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    bench::PreferOffscreenWindows();
+    // The user's runtime and data folders are not the benchmark's.
+    const QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
+    QApplication app(argc, argv);
     fb::Client::PrepareEnvironment(QStringLiteral(KIS_PROGRAM_DIR));
     Registers small(FirstPersons);
     Registers large(bench::Size(5000, 400));
@@ -202,5 +212,13 @@ int main(int argc, char* argv[])
     // Details take milliseconds: their best of many runs is what the registers cost, not the machine.
     Compare("person details", small, large, &Registers::PersonDetails, 25, 1.5);
     Compare("number details", small, large, &Registers::NumberDetails, 25, 1.5);
+
+    const int photographed = bench::Size(50, 5);
+    const int photo = bench::Size(4 * 1024 * 1024, 1024 * 1024);
+    // The first window of the program loads the module and the list's kind once: not counted.
+    bench::PersonsListPeakMegabytes(photographed, 0);
+    const double without = bench::PersonsListPeakMegabytes(photographed, 0);
+    const double with = bench::PersonsListPeakMegabytes(photographed, photo);
+    bench::PrintExtra("persons list, 4 MB photos", "MB", with, without, 8);
     return 0;
 }

@@ -166,17 +166,13 @@ QByteArray AdmLoadPictureFile(QWidget* parent)
                                      QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.bmp *.gif)"));
     if (file.isEmpty())
         return {};
-    QFile picture(file);
-    if (!picture.open(QIODevice::ReadOnly)) {
-        acErrorMessage(QStringLiteral("Soubor \"%1\" nelze přečíst: %2").arg(file, picture.errorString()));
+    QString error;
+    const std::optional<QByteArray> picture = ReadPictureFile(file, error);
+    if (!picture) {
+        acErrorMessage(error);
         return {};
     }
-    const QByteArray data = picture.readAll();
-    if (QImage::fromData(data).isNull()) {
-        acErrorMessage(QStringLiteral("Soubor \"%1\" není obrázek.").arg(file));
-        return {};
-    }
-    return data;
+    return *picture;
 }
 
 void AdmTakeDatabaseNamesOnly(QLineEdit* edit)

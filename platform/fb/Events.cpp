@@ -6,6 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -106,6 +107,9 @@ EventListener::EventListener(Attachment& database, QStringList names, QObject* p
     }
     for (auto& block : m_blocks)
         Queue(*block);
+    m_clock.start();
+    m_heldBack.setSingleShot(true);
+    connect(&m_heldBack, &QTimer::timeout, this, &EventListener::ReportHeldBack);
 }
 
 EventListener::~EventListener()
@@ -128,6 +132,8 @@ void EventListener::Queue(Block& block)
 
 void EventListener::Cancel()
 {
+    m_heldBack.stop();
+    m_paces.clear();
     for (auto& block : m_blocks) {
         block->callback->Detach();
         if (!block->events)
@@ -174,7 +180,54 @@ void EventListener::Deliver(int index, const QByteArray& counts)
     if (!report)
         return;
     for (const auto& [name, count] : fired)
+        Report(name, count);
+}
+
+void EventListener::Report(const QString& name, int count)
+{
+    if (m_interval <= 0) {
         emit EventReceived(name, count);
+        return;
+    }
+    Pace& pace = m_paces[name];
+    const qint64 now = m_clock.elapsed();
+    if (pace.HeldBack == 0 && (pace.Reported < 0 || now - pace.Reported >= m_interval)) {
+        pace.Reported = now;
+        emit EventReceived(name, count);
+        return;
+    }
+    pace.HeldBack += count;
+    if (!m_heldBack.isActive())
+        m_heldBack.start(static_cast<int>(std::max<qint64>(0, pace.Reported + m_interval - now)));
+}
+
+void EventListener::ReportHeldBack()
+{
+    const qint64 now = m_clock.elapsed();
+    qint64 next = -1;
+    QList<QPair<QString, int>> due;
+    for (auto it = m_paces.begin(); it != m_paces.end(); ++it) {
+        Pace& pace = it.value();
+        if (pace.HeldBack == 0)
+            continue;
+        if (now - pace.Reported >= m_interval) {
+            due.append({it.key(), pace.HeldBack});
+            pace.HeldBack = 0;
+            pace.Reported = now;
+        } else {
+            const qint64 wait = pace.Reported + m_interval - now;
+            next = next < 0 ? wait : std::min(next, wait);
+        }
+    }
+    if (next >= 0)
+        m_heldBack.start(static_cast<int>(next));
+    // A listener may cancel or destroy this one while it is told.
+    const QPointer<EventListener> alive(this);
+    for (const auto& [name, count] : due) {
+        if (!alive)
+            return;
+        emit EventReceived(name, count);
+    }
 }
 
 } // namespace kis::fb

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -24,6 +27,10 @@ public:
     bool IsActive() const;
     // Stops listening; later events are not reported.
     void Cancel();
+    // Reports each event at most once in `milliseconds`, however often it is posted: the first
+    // arrival after a quiet while at once, the later ones together when the while has passed, so
+    // the last change is always reported. 0 (the default) reports every delivery.
+    void SetMinimalInterval(int milliseconds) { m_interval = milliseconds; }
 
 signals:
     // `count` is how many times the event was posted (and committed) since the last delivery.
@@ -34,10 +41,24 @@ private:
     struct Block;
     void Deliver(int block, const QByteArray& counts);
     void Queue(Block& block);
+    void Report(const QString& name, int count);
+    // Reports the events held back whose while has passed.
+    void ReportHeldBack();
+
+    // Of an event held back: when it was last reported (on m_clock) and how often it came since.
+    struct Pace
+    {
+        qint64 Reported = -1;
+        int HeldBack = 0;
+    };
 
     Attachment& m_database;
     QStringList m_names;
     std::vector<std::unique_ptr<Block>> m_blocks;
+    int m_interval = 0;
+    QElapsedTimer m_clock;
+    QHash<QString, Pace> m_paces;
+    QTimer m_heldBack;
 };
 
 } // namespace kis::fb

@@ -531,6 +531,9 @@ Variant DataBinder::ValueForField(const data::Field& field, const QVariant& valu
         return Variant::Null();
     if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
         return Variant::Null();
+    // A picture cleared leaves no bytes, and no value.
+    if (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
+        return Variant::Null();
     using data::FieldType;
     switch (field.DataType()) {
     case FieldType::SmallInt:

@@ -12,6 +12,8 @@ class DbImage : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(QByteArray Picture READ Picture WRITE SetPicture NOTIFY PictureChanged USER true)
+    // A data binder locks the picture of a record that may not be changed.
+    Q_PROPERTY(bool readOnly READ IsReadOnly WRITE SetReadOnly)
 public:
     explicit DbImage(QWidget* parent = nullptr);
 
@@ -22,6 +24,8 @@ public:
     void SetGraphicFormat(const QByteArray& format) { m_format = format; }
     // What was read from the data; null when there is none or it is no picture in the format.
     const QImage& Image() const { return m_image; }
+    bool IsReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     // The room the form gives the picture (its minimum size), whatever picture it shows: a layout
     // places the controls around it by that, never under it.
@@ -42,6 +46,7 @@ private:
     QByteArray m_data;
     QByteArray m_format;
     QImage m_image;
+    bool m_readOnly = false;
 };
 
 } // namespace kis::ui

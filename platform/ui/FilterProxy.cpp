@@ -551,6 +551,10 @@ QVariant FilterProxy::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(int(RowKind::Data));
     case SourceRowRole:
         return source;
+    case Qt::DecorationRole:
+        if (const auto& picture = m_columns.At(index.column()).RowPicture)
+            return picture(source);
+        [[fallthrough]];
     default:
         return m_columns.SourceColumn(index.column()) < 0 ? QVariant() : mapToSource(index).data(role);
     }

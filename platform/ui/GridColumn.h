@@ -57,6 +57,10 @@ struct GridColumn
     // The text a cell shows and exports, made from its whole source row (a quantity in its row's
     // unit); none: the column's text of its value.
     std::function<std::optional<QString>(int sourceRow)> RowText;
+    // The picture a cell shows (an icon), made from its source row only when the cell is drawn: a
+    // picture the list does not read with its rows, so hidden columns and rows off the screen cost
+    // nothing.
+    std::function<QVariant(int sourceRow)> RowPicture;
 
     QString Title() const { return Caption.isEmpty() ? FieldName : Caption; }
     bool Editable() const { return Editor != nullptr; }

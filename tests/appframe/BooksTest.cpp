@@ -6,12 +6,9 @@
 
 #include "data/Field.h"
 
-#include <QProcess>
-
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <set>
 
 using kis::Variant;
 using kis::test::DbSession;
@@ -57,14 +54,6 @@ protected:
     }
 
     int InsertBook(int type, const QString& code) { return ::InsertBook(other, type, code); }
-
-    void SetNumbering(int book, int period, TNextNumberType type, int start, const QString& mask)
-    {
-        other.Execute(QStringLiteral("UPDATE SYS$BOOKS_DETAILS SET NEXT_NUMBER_TYPE = :T, START_NUMBER = :S, "
-                                     "DOC_NO_MASK = :M WHERE ID_BOOK = :B AND ID_PERIOD = :P"),
-                      {{"T", static_cast<int>(type)}, {"S", start}, {"M", mask}, {"B", book}, {"P", period}});
-        other.Commit();
-    }
 
     std::unique_ptr<TacBooks> Model(TestConnection& connection)
     {
@@ -252,112 +241,6 @@ TEST_F(TacBooksTest, ChangesOfAnotherClientArriveAndAListenerThatRaisesStopsTheO
     ASSERT_TRUE(WaitFor([&] { return !book->DetailsLoaded(); }));
     EXPECT_EQ(book->GetDetailsCount(), 3);
     EXPECT_NE(book->DetailByPeriod(y2026), nullptr);
-}
-
-TEST_F(TacBooksTest, NumbersFollowTheSeriesOfTheBook)
-{
-    auto model = Model(*admin);
-    int number = -5;
-    QString full = QStringLiteral("unchanged");
-
-    TacBooks inactive;
-    EXPECT_FALSE(inactive.GetNextNumber(fv, y2025, number, full, 0, 1));
-    EXPECT_EQ(number, -5);
-    EXPECT_EQ(full, QStringLiteral("unchanged"));
-
-    // Uninterrupted: the smallest free number, the same one for a record asking again.
-    struct Case
-    {
-        int record;
-        int number;
-        QString full;
-    };
-    for (const Case& c : {Case{101, 1, "FV2025/0001"}, Case{102, 2, "FV2025/0002"},
-                          Case{101, 1, "FV2025/0001"}, Case{103, 3, "FV2025/0003"}}) {
-        ASSERT_TRUE(model->GetNextNumber(fv, y2025, number, full, 1, c.record));
-        EXPECT_EQ(number, c.number) << c.record;
-        EXPECT_EQ(full, c.full) << c.record;
-    }
-    other.Execute(QStringLiteral("DELETE FROM SYS$BOOKS_NUMBERS WHERE NUMBER = 2"));
-    other.Commit();
-    ASSERT_TRUE(model->GetNextNumber(fv, y2025, number, full, 1, 104));
-    EXPECT_EQ(number, 2);
-
-    // Continuous: after the highest, never below the start; a mask without "#" ends with the
-    // number.
-    SetNumbering(fv, y2024, nnContinuousSeries, 10, QStringLiteral("{RR}-"));
-    other.Execute(
-        QStringLiteral("INSERT INTO SYS$BOOKS_NUMBERS (ID_BOOK, ID_PERIOD, NUMBER) VALUES (:B, :P, 50)"),
-        {{"B", fv}, {"P", y2024}});
-    other.Commit();
-    ASSERT_TRUE(model->GetNextNumber(fv, y2024, number, full, 0, 201));
-    EXPECT_EQ(number, 51);
-    EXPECT_EQ(full, QStringLiteral("24-51"));
-
-    // Not numbered: both outputs stay.
-    SetNumbering(fv, y2024, nnNotNumbering, 1, {});
-    number = 7;
-    full = QStringLiteral("ruční 7");
-    EXPECT_TRUE(model->GetNextNumber(fv, y2024, number, full, 0, 202));
-    EXPECT_EQ(number, 7);
-    EXPECT_EQ(full, QStringLiteral("ruční 7"));
-    EXPECT_TRUE(shown.texts.isEmpty());
-
-    // A book that is not active in the period refuses, and the outputs stay.
-    other.Execute(
-        QStringLiteral("UPDATE SYS$BOOKS_DETAILS SET ACTIVE = 0 WHERE ID_BOOK = :B AND ID_PERIOD = :P"),
-        {{"B", fv}, {"P", y2025}});
-    other.Commit();
-    EXPECT_FALSE(model->GetNextNumber(fv, y2025, number, full, 0, 105));
-    EXPECT_EQ(number, 7);
-    ASSERT_EQ(shown.texts.size(), 1);
-    EXPECT_TRUE(shown.texts[0].contains(QStringLiteral("Kniha \"FV\" není v období \"Rok 2025\" aktivní.")))
-        << shown.texts[0].toStdString();
-    EXPECT_FALSE(admin->transaction.InTransaction());
-}
-
-std::unique_ptr<QProcess> StartTaker(const kis::test::TestDatabase& db, int book, int period, int count,
-                                     int firstRecord)
-{
-    auto process = std::make_unique<QProcess>();
-    process->start(QStringLiteral(KIS_BOOK_NUMBER_TAKER),
-                   {kis::test::ProgramDir(), db.Path(), QStringLiteral("NOVAK"), QString::number(book),
-                    QString::number(period), QString::number(count), QString::number(firstRecord)});
-    return process;
-}
-
-TEST_F(TacBooksTest, TwoProcessesTakingNumbersAtOnceNeverGetTheSameOne)
-{
-    constexpr int PerProcess = 500;
-    auto first = StartTaker(db, fv, y2025, PerProcess, 1);
-    auto second = StartTaker(db, fv, y2025, PerProcess, 100001);
-    for (QProcess* taker : {first.get(), second.get()})
-        ASSERT_TRUE(WaitFor([taker] { return taker->peek(4096).contains("ready"); }, 60000))
-            << taker->readAllStandardError().toStdString();
-    for (QProcess* taker : {first.get(), second.get()}) {
-        taker->readLine();
-        taker->write("go\n");
-        taker->waitForBytesWritten();
-    }
-    std::set<int> numbers;
-    for (QProcess* taker : {first.get(), second.get()}) {
-        ASSERT_TRUE(taker->waitForFinished(120000));
-        EXPECT_EQ(taker->exitCode(), 0) << taker->readAllStandardError().toStdString();
-        const QStringList lines =
-            QString::fromUtf8(taker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), PerProcess);
-        for (const QString& line : lines) {
-            const QStringList parts = line.split(u' ');
-            ASSERT_EQ(parts.size(), 2) << line.toStdString() << taker->readAllStandardError().toStdString();
-            const int number = parts[0].toInt();
-            EXPECT_TRUE(numbers.insert(number).second) << "twice: " << number;
-            EXPECT_EQ(parts[1], QStringLiteral("FV2025/%1").arg(number, 4, 10, QLatin1Char('0')));
-        }
-    }
-    // An uninterrupted series: exactly 1 to 1 000.
-    ASSERT_EQ(numbers.size(), 2u * PerProcess);
-    EXPECT_EQ(*numbers.begin(), 1);
-    EXPECT_EQ(*numbers.rbegin(), 2 * PerProcess);
 }
 
 } // namespace

@@ -28,12 +28,15 @@ protected:
         svoboda.emplace(db, QStringLiteral("SVOBODA"));
     }
 
-    static std::unique_ptr<TacUserSettings> Store(TestConnection& connection, const QString& domain = Domain)
+    // A store of the domain; with a filter it also reads the others' public items of its names.
+    static std::unique_ptr<TacUserSettings> Store(TestConnection& connection, const QString& domain = Domain,
+                                                  const QString& filter = {})
     {
         auto store = std::make_unique<TacUserSettings>();
         store->setObjectName(QStringLiteral("usFormInfo"));
         store->SetDomain(domain);
         store->SetTransaction(&connection.transaction);
+        store->SetFilter(filter);
         store->SetActive(true);
         EXPECT_TRUE(store->Active());
         return store;
@@ -85,8 +88,10 @@ TEST_F(TacUserSettingsTest, ItemsRoundTripWithDescriptionBlobAndPublicFlag)
     EXPECT_FALSE(own->GetSetting(QStringLiteral("Private"))->HaveDescription());
     EXPECT_EQ(own->Read(Domain + u'.' + Template), Variant("šablona"));
 
-    // The other user reads the public item, not the private one.
-    auto others = Store(*svoboda);
+    // The other user reads the public item of the names his store shows, not the private one; a
+    // store that shows none of the templates reads none of them.
+    EXPECT_EQ(Store(*svoboda)->GetCount(), 0);
+    auto others = Store(*svoboda, Domain, QStringLiteral("Templates"));
     ASSERT_EQ(others->GetCount(), 1);
     EXPECT_EQ(others->GetSettingByIndex(0)->Name(), Template);
     EXPECT_EQ(others->ReadDescription(Template), std::optional<QByteArray>("Popis šablony"));
@@ -97,7 +102,7 @@ TEST_F(TacUserSettingsTest, ItemsRoundTripWithDescriptionBlobAndPublicFlag)
 TEST_F(TacUserSettingsTest, PublicItemsOfOthersAreReadNeverChangedAndNeverBlockTheUsersOwn)
 {
     SaveNovaksItems();
-    auto others = Store(*svoboda);
+    auto others = Store(*svoboda, Domain, QStringLiteral("Templates"));
     const QString refusal = QStringLiteral("Nastavení \"%1\" patří uživateli NOVAK; smí je měnit jen on.")
                                 .arg(Domain + u'.' + Template);
 
@@ -116,11 +121,11 @@ TEST_F(TacUserSettingsTest, PublicItemsOfOthersAreReadNeverChangedAndNeverBlockT
     others->SetValue(Template, QStringLiteral("upraveno"));
     others->SaveOrRaise();
     DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
-    EXPECT_EQ(sysdba
-                  .Select(QStringLiteral("SELECT \"PUBLIC\" FROM USER_SETTINGS WHERE USER_NAME = 'SVOBODA'"))
-                  .at(0)["PUBLIC"]
-                  .AsInt(),
-              0);
+    EXPECT_EQ(
+        sysdba.Select(QStringLiteral("SELECT \"PUBLIC\" FROM USER_SETTINGS WHERE USER_NAME = 'SVOBODA'"))
+            .at(0)["PUBLIC"]
+            .AsInt(),
+        0);
     EXPECT_EQ(Owners(Domain + u'.' + Template),
               (QStringList{QStringLiteral("NOVAK=šablona"), QStringLiteral("SVOBODA=upraveno")}));
     EXPECT_EQ(Store(*svoboda)->GetValue(Template), Variant("upraveno"));

@@ -19,6 +19,8 @@ const QStringList kInternal = {
     "P_SYS$DOCUMENTS_MAY", "P_SYS$DOCUMENTS_TEST_WRITE", "P_SYS$NOTATIONS_TEST_WRITE",
     "P_SYS$STATES_TEST_RIGHT", "P_SYS$ZA_OSTATNI", "P_SYS$RECORD_LOCK_TEST", "P_SYS$RECORD_REACH",
     "P_SYS$APPROVED_TEST", "P_SYS$TEST_DATUM_OBDOBI",
+    // number series: a document takes its number as it is stored
+    "P_SYS$BOOKS_GET_NEXT_NUMBER", "P_SYS$BOOKS_NUMBER_RECORD",
     // administration, and whether a connection is on a server
     "P_ADM_OSOBY_TEST_USER", "P_SYS$ON_SERVER",
     // shared registers

@@ -57,15 +57,7 @@ const QString Company = QStringLiteral("Demo");
 // database only: nothing is copied into the company database.
 void AddUser(const QString& user, const QString& password, const QStringList& roles)
 {
-    FirebirdServer& server = FirebirdServer::Shared();
-    server.CreateUser(user, password);
-    QStringList grants;
-    for (const QString& role : roles)
-        grants << QStringLiteral("GRANT %1 TO %2").arg(role, user);
-    server.Execute(Settings, grants);
-    server.Execute(Company, {QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) VALUES "
-                                            "(NEXT VALUE FOR G_GLO_OSOBY, '%1', 'Test', '%1')")
-                                 .arg(user)});
+    AddServerUser(Settings, Company, user, password, roles);
 }
 
 // Whether the company database counts the connected user an administrator, asked on the program's

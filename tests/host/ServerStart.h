@@ -34,6 +34,22 @@ private:
     QTemporaryDir m_folder;
 };
 
+// A login of the server who is a person of the company database and a member of roles in the
+// settings database only: nothing is copied into the company database.
+inline void AddServerUser(const QString& settings, const QString& company, const QString& user,
+                          const QString& password, const QStringList& roles)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    server.CreateUser(user, password);
+    QStringList grants;
+    for (const QString& role : roles)
+        grants << QStringLiteral("GRANT %1 TO %2").arg(role, user);
+    server.Execute(settings, grants);
+    server.Execute(company, {QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) VALUES "
+                                            "(NEXT VALUE FOR G_GLO_OSOBY, '%1', 'Test', '%1')")
+                                 .arg(user)});
+}
+
 // Types the user and the password into the login window, as a user does, and logs in.
 inline void LogIn(QWidget* login, const QString& user, const QString& password)
 {

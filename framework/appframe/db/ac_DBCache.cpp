@@ -20,6 +20,10 @@ namespace data = kis::data;
 
 namespace {
 
+// However many events of an object arrive, it is read again at most once in this while: the first
+// event after a quiet while at once, the rest together at its end, so the last change is shown.
+constexpr int RereadInterval = 3000;
+
 QString SqliteType(data::FieldType type)
 {
     switch (type) {
@@ -193,6 +197,7 @@ void TacDBCache::RegisterEvents()
     if (m_eventNames.isEmpty() || !m_database.Connected())
         return;
     m_events = std::make_unique<kis::fb::EventListener>(m_database, m_eventNames);
+    m_events->SetMinimalInterval(RereadInterval);
     connect(m_events.get(), &kis::fb::EventListener::EventReceived, this,
             [this](const QString& name, int) { DatabaseEvent(name); });
 }

@@ -15,7 +15,8 @@ class EventListener;
 }
 
 // In-memory copies of the small tables the company database lists in SYS$CACHE. Each object
-// is re-read when the database posts the event of its name; the windows that asked for it then
+// is re-read when the database posts the event of its name, at most once in a few seconds however
+// many events arrive (the last one always re-reads it); the windows that asked for it then
 // receive WM_DBCACHE_REFRESH with the table's index.
 class TacDBCache : public QObject
 {

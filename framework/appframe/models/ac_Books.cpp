@@ -516,7 +516,6 @@ TacBooks::~TacBooks()
     if (m_periods)
         m_periods->OnChange = nullptr;
     m_events.reset();
-    m_numberTransaction.reset();
     m_books.clear();
     m_types->Clear();
     CommitQuietly();
@@ -849,48 +848,6 @@ int TacBooks::BookTypeByTableName(const QString& tableName) const
 bool TacBooks::BookTypeExist(int id) const
 {
     return m_types->BookTypeByID(id) != nullptr;
-}
-
-bool TacBooks::GetNextNumber(int bookID, int periodID, int& nextNumber, QString& fullDocNumber,
-                             int recordState, int recordID)
-{
-    if (!m_active || !IsTransactionActive(this, m_transaction, {}, false))
-        return false;
-    try {
-        TacModelProc proc(this, NumberTransaction(), QStringLiteral("P_SYS$BOOKS_GET_NEXT_NUMBER"));
-        proc.Param(QStringLiteral("AID_VYCLENENEHO_ZAZNAMU"), recordID)
-            .Param(QStringLiteral("ASTAV_ZAZNAMU"), recordState)
-            .Param(QStringLiteral("AID_BOOK"), bookID)
-            .Param(QStringLiteral("AID_PERIOD"), periodID);
-        proc.Execute();
-        const Variant number = proc.Output(QStringLiteral("NEXT_NUMBER"));
-        const Variant full = proc.Output(QStringLiteral("FULL_DOC_NUMBER"));
-        proc.Commit();
-        if (!number.IsEmptyOrNull()) {
-            nextNumber = number.AsInt();
-            fullDocNumber = full.IsEmptyOrNull() ? QString() : full.AsString();
-        }
-        return true;
-    } catch (const std::exception& error) {
-        acShowDatabaseException(error, {}, this);
-        return false;
-    }
-}
-
-TacTransaction* TacBooks::NumberTransaction()
-{
-    // Two clients asking at once for a number of one book: the later one waits (a few seconds at
-    // most) until the first has committed its number, then takes the next free one. It reads
-    // only committed numbers, so another client's number not yet committed does not stop it.
-    TacDatabase* database = m_transaction->DefaultDatabase();
-    if (!m_numberTransaction || m_numberTransaction->DefaultDatabase() != database) {
-        m_numberTransaction = std::make_unique<TacTransaction>();
-        m_numberTransaction->setObjectName(QStringLiteral("traNextNumber"));
-        m_numberTransaction->SetParams({QStringLiteral("wait"), QStringLiteral("lock_timeout=10"),
-                                        QStringLiteral("read_committed"), QStringLiteral("rec_version")});
-        m_numberTransaction->SetDefaultDatabase(database);
-    }
-    return m_numberTransaction.get();
 }
 
 void TacBooks::PeriodsChange(QObject*)

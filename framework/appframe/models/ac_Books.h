@@ -274,13 +274,6 @@ public:
     // passes to the caller.
     void Refresh();
 
-    // The number of a record in the book and period, taken in the database and committed at once
-    // (in a transaction of its own, so that callers at the same time wait for each other): True
-    // with the number and the full document number (a book without numbering leaves both as they
-    // were); False on inactive books or an error (shown), the outputs unchanged.
-    bool GetNextNumber(int bookID, int periodID, int& nextNumber, QString& fullDocNumber, int recordState,
-                       int recordID);
-
     void RegisterForMsg(QObject* listener) { m_listeners.Add(listener); }
     void UnregisterForMsg(QObject* listener) { m_listeners.Remove(listener); }
     // Marks every book's details stale.
@@ -304,8 +297,6 @@ private:
     void ChangeProc();
     void CommitQuietly() noexcept;
     TacTransaction* StartedTransaction();
-    // The transaction in which numbers are taken.
-    TacTransaction* NumberTransaction();
 
     bool m_active = false;
     bool m_destroying = false;
@@ -315,7 +306,6 @@ private:
     std::vector<std::unique_ptr<TacBook>> m_books;
     std::unique_ptr<TacBookTypes> m_types;
     std::unique_ptr<kis::fb::EventListener> m_events;
-    std::unique_ptr<TacTransaction> m_numberTransaction;
     TacListenerList m_listeners{false};
     TacSelectProc* m_booksReader;
     TacSelectProc* m_typesReader;

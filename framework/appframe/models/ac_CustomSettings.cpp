@@ -109,7 +109,7 @@ void TacCustomSettings::Load()
         StartTransaction();
         query.SetTransaction(m_transaction);
         query.SetSQL(m_statements.ReadDomain);
-        query.SetParam(QStringLiteral("S_DOMAIN"), m_domain);
+        BindLoad(query);
         for (query.ExecQuery(); !query.Eof(); query.Next()) {
             auto setting = CreateSetting(query.FieldByName(QStringLiteral("NAME")).AsString());
             LoadRow(query, *setting);
@@ -123,6 +123,11 @@ void TacCustomSettings::Load()
         RollbackQuietly();
         LoadFailed(error);
     }
+}
+
+void TacCustomSettings::BindLoad(TacSQL& query) const
+{
+    query.SetParam(QStringLiteral("S_DOMAIN"), m_domain);
 }
 
 void TacCustomSettings::LoadRow(const TacSQL& row, TacSetting& setting) const

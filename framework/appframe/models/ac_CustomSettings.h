@@ -118,6 +118,8 @@ protected:
     virtual std::unique_ptr<TacSetting> CreateSetting(const QString& name) const;
     // Called for every item that enters the list (loaded, created or handed in).
     virtual void Adopt(TacSetting&) const {}
+    // Binds the parameters of the domain's read: :S_DOMAIN by default.
+    virtual void BindLoad(TacSQL& query) const;
     virtual void LoadRow(const TacSQL& row, TacSetting& setting) const;
     virtual void BindSetting(TacSQL& statement, const QString& fullName, const TacSetting& setting) const;
     // Failure policies; by default the ones of the system stores.

@@ -1,5 +1,7 @@
 #include "ac_Documents.h"
 
+#include "core/BoundedFile.h"
+
 #include "ac_DocumentFile.h"
 #include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
@@ -380,14 +382,15 @@ TacDocument* TacDocuments::Add(const QString& name, const QString& location, con
 TacDocument* TacDocuments::AddFile(const QString& fileName)
 {
     CheckActive();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString error;
+    const std::optional<QByteArray> content = kis::ReadFileWithin(fileName, MaxDocumentBytes, error);
+    if (!content) {
         ShowFailure(Text(appframeStrings::EDocumentsWriteError),
-                    Text(appframeStrings::EDocumentsFileNotRead).arg(fileName, file.errorString()), this);
+                    Text(appframeStrings::EDocumentsFileNotRead).arg(fileName, error), this);
         return nullptr;
     }
     const QFileInfo info(fileName);
-    return Add(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), file.readAll());
+    return Add(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), *content);
 }
 
 bool TacDocuments::Delete(int index)

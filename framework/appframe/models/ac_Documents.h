@@ -77,6 +77,10 @@ private:
     std::optional<QByteArray> m_value;
 };
 
+// A document attached to a record (a file linked or a page scanned) holds at most this many bytes:
+// a larger file is refused unread, and the database refuses a larger document.
+constexpr qint64 MaxDocumentBytes = 64 * 1024 * 1024;
+
 // The documents attached to one record of the company database, addressed by the record's table
 // and ID or by its reference identity. Every operation runs in the component's transaction and
 // ends it with a commit or, on failure, a rollback.
@@ -114,7 +118,8 @@ public:
     // Stores the content as a document of the record and lists it; a name the record has already
     // replaces that document. None when it failed (shown); EDocumentsError while inactive.
     TacDocument* Add(const QString& name, const QString& location, const QByteArray& content);
-    // A file attached under its own name, its folder as the location.
+    // A file attached under its own name, its folder as the location; a file over
+    // MaxDocumentBytes is refused unread (shown).
     TacDocument* AddFile(const QString& fileName);
     // Deletes a document in the database and from the list; a failed delete is shown and leaves
     // it listed. EDocumentsError while inactive or for an unknown index or name.

@@ -31,7 +31,7 @@ TacUserSettings::TacUserSettings(QObject* owner)
     : TacCustomSettings(
           {QStringLiteral(R"(SELECT "NAME", "VALUE", BLOBVALUE, DESCRIPTION, "PUBLIC", )"
                           R"(IIF(USER_NAME = CURRENT_USER, 0, 1) AS OTHERS_ITEM )"
-                          R"(FROM PUSER_SETTINGS_READ_DOMAIN(:S_DOMAIN))"),
+                          R"(FROM PUSER_SETTINGS_READ_DOMAIN(:S_DOMAIN, :S_PUBLIC))"),
            QStringLiteral("EXECUTE PROCEDURE PUSER_SETTINGS_READ(:NAME)"),
            QStringLiteral(
                "EXECUTE PROCEDURE PUSER_SETTINGS_WRITE(:NAME, :VALUE, :BLOBVALUE, :DESCRIPTION, :PUBLIC)"),
@@ -60,6 +60,13 @@ std::unique_ptr<TacSetting> TacUserSettings::CreateSetting(const QString& name) 
 void TacUserSettings::Adopt(TacSetting& setting) const
 {
     static_cast<TacUserSetting&>(setting).m_inFilter = !m_filter.isEmpty() && IsInFilter(setting.Name());
+}
+
+void TacUserSettings::BindLoad(TacSQL& query) const
+{
+    TacCustomSettings::BindLoad(query);
+    // Other users' public items only of the names the store shows, never their whole domain.
+    query.SetParam(QStringLiteral("S_PUBLIC"), m_filter.isEmpty() ? Variant::Null() : Variant(m_filter));
 }
 
 void TacUserSettings::LoadRow(const TacSQL& row, TacSetting& setting) const

@@ -36,9 +36,9 @@ private:
 };
 
 // The connected user's settings of one domain ("AppCentre", "Forms." + class name, ...). Which
-// rows are the user's is decided by the database: a user reads his own items and the public items
-// of others, and writes and deletes only his own. Failed reads, writes and deletes raise
-// EUserSettingsError; a failed load keeps what was read, a failed save is shown.
+// rows are the user's is decided by the database: a user reads his own items and, under the
+// store's Filter only, the public items of others; he writes and deletes only his own. Failed reads, writes
+// and deletes raise EUserSettingsError; a failed load keeps what was read, a failed save is shown.
 class TacUserSettings : public TacCustomSettings
 {
     Q_OBJECT
@@ -72,6 +72,7 @@ protected:
     [[noreturn]] void RaiseError(const QString& message, QObject* sender = nullptr) const override;
     std::unique_ptr<TacSetting> CreateSetting(const QString& name) const override;
     void Adopt(TacSetting& setting) const override;
+    void BindLoad(TacSQL& query) const override;
     void LoadRow(const TacSQL& row, TacSetting& setting) const override;
     void BindSetting(TacSQL& statement, const QString& fullName, const TacSetting& setting) const override;
     void LoadFailed(const std::exception& error) override;

@@ -224,6 +224,14 @@ enum class TGraphicClass
     Icon
 };
 
+// A picture the databases keep (a person's photo, a firm's or a company's logo) holds at most this
+// many bytes; the databases refuse a larger one.
+constexpr qint64 MaxPictureBytes = 4 * 1024 * 1024;
+// The picture of a file the user chose: its bytes when the file holds a picture within
+// MaxPictureBytes; nullopt and the Czech reason (naming the file) when it is larger (not read), not
+// readable or no picture.
+std::optional<QByteArray> ReadPictureFile(const QString& fileName, QString& error);
+
 // The picture format from the first bytes; nullopt when unknown (GIF included).
 std::optional<TGraphicClass> DetectGraphicClass(const kis::Variant& blob);
 std::optional<TGraphicClass> DetectGraphicClass(QIODevice* stream);

@@ -1,7 +1,11 @@
 // Picture formats by their first bytes: the graphic routines of ac_Utils.
 #include "ac_Utils.h"
 
+#include "core/BoundedFile.h"
+
+#include <QFileInfo>
 #include <QIODevice>
+#include <QImage>
 
 namespace {
 
@@ -65,4 +69,19 @@ std::optional<TGraphicClass> DetectGraphicClass(QIODevice* stream)
     }
     stream->seek(position);
     return result;
+}
+
+std::optional<QByteArray> ReadPictureFile(const QString& fileName, QString& error)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    std::optional<QByteArray> bytes = kis::ReadFileWithin(fileName, MaxPictureBytes, error);
+    if (!bytes) {
+        error = QStringLiteral("Obrázek \"%1\" nelze načíst. %2").arg(name, error);
+        return std::nullopt;
+    }
+    if (QImage::fromData(*bytes).isNull()) {
+        error = QStringLiteral("Soubor \"%1\" není obrázek.").arg(name);
+        return std::nullopt;
+    }
+    return bytes;
 }

@@ -12,11 +12,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolBar>
-
-#include <limits>
 
 namespace {
 
@@ -181,73 +178,36 @@ void TrpsDocEditForm::UpdateDocNumberControls(QWidget* container, bool enable)
     }
 }
 
-// Numbering.
-
-void TrpsDocEditForm::NumberDocument(kis::data::DataSet& dataSet, int bookID, int periodID, int recordState,
-                                     int recordID)
-{
-    TacBooks* books = Books();
-    if (!books)
-        return;
-    // A book without numbering answers without touching the outputs.
-    constexpr int none = std::numeric_limits<int>::min();
-    int number = none;
-    QString fullNumber;
-    if (!books->GetNextNumber(bookID, periodID, number, fullNumber, recordState, recordID) || number == none)
-        return;
-    if (kis::data::Field* field = dataSet.FindField(NumberField))
-        field->SetValue(number);
-    if (kis::data::Field* field = dataSet.FindField(FullNumberField))
-        field->SetValue(fullNumber);
-}
+// Numbering: the database gives a document of a book its number as the document is stored, in the
+// same transaction; a document the user cancels takes none.
 
 void TrpsDocEditForm::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
 {
     TrpsExtEditForm::DoMainQueryAfterInsert(dataSet);
     if (!EditProperties()->AllowBooks || !GetMainQuery())
         return;
-    const bool browse = BrowsingMode();
-    if (!browse)
+    if (!BrowsingMode()) {
         if (kis::data::Field* field = dataSet.FindField(BookField))
             field->SetValue(m_bookID);
-    const bool hasNumber = dataSet.FindField(NumberField) != nullptr;
-    if (m_bookNumbering == bnManual) {
-        if (!browse && hasNumber)
-            dataSet.FindField(NumberField)->Clear();
-    } else if (!browse && hasNumber) {
-        NumberDocument(dataSet, m_bookID, PeriodID(), GetEditedRecordState(), GetEditedRecordID());
+        // Empty until the store numbers it; a number typed by hand is kept.
+        for (const QString& name : {NumberField, FullNumberField})
+            if (kis::data::Field* field = dataSet.FindField(name))
+                field->Clear();
     }
     ApplyNumberingToControls();
 }
 
 void TrpsDocEditForm::DoMainQueryAfterEdit(kis::data::DataSet& dataSet)
 {
-    // The base re-reads the record and starts the edit again: numbering follows the outer call only.
-    if (m_inAfterEdit) {
-        TrpsExtEditForm::DoMainQueryAfterEdit(dataSet);
-        return;
-    }
-    {
-        const QScopedValueRollback<bool> guard(m_inAfterEdit, true);
-        TrpsExtEditForm::DoMainQueryAfterEdit(dataSet);
-    }
-    if (!EditProperties()->AllowBooks || dataSet.State() != kis::data::DataSetState::Edit)
-        return;
-    if (m_bookNumbering != bnManual && !BrowsingMode() && dataSet.FindField(NumberField) &&
-        EditProperties()->AllowStates && GetEditedRecordState() == 0)
-        NumberDocument(dataSet, GetEditedRecordBookID(), GetEditedRecordPeriodID(), 0, GetEditedRecordID());
-    ApplyNumberingToControls();
+    TrpsExtEditForm::DoMainQueryAfterEdit(dataSet);
+    if (EditProperties()->AllowBooks && dataSet.State() == kis::data::DataSetState::Edit)
+        ApplyNumberingToControls();
 }
 
-void TrpsDocEditForm::DoOnStateFieldChange(kis::data::Field& field)
+void TrpsDocEditForm::DoOnStateFieldChange(kis::data::Field&)
 {
     if (MainDataInInsert() || !EditProperties()->AllowBooks)
         return;
-    kis::data::DataSet& dataSet = field.GetDataSet();
-    if (m_bookNumbering != bnManual && !BrowsingMode() && dataSet.FindField(NumberField) &&
-        EditProperties()->AllowStates && !field.IsNull())
-        NumberDocument(dataSet, GetEditedRecordBookID(), GetEditedRecordPeriodID(), field.AsInteger(),
-                       GetEditedRecordID());
     ApplyNumberingToControls();
 }
 

@@ -14,16 +14,15 @@ class TacBookDetail;
 // How a document editor numbers its documents, from the book's settings in the editor's period.
 enum TBookNumbering
 {
-    bnAutomatic,           // the editor writes the number; the number controls are locked
-    bnGenerateAppropriate, // the editor proposes the number; the user may change it
+    bnAutomatic,           // the book numbers the document; the number controls are locked
+    bnGenerateAppropriate, // the book numbers a document left without one; the user may type one
     bnManual               // the user types the number
 };
 
 // The editor of documents numbered in a book: the book comes from "BOOKID" and is shown on the
-// "books" tool bar. A document gets its number (CISLO_DOKLADU) and full number
-// (PLNE_CISLO_DOKLADU) from the books model when it is created, when it goes into editing in its
-// first record state and whenever its state changes; the database decides whether that takes a
-// new number.
+// "books" tool bar. A document gets its number (CISLO_DOKLADU) and full number (PLNE_CISLO_DOKLADU)
+// from the database as it is stored, in the transaction that stores it, so a new document the user
+// cancels takes no number; the editor shows them once the stored record is read back.
 class TrpsDocEditForm : public TrpsExtEditForm
 {
     Q_OBJECT
@@ -65,8 +64,6 @@ protected:
 
 private:
     void HookStateField();
-    // Writes the next number of the book into the record's number columns.
-    void NumberDocument(kis::data::DataSet& dataSet, int bookID, int periodID, int recordState, int recordID);
     void ApplyNumberingToControls();
 
     int m_bookID = 0;
@@ -76,5 +73,4 @@ private:
     // On the window's own tool bar, gone only with it.
     QLabel* m_bookLabel = nullptr;
     QPointer<kis::data::DataSet> m_stateFieldDataSet;
-    bool m_inAfterEdit = false;
 };

@@ -21,6 +21,8 @@
 #include "appframe/ui/ac_WaitCursor.h"
 #include "repository/forms/rps_ScanImage.h"
 
+#include "core/BoundedFile.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -573,17 +575,29 @@ void TrpsInfoPanel::ShowNotationsMenu(const QPoint& position)
     menu.exec(m_ui->NotationsGrid->viewport()->mapToGlobal(position));
 }
 
+bool TrpsInfoPanel::MayLinkUnder(const QString& name)
+{
+    // The database keeps one document of a name (in any letter case) per record: linking another
+    // under it replaces the stored one, so the user decides, as he decides a deletion.
+    const int index = m_documents->IndexOf(name);
+    if (index < 0)
+        return true;
+    return acMessageDlg(MessageWithParam(QStringLiteral("messages.confirmations.replace_document"),
+                                         m_documents->Documents(index)->Name()),
+                        mtConfirmation, {mbYes, mbNo}, 0) == mrYes;
+}
+
 bool TrpsInfoPanel::LinkFile(const QString& fileName)
 {
-    TacHourGlassCursor cursor;
     bool linked = false;
-    if (ActivateDocuments()) {
-        QFile file(fileName);
-        if (file.open(QIODevice::ReadOnly))
-            linked = m_documents->Add(QFileInfo(fileName).fileName(), QFileInfo(fileName).absoluteFilePath(),
-                                      file.readAll()) != nullptr;
+    const QFileInfo file(fileName);
+    if (ActivateDocuments() && MayLinkUnder(file.fileName())) {
+        TacHourGlassCursor cursor;
+        QString error;
+        if (const std::optional<QByteArray> content = kis::ReadFileWithin(fileName, MaxDocumentBytes, error))
+            linked = m_documents->Add(file.fileName(), file.absoluteFilePath(), *content) != nullptr;
         else
-            acErrorMessage(MessageWithParam(QStringLiteral("messages.errors.file_not_found"), fileName));
+            acErrorMessage(QStringLiteral("Soubor \"%1\" nelze připojit. %2").arg(file.fileName(), error));
     }
     FillDocumentsItems();
     return linked;
@@ -632,8 +646,14 @@ void TrpsInfoPanel::CloseModalScanImage(const TVarList& internalParameters)
                                      : kis::Variant::Null();
     if (!result.IsEmptyOrNull() && result.AsBool() && !picture.IsEmptyOrNull() &&
         !picture.AsBytes().isEmpty() && ActivateDocuments()) {
-        const QString name = internalParameters.GetValue(QLatin1String(csPictureName)).AsString();
-        m_documents->Add(name + QStringLiteral(".png"), QString(), picture.AsBytes());
+        const QString name =
+            internalParameters.GetValue(QLatin1String(csPictureName)).AsString() + QStringLiteral(".png");
+        const QByteArray content = picture.AsBytes();
+        if (content.size() > MaxDocumentBytes)
+            acErrorMessage(QStringLiteral("Naskenovaný obrázek \"%1\" nelze připojit. %2")
+                               .arg(name, kis::TooLargeFileText(content.size(), MaxDocumentBytes)));
+        else if (MayLinkUnder(name))
+            m_documents->Add(name, QString(), content);
     }
     FillDocumentsItems();
 }

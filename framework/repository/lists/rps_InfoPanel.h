@@ -92,7 +92,9 @@ public:
     void RefreshDocuments();
     void RefreshNotations();
     void RefreshRecordInfo();
-    // Attaches a file to the focused record: its name, its path as the location, its bytes.
+    // Attaches a file to the focused record: its name, its path as the location, its bytes. A file
+    // over MaxDocumentBytes is refused unread; a name the record holds already asks whether to
+    // replace that document, and "Ne" links nothing.
     bool LinkFile(const QString& fileName);
     // Attaches the picture the scan dialog returned ("RESULT", "PICTURENAME", "SCANPICTURE").
     void CloseModalScanImage(const TVarList& internalParameters);
@@ -107,6 +109,9 @@ private:
     void PageChanged();
     void RecordChanged();
     bool ActivateDocuments();
+    // Whether a document may go under the name: a name the record holds already asks whether to
+    // replace that document.
+    bool MayLinkUnder(const QString& name);
     // The documents of the current record; false for a record that can carry none, said to the
     // user when asked.
     bool PointDocumentsAtRecord(bool explain);

@@ -9,6 +9,7 @@
 #include "repository/controls/rps_Properties.h"
 #include "repository/forms/rps_BarManager.h"
 #include "repository/lists/rps_GridFormSupport.h"
+#include "repository/lists/rps_RowPictures.h"
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
@@ -96,7 +97,8 @@ TGloGridCustomOsoby::TGloGridCustomOsoby(QObject* owner, const TVarList* paramet
         Column(QStringLiteral("E_MAIL3"), QStringLiteral("E-mail 3"), 150, false),
         Column(QStringLiteral("WEB"), QStringLiteral("Web"), 150, false),
         Column(QStringLiteral("ICQ"), QStringLiteral("Komunikační služba"), 120, false),
-        Column(QStringLiteral("FOTO"), QStringLiteral("Foto"), 80, false),
+        rpsPictureColumn(*this, QStringLiteral("FOTO"), QStringLiteral("Foto"), 80,
+                         QStringLiteral("SELECT FOTO FROM P_GLO_OSOBY_READ(:ID, NULL, NULL, NULL, NULL)")),
         Column(QStringLiteral("JMENO_PARTNERA"), QStringLiteral("Jméno partnera"), 120, false),
         Column(QStringLiteral("JMENO_MANAZERA"), QStringLiteral("Jméno manažera"), 120, false),
         Column(QStringLiteral("JMENO_ASISTENTA"), QStringLiteral("Jméno asistenta"), 120, false),

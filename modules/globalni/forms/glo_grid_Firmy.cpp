@@ -4,6 +4,7 @@
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
+#include "repository/lists/rps_RowPictures.h"
 
 #include "appframe/db/ac_SelectProc.h"
 
@@ -51,7 +52,8 @@ TGloGridFirmy::TGloGridFirmy(QObject* owner, const TVarList* parameters, const T
         Column(QStringLiteral("E_MAIL2"), QStringLiteral("e-mail 2"), 150, false),
         Column(QStringLiteral("E_MAIL3"), QStringLiteral("e-mail 3"), 150, false),
         Column(QStringLiteral("WEB"), QStringLiteral("Web"), 150, false),
-        Column(QStringLiteral("LOGO"), QStringLiteral("Logo"), 80, false),
+        rpsPictureColumn(*this, QStringLiteral("LOGO"), QStringLiteral("Logo"), 80,
+                         QStringLiteral("SELECT LOGO FROM P_GLO_FIRMY_READ(:ID, NULL)")),
     });
     TrpsGridProperties& properties = *GridProperties();
     properties.EditClassName = QStringLiteral("TGloEditFirmy");

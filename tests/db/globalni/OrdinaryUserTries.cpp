@@ -10,6 +10,17 @@ namespace {
 
 const Variant null = Variant::Null();
 const QString NoPermission = QStringLiteral("no permission");
+
+// The check constraint that refuses a write, "done" when none does.
+QString Refusal(const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const fb::Error& error) {
+        return error.Arguments().value(0);
+    }
+    return Done;
+}
 const QString Telephony = QStringLiteral("modules.telefony.telefony.");
 
 DbSession Session(const TConnect& connect, fb::DatabaseKind kind, const QString& user)
@@ -278,8 +289,6 @@ TOwnersData PrepareOwnersData(const TConnect& connect)
     data.Notation = Call(novak, "P_SYS$NOTATIONS_UPDATE",
                          {{"I", null}, {"R", data.ContactReference}, {"T", null}, {"V", "tajné"}})["ID"]
                         .AsInt();
-    Call(novak, "P_SYS$BOOKS_GET_NEXT_NUMBER",
-         {{"R", data.HiddenUnit}, {"S", 0}, {"B", data.Book}, {"P", data.Period}});
     AttachToOwnRecords(novak, data);
     novak.Commit();
     return data;
@@ -298,6 +307,7 @@ std::vector<TTry> OrdinaryUserTries()
     const QString reportsRow = QStringLiteral("reports");
     const QString unitsRow = QStringLiteral("units");
     const QString booksRow = QStringLiteral("books");
+    const QString picturesRow = QStringLiteral("pictures");
     const QString telephonyRow = QStringLiteral("telephony");
     const QString sequencesRow = QStringLiteral("sequences");
     const auto done = [](const std::function<void()>& call) {
@@ -644,7 +654,7 @@ std::vector<TTry> OrdinaryUserTries()
          },
          NoRight},
 
-        // Books: a number issued to a record goes to those who may change it.
+        // Books: a number goes to a document as it is stored; nobody takes one on his own.
         {booksRow, base,
          [=](S s, D d) {
              return done([&] {
@@ -652,7 +662,35 @@ std::vector<TTry> OrdinaryUserTries()
                       {{"R", d.HiddenUnit}, {"S", 0}, {"B", d.Book}, {"P", d.Period}});
              });
          },
-         NoRight},
+         NoPermission},
+        {booksRow, base,
+         [=](S s, D d) {
+             return done([&] {
+                 Call(s, "P_SYS$BOOKS_NUMBER_RECORD",
+                      {{"R", d.HiddenUnit}, {"S", 0}, {"B", d.Book}, {"P", d.Period}});
+             });
+         },
+         NoPermission},
+
+        // Pictures: a person's photo or a firm's logo beyond 4 MB is refused, whoever stores it.
+        {picturesRow, base,
+         [](S s, D) {
+             return Refusal([&] {
+                 s.Execute("INSERT INTO GLO_OSOBY (PRIJMENI, FOTO) VALUES ('Velká fotka', :F)",
+                           {{"F", QByteArray(4 * 1024 * 1024 + 1, 'x')}});
+             });
+         },
+         QStringLiteral("CH_GLO_OSOBY_FOTO")},
+        {picturesRow, base,
+         [](S s, D) {
+             return Refusal([&] {
+                 // A key of its own: the firms' generator stays where the owner left it.
+                 s.Execute("INSERT INTO GLO_FIRMY (ID, ID_TYPU_FIRMY, CISLO_FIRMY, NAZEV, ICO, LOGO) SELECT "
+                           "FIRST 1 999999, ID, 99999, 'Velké logo', '87654321', :F FROM GLO_TYPY_FIREM",
+                           {{"F", QByteArray(4 * 1024 * 1024 + 1, 'x')}});
+             });
+         },
+         QStringLiteral("CH_GLO_FIRMY_LOGO")},
 
         // Telephony.
         {telephonyRow, base,

@@ -114,37 +114,3 @@ TEST_F(OrdinaryUserWorkTest, EditorsTakeNewKeysOneAtATime)
     novak.Rollback();
     EXPECT_EQ(ErrorOf([&] { NextKey(novak, "G_NENI"); }).ExceptionName(), "E_SYS$GENERATOR_UNKNOWN");
 }
-
-// A record's number goes back to who may change it; an ID below 1 names no record, so each call
-// gets a number of its own.
-TEST_F(OrdinaryUserWorkTest, BookNumbersOfRecordsAndOfNoRecord)
-{
-    DbSession sysdba(db, "SYSDBA", {});
-    sysdba.Execute(
-        "INSERT INTO SYS$PERIODS (NAME, DATE_FROM, DATE_TO) VALUES ('2025', '2025-01-01', '2025-12-31')");
-    const int type =
-        sysdba
-            .Execute(
-                "INSERT INTO SYS$BOOKS_TYPES (NAME, TABLE_NAME) VALUES ('Útvary', 'GLO_UTVARY') RETURNING ID")
-                ["ID"]
-            .AsInt();
-    const int book = sysdba
-                         .Execute("INSERT INTO SYS$BOOKS (ID_BOOK_TYPE, CODE) VALUES (:T, 'UT') RETURNING ID",
-                                  {{"T", type}})["ID"]
-                         .AsInt();
-    const int period = sysdba.Select("SELECT ID FROM SYS$PERIODS WHERE NAME = '2025'").at(0)["ID"].AsInt();
-    sysdba.Commit();
-    DbSession novak(db, "NOVAK");
-    const auto number = [&](const Variant& record) {
-        const int taken = Call(novak, "P_SYS$BOOKS_GET_NEXT_NUMBER",
-                               {{"R", record}, {"S", 0}, {"B", book}, {"P", period}})["NEXT_NUMBER"]
-                              .AsInt();
-        novak.Commit();
-        return taken;
-    };
-    EXPECT_EQ(number(unit), 1);
-    EXPECT_EQ(number(unit), 1);
-    EXPECT_EQ(number(-1), 2);
-    EXPECT_EQ(number(-1), 3);
-    EXPECT_EQ(number(Variant::Null()), 4);
-}

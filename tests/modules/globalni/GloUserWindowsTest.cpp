@@ -9,6 +9,7 @@
 #include "globalni/forms/glo_grid_Telefony.h"
 #include "globalni/forms/glo_u_phonelists.h"
 
+#include "repository/controls/rps_DBImage.h"
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/editors/rps_MDEditForm.h"
 #include "repository/lists/rps_ExtGridForm.h"
@@ -35,11 +36,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,6 +56,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBox>
 #include <QToolButton>
 #include <QTreeView>
@@ -124,6 +129,35 @@ protected:
             if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
                 found << window;
         return found;
+    }
+
+    // The file dialog that the next step opens chooses the file; a message box coming after it is
+    // told in `told` and answered with the button of that name.
+    static void WhenFileDialogChooses(const QString& path, QString* told = nullptr,
+                                      const QString& answer = {})
+    {
+        WhenModal([path, told, answer](QWidget* dialog) {
+            // Qt's own file dialog: the file chosen in it.
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(files, nullptr);
+            if (told)
+                WhenModal(
+                    [told, answer](QWidget* box) {
+                        if (auto* text = box->findChild<QLabel*>(QStringLiteral("Message")))
+                            *told = text->text();
+                        if (auto* button = box->findChild<QAbstractButton*>(answer))
+                            button->click();
+                        else
+                            box->close();
+                    },
+                    dialog);
+            // The path typed into the file name, then "Otevřít" (the dialog still reading the folder
+            // it was in before keeps its button off a while; its acceptance does not wait for it).
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
+            QMetaObject::invokeMethod(files, "accept");
+        });
     }
 
     // The firm "Zelená louka" in its editor, opened for writing.
@@ -331,6 +365,97 @@ TEST_F(GloUserWindowsTest, ThePhoneLookupOffersANewNumberAndTakesAPickedOne)
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
+// A double click on a person's photo loads a picture file, which the person keeps when saved; a
+// file over the bound is refused with a message and the photo stays; the photo's menu clears it.
+// The persons list reads no photo with its rows and shows the saved one once its column is shown.
+TEST_F(GloUserWindowsTest, APhotoLoadedByDoubleClickIsStoredAndShown)
+{
+    const int person = DemoInt(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Kučerová'"));
+    auto* editor = OpenEditor(QStringLiteral("TGloEditOsoby"), emOpen, Variant(person));
+    ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+    Activate(editor);
+    auto* photo = Item<TrpsDBImage>(editor, "imFoto");
+    ASSERT_NE(photo, nullptr);
+    const auto stored = [&] {
+        return DemoValue(QStringLiteral("SELECT FOTO FROM GLO_OSOBY WHERE ID = %1").arg(person));
+    };
+
+    QTemporaryDir folder;
+    const QString picture = folder.filePath(QStringLiteral("portret.png"));
+    QImage portrait(40, 50, QImage::Format_RGB32);
+    portrait.fill(Qt::darkCyan);
+    ASSERT_TRUE(portrait.save(picture));
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    WhenFileDialogChooses(picture);
+    QTest::mouseDClick(photo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(photo->Image().size(), QSize(40, 50));
+    // The dialog closed, the user saves with Ctrl+S in the form.
+    Activate(editor);
+    Item<QLineEdit>(editor, "edPrijmeni")->setFocus();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(stored().AsBytes(), bytes) << Errors().toStdString();
+
+    // Over 4 MB: refused before it is read, the photo stays.
+    const QString large = folder.filePath(QStringLiteral("velky.png"));
+    {
+        QFile big(large);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(4 * 1024 * 1024 + 1));
+    }
+    QString refused;
+    WhenFileDialogChooses(large, &refused, QStringLiteral("OK"));
+    QTest::mouseDClick(photo, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refused,
+              QStringLiteral("Obrázek \"velky.png\" nelze načíst. Soubor má 4,1 MB, může mít nejvýše 4 MB."));
+    EXPECT_EQ(photo->Picture(), bytes);
+
+    // The list: no photo read with the rows; the column shown, the saved photo in the person's row.
+    auto* persons = OpenList(QStringLiteral("TGloGridOsoby"));
+    ASSERT_TRUE(persons && !persons->CloseForm()) << Errors().toStdString();
+    persons->FetchAllRows();
+    const kis::data::DataSet* rows = persons->GetCurrentDataSet();
+    const int photos = rows->FieldByName(QStringLiteral("FOTO")).FieldNo();
+    int row = -1;
+    for (int r = 0; r < rows->RecordCount(); ++r) {
+        EXPECT_TRUE(rows->ValueAt(r, photos).IsEmptyOrNull());
+        if (rows->ValueAt(r, rows->FieldByName(QStringLiteral("ID")).FieldNo()).AsInt() == person)
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    kis::ui::Grid& grid = *persons->Grid();
+    const int column = grid.ColumnOfField(QStringLiteral("FOTO"));
+    EXPECT_FALSE(grid.ColumnVisible(column));
+    grid.SetColumnVisible(column, true);
+    grid.SetFocusedSourceRow(row);
+    const QModelIndex cell = grid.View()->currentIndex().siblingAtColumn(column);
+    EXPECT_FALSE(cell.data(Qt::DecorationRole).value<QIcon>().isNull());
+    persons->close();
+
+    // The photo's menu clears it; saved, the person has none.
+    Activate(editor);
+    QTimer::singleShot(50, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Vymazat"))
+                    action->trigger();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, photo->rect().center(),
+                           photo->mapToGlobal(photo->rect().center()));
+    QCoreApplication::sendEvent(photo, &menu);
+    EXPECT_TRUE(photo->Image().isNull());
+    Activate(editor);
+    Item<QLineEdit>(editor, "edPrijmeni")->setFocus();
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(stored().IsEmptyOrNull()) << Errors().toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
 namespace {
 
 // The firms list with its information panel on the firm "Zelená louka".
@@ -366,16 +491,11 @@ protected:
                            .arg(firm));
     }
 
-    // A file attached by the user: Alt+S, the file chosen in the file dialog.
-    void AttachFile(const QString& path)
+    // A file attached by the user: Alt+S, the file chosen in the file dialog; a message box coming
+    // after it is told in `told` and answered with the button of that name.
+    void AttachFile(const QString& path, QString* told = nullptr, const QString& answer = {})
     {
-        WhenModal([path](QWidget* dialog) {
-            // Qt's own file dialog: the file chosen in it.
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(files, nullptr);
-            files->selectFile(path);
-            files->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->click();
-        });
+        WhenFileDialogChooses(path, told, answer);
         list->GridTV()->setFocus();
         Press(Qt::Key_S, Qt::AltModifier);
         // The dialog closed: the list is the window in front again.
@@ -445,6 +565,66 @@ TEST_F(GloInfoPanelTest, ThePanelKeepsTheFocusedRecordAndSaysWhereADocumentLies)
     EXPECT_TRUE(told.contains(QDir::toNativeSeparators(acDocumentsTempFolder()))) << told.toStdString();
     EXPECT_TRUE(kis::test::SaveArtifact(*list, QStringLiteral("TGloGridFirmy-infopanel.png")));
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A file linked under the name of a document the firm has already asks, as a deletion asks, whether
+// to replace it: "Ne" keeps the stored document and links nothing, "Ano" replaces it. A file over
+// the bound is refused unread, with a message saying so.
+TEST_F(GloInfoPanelTest, AFileLinkedUnderANameTheRecordHoldsAsksWhetherToReplaceIt)
+{
+    panel->tbPages()->setCurrentWidget(panel->DocumentsPage());
+    QTemporaryDir folder;
+    const auto write = [&](const QString& subfolder, const QByteArray& content) {
+        QDir(folder.path()).mkpath(subfolder);
+        const QString path = folder.filePath(subfolder + QStringLiteral("/smlouva.txt"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    };
+    const QString first = write(QStringLiteral("puvodni"), "Smlouva o dílo, první znění");
+    const QString second = write(QStringLiteral("nova"), "Smlouva o dílo, druhé znění");
+    const auto stored = [&] {
+        return DemoValue(QStringLiteral("SELECT D.\"VALUE\" FROM SYS$DOCUMENTS D JOIN GLO_FIRMY F ON "
+                                        "F.ID_REFERENCE = D.MASTER_ID_REFERENCE WHERE F.ID = %1")
+                             .arg(firm))
+            .AsBytes();
+    };
+    const auto documents = [&] {
+        return DemoInt(QStringLiteral("SELECT COUNT(*) FROM SYS$DOCUMENTS D JOIN GLO_FIRMY F ON "
+                                      "F.ID_REFERENCE = D.MASTER_ID_REFERENCE WHERE F.ID = %1")
+                           .arg(firm));
+    };
+    AttachFile(first);
+    ASSERT_TRUE(WaitFor([&] { return ListedDocuments() == QStringList{QStringLiteral("smlouva.txt")}; }))
+        << Errors().toStdString();
+
+    QString asked;
+    AttachFile(second, &asked, QStringLiteral("No"));
+    EXPECT_EQ(asked, QStringLiteral("Nahradit dokument \"smlouva.txt\"?"));
+    EXPECT_EQ(stored(), QByteArray("Smlouva o dílo, první znění"));
+    EXPECT_EQ(documents(), 1);
+    EXPECT_EQ(ListedDocuments(), QStringList{QStringLiteral("smlouva.txt")});
+
+    asked.clear();
+    AttachFile(second, &asked, QStringLiteral("Yes"));
+    EXPECT_FALSE(asked.isEmpty());
+    EXPECT_EQ(stored(), QByteArray("Smlouva o dílo, druhé znění"));
+    EXPECT_EQ(documents(), 1);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+
+    // A sparse file of 64 MB and a byte: refused before a byte of it is read.
+    const QString large = folder.filePath(QStringLiteral("velky.bin"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(64 * 1024 * 1024 + 1));
+    }
+    QString refused;
+    AttachFile(large, &refused, QStringLiteral("OK"));
+    EXPECT_EQ(refused, QStringLiteral("Soubor \"velky.bin\" nelze připojit. Soubor má 64,1 MB, může mít "
+                                      "nejvýše 64 MB."));
+    EXPECT_EQ(documents(), 1);
 }
 
 // "Nová" starts a notation that is written only when the user saves it: Esc drops it, Ctrl+S

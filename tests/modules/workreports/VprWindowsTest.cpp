@@ -14,9 +14,11 @@
 
 #include "repository/controls/rps_GridLookup.h"
 #include "repository/controls/rps_Properties.h"
+#include "repository/controls/rps_SystemBarCombos.h"
 #include "repository/controls/rps_UnitsComboBox.h"
 #include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_DocGridForm.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/db/ac_Query.h"
@@ -1137,4 +1139,67 @@ TEST_F(VprAllWorkersWindowsTest, PrintPreviewOfTheRecordsOpensAtAReadableSize)
     EXPECT_GE(size.width(), screen.width() * 8 / 10);
     EXPECT_GE(size.height(), screen.height() * 8 / 10);
     EXPECT_GE(zoom, 0.3);
+}
+
+// A manager starts a new monthly form from its list (Insert) and cancels it (Esc, "Ano"): no error
+// box, no number of the book taken; the editor starts a new form again, and that one, saved, takes
+// the book's next number.
+TEST_F(VprAllWorkersWindowsTest, ANewMonthlyFormCancelledTakesNoNumberAndTheNextOneSavedTakesTheNext)
+{
+    const QString taken = QStringLiteral(
+        "SELECT COUNT(*) FROM SYS$BOOKS_NUMBERS N JOIN SYS$BOOKS B ON B.ID = N.ID_BOOK "
+        "JOIN SYS$BOOKS_TYPES T ON T.ID = B.ID_BOOK_TYPE WHERE T.TABLE_NAME = 'VPR_VYKAZ_M_P'");
+    const int before = DemoInt(taken);
+    auto* list = qobject_cast<TrpsDocGridForm*>(OpenList(QStringLiteral("TVprGridMesicniPracovnik")));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    // The book the manager chooses on the list's tool bar.
+    TrpsBooksBarComboBox* books = list->BooksComboBox();
+    ASSERT_NE(books, nullptr);
+    books->SetItemIndex(books->Combo()->findText(QStringLiteral("MVP")));
+    ASSERT_GT(list->BookID(), 0);
+    Activate(list->FormWindow());
+    list->GridTV()->setFocus();
+    list->UpdateActions();
+    Press(Qt::Key_Insert);
+    TVprEditMesicniPracovnik* form = nullptr;
+    WaitFor([&] {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* opened = qobject_cast<TVprEditMesicniPracovnik*>(widget))
+                form = opened;
+        return form != nullptr;
+    });
+    ASSERT_NE(form, nullptr) << Errors().toStdString();
+    forms << form;
+    Activate(form->FormWindow());
+    form->MonthCombo()->setFocus();
+    {
+        kis::test::DialogAnswers answers;
+        Press(Qt::Key_Escape);
+        EXPECT_EQ(answers.texts.size(), 1);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Errors(), QString());
+    EXPECT_EQ(DemoInt(taken), before);
+
+    const kis::data::DataSet* master = form->GetMainQuery();
+    ASSERT_EQ(master->State(), kis::data::DataSetState::Insert);
+    // The message closed, the user clicks back into the form.
+    Activate(form->FormWindow());
+    form->MonthCombo()->setFocus();
+    Press(Qt::Key_Up);
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Errors(), QString());
+    const int id = master->FieldByName(QStringLiteral("ID")).AsInteger();
+    EXPECT_EQ(DemoInt(taken), before + 1);
+    // The highest number of the book's period before it, plus one; shown once saved.
+    const int number =
+        DemoInt(QStringLiteral("SELECT CISLO_DOKLADU FROM VPR_VYKAZ_M_P WHERE ID = %1").arg(id));
+    EXPECT_EQ(number, DemoInt(QStringLiteral("SELECT COALESCE(MAX(N.NUMBER), 0) FROM SYS$BOOKS_NUMBERS N "
+                                             "JOIN VPR_VYKAZ_M_P F ON F.ID_KNIHY = N.ID_BOOK AND "
+                                             "F.ID_OBDOBI = N.ID_PERIOD WHERE F.ID = %1 AND N.NUMBER <> %2")
+                                  .arg(id)
+                                  .arg(number)) +
+                          1);
+    EXPECT_EQ(master->FieldByName(QStringLiteral("CISLO_DOKLADU")).AsInteger(), number);
 }

@@ -5,6 +5,7 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -125,4 +126,30 @@ TEST(Events, MoreNamesThanOneRequestCarries)
         return received.counts.value(QStringLiteral("EVENT_3")) == 1 &&
                received.counts.value(QStringLiteral("EVENT_18")) == 1;
     }));
+}
+
+// Paced, a stream of events is reported once at once and once when the while has passed, with
+// every posting counted, however many deliveries the engine makes.
+TEST(Events, APacedListenerReportsAStreamOnceAtOnceAndOnceAtTheEnd)
+{
+    kis::test::TestDatabase db;
+    Attachment listening;
+    Attachment posting;
+    listening.Attach(db.Params());
+    posting.Attach(db.Params());
+    EventListener listener(listening, {QStringLiteral("GLO_OBCE")});
+    listener.SetMinimalInterval(2000);
+    int reports = 0;
+    int posted = 0;
+    QObject::connect(&listener, &EventListener::EventReceived, [&](const QString&, int count) {
+        ++reports;
+        posted += count;
+    });
+    kis::test::WaitFor([] { return false; }, 300);
+    for (int i = 0; i < 40; ++i) {
+        Post(posting, QStringLiteral("GLO_OBCE"));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(kis::test::WaitFor([&] { return posted == 40; }, 10000)) << posted;
+    EXPECT_EQ(reports, 2);
 }

@@ -52,6 +52,12 @@ const char* const AgendaObjects[] = {
     // What the agenda grants: its users write the table, take new keys and lock through the
     // procedures that serve the editors.
     "GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INSERT TO TRIGGER TST_DOKLADY_BI",
+    // A document of a book takes its number as it is stored, as the agendas' tables do.
+    "CREATE TRIGGER TST_DOKLADY_CISLO FOR TST_DOKLADY ACTIVE BEFORE INSERT OR UPDATE POSITION 20 AS BEGIN "
+    "IF (NEW.CISLO_DOKLADU IS NULL AND NEW.ID_KNIHY IS NOT NULL) THEN "
+    "EXECUTE PROCEDURE P_SYS$BOOKS_NUMBER_RECORD(NEW.ID, NEW.STAV_ZAZNAMU, NEW.ID_KNIHY, NEW.ID_OBDOBI) "
+    "RETURNING_VALUES NEW.CISLO_DOKLADU, NEW.PLNE_CISLO_DOKLADU; END",
+    "GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_NUMBER_RECORD TO TRIGGER TST_DOKLADY_CISLO",
     "GRANT SELECT, INSERT, UPDATE, DELETE ON TST_DOKLADY TO ROLE USERS",
     "GRANT USAGE ON SEQUENCE G_TST_DOKLADY TO PROCEDURE P_SYS$GENERATOR_NEXT",
     "GRANT SELECT, UPDATE ON TST_DOKLADY TO PROCEDURE P_SYS$RECORDS_LOCK",
@@ -77,11 +83,13 @@ const char* const AgendaData[] = {
     "UPDATE SYS$BOOKS_DETAILS SET AUTO_NUMBERING = 0, NEXT_NUMBER_TYPE = 2 WHERE ID_BOOK = 2",
     "UPDATE SYS$BOOKS_DETAILS SET AUTO_NUMBERING = 0, NEXT_NUMBER_TYPE = 1, DOC_NO_MASK = 'ZL/' WHERE "
     "ID_BOOK = 3",
-    // Saved documents of book FV in 2025: 1 and 2 in the first state without a number yet, 3 in the
-    // second state.
+    // Saved documents of book FV in 2025, typed in before the book numbered them: 1 and 2 in the first
+    // state without a number yet, 3 in the second state.
+    "ALTER TRIGGER TST_DOKLADY_CISLO INACTIVE",
     "INSERT INTO TST_DOKLADY (ID, ID_KNIHY, ID_OBDOBI, NAZEV, STAV_ZAZNAMU) VALUES (1, 1, 1, 'Nájem', 0)",
     "INSERT INTO TST_DOKLADY (ID, ID_KNIHY, ID_OBDOBI, NAZEV, STAV_ZAZNAMU) VALUES (2, 1, 1, 'Energie', 0)",
     "INSERT INTO TST_DOKLADY (ID, ID_KNIHY, ID_OBDOBI, NAZEV, STAV_ZAZNAMU) VALUES (3, 1, 1, 'Služby', 1)",
+    "ALTER TRIGGER TST_DOKLADY_CISLO ACTIVE",
     "SET GENERATOR G_TST_DOKLADY TO 100",
 };
 
@@ -192,18 +200,16 @@ protected:
     QList<QPointer<TTstEditDoklad>> forms;
 };
 
-TEST_F(DocEditFormTest, NumbersANewDocumentUnderTheMaskOfItsBookAndPeriod)
+TEST_F(DocEditFormTest, NumbersANewDocumentUnderTheMaskOfItsBookAndPeriodAsItIsSaved)
 {
     TTstEditDoklad* first = Open(emNew, BookFV);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->BookNumbering(), bnAutomatic);
     EXPECT_EQ(first->BookLabel()->text(), QStringLiteral("Kniha: FV"));
-    // The document belongs to the book and has its number and full number at once.
+    // The document belongs to the book; the book numbers it as it is saved, so its number control
+    // is locked and empty until then.
     EXPECT_EQ(Value(first, "ID_KNIHY").AsInt(), BookFV);
-    EXPECT_EQ(Value(first, "CISLO_DOKLADU").AsInt(), 1);
-    EXPECT_EQ(Value(first, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2025-0001"));
-    EXPECT_EQ(first->Form().edPlneCislo->text(), QStringLiteral("FV2025-0001"));
-    // The book numbers the document: its number control is locked.
+    EXPECT_TRUE(Value(first, "CISLO_DOKLADU").IsEmptyOrNull());
     EXPECT_FALSE(first->Form().edCisloDokladu->isEnabled());
     QTest::keyClicks(first->Form().edNazev, QStringLiteral("Najem za brezen"));
     first->resize(860, 460);
@@ -211,17 +217,28 @@ TEST_F(DocEditFormTest, NumbersANewDocumentUnderTheMaskOfItsBookAndPeriod)
     EXPECT_TRUE(SaveArtifact(*first->FormWindow(), QStringLiteral("rps-doc-edit-form.png")));
     ASSERT_TRUE(first->DataPost()) << Errors().toStdString();
     EXPECT_EQ(Stored(101, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2025-0001"));
+    EXPECT_EQ(Value(first, "CISLO_DOKLADU").AsInt(), 1);
+    EXPECT_EQ(first->Form().edPlneCislo->text(), QStringLiteral("FV2025-0001"));
 
-    // The next document of the period takes the next number; another period starts its own series
-    // and its year.
+    // A new document the user leaves unsaved takes no number: the next saved one takes the next
+    // number of the period; another period starts its own series and its year.
+    TTstEditDoklad* dropped = Open(emNew, BookFV);
+    ASSERT_TRUE(dropped);
+    QTest::keyClicks(dropped->Form().edNazev, QStringLiteral("Rozepsany"));
+    dropped->qMain()->Cancel();
     TTstEditDoklad* second = Open(emNew, BookFV);
     ASSERT_TRUE(second);
+    QTest::keyClicks(second->Form().edNazev, QStringLiteral("Energie za brezen"));
+    ASSERT_TRUE(second->DataPost()) << Errors().toStdString();
     EXPECT_EQ(Value(second, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2025-0002"));
     TTstEditDoklad* nextYear = Open(emNew, BookFV, 2);
     ASSERT_TRUE(nextYear);
+    EXPECT_EQ(Value(nextYear, "ID_OBDOBI").AsInt(), 2);
+    QTest::keyClicks(nextYear->Form().edNazev, QStringLiteral("Najem za leden"));
+    ASSERT_TRUE(nextYear->DataPost()) << Errors().toStdString();
     EXPECT_EQ(Value(nextYear, "CISLO_DOKLADU").AsInt(), 1);
     EXPECT_EQ(Value(nextYear, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2026-0001"));
-    EXPECT_EQ(Value(nextYear, "ID_OBDOBI").AsInt(), 2);
+    EXPECT_EQ(Errors(), QString());
 }
 
 TEST_F(DocEditFormTest, TwoEditorsSavingNewDocumentsAtOnceGetConsecutiveDistinctNumbers)
@@ -250,15 +267,14 @@ TEST_F(DocEditFormTest, TheBooksNumberingModeOpensOrLocksTheNumberControl)
         int Book;
         TBookNumbering Mode;
         bool ControlOpen;
-        Variant Number;
-        QString FullNumber;
+        QString FullNumber; // once saved without a number typed
     };
     const Case cases[] = {
-        {BookFV, bnAutomatic, false, 1, QStringLiteral("FV2025-0001")},
-        // The editor proposes the number; the user may change it.
-        {BookZL, bnGenerateAppropriate, true, 1, QStringLiteral("ZL/1")},
-        // The user types the number: a new document starts without one.
-        {BookPO, bnManual, true, Variant::Null(), QString()},
+        {BookFV, bnAutomatic, false, QStringLiteral("FV2025-0001")},
+        // The user may type the number; left empty, the book gives the next one.
+        {BookZL, bnGenerateAppropriate, true, QStringLiteral("ZL/1")},
+        // The user types the number: left empty, the document stays without one.
+        {BookPO, bnManual, true, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Book);
@@ -266,7 +282,9 @@ TEST_F(DocEditFormTest, TheBooksNumberingModeOpensOrLocksTheNumberControl)
         ASSERT_TRUE(form);
         EXPECT_EQ(form->BookNumbering(), c.Mode);
         EXPECT_EQ(form->Form().edCisloDokladu->isEnabled(), c.ControlOpen);
-        EXPECT_EQ(Value(form, "CISLO_DOKLADU"), c.Number);
+        EXPECT_TRUE(Value(form, "CISLO_DOKLADU").IsEmptyOrNull());
+        QTest::keyClicks(form->Form().edNazev, QStringLiteral("Doklad"));
+        ASSERT_TRUE(form->DataPost()) << Errors().toStdString();
         EXPECT_EQ(Value(form, "PLNE_CISLO_DOKLADU").AsString(), c.FullNumber);
     }
 
@@ -279,27 +297,30 @@ TEST_F(DocEditFormTest, TheBooksNumberingModeOpensOrLocksTheNumberControl)
     EXPECT_FALSE(all->actDuplicateRecord()->isEnabled());
 }
 
-TEST_F(DocEditFormTest, EditingInTheFirstStateAndMovingTheStateNumberTheDocument)
+TEST_F(DocEditFormTest, ADocumentWithoutANumberTakesOneWhenItIsSavedAgain)
 {
     TTstEditDoklad* form = Open(emOpen, BookFV, 1, Variant(std::vector<Variant>{1, 3}));
     ASSERT_TRUE(form);
-    // A document in a later state is edited without a number being taken.
+    // Moved to another state and saved, a document the book had not numbered yet gets its number.
     ASSERT_TRUE(form->qMain()->Locate(QStringLiteral("ID"), 3));
     QTest::keyClicks(form->Form().edNazev, QStringLiteral(" 2"));
     EXPECT_EQ(form->qMain()->State(), kis::data::DataSetState::Edit);
-    EXPECT_TRUE(Value(form, "CISLO_DOKLADU").IsEmptyOrNull());
-    // Moving it to another state numbers it for that state.
     form->qMain()->FieldByName(QStringLiteral("STAV_ZAZNAMU")).SetValue(2);
-    EXPECT_EQ(Value(form, "CISLO_DOKLADU").AsInt(), 1);
-    EXPECT_EQ(Value(form, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2025-0001"));
+    EXPECT_TRUE(Value(form, "CISLO_DOKLADU").IsEmptyOrNull());
+    EXPECT_FALSE(form->Form().edCisloDokladu->isEnabled());
     ASSERT_TRUE(form->DataPost()) << Errors().toStdString();
     EXPECT_EQ(Stored(3, "CISLO_DOKLADU").AsInt(), 1);
+    EXPECT_EQ(Value(form, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2025-0001"));
 
-    // A document in the first state gets its number as soon as it goes into editing.
+    // Edited in its first state and saved, the next one gets the next number, and keeps it when it
+    // is saved again.
     ASSERT_TRUE(form->qMain()->Locate(QStringLiteral("ID"), 1));
     QTest::keyClicks(form->Form().edNazev, QStringLiteral(" 2"));
+    ASSERT_TRUE(form->DataPost()) << Errors().toStdString();
     EXPECT_EQ(Value(form, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2025-0002"));
-    EXPECT_FALSE(form->Form().edCisloDokladu->isEnabled());
+    QTest::keyClicks(form->Form().edNazev, QStringLiteral(" 3"));
+    ASSERT_TRUE(form->DataPost()) << Errors().toStdString();
+    EXPECT_EQ(Stored(1, "PLNE_CISLO_DOKLADU").AsString(), QStringLiteral("FV2025-0002"));
 }
 
 TEST_F(DocEditFormTest, ThePanelShowsTheDocumentsAndNotationsOfTheEditedRecord)

@@ -9,6 +9,14 @@
 -- (the user enters numbers). A number is given to a record once per book and period and stays
 -- taken in SYS$BOOKS_NUMBERS; asked again, the record gets the same number.
 --
+-- A number is taken only when the document that carries it is stored, in the same transaction: the
+-- tables of the book types take it in a trigger when a document with a book has no number yet
+-- (P_SYS$BOOKS_NUMBER_RECORD), so a document the user cancels takes none and a rolled-back store
+-- gives its number back. No user calls the numbering himself. The next number costs the same in a
+-- book of any size: a continuous series reads its highest number through a descending index, an
+-- uninterrupted one starts at the number below which every number of the series is taken
+-- (SYS$BOOKS_NEXT_FREE).
+--
 -- The document-number mask (DOC_NO_MASK): a run of "#" stands for the number padded with zeros to
 -- the run's length, "{RRRR}" and "{RR}" for the year of the period's start; a mask without "#" gets
 -- the number at its end, an empty mask gives the number alone.
@@ -85,6 +93,20 @@ CREATE TABLE SYS$BOOKS_NUMBERS (
         REFERENCES SYS$BOOKS_DETAILS (ID_BOOK, ID_PERIOD) ON DELETE CASCADE ON UPDATE CASCADE
 );
 CREATE INDEX IX_SYS$BOOKS_NUMBERS_RECORD ON SYS$BOOKS_NUMBERS (ID_RECORD);
+CREATE DESCENDING INDEX IX_SYS$BOOKS_NUMBERS_LAST ON SYS$BOOKS_NUMBERS (ID_BOOK, ID_PERIOD, NUMBER);
+
+-- Of an uninterrupted series: every number from START_NUMBER below FREE_FROM is taken by a stored
+-- document. Kept by the stores that take numbers; a store that finds the row locked by another one
+-- leaves it, and the next store moves it on.
+CREATE TABLE SYS$BOOKS_NEXT_FREE (
+    ID_BOOK      INTEGER NOT NULL,
+    ID_PERIOD    INTEGER NOT NULL,
+    START_NUMBER INTEGER NOT NULL,
+    FREE_FROM    INTEGER NOT NULL,
+    CONSTRAINT PK_SYS$BOOKS_NEXT_FREE PRIMARY KEY (ID_BOOK, ID_PERIOD),
+    CONSTRAINT FK_SYS$BOOKS_NEXT_FREE_DETAIL FOREIGN KEY (ID_BOOK, ID_PERIOD)
+        REFERENCES SYS$BOOKS_DETAILS (ID_BOOK, ID_PERIOD) ON DELETE CASCADE ON UPDATE CASCADE
+);
 
 SET TERM ^ ;
 
@@ -370,9 +392,8 @@ END^
 
 -- The number of a record in a book and period, given once (see the head of this file). Two callers
 -- never get the same number: the one that finds its candidate taken (also by a transaction not yet
--- committed) goes on to the next free one. A book without numbering gives NULLs. The number given
--- to a record goes again only to a caller who may change that record (bit 1 on it, in the table of
--- the book's type); a record ID below 1 names no record and gets a new number each time.
+-- committed) goes on to the next free one. A book without numbering gives NULLs. A record ID below
+-- 1 names no record and gets a new number each time. Internal: the stores of documents call it.
 CREATE PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER (AID_VYCLENENEHO_ZAZNAMU INTEGER, ASTAV_ZAZNAMU SMALLINT,
                                               AID_BOOK INTEGER, AID_PERIOD INTEGER)
 RETURNS (NEXT_NUMBER INTEGER, FULL_DOC_NUMBER VARCHAR(100))
@@ -385,17 +406,17 @@ DECLARE VARIABLE BOOK_CODE VARCHAR(20);
 DECLARE VARIABLE PERIOD_NAME VARCHAR(50);
 DECLARE VARIABLE PERIOD_FROM DATE;
 DECLARE VARIABLE CANDIDATE INTEGER;
-DECLARE VARIABLE RECORD_TABLE VARCHAR(31);
+DECLARE VARIABLE HINT_START INTEGER;
+DECLARE VARIABLE FREE_FROM INTEGER;
+DECLARE VARIABLE STORED_FREE_FROM INTEGER;
+DECLARE VARIABLE SKIPPED SMALLINT = 0;
 BEGIN
-    SELECT D.ACTIVE, D.START_NUMBER, D.NEXT_NUMBER_TYPE, D.DOC_NO_MASK, B.CODE, P.NAME, P.DATE_FROM,
-           UPPER(T.TABLE_NAME)
+    SELECT D.ACTIVE, D.START_NUMBER, D.NEXT_NUMBER_TYPE, D.DOC_NO_MASK, B.CODE, P.NAME, P.DATE_FROM
         FROM SYS$BOOKS_DETAILS D
         JOIN SYS$BOOKS B ON B.ID = D.ID_BOOK
-        JOIN SYS$BOOKS_TYPES T ON T.ID = B.ID_BOOK_TYPE
         JOIN SYS$PERIODS P ON P.ID = D.ID_PERIOD
         WHERE D.ID_BOOK = :AID_BOOK AND D.ID_PERIOD = :AID_PERIOD
-        INTO :ACTIVE, :START_NUMBER, :NEXT_NUMBER_TYPE, :DOC_NO_MASK, :BOOK_CODE, :PERIOD_NAME, :PERIOD_FROM,
-             :RECORD_TABLE;
+        INTO :ACTIVE, :START_NUMBER, :NEXT_NUMBER_TYPE, :DOC_NO_MASK, :BOOK_CODE, :PERIOD_NAME, :PERIOD_FROM;
     IF (ROW_COUNT = 0) THEN
         EXCEPTION E_SYS$BOOK_NO_DETAIL;
     IF (ACTIVE = 0) THEN
@@ -408,10 +429,6 @@ BEGIN
 
     IF (AID_VYCLENENEHO_ZAZNAMU < 1) THEN
         AID_VYCLENENEHO_ZAZNAMU = NULL;
-    IF (AID_VYCLENENEHO_ZAZNAMU IS NOT NULL AND COALESCE(RECORD_TABLE, '') = '') THEN
-        AID_VYCLENENEHO_ZAZNAMU = NULL;
-    IF (AID_VYCLENENEHO_ZAZNAMU IS NOT NULL) THEN
-        EXECUTE PROCEDURE P_SYS$RECORD_TEST_RIGHT(:RECORD_TABLE, :AID_VYCLENENEHO_ZAZNAMU, 1, _UTF8 'číslo dokladu');
     IF (AID_VYCLENENEHO_ZAZNAMU IS NOT NULL) THEN
         SELECT FIRST 1 NUMBER FROM SYS$BOOKS_NUMBERS
             WHERE ID_RECORD = :AID_VYCLENENEHO_ZAZNAMU AND ID_BOOK = :AID_BOOK AND ID_PERIOD = :AID_PERIOD
@@ -422,19 +439,27 @@ BEGIN
     BEGIN
         START_NUMBER = COALESCE(START_NUMBER, 1);
         IF (NEXT_NUMBER_TYPE = 1) THEN
-            SELECT MAXVALUE(:START_NUMBER, COALESCE(MAX(NUMBER) + 1, :START_NUMBER)) FROM SYS$BOOKS_NUMBERS
+        BEGIN
+            -- After the highest number given, read from the top of the descending index.
+            SELECT FIRST 1 NUMBER + 1 FROM SYS$BOOKS_NUMBERS
                 WHERE ID_BOOK = :AID_BOOK AND ID_PERIOD = :AID_PERIOD
+                ORDER BY ID_BOOK DESC, ID_PERIOD DESC, NUMBER DESC
                 INTO :CANDIDATE;
-        ELSE IF (NOT EXISTS (SELECT 1 FROM SYS$BOOKS_NUMBERS
-                             WHERE ID_BOOK = :AID_BOOK AND ID_PERIOD = :AID_PERIOD AND NUMBER = :START_NUMBER)) THEN
-            CANDIDATE = START_NUMBER;
+            CANDIDATE = MAXVALUE(:START_NUMBER, COALESCE(:CANDIDATE, :START_NUMBER));
+        END
         ELSE
-            SELECT MIN(N.NUMBER) + 1 FROM SYS$BOOKS_NUMBERS N
-                WHERE N.ID_BOOK = :AID_BOOK AND N.ID_PERIOD = :AID_PERIOD AND N.NUMBER >= :START_NUMBER
-                  AND NOT EXISTS (SELECT 1 FROM SYS$BOOKS_NUMBERS M
-                                  WHERE M.ID_BOOK = N.ID_BOOK AND M.ID_PERIOD = N.ID_PERIOD
-                                    AND M.NUMBER = N.NUMBER + 1)
-                INTO :CANDIDATE;
+        BEGIN
+            -- From the number below which the series is whole; over the numbers stored meanwhile.
+            SELECT START_NUMBER, FREE_FROM FROM SYS$BOOKS_NEXT_FREE
+                WHERE ID_BOOK = :AID_BOOK AND ID_PERIOD = :AID_PERIOD
+                INTO :HINT_START, :STORED_FREE_FROM;
+            FREE_FROM = IIF(HINT_START IS DISTINCT FROM START_NUMBER, START_NUMBER,
+                            MAXVALUE(START_NUMBER, STORED_FREE_FROM));
+            WHILE (EXISTS (SELECT 1 FROM SYS$BOOKS_NUMBERS
+                           WHERE ID_BOOK = :AID_BOOK AND ID_PERIOD = :AID_PERIOD AND NUMBER = :FREE_FROM)) DO
+                FREE_FROM = FREE_FROM + 1;
+            CANDIDATE = FREE_FROM;
+        END
 
         WHILE (NEXT_NUMBER IS NULL) DO
         BEGIN
@@ -444,6 +469,9 @@ BEGIN
             WHEN GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE NO_DUP, GDSCODE LOCK_CONFLICT, GDSCODE DEADLOCK,
                  GDSCODE UPDATE_CONFLICT DO
             BEGIN
+                -- Taken by another caller's store, maybe not yet committed: the series is whole
+                -- only up to here until that store ends.
+                SKIPPED = 1;
                 CANDIDATE = CANDIDATE + 1;
                 IF (NEXT_NUMBER_TYPE = 0) THEN
                     WHILE (EXISTS (SELECT 1 FROM SYS$BOOKS_NUMBERS
@@ -451,10 +479,41 @@ BEGIN
                         CANDIDATE = CANDIDATE + 1;
             END
         END
+
+        IF (NEXT_NUMBER_TYPE = 0) THEN
+        BEGIN
+            IF (SKIPPED = 0) THEN
+                FREE_FROM = NEXT_NUMBER + 1;
+            IF (FREE_FROM IS DISTINCT FROM STORED_FREE_FROM OR HINT_START IS DISTINCT FROM START_NUMBER) THEN
+            BEGIN
+                UPDATE OR INSERT INTO SYS$BOOKS_NEXT_FREE (ID_BOOK, ID_PERIOD, START_NUMBER, FREE_FROM)
+                    VALUES (:AID_BOOK, :AID_PERIOD, :START_NUMBER, :FREE_FROM)
+                    MATCHING (ID_BOOK, ID_PERIOD);
+                -- Another store holds the row: it moves the mark on itself, or the next one does.
+                WHEN GDSCODE LOCK_CONFLICT, GDSCODE DEADLOCK, GDSCODE UPDATE_CONFLICT, GDSCODE UNIQUE_KEY_VIOLATION,
+                     GDSCODE NO_DUP DO
+                    FREE_FROM = NULL;
+            END
+        END
     END
 
     EXECUTE PROCEDURE P_SYS$BOOKS_FORMAT_NUMBER(:DOC_NO_MASK, :NEXT_NUMBER, :PERIOD_FROM)
         RETURNING_VALUES :FULL_DOC_NUMBER;
+END^
+
+-- The number a document takes as it is stored, from the triggers of the document tables: nothing
+-- for a document without a book or a book without settings for the document's period (the user
+-- types its number), else the number of P_SYS$BOOKS_GET_NEXT_NUMBER.
+CREATE PROCEDURE P_SYS$BOOKS_NUMBER_RECORD (AID_RECORD INTEGER, ASTAV_ZAZNAMU SMALLINT, AID_BOOK INTEGER,
+                                           AID_PERIOD INTEGER)
+RETURNS (NUMBER INTEGER, FULL_DOC_NUMBER VARCHAR(100))
+AS
+BEGIN
+    IF (AID_BOOK IS NULL OR AID_PERIOD IS NULL OR NOT EXISTS (
+            SELECT 1 FROM SYS$BOOKS_DETAILS WHERE ID_BOOK = :AID_BOOK AND ID_PERIOD = :AID_PERIOD)) THEN
+        EXIT;
+    EXECUTE PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER(:AID_RECORD, :ASTAV_ZAZNAMU, :AID_BOOK, :AID_PERIOD)
+        RETURNING_VALUES :NUMBER, :FULL_DOC_NUMBER;
 END^
 
 SET TERM ; ^
@@ -497,14 +556,15 @@ GRANT EXECUTE ON PROCEDURE P_SYS$TEST_ADMINISTRATOR TO PROCEDURE P_SYS$BOOKS_DET
 GRANT SELECT, INSERT, UPDATE ON SYS$BOOKS_DETAILS TO PROCEDURE P_SYS$BOOKS_DETAILS_UPDATE;
 GRANT SELECT ON SYS$BOOKS_DETAILS TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
 GRANT SELECT ON SYS$BOOKS TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
-GRANT SELECT ON SYS$BOOKS_TYPES TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
-GRANT EXECUTE ON PROCEDURE P_SYS$RECORD_TEST_RIGHT TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
 GRANT SELECT ON SYS$PERIODS TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
 GRANT SELECT, INSERT ON SYS$BOOKS_NUMBERS TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
+GRANT SELECT, INSERT, UPDATE ON SYS$BOOKS_NEXT_FREE TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
 GRANT USAGE ON EXCEPTION E_SYS$BOOK_NO_DETAIL TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
 GRANT USAGE ON EXCEPTION E_SYS$BOOK_NOT_ACTIVE TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
 GRANT USAGE ON EXCEPTION E_SYS$BOOK_NUMBER_TYPE TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
 GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_FORMAT_NUMBER TO PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER;
+GRANT SELECT ON SYS$BOOKS_DETAILS TO PROCEDURE P_SYS$BOOKS_NUMBER_RECORD;
+GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER TO PROCEDURE P_SYS$BOOKS_NUMBER_RECORD;
 
 GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_TYPES_READ TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_TYPES_UPDATE TO ROLE USERS;
@@ -515,4 +575,3 @@ GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_DELETE TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_DETAILS_READ TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_DETAILS_UPDATE TO ROLE USERS;
 GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_FORMAT_NUMBER TO ROLE USERS;
-GRANT EXECUTE ON PROCEDURE P_SYS$BOOKS_GET_NEXT_NUMBER TO ROLE USERS;

@@ -42,7 +42,10 @@ CREATE TABLE GLO_OSOBY_VSECHNY (
     USER_NAME       VARCHAR(31),
     CONSTRAINT PK_GLO_OSOBY PRIMARY KEY (ID),
     CONSTRAINT CH_GLO_OSOBY_PRIZNAKY CHECK (VLASTNI IN (0, 1) AND PRACOVNIK IN (0, 1) AND KMENOVY IN (0, 1) AND AKTIVNI IN (0, 1)
-                                      AND VEREJNY IN (0, 1))
+                                      AND VEREJNY IN (0, 1)),
+    -- A photo holds at most 4 MB: every user may change the shared persons, and a list that shows
+    -- the photos must not take more memory for them than a few lists take.
+    CONSTRAINT CH_GLO_OSOBY_FOTO CHECK (FOTO IS NULL OR OCTET_LENGTH(FOTO) <= 4194304)
 );
 CREATE INDEX IX_GLO_OSOBY_USER_NAME ON GLO_OSOBY_VSECHNY COMPUTED BY (UPPER(USER_NAME));
 

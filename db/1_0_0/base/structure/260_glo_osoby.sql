@@ -34,6 +34,8 @@ SET TERM ^ ;
 
 -- Parameters that are NULL do not restrict. AVLASTNI 0: company persons, 1: private contacts;
 -- APRACOVNIK, AKMENOVY and AAKTIVNI 1: only workers, employees or active persons, 0: no restriction.
+-- The photo comes only with the one person asked for: a list reads the photos of the rows it shows
+-- by their keys, when their column is shown.
 -- ZAMESTNAN_OD and ZAMESTNAN_DO stay empty: no register of this database keeps employment dates.
 CREATE PROCEDURE P_GLO_OSOBY_READ (AID INTEGER, AVLASTNI SMALLINT, APRACOVNIK SMALLINT, AKMENOVY SMALLINT,
                                    AAKTIVNI SMALLINT)
@@ -66,10 +68,11 @@ END
 
 BEGIN
     FOR SELECT O.ID, O.ID_REFERENCE, O.PRIJMENI, O.JMENO, O.DRUHE_JMENO, O.TITUL_PRED, O.TITUL_ZA, O.FUNKCE,
-               O.PREZDIVKA, O.E_MAIL1, O.E_MAIL2, O.E_MAIL3, O.WEB, O.ICQ, O.FOTO, O.JMENO_PARTNERA,
-               O.JMENO_MANAZERA, O.JMENO_ASISTENTA, O.NAROZENINY, O.JMENINY, O.VYROCI, O.ODDELENI, O.PROFESE,
-               O.KANCELAR, O.POZNAMKA, O.VLASTNI, O.PRACOVNIK, O.KMENOVY, O.AKTIVNI, O.VEREJNY, O.USER_NAME,
-               O.PLNE_JMENO, O.PLNE_JMENO_TITUL_ZA, O.TITUL_STR, O.TITUL_ZA_STR, V.VYTVORIL, V.DATUM_VYTVORENI,
+               O.PREZDIVKA, O.E_MAIL1, O.E_MAIL2, O.E_MAIL3, O.WEB, O.ICQ, IIF(:AID IS NULL, NULL, O.FOTO),
+               O.JMENO_PARTNERA, O.JMENO_MANAZERA, O.JMENO_ASISTENTA, O.NAROZENINY, O.JMENINY, O.VYROCI,
+               O.ODDELENI, O.PROFESE, O.KANCELAR, O.POZNAMKA, O.VLASTNI, O.PRACOVNIK, O.KMENOVY, O.AKTIVNI,
+               O.VEREJNY, O.USER_NAME, O.PLNE_JMENO, O.PLNE_JMENO_TITUL_ZA, O.TITUL_STR, O.TITUL_ZA_STR,
+               V.VYTVORIL, V.DATUM_VYTVORENI,
                S.SCHVALENO, S.ID, S.AKTUALNI_TELEFONY
         FROM KLICE(:AID) K
         LEFT JOIN V_GLO_OSOBY O ON O.ID = K.ID

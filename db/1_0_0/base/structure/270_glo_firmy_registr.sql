@@ -2,7 +2,8 @@
 SET TERM ^ ;
 
 -- AAKTIVNI 1: only active firms; 0 or NULL: all. AID NULL: every firm. The one firm asked for is
--- found by its key, the rest of a row by keys and indexes.
+-- found by its key, the rest of a row by keys and indexes. The logo comes only with the one firm
+-- asked for: a list reads the logos of the rows it shows by their keys.
 CREATE PROCEDURE P_GLO_FIRMY_READ (AID INTEGER, AAKTIVNI SMALLINT)
 RETURNS (ID INTEGER, ID_REFERENCE INTEGER, ID_SUBJEKTU INTEGER, ID_TYPU_FIRMY INTEGER, CISLO_FIRMY INTEGER,
          NAZEV VARCHAR(25), UPLNY_NAZEV VARCHAR(83), ICO VARCHAR(10), DIC VARCHAR(25), E_MAIL1 VARCHAR(83),
@@ -27,7 +28,8 @@ END
 
 BEGIN
     FOR SELECT F.ID, F.ID_REFERENCE, F.ID_SUBJEKTU, F.ID_TYPU_FIRMY, F.CISLO_FIRMY, F.NAZEV, F.UPLNY_NAZEV,
-               F.ICO, F.DIC, F.E_MAIL1, F.E_MAIL2, F.E_MAIL3, F.WEB, F.LOGO, F.POZNAMKA, F.AKTIVNI, V.VYTVORIL,
+               F.ICO, F.DIC, F.E_MAIL1, F.E_MAIL2, F.E_MAIL3, F.WEB, IIF(:AID IS NULL, NULL, F.LOGO), F.POZNAMKA,
+               F.AKTIVNI, V.VYTVORIL,
                V.DATUM_VYTVORENI, T.NAZEV_TYPU_FIRMY, S.SCHVALENO, S.AKTUALNI_TELEFONY
         FROM KLICE(:AID) K
         LEFT JOIN GLO_FIRMY F ON F.ID = K.ID
