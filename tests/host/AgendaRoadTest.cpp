@@ -1943,6 +1943,32 @@ TEST_F(AgendaRoad, ACustomersDistributorCodeIsShownOnlyAndTheCommissionIsInPerCe
     customers->close();
 }
 
+// A shop customer's company, VAT number and fax typed into their edits are stored in their own
+// columns, and the columns not touched keep what they held.
+TEST_F(AgendaRoad, ACustomersCompanyNumbersAndFaxAreStoredInTheirOwnColumns)
+{
+    TrpsGridForm* customers = OpenAsWorker("tradelinks", "TObvGridUzivatele");
+    ASSERT_NE(customers, nullptr);
+    const int id =
+        Stored(Demo, QStringLiteral("SELECT ID FROM OBV_UZIVATELE WHERE JMENO_UZIVATELE = 'stavby.morava'"))
+            .toInt();
+    TrpsEditForm* customer = OpenAgain(*customers, id);
+    ASSERT_NE(customer, nullptr);
+    Type(Control<QWidget>(customer, "edDIC"), QStringLiteral("CZ25123456"));
+    Type(Control<QWidget>(customer, "edFAX"), QStringLiteral("+420585111223"));
+    Type(Control<QWidget>(customer, "edNAZEV_FIRMY"), QStringLiteral("Stavby Morava a.s."));
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT TELEFON || '|' || ICO || '|' || DIC || '|' || NAZEV_FIRMY || "
+                                    "'|' || FAX || '|' || E_MAIL FROM OBV_UZIVATELE WHERE ID = %1")
+                         .arg(id)),
+        QStringLiteral("+420585111222|25123456|CZ25123456|Stavby Morava a.s.|+420585111223|"
+                       "nakup@stavby-morava.cz"));
+    Close(customer);
+    customers->close();
+}
+
 // The vehicles' list shows every column of a vehicle in its band: the vehicle and its model at
 // first, the other bands waiting in the column chooser; the gearbox shows as a word.
 TEST_F(AgendaRoad, TheVehicleListShowsItsColumnsInBands)

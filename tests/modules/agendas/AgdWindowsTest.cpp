@@ -15,10 +15,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
 
+using kis::Variant;
 using kis::test::AgdWindowsFixture;
 
 namespace {
@@ -113,4 +116,48 @@ TEST_F(AgdWindowsTest, EveryWindowHasItsHelpPage)
             EXPECT_TRUE(text(page).contains(QStringLiteral("<title>Nápověda – "))) << page.toStdString();
             EXPECT_TRUE(contents.contains(QStringLiteral("href=\"%1\"").arg(page))) << page.toStdString();
         }
+}
+
+// Every editor of the four agendas saves through its register's procedures with the columns in the
+// order the procedures declare them: a column passed in another's place would be stored there.
+TEST_F(AgdWindowsTest, EveryEditorPassesItsColumnsInTheOrderOfItsProcedures)
+{
+    static const QRegularExpression call(QStringLiteral(R"(^execute procedure (\w+)\((.*)\)$)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    // The input parameters of a procedure in their order, named A + column.
+    const auto declared = [this](const QString& procedure) {
+        const QString numbered =
+            DemoValue(QStringLiteral("SELECT LIST(RDB$PARAMETER_NUMBER || '=' || TRIM(RDB$PARAMETER_NAME)) "
+                                     "FROM RDB$PROCEDURE_PARAMETERS WHERE RDB$PROCEDURE_NAME = '%1' AND "
+                                     "RDB$PARAMETER_TYPE = 0")
+                          .arg(procedure.toUpper()))
+                .AsString();
+        QMap<int, QString> columns;
+        for (const QString& parameter : numbered.split(u',', Qt::SkipEmptyParts))
+            columns.insert(parameter.section(u'=', 0, 0).toInt(), parameter.section(u'=', 1).mid(1));
+        return columns.values();
+    };
+    int editors = 0;
+    for (const QList<const QMetaObject*>* classes :
+         {&VvoRegisteredClasses(), &VstRegisteredClasses(), &ObvRegisteredClasses(), &PujRegisteredClasses()})
+        for (const QMetaObject* metaObject : *classes) {
+            const std::unique_ptr<QObject> object(metaObject->newInstance(
+                Q_ARG(QObject*, nullptr), Q_ARG(const TVarList*, nullptr), Q_ARG(const TVarList*, nullptr)));
+            auto* editor = qobject_cast<TrpsEditForm*>(object.get());
+            if (!editor)
+                continue;
+            ++editors;
+            for (const QString& statement : {editor->usMain()->InsertSQL, editor->usMain()->ModifySQL}) {
+                SCOPED_TRACE(QStringLiteral("%1: %2")
+                                 .arg(QLatin1String(metaObject->className()), statement)
+                                 .toStdString());
+                const QRegularExpressionMatch match = call.match(statement.simplified());
+                ASSERT_TRUE(match.hasMatch());
+                QStringList passed = match.captured(2).split(u',');
+                for (QString& parameter : passed)
+                    parameter = parameter.trimmed().remove(u':');
+                EXPECT_EQ(passed, declared(match.captured(1)));
+            }
+        }
+    EXPECT_GT(editors, 0);
 }
