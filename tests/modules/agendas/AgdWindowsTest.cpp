@@ -161,3 +161,49 @@ TEST_F(AgdWindowsTest, EveryEditorPassesItsColumnsInTheOrderOfItsProcedures)
         }
     EXPECT_GT(editors, 0);
 }
+
+// An editor opened on a record is titled by its caption and the record's identification: an
+// expense by the moment of the purchase and its vehicle, a person of a vehicle by the vehicle and
+// the person, the other registers by their identifying column.
+TEST_F(AgdWindowsTest, EditorsAreTitledByTheirRecord)
+{
+    const struct
+    {
+        const char* Editor;
+        const char* List;
+        const char* Record;
+        const char* Title;
+    } editors[] = {
+        {"TVvoEditVydaje", "TVvoGridVydaje",
+         "SELECT FIRST 1 ID FROM VVO_VYDAJE WHERE DATUM = (SELECT MIN(DATUM) FROM VVO_VYDAJE) ORDER BY ID",
+         "  Výdaje za vozidlo  [%1 17:00:00 - Octavia Combi]"},
+        {"TVvoEditVozidla", "TVvoGridVozidla", "SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '2T7 1180'",
+         " Vozidlo  [2T7 1180]"},
+        {"TVvoEditRidiciVozidla", "TVvoGridRidiciVozidla",
+         "SELECT FIRST 1 R.ID FROM VVO_VOZIDLA_RIDICI R JOIN VVO_VOZIDLA V ON V.ID = R.ID_VOZIDLA "
+         "WHERE V.SPZ = '3M2 4521'",
+         " Řidič vozidla  [Octavia Combi - Horák Petr]"},
+        {"TVvoEditTerminyKontroly", "TVvoGridTerminyKontroly",
+         "SELECT ID FROM VVO_TERMINY_KONTROLY WHERE POPIS = 'Výměna oleje'",
+         " Termíny kontroly  [Výměna oleje]"},
+        {"TVstEditStroje", "TVstGridStroje", "SELECT ID FROM VST_STROJE WHERE KOD = 'NAK-02'",
+         "  Stroje  [Nakladač Bobcat S450]"},
+        {"TObvEditUzivatele", "TObvGridUzivatele",
+         "SELECT ID FROM OBV_UZIVATELE WHERE JMENO_UZIVATELE = 'softpartner'", "  Uživatelé  [softpartner]"},
+    };
+    const QString firstDay = DemoValue("SELECT CAST(MIN(DATUM) AS DATE) FROM VVO_VYDAJE")
+                                 .AsDate()
+                                 .toString(QStringLiteral("d.M.yyyy"));
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.Editor);
+        TrpsEditForm* opened = OpenAgendaEditor(QLatin1String(editor.Editor), QLatin1String(editor.List),
+                                                emOpen, DemoValue(QString::fromUtf8(editor.Record)));
+        ASSERT_NE(opened, nullptr);
+        ASSERT_FALSE(opened->CloseForm()) << Errors().toStdString();
+        QString title = QString::fromUtf8(editor.Title);
+        if (title.contains(QLatin1String("%1")))
+            title = title.arg(firstDay);
+        EXPECT_EQ(opened->windowTitle(), title);
+        opened->close();
+    }
+}
