@@ -778,6 +778,18 @@ TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
     Type(Control<QWidget>(entry, "edU_VZDALENOST"), QStringLiteral("12"));
     Type(Control<QWidget>(entry, "edU_PRACE"), QStringLiteral("6,5"));
     EXPECT_EQ(TextOf(entry, "edU_PRACE"), QStringLiteral("6,50"));
+    // The contract price shows in the row below the unit price, in view.
+    Type(Control<QWidget>(entry, "edSC_JEDNOTKOVA_CENA"), QStringLiteral("12,5"));
+    Type(Control<QWidget>(entry, "edSC_POCET"), QStringLiteral("4"));
+    auto* contractPrice = Control<QLabel>(entry, "lblCena");
+    ASSERT_NE(contractPrice, nullptr);
+    EXPECT_EQ(contractPrice->text(), QStringLiteral("50"));
+    const QWidget* unitPrice = Control<QWidget>(entry, "edSC_JEDNOTKOVA_CENA");
+    const QWidget* chargedDistance = Control<QWidget>(entry, "edU_VZDALENOST");
+    EXPECT_GT(contractPrice->y(), unitPrice->y());
+    EXPECT_LT(contractPrice->y(), chargedDistance->y());
+    EXPECT_FALSE(contractPrice->visibleRegion().isEmpty());
+    SaveArtifact(*window, QStringLiteral("road-machine-contract-price.png"));
     const int id = SaveNew(*entry);
     ASSERT_GT(id, 0);
     EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT CAS_OD || ' ' || CAS_DO || ' ' || U_VZDALENOST || ' ' || "
