@@ -748,6 +748,34 @@ TEST_F(AgendaRoad, AWorkerTypesATripWithTimesAndKilometres)
     Close(trip);
 }
 
+// A trip opened from the list showing one vehicle is that vehicle's, and starts where its odometer
+// last stood; so does a trip of a vehicle chosen in the editor.
+TEST_F(AgendaRoad, ANewTripOfAVehicleStartsAtItsLastOdometerReading)
+{
+    const QString latest =
+        QStringLiteral("SELECT STAV_TACHOMETRU FROM P_VVO_VOZIDLO_NEJ_STAV_TACH((SELECT ID FROM VVO_VOZIDLA "
+                       "WHERE SPZ = '%1'))");
+    TrpsGridForm* list = OpenAsWorker("vehiclelog", "TVvoGridKnihyJizd");
+    ASSERT_NE(list, nullptr);
+    auto* vehicles = Control<QComboBox>(list, "fbcVozidla");
+    ASSERT_NE(vehicles, nullptr);
+    FocusOn(vehicles);
+    while (vehicles->currentText() != QStringLiteral("Transit dodávka") &&
+           vehicles->currentIndex() + 1 < vehicles->count())
+        QTest::keyClick(vehicles, Qt::Key_Down);
+    ASSERT_EQ(vehicles->currentText(), QStringLiteral("Transit dodávka"));
+    TrpsEditForm* trip = NewRecord(*list);
+    ASSERT_NE(trip, nullptr);
+    EXPECT_EQ(Control<kis::ui::LookupCombo>(trip, "edID_VOZIDLA")->Combo()->currentText(),
+              QStringLiteral("Transit dodávka"));
+    const QString transit = Stored(Demo, latest.arg(QStringLiteral("2T7 1180")));
+    ASSERT_FALSE(transit.isEmpty());
+    EXPECT_EQ(TextOf(trip, "edPOC_STAV_TACHOMETRU"), transit);
+    Choose(Control<kis::ui::LookupCombo>(trip, "edID_VOZIDLA"), QStringLiteral("Oct"));
+    EXPECT_EQ(TextOf(trip, "edPOC_STAV_TACHOMETRU"), Stored(Demo, latest.arg(QStringLiteral("3M2 4521"))));
+    Close(trip);
+}
+
 // A machine's entry: charged kilometres whole, hours of work with a comma, times with a colon.
 TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
 {
