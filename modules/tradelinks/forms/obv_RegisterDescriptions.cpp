@@ -53,7 +53,7 @@ const TAgdRegister& Zbozi()
                          WithFormat(Column("CENA", "Cena", 90), ",0.00"),
                          Column("DPH", "DPH", 60),
                          Column("POCET_UZIVATELU", "Počet uživatelů", 100)};
-        goods.EditorSize = {560, 400};
+        goods.EditorSize = {560, 440};
         return goods;
     }());
     return description;

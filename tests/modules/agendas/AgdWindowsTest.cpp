@@ -13,10 +13,14 @@
 
 #include "appframe/db/ac_Query.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <memory>
@@ -89,6 +93,17 @@ TEST_F(AgdWindowsTest, EveryListOpensOnTheDemoData)
         ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
         EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert);
         EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        // Every page shows all its fields at the size the editor opens with, without scrolling.
+        for (int page = 0; page < editor->pcEdit()->count(); ++page) {
+            editor->pcEdit()->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (const QScrollArea* scroll : editor->pcEdit()->currentWidget()->findChildren<QScrollArea*>())
+                EXPECT_FALSE(scroll->verticalScrollBar()->isVisible() ||
+                             scroll->horizontalScrollBar()->isVisible())
+                    << editor->pcEdit()->tabText(page).toStdString() << " at " << editor->width() << "x"
+                    << editor->height();
+        }
+        editor->pcEdit()->setCurrentIndex(0);
         Picture(*editor, QStringLiteral("agenda-%1.png").arg(QLatin1String(window.Editor)), editor->size());
     }
 }
