@@ -1,7 +1,6 @@
 #include "pbx.h"
 
 #include "ComPort.h"
-#include "ConnectionItems.h"
 #include "MachinePorts.h"
 #include "SerialPort.h"
 #include "SystemService.h"
@@ -191,10 +190,12 @@ void TPBXThread::ComportNotification(bool lineComplete, const TRawDataExtent& ex
     const QString suffix = QFileInfo(extent.Path).suffix();
     if (!suffix.isEmpty())
         name.remove(name.indexOf(u'.' + suffix), suffix.size() + 1);
-    const QStringList items = SplitItems(name, u'_');
-    if (items.size() < 2 || items.at(0) != QLatin1String("PBX"))
+    // The file is named "PBX_" and the port's name, which may hold "_" itself (a device name such
+    // as "pbx_main").
+    const QLatin1String prefix("PBX_");
+    if (!name.startsWith(prefix) || name.size() == prefix.size())
         return;
-    const QString port = items.at(1);
+    const QString port = name.mid(prefix.size());
 
     const QMutexLocker lock(&m_listLock);
     for (std::size_t i = 0; i < m_databases.Count();) {

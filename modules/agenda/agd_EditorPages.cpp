@@ -357,9 +357,12 @@ void TAgdEditorPages::PresetNewRecord(kis::data::DataSet& dataSet) const
             target->SetValue(QDateTime::currentDateTime());
         else if (!field.NewValue.IsEmpty())
             target->SetValue(field.NewValue);
-        // What the list chose in its filter.
-        if (m_form.Parameters().Exists(field.Name) &&
+    }
+    // What the list chose in its filter, once every field has its start value: what the choice
+    // fills in (a vehicle's last odometer reading) is not overwritten by a start value.
+    for (const TAgdField& field : m_description.Fields)
+        if (kis::data::Field* target = dataSet.FindField(field.Name);
+            target && m_form.Parameters().Exists(field.Name) &&
             !m_form.Parameters().GetValue(field.Name).IsEmptyOrNull())
             target->SetValue(m_form.Parameters().GetValue(field.Name));
-    }
 }

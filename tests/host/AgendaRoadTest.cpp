@@ -748,6 +748,34 @@ TEST_F(AgendaRoad, AWorkerTypesATripWithTimesAndKilometres)
     Close(trip);
 }
 
+// A trip opened from the list showing one vehicle is that vehicle's, and starts where its odometer
+// last stood; so does a trip of a vehicle chosen in the editor.
+TEST_F(AgendaRoad, ANewTripOfAVehicleStartsAtItsLastOdometerReading)
+{
+    const QString latest =
+        QStringLiteral("SELECT STAV_TACHOMETRU FROM P_VVO_VOZIDLO_NEJ_STAV_TACH((SELECT ID FROM VVO_VOZIDLA "
+                       "WHERE SPZ = '%1'))");
+    TrpsGridForm* list = OpenAsWorker("vehiclelog", "TVvoGridKnihyJizd");
+    ASSERT_NE(list, nullptr);
+    auto* vehicles = Control<QComboBox>(list, "fbcVozidla");
+    ASSERT_NE(vehicles, nullptr);
+    FocusOn(vehicles);
+    while (vehicles->currentText() != QStringLiteral("Transit dodávka") &&
+           vehicles->currentIndex() + 1 < vehicles->count())
+        QTest::keyClick(vehicles, Qt::Key_Down);
+    ASSERT_EQ(vehicles->currentText(), QStringLiteral("Transit dodávka"));
+    TrpsEditForm* trip = NewRecord(*list);
+    ASSERT_NE(trip, nullptr);
+    EXPECT_EQ(Control<kis::ui::LookupCombo>(trip, "edID_VOZIDLA")->Combo()->currentText(),
+              QStringLiteral("Transit dodávka"));
+    const QString transit = Stored(Demo, latest.arg(QStringLiteral("2T7 1180")));
+    ASSERT_FALSE(transit.isEmpty());
+    EXPECT_EQ(TextOf(trip, "edPOC_STAV_TACHOMETRU"), transit);
+    Choose(Control<kis::ui::LookupCombo>(trip, "edID_VOZIDLA"), QStringLiteral("Oct"));
+    EXPECT_EQ(TextOf(trip, "edPOC_STAV_TACHOMETRU"), Stored(Demo, latest.arg(QStringLiteral("3M2 4521"))));
+    Close(trip);
+}
+
 // A machine's entry: charged kilometres whole, hours of work with a comma, times with a colon.
 TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
 {
@@ -778,6 +806,18 @@ TEST_F(AgendaRoad, AWorkerTypesAMachineEntry)
     Type(Control<QWidget>(entry, "edU_VZDALENOST"), QStringLiteral("12"));
     Type(Control<QWidget>(entry, "edU_PRACE"), QStringLiteral("6,5"));
     EXPECT_EQ(TextOf(entry, "edU_PRACE"), QStringLiteral("6,50"));
+    // The contract price shows in the row below the unit price, in view.
+    Type(Control<QWidget>(entry, "edSC_JEDNOTKOVA_CENA"), QStringLiteral("12,5"));
+    Type(Control<QWidget>(entry, "edSC_POCET"), QStringLiteral("4"));
+    auto* contractPrice = Control<QLabel>(entry, "lblCena");
+    ASSERT_NE(contractPrice, nullptr);
+    EXPECT_EQ(contractPrice->text(), QStringLiteral("50"));
+    const QWidget* unitPrice = Control<QWidget>(entry, "edSC_JEDNOTKOVA_CENA");
+    const QWidget* chargedDistance = Control<QWidget>(entry, "edU_VZDALENOST");
+    EXPECT_GT(contractPrice->y(), unitPrice->y());
+    EXPECT_LT(contractPrice->y(), chargedDistance->y());
+    EXPECT_FALSE(contractPrice->visibleRegion().isEmpty());
+    SaveArtifact(*window, QStringLiteral("road-machine-contract-price.png"));
     const int id = SaveNew(*entry);
     ASSERT_GT(id, 0);
     EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT CAS_OD || ' ' || CAS_DO || ' ' || U_VZDALENOST || ' ' || "
@@ -1945,6 +1985,32 @@ TEST_F(AgendaRoad, ACustomersDistributorCodeIsShownOnlyAndTheCommissionIsInPerCe
     Type(commission, QStringLiteral("12,5"));
     EXPECT_EQ(commission->text(), QStringLiteral("12,50 %"));
     SaveArtifact(*customer, QStringLiteral("road-customer-distributor.png"));
+    Close(customer);
+    customers->close();
+}
+
+// A shop customer's company, VAT number and fax typed into their edits are stored in their own
+// columns, and the columns not touched keep what they held.
+TEST_F(AgendaRoad, ACustomersCompanyNumbersAndFaxAreStoredInTheirOwnColumns)
+{
+    TrpsGridForm* customers = OpenAsWorker("tradelinks", "TObvGridUzivatele");
+    ASSERT_NE(customers, nullptr);
+    const int id =
+        Stored(Demo, QStringLiteral("SELECT ID FROM OBV_UZIVATELE WHERE JMENO_UZIVATELE = 'stavby.morava'"))
+            .toInt();
+    TrpsEditForm* customer = OpenAgain(*customers, id);
+    ASSERT_NE(customer, nullptr);
+    Type(Control<QWidget>(customer, "edDIC"), QStringLiteral("CZ25123456"));
+    Type(Control<QWidget>(customer, "edFAX"), QStringLiteral("+420585111223"));
+    Type(Control<QWidget>(customer, "edNAZEV_FIRMY"), QStringLiteral("Stavby Morava a.s."));
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT TELEFON || '|' || ICO || '|' || DIC || '|' || NAZEV_FIRMY || "
+                                    "'|' || FAX || '|' || E_MAIL FROM OBV_UZIVATELE WHERE ID = %1")
+                         .arg(id)),
+        QStringLiteral("+420585111222|25123456|CZ25123456|Stavby Morava a.s.|+420585111223|"
+                       "nakup@stavby-morava.cz"));
     Close(customer);
     customers->close();
 }

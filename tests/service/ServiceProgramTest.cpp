@@ -265,6 +265,23 @@ TEST_F(ServiceProgramTest, TheDemoPbxImportsLinesInTheFormatOfItsType)
     EXPECT_FALSE(program.Log().contains(QStringLiteral("Exception"))) << program.Log().toStdString();
 }
 
+// A serial port whose device name holds "_" (a link such as "pbx_main" in the devices folder): its
+// calls arrive as those of any other port.
+TEST_F(ServiceProgramTest, ThePortOfAnExchangeMayHaveAnUnderscoreInItsName)
+{
+    const QString port = QStringLiteral("pbx_main");
+    AddPbx(AddPbxType(PbxDescription), 0, port);
+    kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")), devices.filePath(port));
+    ASSERT_TRUE(cable.IsReady());
+    program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(WaitFor([&] { return SerialPorts(db) == QStringList{port}; }));
+    ASSERT_TRUE(cable.Write(Lines(0, 3)));
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 3; }, 20000)) << program.Log().toStdString();
+    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(3)), "");
+}
+
 TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
 {
     // unixODBC of the service finds the SQLite driver in a private odbcinst.ini.

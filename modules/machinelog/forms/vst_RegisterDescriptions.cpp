@@ -221,7 +221,7 @@ const TAgdRegister& Machinelog()
         entries.Filters = {{QStringLiteral("AID_STROJE"), QStringLiteral("ID_STROJE"),
                             QStringLiteral("SELECT ID, NAZEV FROM P_VST_STROJE_R(NULL)"),
                             QStringLiteral("Stroj: "), QStringLiteral("fbcStroj")}};
-        entries.EditorSize = {760, 420};
+        entries.EditorSize = {840, 440};
         entries.Periods = true;
         return entries;
     }());

@@ -12,23 +12,41 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <utility>
+#include <vector>
+
 TVstEditMachinelog::TVstEditMachinelog(QObject* owner, const TVarList* parameters,
                                        const TVarList* internalParameters)
     : TAgdEditForm(VstRegisters::Machinelog(), owner, parameters, internalParameters),
       m_contractPrice(nullptr)
 {
-    // The contract price beside the unit price, in the row below it.
+    // The contract price in the row below the unit price: what stands below it in its column moves
+    // down a row, and the page's free space with it.
     QWidget* price = Control(QStringLiteral("SC_JEDNOTKOVA_CENA"));
     auto* layout = static_cast<QGridLayout*>(price->parentWidget()->layout());
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
     layout->getItemPosition(layout->indexOf(price), &row, &column, &rowSpan, &columnSpan);
+    std::vector<std::pair<QLayoutItem*, std::pair<int, int>>> below;
+    for (int index = layout->count() - 1; index >= 0; --index) {
+        int itemRow = 0, itemColumn = 0;
+        layout->getItemPosition(index, &itemRow, &itemColumn, &rowSpan, &columnSpan);
+        if (itemRow > row && (itemColumn == column || itemColumn == column - 1))
+            below.push_back({layout->takeAt(index), {itemRow + 1, itemColumn}});
+    }
+    for (const auto& [item, place] : below)
+        layout->addItem(item, place.first, place.second, 1, 1, item->alignment());
+    for (int stretched = layout->rowCount() - 1; stretched >= 0; --stretched)
+        if (layout->rowStretch(stretched) > 0) {
+            layout->setRowStretch(stretched, 0);
+            layout->setRowStretch(stretched + 1, 1);
+            break;
+        }
     auto* caption = new QLabel(QStringLiteral("Cena:"), price->parentWidget());
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_contractPrice = new QLabel(price->parentWidget());
     m_contractPrice->setObjectName(QStringLiteral("lblCena"));
-    caption->setBuddy(price);
-    layout->addWidget(caption, layout->rowCount(), column - 1);
-    layout->addWidget(m_contractPrice, layout->rowCount() - 1, column);
+    layout->addWidget(caption, row + 1, column - 1);
+    layout->addWidget(m_contractPrice, row + 1, column);
     // The fields are made anew each time the record is read.
     qMain()->AfterOpen = [this, before = qMain()->AfterOpen](kis::data::DataSet& dataSet) {
         if (before)

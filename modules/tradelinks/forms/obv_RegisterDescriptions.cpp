@@ -53,7 +53,7 @@ const TAgdRegister& Zbozi()
                          WithFormat(Column("CENA", "Cena", 90), ",0.00"),
                          Column("DPH", "DPH", 60),
                          Column("POCET_UZIVATELU", "Počet uživatelů", 100)};
-        goods.EditorSize = {560, 400};
+        goods.EditorSize = {560, 440};
         return goods;
     }());
     return description;
@@ -101,6 +101,7 @@ const TAgdRegister& Uzivatele()
         Field type = Number("TYP_UZIVATELE", "&Typ uživatele:", Field::Integer, 99);
         Field commission = Number("PROVIZE", "&Provize:", Field::Decimal, 100, false, "&Distributor");
         Field code = Text("KOD_DISTRIBUTORA", "&Kód distributora:", 5, false, "&Distributor");
+        // In the order the procedures take the columns, the fax after the bank.
         customers.Fields = {Text("JMENO_UZIVATELE", "&Uživatelské jméno:", 25, true),
                             password,
                             type,
@@ -112,12 +113,12 @@ const TAgdRegister& Uzivatele()
                             Text("PSC", "PS&Č:", 10),
                             Text("E_MAIL", "&E-mail:", 100),
                             Text("TELEFON", "Tele&fon:", 25),
-                            Text("FAX", "Fa&x:", 25),
-                            Text("NAZEV_FIRMY", "Ná&zev firmy:", 100),
                             Text("ICO", "IČ&O:", 15),
                             Text("DIC", "&DIČ:", 15),
+                            Text("NAZEV_FIRMY", "Ná&zev firmy:", 100),
                             Text("CISLO_UCTU", "Čí&slo účtu:", 25),
                             Text("PENEZNI_USTAV", "Peněž&ní ústav:", 100),
+                            Text("FAX", "Fa&x:", 25),
                             Check("DISTRIBUTOR", "Distributor", "&Distributor"),
                             commission,
                             code};

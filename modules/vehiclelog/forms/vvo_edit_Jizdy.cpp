@@ -20,12 +20,20 @@
 
 using kis::data::DataSetState;
 
+namespace {
+
+// The distance box shows nothing while the start or the end of the trip is missing, and 0 for a
+// trip that ends where it started or before.
+constexpr int NoDistance = -1;
+
+} // namespace
+
 TVvoEditJizdy::TVvoEditJizdy(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
     : TAgdEditForm(VvoRegisters::KnihyJizd(), owner, parameters, internalParameters),
       m_distance(new kis::ui::IntegerSpinBox(Page(QString())))
 {
     m_distance->setObjectName(QStringLiteral("edVzdalenost"));
-    m_distance->setRange(0, 99999);
+    m_distance->setRange(NoDistance, 99999);
     m_distance->setAlignment(Qt::AlignRight);
     m_distance->setSpecialValueText(QStringLiteral(" "));
     auto* layout = static_cast<QGridLayout*>(Page(QString())->layout());
@@ -167,15 +175,15 @@ void TVvoEditJizdy::OdometerChanged(Changed which)
     if (which == Changed::Distance) {
         if (qMain()->State() == DataSetState::Browse && !Initializing())
             qMain()->Edit();
-        if (Editing() && !start.Value().IsEmptyOrNull())
+        if (Editing() && !start.Value().IsEmptyOrNull() && m_distance->value() != NoDistance)
             end.SetValue(start.Value().AsInt() + m_distance->value());
         return;
     }
     if (start.Value().IsEmptyOrNull() || end.Value().IsEmptyOrNull()) {
-        m_distance->setValue(0);
+        m_distance->setValue(NoDistance);
         return;
     }
-    const int distance = which == Changed::Start && !Initializing()
+    const int distance = which == Changed::Start && m_distance->value() != NoDistance && !Initializing()
                              ? m_distance->value()
                              : end.Value().AsInt() - start.Value().AsInt();
     if (distance > 0) {

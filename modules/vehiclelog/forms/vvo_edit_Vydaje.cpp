@@ -3,6 +3,8 @@
 #include "vehiclelog/vvo_u_ccs_data.h"
 #include "vvo_RegisterDescriptions.h"
 
+#include "repository/controls/rps_Properties.h"
+
 #include "appframe/db/ac_Query.h"
 
 #include "data/DataSet.h"
@@ -43,6 +45,18 @@ TVvoEditVydaje::TVvoEditVydaje(QObject* owner, const TVarList* parameters, const
         ShowTotal();
     };
     qMain()->AfterScroll = [this](kis::data::DataSet&) { ShowTotal(); };
+    // An expense is known by the moment of the purchase and the vehicle.
+    EditProperties()->OnGetIdentificationField = [this](QString& identification) {
+        const auto text = [this](const char* name) {
+            const kis::data::Field* field =
+                qMain()->Active() ? qMain()->FindField(QLatin1String(name)) : nullptr;
+            return field ? field->AsString() : QString();
+        };
+        const QString purchased = text("DATUM");
+        const QString vehicle = text("NAZEV_VOZIDLA");
+        if (!purchased.isEmpty() || !vehicle.isEmpty())
+            identification = QStringLiteral("%1 - %2").arg(purchased, vehicle);
+    };
 }
 
 void TVvoEditVydaje::ShowTotal()

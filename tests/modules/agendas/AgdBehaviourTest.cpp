@@ -87,21 +87,25 @@ TEST_F(AgdActingForOthersTest, TripDistanceFollowsTheOdometer)
         const Variant value = trip->qMain()->FieldByName(QLatin1String(field)).Value();
         return value.IsEmptyOrNull() ? -1 : value.AsInt();
     };
+    // The distance shows nothing without an end, and 0 for an end at or below the start.
     const struct
     {
         QAbstractSpinBox* Typed;
         const char* Text;
-        int Start, End, Distance;
+        int Start, End;
+        const char* Distance;
     } steps[] = {
-        {start, "1000", 1000, -1, 0}, {distance, "150", 1000, 1150, 150}, {end, "1100", 1000, 1100, 100},
-        {end, "900", 1000, 900, 0},   {end, "1150", 1000, 1150, 150},     {start, "1200", 1200, 1350, 150},
+        {start, "1000", 1000, -1, ""},    {distance, "150", 1000, 1150, "150"},
+        {end, "1100", 1000, 1100, "100"}, {end, "900", 1000, 900, "0"},
+        {end, "1150", 1000, 1150, "150"}, {start, "1200", 1200, 1350, "150"},
+        {distance, "0", 1200, 1200, "0"}, {start, "1300", 1300, 0, "0"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.Text));
         TypeNumber(step.Typed, QString::fromLatin1(step.Text));
         EXPECT_EQ(reading("POC_STAV_TACHOMETRU"), step.Start);
         EXPECT_EQ(reading("KON_STAV_TACHOMETRU"), step.End);
-        EXPECT_EQ(distance->value(), step.Distance);
+        EXPECT_EQ(distance->text().trimmed(), QLatin1String(step.Distance));
     }
     // Choosing a vehicle starts the trip where its last trip ended.
     const Variant octavia = DemoValue("SELECT ID FROM VVO_VOZIDLA WHERE SPZ = '3M2 4521'");
