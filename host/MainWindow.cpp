@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "FrontWindowLetters.h"
 #include "ModalReturn.h"
 
 #include "repository/forms/rps_BarManager.h"
@@ -55,6 +56,7 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     UpdateHelpShortcut();
     m_mdiArea->viewport()->installEventFilter(this);
     new TModalReturn(this);
+    new TFrontWindowLetters(*m_mdiArea, *m_bars->MainMenuBar());
     resize(1024, 700);
 }
 

@@ -937,11 +937,12 @@ TEST_F(AgendaRoad, AWorkerTypesAWorkingTimePatternOfHalfHours)
     TrpsEditForm* assignment = NewRecord(*assignments);
     ASSERT_NE(assignment, nullptr);
     EXPECT_EQ(assignment->windowTitle(), QStringLiteral("  Pracovní doba pracovníků  [Novák Petr]"));
+    // The captions' Alt letters are the window's to give.
     QStringList captions;
     for (const char* label : {"lblPracovnik", "lblPracDobaOd", "lblPracDoba"})
-        captions << Control<QLabel>(assignment, label)->text();
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Pracovník:"), QStringLiteral("Pracovní doba &od:"),
-                                     QStringLiteral("&Typ pracovní doby:")}));
+        captions << kis::ui::PlainCaption(Control<QLabel>(assignment, label)->text());
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Pracovník:"), QStringLiteral("Pracovní doba od:"),
+                                     QStringLiteral("Typ pracovní doby:")}));
     SaveArtifact(*window, QStringLiteral("road-working-time-assignment.png"));
     Close(assignment);
 }
@@ -986,7 +987,7 @@ TEST_F(AgendaRoad, TheWorkReportRegistersNameTheirFieldsInTheirOwnWords)
         ASSERT_NE(editor, nullptr);
         auto* label = Control<QLabel>(editor, field.Label);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), field.Caption);
+        EXPECT_EQ(kis::ui::PlainCaption(label->text()), kis::ui::PlainCaption(field.Caption));
         auto* group = qobject_cast<QGroupBox*>(label->parentWidget());
         EXPECT_EQ(group ? group->title() : QString(), field.Group);
         if (!field.Group.isEmpty())
@@ -1009,7 +1010,7 @@ TEST_F(AgendaRoad, TheWorkReportRegistersNameTheirFieldsInTheirOwnWords)
     ASSERT_NE(activity, nullptr);
     auto* item = Control<QLabel>(activity, "lblPolozka");
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), QStringLiteral("Pol&ožka:"));
+    EXPECT_EQ(kis::ui::PlainCaption(item->text()), QStringLiteral("Položka:"));
     Close(activity);
 
     // Shift+Ctrl+F1 names the stopwatch window and its class.

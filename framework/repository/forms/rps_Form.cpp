@@ -19,6 +19,8 @@
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
+#include "ui/WindowMnemonics.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -447,7 +449,11 @@ void TrpsForm::showEvent(QShowEvent* event)
 {
     TacForm::showEvent(event);
     UpdateHelpAction();
-    Later([this] { DoAfterShow(); });
+    Later([this] {
+        // Once shown, the window has built all its controls: each takes an Alt letter of its own.
+        kis::ui::AssignWindowMnemonics(*this);
+        DoAfterShow();
+    });
 }
 
 void TrpsForm::DoAfterShow()
