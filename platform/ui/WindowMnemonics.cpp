@@ -72,13 +72,14 @@ struct Caption
 };
 
 // The captions of one part of the window that can show at one time, hidden ones among them (a
-// panel shown later), in the order that keeps letters: buttons, pages, the rest; and the page
+// panel shown later), in the order that keeps letters: buttons, tabs, the rest; and the page
 // controls below the part, whose pages are parts of their own: the pages of one control never
-// show together, those of two controls do.
+// show together, those of two controls do. A tool box (a side panel's pages) gives way to all of
+// them, its pages last.
 struct Part
 {
-    QList<Caption> Buttons, Pages, Rest;
-    QList<QList<QWidget*>> PageSets;
+    QList<Caption> Buttons, Tabs, Rest, SidePages;
+    QList<QList<QWidget*>> PageSets, SidePageSets;
 };
 
 void CollectPart(QWidget& widget, Part& part)
@@ -94,11 +95,11 @@ void CollectPart(QWidget& widget, Part& part)
             continue;
         }
         if (auto* box = qobject_cast<QToolBox*>(control)) {
-            QList<QWidget*>& pages = part.PageSets.emplace_back();
+            QList<QWidget*>& pages = part.SidePageSets.emplace_back();
             for (int page = 0; page < box->count(); ++page) {
-                part.Pages << Caption{box->itemText(page),
-                                      [box, page](const QString& text) { box->setItemText(page, text); },
-                                      true};
+                part.SidePages << Caption{box->itemText(page),
+                                          [box, page](const QString& text) { box->setItemText(page, text); },
+                                          true};
                 pages << box->widget(page);
             }
             continue;
@@ -114,22 +115,19 @@ void CollectPart(QWidget& widget, Part& part)
             part.Rest << Caption{group->title(), [group](const QString& text) { group->setTitle(text); }};
         } else if (auto* tabs = qobject_cast<QTabBar*>(control)) {
             for (int tab = 0; tab < tabs->count(); ++tab)
-                part.Pages << Caption{tabs->tabText(tab),
-                                      [tabs, tab](const QString& text) { tabs->setTabText(tab, text); },
-                                      true};
+                part.Tabs << Caption{tabs->tabText(tab),
+                                     [tabs, tab](const QString& text) { tabs->setTabText(tab, text); }, true};
             continue;
         }
         CollectPart(*control, part);
     }
 }
 
-// Assigns the letters of the part and of its pages; the letters it took, taken ones among them.
-QSet<QChar> AssignPart(QWidget& root, QSet<QChar> taken)
+// The captions keep their letters in their order while free, the others take free ones.
+void AssignCaptions(const QList<const QList<Caption>*>& groups, QSet<QChar>& taken)
 {
-    Part part;
-    CollectPart(root, part);
     QList<Caption> waiting;
-    for (const QList<Caption>* captions : {&part.Buttons, &part.Pages, &part.Rest})
+    for (const QList<Caption>* captions : groups)
         for (const Caption& caption : *captions) {
             const QChar letter = MnemonicOf(caption.Text);
             if (!letter.isNull() && !taken.contains(letter))
@@ -147,12 +145,31 @@ QSet<QChar> AssignPart(QWidget& root, QSet<QChar> taken)
         if (letters[i] >= 0)
             taken.insert(texts[i][letters[i]].toLower());
     }
-    for (const QList<QWidget*>& pages : std::as_const(part.PageSets)) {
+}
+
+QSet<QChar> AssignPart(QWidget& root, QSet<QChar> taken);
+
+// The pages of each page control with the letters taken so far; what any page took is taken for
+// the next control.
+void AssignPages(const QList<QList<QWidget*>>& pageSets, QSet<QChar>& taken)
+{
+    for (const QList<QWidget*>& pages : pageSets) {
         QSet<QChar> used;
         for (QWidget* page : pages)
             used.unite(AssignPart(*page, taken));
         taken.unite(used);
     }
+}
+
+// Assigns the letters of the part and of its pages; the letters it took, taken ones among them.
+QSet<QChar> AssignPart(QWidget& root, QSet<QChar> taken)
+{
+    Part part;
+    CollectPart(root, part);
+    AssignCaptions({&part.Buttons, &part.Tabs, &part.Rest}, taken);
+    AssignPages(part.PageSets, taken);
+    AssignCaptions({&part.SidePages}, taken);
+    AssignPages(part.SidePageSets, taken);
     return taken;
 }
 

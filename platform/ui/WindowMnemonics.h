@@ -27,9 +27,10 @@ QChar AltLetterOf(const QKeyEvent& key);
 // Gives the window's controls Alt letters of their own, as its menus have: no two controls the
 // window shows at one time share a letter, and every button and page has one where its caption
 // has a letter to give. The letters of the window's menu bar and of its actions' Alt keys stay;
-// then the buttons keep theirs, then the pages, then the labels and the rest in the window's
-// order; a control whose letter is taken gets a free one of its caption. The controls of two
-// pages of one page control never show together and may share letters.
+// then the buttons keep theirs, then the tabs of page controls, then the labels and the rest in
+// the window's order, then the controls of the pages; the pages of a side panel's tool box give
+// way to all of them. A control whose letter is taken gets a free one of its caption. The controls
+// of two pages of one page control never show together and may share letters.
 void AssignWindowMnemonics(QWidget& window);
 
 } // namespace kis::ui

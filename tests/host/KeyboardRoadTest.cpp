@@ -7,7 +7,10 @@
 #include "ui/Mnemonics.h"
 #include "ui/WindowMnemonics.h"
 
+#include "ui/LookupCombo.h"
+
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabWidget>
 
 using namespace kis::test;
@@ -58,4 +61,43 @@ TEST_F(AgendaRoad, ThePersonsPageWorkerComesByItsLetterAndItsBoxTicksBySpace)
               QStringLiteral("Svoboda 1"));
     SaveArtifact(*window, QStringLiteral("road-person-worker-by-keys.png"));
     Close(person);
+}
+
+// NOVAK types a work record by the keys: Alt+D reaches the date, not the main menu of the same
+// letter, and the date typed there is stored.
+TEST_F(AgendaRoad, AWorkRecordsDateComesByItsLetter)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    TrpsGridForm* list = OpenByLetters("workreports", "TVprGridWorkreports");
+    ASSERT_NE(list, nullptr);
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    auto* editor = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(editor, nullptr);
+    auto* unit = Control<kis::ui::LookupCombo>(editor, "cbUtvar");
+    ASSERT_TRUE(TabReaches(unit->Combo()));
+    QTest::keyClicks(Focused(), QStringLiteral("vyr"));
+    ASSERT_TRUE(TabReaches(Control<QWidget>(editor, "edPocetHodin")));
+    QTest::keyClicks(Focused(), QStringLiteral("2"));
+
+    auto* date = Control<QWidget>(editor, "deDatum");
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(kis::ui::MnemonicOf(Control<QLabel>(editor, "lblDatum")->text()), u'd');
+    AltLetter(u'd');
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(QApplication::focusWidget() == date || date->isAncestorOf(QApplication::focusWidget()));
+    const QDate day = QDate::currentDate().addDays(-1);
+    QTest::keyClick(Focused(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Focused(), day.toString(QStringLiteral("d.M.yyyy")));
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    const int id = editor->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(
+        Stored(
+            Demo,
+            QStringLiteral("SELECT CAST(DATUM AS VARCHAR(10)) FROM VPR_WORKREPORTS WHERE ID = %1").arg(id)),
+        day.toString(Qt::ISODate));
+    Close(editor);
 }
