@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "FrontWindowKeys.h"
 #include "FrontWindowLetters.h"
 #include "ModalReturn.h"
 
@@ -57,6 +58,7 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     m_mdiArea->viewport()->installEventFilter(this);
     new TModalReturn(this);
     new TFrontWindowLetters(*m_mdiArea, *m_bars->MainMenuBar());
+    new TFrontWindowKeys(*m_mdiArea);
     resize(1024, 700);
 }
 

@@ -7,11 +7,17 @@
 #include "ui/Mnemonics.h"
 #include "ui/WindowMnemonics.h"
 
+#include "repository/admin/rps_AdminObject.h"
+
 #include "ui/LookupCombo.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using namespace kis::test;
 
@@ -100,4 +106,257 @@ TEST_F(AgendaRoad, AWorkRecordsDateComesByItsLetter)
             QStringLiteral("SELECT CAST(DATUM AS VARCHAR(10)) FROM VPR_WORKREPORTS WHERE ID = %1").arg(id)),
         day.toString(Qt::ISODate));
     Close(editor);
+}
+
+namespace {
+
+// Keeps the Alt letters pressed meanwhile from acting, and tells what each one reached.
+class LetterCatcher : public QObject
+{
+public:
+    LetterCatcher() { qApp->installEventFilter(this); }
+    ~LetterCatcher() override { qApp->removeEventFilter(this); }
+
+    QObject* Reached(QWidget* keys, QChar letter)
+    {
+        m_reached = nullptr;
+        QTest::keyClick(keys, Qt::Key(letter.toUpper().unicode()), Qt::AltModifier);
+        return m_reached;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        m_reached = watched;
+        return true;
+    }
+
+private:
+    QObject* m_reached = nullptr;
+};
+
+// A caption without a letter while one of its letters is free: it could have had one.
+bool CouldHaveALetter(const QString& caption, const QSet<QChar>& held)
+{
+    if (!kis::ui::MnemonicOf(caption).isNull())
+        return false;
+    for (const QChar character : kis::ui::PlainCaption(caption))
+        if (character.unicode() < 128 && character.isLetterOrNumber() && !held.contains(character.toLower()))
+            return true;
+    return false;
+}
+
+// What a menu and its submenus, as they open, do wrong with their Alt letters: a letter of two
+// items, an item without a letter while one of its caption's is free.
+QStringList MenuLetterFaults(QWidget& menuOrBar)
+{
+    if (auto* menu = qobject_cast<QMenu*>(&menuOrBar))
+        emit menu->aboutToShow();
+    QStringList faults;
+    QSet<QChar> held;
+    QList<const QAction*> items;
+    for (const QAction* item : menuOrBar.actions())
+        if (!item->isSeparator() && item->isVisible())
+            items << item;
+    for (const QAction* item : std::as_const(items))
+        if (const QChar letter = kis::ui::MnemonicOf(item->text()); !letter.isNull()) {
+            if (held.contains(letter))
+                faults
+                    << QStringLiteral("%1 twice in %2: %3").arg(letter, menuOrBar.objectName(), item->text());
+            held << letter;
+        }
+    for (const QAction* item : std::as_const(items)) {
+        if (CouldHaveALetter(item->text(), held))
+            faults << QStringLiteral("no letter in %1: %2").arg(menuOrBar.objectName(), item->text());
+        if (item->menu())
+            faults << MenuLetterFaults(*item->menu());
+    }
+    return faults;
+}
+
+// What the window, as it shows now, does wrong with its Alt letters: a letter that reaches two
+// controls, a button or a page without a letter while one of its caption's is free.
+QStringList LetterFaults(const QWidget& window)
+{
+    QStringList faults;
+    QMap<QChar, QStringList> holders;
+    for (const kis::ui::MnemonicHolder& holder : kis::ui::MnemonicHolders(window))
+        holders[holder.Letter] << holder.Caption;
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it)
+        if (it.value().size() > 1)
+            faults << QStringLiteral("%1 twice: %2").arg(it.key()).arg(it.value().join(QStringLiteral(", ")));
+    QStringList captions;
+    for (const QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->isVisible() && button->window() == window.window())
+            captions << button->text();
+    for (const QTabBar* tabs : window.findChildren<QTabBar*>())
+        if (tabs->isVisible() && tabs->window() == window.window())
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                if (tabs->isTabVisible(tab))
+                    captions << tabs->tabText(tab);
+    const QList<QChar> letters = holders.keys();
+    const QSet<QChar> held(letters.cbegin(), letters.cend());
+    for (const QString& caption : std::as_const(captions))
+        if (CouldHaveALetter(caption, held))
+            faults << QStringLiteral("no letter: ") + caption;
+    return faults;
+}
+
+// The faults of the window with every page of its page controls shown in turn.
+QStringList LetterFaultsOfEveryPage(QWidget& window)
+{
+    QStringList faults = LetterFaults(window);
+    const auto add = [&faults](const QStringList& more) {
+        for (const QString& fault : more)
+            if (!faults.contains(fault))
+                faults << fault;
+    };
+    for (QTabWidget* pages : window.findChildren<QTabWidget*>()) {
+        if (!pages->isVisible())
+            continue;
+        const int shown = pages->currentIndex();
+        for (int page = 0; page < pages->count(); ++page)
+            if (pages->isTabEnabled(page) && pages->isTabVisible(page)) {
+                pages->setCurrentIndex(page);
+                add(LetterFaults(window));
+            }
+        pages->setCurrentIndex(shown);
+    }
+    return faults;
+}
+
+// The main menu's letters while the window is in front: one the window holds must reach the
+// window, any other the main menu.
+QStringList LettersTheMainMenuTakes(QMenuBar& mainMenu, QWidget& window)
+{
+    QWidget* keys = QApplication::focusWidget();
+    if (!keys || !window.isAncestorOf(keys))
+        return {QStringLiteral("the keys are not in the window: ") +
+                (keys ? QString::fromLatin1(keys->metaObject()->className()) + u'/' + keys->objectName()
+                      : QString())};
+    QSet<QChar> own;
+    for (const kis::ui::MnemonicHolder& holder : kis::ui::MnemonicHolders(window))
+        own << holder.Letter;
+    QStringList faults;
+    LetterCatcher catcher;
+    for (const QAction* menu : mainMenu.actions()) {
+        const QChar letter = kis::ui::MnemonicOf(menu->text());
+        if (letter.isNull())
+            continue;
+        const QObject* reached = catcher.Reached(keys, letter);
+        if (own.contains(letter) == (reached == &mainMenu))
+            faults << QStringLiteral("Alt+%1 reaches %2")
+                          .arg(letter.toUpper())
+                          .arg(reached ? QLatin1String(reached->metaObject()->className())
+                                       : QLatin1String("nothing"));
+    }
+    return faults;
+}
+
+} // namespace
+
+// Every window of the program, each page of it and each dialog the administration opens, gives its
+// Alt letters to one control each, every button and page has one, and while a window is in front
+// the main menu takes only the letters the window leaves free. Every menu's items have letters of
+// their own. Nothing a letter reaches acts meanwhile.
+TEST_F(AgendaRoad, EveryWindowsAltLettersAreItsOwn)
+{
+    qputenv("KIS_SYSTEM_PASSWORD", FirebirdServer::Shared().AdminPassword().toUtf8());
+    const auto forget = qScopeGuard([] { qunsetenv("KIS_SYSTEM_PASSWORD"); });
+    Start(QStringLiteral("SYSDBA"), FirebirdServer::Shared().AdminPassword());
+    ASSERT_FALSE(HasFatalFailure());
+    QMenuBar& mainMenu = *window->menuBar();
+    QStringList faults = MenuLetterFaults(mainMenu);
+    const auto check = [&](QWidget* opened, const QString& name) {
+        QCoreApplication::processEvents();
+        QStringList found = LettersTheMainMenuTakes(mainMenu, *opened);
+        for (QMenuBar* menus : opened->findChildren<QMenuBar*>())
+            found << MenuLetterFaults(*menus);
+        found << LetterFaultsOfEveryPage(*opened);
+        for (const QString& fault : std::as_const(found))
+            faults << name + QStringLiteral(": ") + fault;
+    };
+    for (QAction* moduleItem : mainMenu.actions()) {
+        QMenu* menu = moduleItem->menu();
+        if (!menu || menu->objectName() == QLatin1String("mnuAdministrace") ||
+            menu->objectName() == QLatin1String("mnuFile") ||
+            menu->objectName() == QLatin1String("mnuWindows") ||
+            menu->objectName() == QLatin1String("mnuHelp"))
+            continue;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || item->menu())
+                continue;
+            DialogAnswers answers;
+            item->trigger();
+            const QPointer<QWidget> opened = Front();
+            if (!opened)
+                continue;
+            check(opened, item->text());
+            auto* list = qobject_cast<TrpsGridForm*>(opened.data());
+            if (list) {
+                ChooseBook(*list);
+                list->UpdateActions();
+            }
+            if (list && list->actNewRecord->isEnabled()) {
+                list->actNewRecord->trigger();
+                if (const QPointer<QWidget> editor = Front(); editor && editor != opened) {
+                    check(editor, item->text() + QStringLiteral(" (nový záznam)"));
+                    Close(qobject_cast<TrpsEditForm*>(editor.data()));
+                }
+            }
+            if (opened)
+                opened->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // The administration of the database and of the server, node by node, with the dialogs that
+    // add an object or show its properties.
+    for (const char* administration : {"actDatabaseAdministration", "actServerAdministration"}) {
+        auto* item = window->findChild<QAction*>(QLatin1String(administration));
+        ASSERT_NE(item, nullptr) << administration;
+        item->trigger();
+        QWidget* admin = Front();
+        ASSERT_NE(admin, nullptr) << administration;
+        auto* tree = Control<QTreeWidget>(admin, "treeObjects");
+        ASSERT_NE(tree, nullptr);
+        auto* popup = Control<QMenu>(admin, "pmObjects");
+        QList<QTreeWidgetItem*> nodes;
+        for (int top = 0; top < tree->topLevelItemCount(); ++top)
+            nodes << tree->topLevelItem(top);
+        while (!nodes.isEmpty()) {
+            QTreeWidgetItem* node = nodes.takeFirst();
+            const QString name = QString::fromLatin1(administration) + u'/' + node->text(0);
+            FocusOn(tree);
+            tree->setCurrentItem(node);
+            node->setExpanded(true);
+            QCoreApplication::processEvents();
+            FocusOn(tree);
+            check(admin, name);
+            for (int child = 0; child < node->childCount(); ++child)
+                nodes << node->child(child);
+            for (QAction* action : popup->actions()) {
+                const auto* adminAction = qobject_cast<TaoAction*>(action);
+                if (!adminAction || !action->isEnabled() ||
+                    (adminAction->ImageIndex() != 110 && adminAction->ImageIndex() != 111))
+                    continue;
+                WhenModal([&](QWidget* dialog) {
+                    QCoreApplication::processEvents();
+                    for (const QString& fault : LetterFaultsOfEveryPage(*dialog))
+                        faults << name + u'/' + kis::ui::PlainCaption(action->text()) + QStringLiteral(": ") +
+                                      fault;
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                });
+                DialogAnswers answers;
+                action->trigger();
+                QCoreApplication::processEvents();
+            }
+        }
+        admin->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(faults, QStringList());
+    EXPECT_EQ(pendingModalSteps, 0);
 }
