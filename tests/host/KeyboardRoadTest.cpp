@@ -360,3 +360,136 @@ TEST_F(AgendaRoad, EveryWindowsAltLettersAreItsOwn)
     EXPECT_EQ(faults, QStringList());
     EXPECT_EQ(pendingModalSteps, 0);
 }
+
+namespace {
+
+// The administration's window as the main menu opens it, with the tree's node of that caption
+// current.
+QWidget* OpenAdministration(TfrmMain& main, const char* item, const QString& node)
+{
+    auto* open = main.findChild<QAction*>(QLatin1String(item));
+    EXPECT_NE(open, nullptr) << item;
+    if (!open)
+        return nullptr;
+    open->trigger();
+    QCoreApplication::processEvents();
+    QMdiSubWindow* sub = main.MdiArea()->activeSubWindow();
+    QWidget* admin = sub ? sub->widget() : nullptr;
+    auto* tree = admin ? admin->findChild<QTreeWidget*>(QStringLiteral("treeObjects")) : nullptr;
+    EXPECT_NE(tree, nullptr);
+    if (!tree)
+        return nullptr;
+    QList<QTreeWidgetItem*> found = tree->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
+    for (int top = 0; found.isEmpty() && top < tree->topLevelItemCount(); ++top) {
+        tree->topLevelItem(top)->setExpanded(true);
+        QCoreApplication::processEvents();
+        found = tree->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
+    }
+    EXPECT_FALSE(found.isEmpty()) << node.toStdString();
+    if (found.isEmpty())
+        return nullptr;
+    FocusOn(tree);
+    tree->setCurrentItem(found.constFirst());
+    QCoreApplication::processEvents();
+    return admin;
+}
+
+// The action of the administration's current node with that caption.
+QAction* AdministrationAction(QWidget& admin, const QString& caption)
+{
+    for (QAction* action : Control<QMenu>(&admin, "pmObjects")->actions())
+        if (kis::ui::PlainCaption(action->text()) == caption)
+            return action;
+    ADD_FAILURE() << caption.toStdString();
+    return nullptr;
+}
+
+// The window is the active one, as the user sees it come to the front.
+bool CameToTheFront(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
+
+// Alt and the letter the control's caption marks, pressed where the keyboard is.
+void AltLetterOf(const QString& caption)
+{
+    const QChar letter = kis::ui::MnemonicOf(caption);
+    ASSERT_FALSE(letter.isNull()) << caption.toStdString();
+    AltLetter(letter);
+}
+
+} // namespace
+
+// The administrator's dialogs by the keys: "Zrušit" by Alt+Z and OK by Alt+O in the user's
+// properties, each field by its label's letter, and Enter in a field saves the user; a person
+// added to the company database by its button's letter is saved by Enter too.
+TEST_F(AgendaRoad, TheAdministratorsDialogsAnswerTheirLettersAndEnter)
+{
+    qputenv("KIS_SYSTEM_PASSWORD", FirebirdServer::Shared().AdminPassword().toUtf8());
+    const auto forget = qScopeGuard([] { qunsetenv("KIS_SYSTEM_PASSWORD"); });
+    Start(QStringLiteral("SYSDBA"), FirebirdServer::Shared().AdminPassword());
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* server = OpenAdministration(*window, "actServerAdministration", QStringLiteral("Uživatelé"));
+    ASSERT_NE(server, nullptr);
+    QAction* addUser = AdministrationAction(*server, QStringLiteral("Přidat uživatele..."));
+    ASSERT_NE(addUser, nullptr);
+    // Each step answers its dialog and returns; the dialog closes once the step is over.
+    WhenModal([&](QWidget* dialog) {
+        ASSERT_TRUE(CameToTheFront(dialog));
+        QStringList buttons;
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            buttons << button->text();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("&OK"))) << buttons.join(u' ').toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("&Zrušit"))) << buttons.join(u' ').toStdString();
+        AltLetter(u'z');
+    });
+    addUser->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Stored(Settings, QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'KRAL'")),
+              QStringLiteral("0"));
+
+    WhenModal([&](QWidget* dialog) {
+        ASSERT_TRUE(CameToTheFront(dialog));
+        for (const auto& [label, text] :
+             {std::pair{"lblUzivatel", "KRAL"}, std::pair{"lblHeslo1", "HesloKral"},
+              std::pair{"lblHeslo2", "HesloKral"}, std::pair{"lblJmeno", "Karel"},
+              std::pair{"lblPrijmeni", "Kral"}}) {
+            AltLetterOf(Control<QLabel>(dialog, label)->text());
+            QTest::keyClicks(Focused(), QString::fromUtf8(text));
+        }
+        QTest::keyClick(Focused(), Qt::Key_Return);
+    });
+    addUser->trigger();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(
+        Stored(Settings, QStringLiteral("SELECT TRIM(SEC$FIRST_NAME) || ' ' || TRIM(SEC$LAST_NAME) FROM "
+                                        "SEC$USERS WHERE SEC$USER_NAME = 'KRAL'")),
+        QStringLiteral("Karel Kral"));
+    server->close();
+
+    QWidget* database = OpenAdministration(*window, "actDatabaseAdministration",
+                                           QStringLiteral("Přiřazení osob a uživatelů"));
+    ASSERT_NE(database, nullptr);
+    auto* add = Control<QPushButton>(database, "btnPridat");
+    ASSERT_NE(add, nullptr);
+    FocusOn(Control<QWidget>(database, "grOsoby"));
+    WhenModal([&](QWidget* dialog) {
+        ASSERT_TRUE(CameToTheFront(dialog));
+        EXPECT_TRUE(dialog->isAncestorOf(Focused()));
+        for (const auto& [field, text] : {std::pair{"edPrijmeni", "Cerny"}, std::pair{"edJmeno", "Pavel"}}) {
+            EXPECT_TRUE(TabReaches(Control<QWidget>(dialog, field)));
+            QTest::keyClicks(Focused(), QString::fromUtf8(text));
+        }
+        QTest::keyClick(Focused(), Qt::Key_Return);
+    });
+    AltLetterOf(add->text());
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return pendingModalSteps == 0 && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT COUNT(*) FROM GLO_OSOBY_VSECHNY WHERE PRIJMENI = 'Cerny' AND "
+                                    "JMENO = 'Pavel'")),
+        QStringLiteral("1"));
+    EXPECT_EQ(shown.texts, QStringList());
+}

@@ -381,7 +381,10 @@ bool TrpsForm::HandleKey(QKeyEvent* key)
         QWidget* focused = QApplication::focusWidget();
         if (!CanSetNextControl(focused))
             return false;
-        FocusNextControl(focused);
+        if (QAbstractButton* button = DefaultButton(); button && button->isVisible() && button->isEnabled())
+            button->click();
+        else
+            FocusNextControl(focused);
         return true;
     }
     if (key->key() == Qt::Key_F1 && modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QActionGroup;
 class TacFormInfo;
@@ -94,6 +95,9 @@ public:
     // Enter moves on from this control: not from a multi-line text, a push button, or a combo
     // box whose list is open.
     virtual bool CanSetNextControl(QWidget* control) const;
+    // The button Enter presses from the form's fields instead of moving on; none in a form that
+    // is no dialog.
+    virtual QAbstractButton* DefaultButton() const { return nullptr; }
 
     // MDI children and some other windows are shown as soon as they are created.
     bool VisibleAtCreation() const { return m_visibleAtCreation; }
