@@ -62,17 +62,39 @@ bool OwnButton(const QAbstractButton& button)
     return !button.text().isEmpty();
 }
 
-// A caption of the window that can take a letter: its current text, how to write it back, and
-// whether it needs a letter when its text marks none (buttons and pages do, labels do not).
+// A caption of the window that can take a letter: the caption the form data gave it (before any
+// letter was given here), its text now, how to write a text, whether it needs a letter when its
+// caption marks none (buttons and pages do, labels do not), and whether it shows with its part or
+// is hidden now (a panel shown later).
 struct Caption
 {
-    QString Text;
+    QString Given;
+    QString Current;
     std::function<void(const QString&)> Write;
     bool NeedsLetter = false;
+    bool Shown = true;
 };
 
-// The captions of one part of the window that can show at one time, hidden ones among them (a
-// panel shown later), in the order that keeps letters: buttons, tabs, the rest; and the page
+// The caption of a text of the holder (its key tells the texts of one holder apart): the one the
+// holder came with, remembered while the text is still the one given here. Its letter comes back
+// where it is free again (another frame shown, a hidden panel).
+Caption CaptionOf(QObject* holder, const QByteArray& key, const QString& current,
+                  std::function<void(const QString&)> write, bool needsLetter, bool shown)
+{
+    const QByteArray captionKey = "kisMnemonicCaption" + key;
+    const QByteArray givenKey = "kisMnemonicGiven" + key;
+    const bool given = !current.isEmpty() && holder->property(givenKey).toString() == current;
+    const QString caption = given ? holder->property(captionKey).toString() : current;
+    auto remember = [holder, captionKey, givenKey, caption, write = std::move(write)](const QString& text) {
+        holder->setProperty(captionKey, caption);
+        holder->setProperty(givenKey, text);
+        write(text);
+    };
+    return Caption{caption, current, std::move(remember), needsLetter, shown};
+}
+
+// The captions of one part of the window that can show at one time, hidden ones among them, in the
+// order that keeps letters: buttons, tabs, the rest, each shown ones first; and the page
 // controls below the part, whose pages are parts of their own: the pages of one control never
 // show together, those of two controls do. A tool box (a side panel's pages) gives way to all of
 // them, its pages last.
@@ -82,12 +104,13 @@ struct Part
     QList<QList<QWidget*>> PageSets, SidePageSets;
 };
 
-void CollectPart(QWidget& widget, Part& part)
+void CollectPart(const QWidget& root, QWidget& widget, Part& part)
 {
     for (QObject* child : widget.children()) {
         auto* control = qobject_cast<QWidget*>(child);
         if (!control || control->isWindow())
             continue;
+        const bool shown = control->isVisibleTo(&root);
         if (auto* stack = qobject_cast<QStackedWidget*>(control)) {
             QList<QWidget*>& pages = part.PageSets.emplace_back();
             for (int page = 0; page < stack->count(); ++page)
@@ -97,9 +120,9 @@ void CollectPart(QWidget& widget, Part& part)
         if (auto* box = qobject_cast<QToolBox*>(control)) {
             QList<QWidget*>& pages = part.SidePageSets.emplace_back();
             for (int page = 0; page < box->count(); ++page) {
-                part.SidePages << Caption{box->itemText(page),
-                                          [box, page](const QString& text) { box->setItemText(page, text); },
-                                          true};
+                part.SidePages << CaptionOf(
+                    box, QByteArray::number(page), box->itemText(page),
+                    [box, page](const QString& text) { box->setItemText(page, text); }, true, shown);
                 pages << box->widget(page);
             }
             continue;
@@ -107,40 +130,54 @@ void CollectPart(QWidget& widget, Part& part)
         if (qobject_cast<QMenuBar*>(control) || qobject_cast<QAbstractItemView*>(control))
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(control); button && OwnButton(*button)) {
-            Caption caption{button->text(), [button](const QString& text) { button->setText(text); }, true};
-            (qobject_cast<QPushButton*>(button) ? part.Buttons : part.Rest) << caption;
+            (qobject_cast<QPushButton*>(button) ? part.Buttons : part.Rest) << CaptionOf(
+                button, {}, button->text(), [button](const QString& text) { button->setText(text); }, true,
+                shown);
         } else if (auto* label = qobject_cast<QLabel*>(control); label && label->buddy()) {
-            part.Rest << Caption{label->text(), [label](const QString& text) { label->setText(text); }};
+            part.Rest << CaptionOf(
+                label, {}, label->text(), [label](const QString& text) { label->setText(text); }, false,
+                shown);
         } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
-            part.Rest << Caption{group->title(), [group](const QString& text) { group->setTitle(text); }};
+            part.Rest << CaptionOf(
+                group, {}, group->title(), [group](const QString& text) { group->setTitle(text); }, false,
+                shown);
         } else if (auto* tabs = qobject_cast<QTabBar*>(control)) {
             for (int tab = 0; tab < tabs->count(); ++tab)
-                part.Tabs << Caption{tabs->tabText(tab),
-                                     [tabs, tab](const QString& text) { tabs->setTabText(tab, text); }, true};
+                part.Tabs << CaptionOf(
+                    tabs, QByteArray::number(tab), tabs->tabText(tab),
+                    [tabs, tab](const QString& text) { tabs->setTabText(tab, text); }, true,
+                    shown && tabs->isTabVisible(tab));
             continue;
         }
-        CollectPart(*control, part);
+        CollectPart(root, *control, part);
     }
 }
 
-// The captions keep their letters in their order while free, the others take free ones.
+// The captions keep their letters in their order while free, the shown ones before the hidden
+// ones; the others take free ones.
 void AssignCaptions(const QList<const QList<Caption>*>& groups, QSet<QChar>& taken)
 {
     QList<Caption> waiting;
-    for (const QList<Caption>* captions : groups)
-        for (const Caption& caption : *captions) {
-            const QChar letter = MnemonicOf(caption.Text);
-            if (!letter.isNull() && !taken.contains(letter))
-                taken.insert(letter);
-            else if (!letter.isNull() || caption.NeedsLetter)
-                waiting << caption;
-        }
+    for (const bool shown : {true, false})
+        for (const QList<Caption>* captions : groups)
+            for (const Caption& caption : *captions) {
+                if (caption.Shown != shown)
+                    continue;
+                const QChar letter = MnemonicOf(caption.Given);
+                if (!letter.isNull() && !taken.contains(letter)) {
+                    taken.insert(letter);
+                    if (caption.Current != caption.Given)
+                        caption.Write(caption.Given);
+                } else if (!letter.isNull() || caption.NeedsLetter) {
+                    waiting << caption;
+                }
+            }
     QList<QString> texts;
     for (const Caption& caption : std::as_const(waiting))
-        texts << PlainCaption(caption.Text);
+        texts << PlainCaption(caption.Given);
     const QList<qsizetype> letters = ChooseLetters(texts, taken);
     for (qsizetype i = 0; i < waiting.size(); ++i) {
-        if (const QString text = WithMnemonicAt(waiting[i].Text, letters[i]); text != waiting[i].Text)
+        if (const QString text = WithMnemonicAt(waiting[i].Given, letters[i]); text != waiting[i].Current)
             waiting[i].Write(text);
         if (letters[i] >= 0)
             taken.insert(texts[i][letters[i]].toLower());
@@ -165,7 +202,7 @@ void AssignPages(const QList<QList<QWidget*>>& pageSets, QSet<QChar>& taken)
 QSet<QChar> AssignPart(QWidget& root, QSet<QChar> taken)
 {
     Part part;
-    CollectPart(root, part);
+    CollectPart(root, root, part);
     AssignCaptions({&part.Buttons, &part.Tabs, &part.Rest}, taken);
     AssignPages(part.PageSets, taken);
     AssignCaptions({&part.SidePages}, taken);

@@ -11,6 +11,7 @@
 
 #include "ui/LookupCombo.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMap>
@@ -492,4 +493,97 @@ TEST_F(AgendaRoad, TheAdministratorsDialogsAnswerTheirLettersAndEnter)
                                     "JMENO = 'Pavel'")),
         QStringLiteral("1"));
     EXPECT_EQ(shown.texts, QStringList());
+}
+
+// The administrator gives SVOBODA, a user of the server, the approval of work reports by the keys
+// alone: the main menu's letters open the database's administration, the tree's letters and the
+// arrows find the modules' rights, Tab goes on to the modules, to the holders and to the rights,
+// the picker takes SVOBODA by his first letters and Enter, and Space ticks the allowing box.
+TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    if (Stored(Settings, QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'SVOBODA'")) ==
+        QStringLiteral("0")) {
+        server.CreateUser(QStringLiteral("SVOBODA"), QStringLiteral("Heslo-Svoboda"));
+        server.Execute(Settings, {QStringLiteral("GRANT USERS TO SVOBODA")});
+    }
+    qputenv("KIS_SYSTEM_PASSWORD", server.AdminPassword().toUtf8());
+    const auto forget = qScopeGuard([] { qunsetenv("KIS_SYSTEM_PASSWORD"); });
+    Start(QStringLiteral("SYSDBA"), server.AdminPassword());
+    ASSERT_FALSE(HasFatalFailure());
+
+    QMenu* administration = ModuleMenu("Administrace");
+    ASSERT_NE(administration, nullptr);
+    QTest::keyClick(window,
+                    Qt::Key(kis::ui::MnemonicOf(administration->menuAction()->text()).toUpper().unicode()),
+                    Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), administration);
+    auto* databaseItem = window->findChild<QAction*>(QStringLiteral("actDatabaseAdministration"));
+    ASSERT_NE(databaseItem, nullptr);
+    QTest::keyClick(administration, Qt::Key(kis::ui::MnemonicOf(databaseItem->text()).toUpper().unicode()));
+    QCoreApplication::processEvents();
+    QWidget* admin = Front();
+    ASSERT_NE(admin, nullptr);
+    auto* tree = Control<QTreeWidget>(admin, "treeObjects");
+    ASSERT_NE(tree, nullptr);
+    // The menu has gone: the main window is the active one again, its tree holds the keys.
+    Activate();
+    ASSERT_TRUE(QTest::qWaitFor([tree] { return QApplication::focusWidget() == tree; }, 5000));
+
+    // The rights' node by its first letters, opened by the right arrow; its modules below it.
+    QTest::keyClicks(tree, QStringLiteral("Opr"));
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("Oprávnění"));
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(tree->currentItem()->text(0), QStringLiteral("Moduly"));
+
+    auto* modules = Control<QAbstractItemView>(admin, "grChilds");
+    auto* holders = Control<QAbstractItemView>(admin, "grUsersRoles");
+    auto* rights = Control<QAbstractItemView>(admin, "grRights");
+    ASSERT_TRUE(modules && holders && rights);
+    ASSERT_TRUE(TabReaches(modules));
+    QTest::keyClick(modules, Qt::Key_End);
+    ASSERT_EQ(modules->currentIndex().data().toString(), QStringLiteral("Výkazy práce"));
+
+    // SVOBODA added through the picker, found by his first letters and taken with Enter.
+    auto* add = Control<QPushButton>(admin, "btnAdd");
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(TabReaches(holders));
+    WhenModal([](QWidget* picker) {
+        ASSERT_TRUE(CameToTheFront(picker));
+        QTest::keyClicks(Focused(), QStringLiteral("SVO"));
+        QTest::keyClick(Focused(), Qt::Key_Return);
+    });
+    AltLetterOf(add->text());
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return pendingModalSteps == 0 && !QApplication::activeModalWidget(); }, 5000));
+    ASSERT_TRUE(CameToTheFront(admin->window()));
+    ASSERT_TRUE(TabReaches(holders));
+    QTest::keyClicks(holders, QStringLiteral("SVO"));
+    ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("SVOBODA"));
+
+    // The approval allowed with Space in its row's allowing box.
+    ASSERT_TRUE(TabReaches(rights));
+    const QAbstractItemModel* bits = rights->model();
+    int approval = -1;
+    for (int row = 0; row < bits->rowCount(); ++row)
+        if (bits->index(row, 0).data().toString() == QStringLiteral("Schválení"))
+            approval = row;
+    ASSERT_GE(approval, 0);
+    for (int row = rights->currentIndex().row(); row < approval; ++row)
+        QTest::keyClick(rights, Qt::Key_Down);
+    while (rights->currentIndex().column() < 1)
+        QTest::keyClick(rights, Qt::Key_Right);
+    QTest::keyClick(rights, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bits->index(approval, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT BIN_AND(G.ALLOW_RIGHTS, %1) FROM SYS$REFERENCES_RIGHTS G "
+                                          "JOIN SYS$RESOURCES R ON R.ID_REFERENCE = G.ID_REFERENCE WHERE "
+                                          "R.NAME_KEY = 'MODULES.WORKREPORTS' AND G.USER_NAME = 'SVOBODA'")
+                               .arg(qint64{1} << 17)),
+              QString::number(qint64{1} << 17));
+    admin->window()->resize(1366, 768);
+    SaveArtifact(*window, QStringLiteral("road-rights-by-keys.png"));
 }
