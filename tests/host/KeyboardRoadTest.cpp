@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 using namespace kis::test;
@@ -586,4 +587,87 @@ TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
               QString::number(qint64{1} << 17));
     admin->window()->resize(1366, 768);
     SaveArtifact(*window, QStringLiteral("road-rights-by-keys.png"));
+}
+
+// NOVAK makes a monthly form by the keys alone: Tab reaches the list's book and its "Nový…", Tab
+// reaches the form's item grid, Insert there adds a row, Tab goes through the row's unit, its item
+// and the days, Alt+Down opens the unit's list, and Ctrl+S saves a week of hours.
+TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    TrpsGridForm* list = OpenByLetters("workreports", "TVprGridMesicniPracovnik");
+    ASSERT_NE(list, nullptr);
+    auto* books = list->findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
+    ASSERT_NE(books, nullptr);
+    ASSERT_TRUE(TabReaches(books->Combo()));
+    if (books->Combo()->currentIndex() <= 0)
+        QTest::keyClick(Focused(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    QWidget* newForm = nullptr;
+    for (QToolBar* bar : list->findChildren<QToolBar*>())
+        if (QWidget* button = bar->widgetForAction(list->actNewRecord); button && button->isVisible())
+            newForm = button;
+    ASSERT_NE(newForm, nullptr);
+    ASSERT_TRUE(TabReaches(newForm));
+    EXPECT_TRUE(list->actNewRecord->isEnabled());
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    auto* form = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form, static_cast<QWidget*>(list));
+    ASSERT_TRUE(QTest::qWaitFor([form] { return form->isAncestorOf(QApplication::focusWidget()); }, 5000));
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    const int id = form->GetMainEditedRecordID();
+    ASSERT_GT(id, 0);
+
+    // The item grid by Tab; Insert there adds a row of the form, not a form.
+    kis::ui::Grid* work = GridWith(form, QStringLiteral("D01"));
+    ASSERT_NE(work, nullptr);
+    ASSERT_TRUE(TabReaches(work->View()));
+    auto* newItem = form->findChild<QAction*>(QStringLiteral("actNewDetailRecord"));
+    ASSERT_NE(newItem, nullptr);
+    EXPECT_TRUE(newItem->isEnabled());
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Front(), static_cast<QWidget*>(form));
+    ASSERT_EQ(work->RecordCount(), 1);
+    const auto column = [work] {
+        const int shown = work->FocusedColumn();
+        return shown >= 0 ? work->Column(shown).FieldName : QString();
+    };
+    // The unit and its item from their lists opened by Alt+Down, then the days of a week.
+    QStringList reached;
+    for (const auto& [field, letters] :
+         {std::pair{"ID_UTVARU", "VYR"}, std::pair{"ID_POLOZKY_UTVARU", "R"}}) {
+        reached << column();
+        QTest::keyClick(Focused(), Qt::Key_Down, Qt::AltModifier);
+        QCoreApplication::processEvents();
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr) << field;
+        QTest::keyClicks(Focused(), QLatin1String(letters));
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    for (const char* hours : {"8", "8", "7,5", "8", "6"}) {
+        reached << column();
+        QTest::keyClicks(Focused(), QLatin1String(hours));
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("ID_UTVARU"), QStringLiteral("ID_POLOZKY_UTVARU"),
+                                    QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03"),
+                                    QStringLiteral("D04"), QStringLiteral("D05")}));
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    EXPECT_EQ(
+        Stored(Demo, QStringLiteral("SELECT LIST(CAST(ROUND(POCET_HODIN * 1440) AS INTEGER), ' ') FROM "
+                                    "(SELECT * FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1 ORDER BY "
+                                    "DATUM)")
+                         .arg(id)),
+        QStringLiteral("480 480 450 480 360"));
+    SaveArtifact(*window, QStringLiteral("road-monthly-form-by-keys.png"));
+    Close(form);
 }

@@ -346,6 +346,12 @@ QWidget* TrpsForm::LastActiveControl() const
     return focus && InBars(focus) ? m_activeControl.data() : focus;
 }
 
+bool TrpsForm::KeysInBars() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus) && InBars(focus);
+}
+
 bool TrpsForm::CanSetNextControl(QWidget* control) const
 {
     // A cell's editor in a grid leaves Enter to its grid (it ends the editing there).

@@ -92,6 +92,8 @@ public:
     QWidget* ActiveControl() const;
     // The same within the form also while another window is active: its last focused control.
     QWidget* LastActiveControl() const;
+    // The keys are on the form's menu or tool bars.
+    bool KeysInBars() const;
     // Enter moves on from this control: not from a multi-line text, a push button, or a combo
     // box whose list is open.
     virtual bool CanSetNextControl(QWidget* control) const;
