@@ -72,7 +72,7 @@ TEST_F(AgendaRoad, ThePersonsPageWorkerComesByItsLetterAndItsBoxTicksBySpace)
 }
 
 // NOVAK types a work record by the keys: Alt+D reaches the date, not the main menu of the same
-// letter, and the date typed there is stored.
+// letter, and the date typed there is stored; the saved record, only shown then, closes by Escape.
 TEST_F(AgendaRoad, AWorkRecordsDateComesByItsLetter)
 {
     Start(QStringLiteral("NOVAK"), NovakPassword);
@@ -107,7 +107,11 @@ TEST_F(AgendaRoad, AWorkRecordsDateComesByItsLetter)
             Demo,
             QStringLiteral("SELECT CAST(DATUM AS VARCHAR(10)) FROM VPR_WORKREPORTS WHERE ID = %1").arg(id)),
         day.toString(Qt::ISODate));
-    Close(editor);
+    // Saved, the record is only shown: Escape closes its window.
+    const QPointer<TrpsEditForm> shownEditor(editor);
+    QTest::keyClick(Focused(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&shownEditor] { return !shownEditor || !shownEditor->isVisible(); }, 5000));
+    EXPECT_EQ(Front(), static_cast<QWidget*>(list));
 }
 
 namespace {
@@ -589,6 +593,38 @@ TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
     SaveArtifact(*window, QStringLiteral("road-rights-by-keys.png"));
 }
 
+namespace {
+
+// A new form of the list's book as the keys make it: Tab to the book, Down to its first book where
+// every book is shown, Tab to "Nový…" and Space; the form holds the keys then.
+TrpsEditForm* NewFormByKeys(TrpsGridForm& list)
+{
+    auto* books = list.findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
+    EXPECT_NE(books, nullptr);
+    if (!books || !TabReaches(books->Combo()))
+        return nullptr;
+    if (books->Combo()->currentIndex() <= 0)
+        QTest::keyClick(Focused(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    QWidget* newForm = nullptr;
+    for (QToolBar* bar : list.findChildren<QToolBar*>())
+        if (QWidget* button = bar->widgetForAction(list.actNewRecord); button && button->isVisible())
+            newForm = button;
+    EXPECT_NE(newForm, nullptr);
+    if (!newForm || !TabReaches(newForm))
+        return nullptr;
+    QTest::keyClick(Focused(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    QMdiSubWindow* front = static_cast<QMdiArea*>(list.MDISubWindow()->mdiArea())->activeSubWindow();
+    auto* form = front ? qobject_cast<TrpsEditForm*>(front->widget()) : nullptr;
+    EXPECT_NE(form, nullptr);
+    if (form && !QTest::qWaitFor([form] { return form->isAncestorOf(QApplication::focusWidget()); }, 5000))
+        ADD_FAILURE() << "the keys are not in the new form";
+    return form;
+}
+
+} // namespace
+
 // NOVAK makes a monthly form by the keys alone: Tab reaches the list's book and its "Nový…", Tab
 // reaches the form's item grid, Insert there adds a row, Tab goes through the row's unit, its item
 // and the days, Alt+Down opens the unit's list, and Ctrl+S saves a week of hours.
@@ -598,25 +634,8 @@ TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
     ASSERT_FALSE(HasFatalFailure());
     TrpsGridForm* list = OpenByLetters("workreports", "TVprGridMesicniPracovnik");
     ASSERT_NE(list, nullptr);
-    auto* books = list->findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
-    ASSERT_NE(books, nullptr);
-    ASSERT_TRUE(TabReaches(books->Combo()));
-    if (books->Combo()->currentIndex() <= 0)
-        QTest::keyClick(Focused(), Qt::Key_Down);
-    QCoreApplication::processEvents();
-    QWidget* newForm = nullptr;
-    for (QToolBar* bar : list->findChildren<QToolBar*>())
-        if (QWidget* button = bar->widgetForAction(list->actNewRecord); button && button->isVisible())
-            newForm = button;
-    ASSERT_NE(newForm, nullptr);
-    ASSERT_TRUE(TabReaches(newForm));
-    EXPECT_TRUE(list->actNewRecord->isEnabled());
-    QTest::keyClick(Focused(), Qt::Key_Space);
-    QCoreApplication::processEvents();
-    auto* form = qobject_cast<TrpsEditForm*>(Front());
+    TrpsEditForm* form = NewFormByKeys(*list);
     ASSERT_NE(form, nullptr);
-    ASSERT_NE(form, static_cast<QWidget*>(list));
-    ASSERT_TRUE(QTest::qWaitFor([form] { return form->isAncestorOf(QApplication::focusWidget()); }, 5000));
     EXPECT_EQ(Save(), QStringList());
     EXPECT_EQ(shown.texts, QStringList());
     const int id = form->GetMainEditedRecordID();
@@ -669,5 +688,63 @@ TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
                          .arg(id)),
         QStringLiteral("480 480 450 480 360"));
     SaveArtifact(*window, QStringLiteral("road-monthly-form-by-keys.png"));
+    Close(form);
+}
+
+// NOVAK's continuous form by the keys: Esc closes a new form he has not changed; the next one,
+// its days typed and saved, takes a row by Insert in its grid, and Tab goes through each of the
+// row's cells that can be typed into, the unit and its item among them.
+TEST_F(AgendaRoad, AWorkerMakesAContinuousFormAndTabsThroughAllItsCellsByTheKeys)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    TrpsGridForm* list = OpenByLetters("workreports", "TVprGridDenniPracovnik");
+    ASSERT_NE(list, nullptr);
+    const QPointer<TrpsEditForm> unchanged = NewFormByKeys(*list);
+    ASSERT_NE(unchanged, nullptr);
+    {
+        DialogAnswers answers;
+        QTest::keyClick(Focused(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.texts, QStringList());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&unchanged] { return !unchanged || !unchanged->isVisible(); }, 5000));
+    EXPECT_EQ(Front(), static_cast<QWidget*>(list));
+
+    FocusOn(list->GridTV());
+    TrpsEditForm* form = NewFormByKeys(*list);
+    ASSERT_NE(form, nullptr);
+    const QDate first(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    for (const auto& [field, day] :
+         {std::pair{"deDatumOd", first}, std::pair{"deDatumDo", first.addDays(4)}}) {
+        ASSERT_TRUE(TabReaches(Control<QWidget>(form, field)));
+        QTest::keyClicks(Focused(), day.toString(QStringLiteral("d.M.yyyy")));
+    }
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    EXPECT_EQ(Save(), QStringList());
+    EXPECT_EQ(shown.texts, QStringList());
+    kis::ui::Grid* rows = GridWith(form, QStringLiteral("POCET_HODIN"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(TabReaches(rows->View()));
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Front(), static_cast<QWidget*>(form));
+    ASSERT_EQ(rows->RecordCount(), 1);
+    QStringList reached;
+    for (int cell = 0; cell < 12; ++cell) {
+        const int column = rows->FocusedColumn();
+        const QString field = column >= 0 ? rows->Column(column).FieldName : QString();
+        const QWidget* keys = QApplication::focusWidget();
+        if (reached.contains(field) || (keys != rows->View() && !rows->View()->isAncestorOf(keys)))
+            break;
+        reached << field;
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    for (const char* field :
+         {"DATUM", "CAS_OD", "CAS_DO", "POCET_HODIN", "ID_UTVARU", "ID_POLOZKY_UTVARU", "POPIS"})
+        EXPECT_TRUE(reached.contains(QLatin1String(field)))
+            << field << ": " << reached.join(u' ').toStdString();
+    SaveArtifact(*window, QStringLiteral("road-continuous-form-cells-by-keys.png"));
     Close(form);
 }
