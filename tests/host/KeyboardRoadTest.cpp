@@ -3,6 +3,7 @@
 #include "AgendaRoad.h"
 
 #include "Artifacts.h"
+#include "SaneTestBackend.h"
 
 #include "ui/Mnemonics.h"
 #include "ui/WindowMnemonics.h"
@@ -24,6 +25,12 @@
 using namespace kis::test;
 
 namespace {
+
+// The window is the active one, as the user sees it come to the front.
+bool CameToTheFront(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
+}
 
 // Alt and the letter, pressed where the keyboard is.
 void AltLetter(QChar letter)
@@ -107,6 +114,20 @@ TEST_F(AgendaRoad, AWorkRecordsDateComesByItsLetter)
             Demo,
             QStringLiteral("SELECT CAST(DATUM AS VARCHAR(10)) FROM VPR_WORKREPORTS WHERE ID = %1").arg(id)),
         day.toString(Qt::ISODate));
+    // A document of the saved record comes from the scanner by Alt+C, not the main menu of the letter.
+    const SaneTestBackend scanner;
+    QString scanning;
+    WhenModal([&scanning](QWidget* scan) {
+        scanning = QLatin1String(scan->metaObject()->className());
+        scan->close();
+    });
+    AltLetter(u'c');
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return pendingModalSteps == 0 && !QApplication::activeModalWidget(); }, 5000));
+    EXPECT_EQ(scanning, QStringLiteral("TrpsScanImage"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(CameToTheFront(window));
+
     // Saved, the record is only shown: Escape closes its window.
     const QPointer<TrpsEditForm> shownEditor(editor);
     QTest::keyClick(Focused(), Qt::Key_Escape);
@@ -408,12 +429,6 @@ QAction* AdministrationAction(QWidget& admin, const QString& caption)
             return action;
     ADD_FAILURE() << caption.toStdString();
     return nullptr;
-}
-
-// The window is the active one, as the user sees it come to the front.
-bool CameToTheFront(QWidget* window)
-{
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
 }
 
 // Alt and the letter the control's caption marks, pressed where the keyboard is.
