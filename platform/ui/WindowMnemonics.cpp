@@ -153,9 +153,22 @@ void CollectPart(const QWidget& root, QWidget& widget, Part& part)
     }
 }
 
+// The letters a part gave out: all of them, and those of the controls it shows.
+struct Letters
+{
+    QSet<QChar> All, Shown;
+
+    void Take(QChar letter, bool shown)
+    {
+        All.insert(letter);
+        if (shown)
+            Shown.insert(letter);
+    }
+};
+
 // The captions keep their letters in their order while free, the shown ones before the hidden
 // ones; the others take free ones.
-void AssignCaptions(const QList<const QList<Caption>*>& groups, QSet<QChar>& taken)
+void AssignCaptions(const QList<const QList<Caption>*>& groups, Letters& taken)
 {
     QList<Caption> waiting;
     for (const bool shown : {true, false})
@@ -164,8 +177,8 @@ void AssignCaptions(const QList<const QList<Caption>*>& groups, QSet<QChar>& tak
                 if (caption.Shown != shown)
                     continue;
                 const QChar letter = MnemonicOf(caption.Given);
-                if (!letter.isNull() && !taken.contains(letter)) {
-                    taken.insert(letter);
+                if (!letter.isNull() && !taken.All.contains(letter)) {
+                    taken.Take(letter, shown);
                     if (caption.Current != caption.Given)
                         caption.Write(caption.Given);
                 } else if (!letter.isNull() || caption.NeedsLetter) {
@@ -175,31 +188,33 @@ void AssignCaptions(const QList<const QList<Caption>*>& groups, QSet<QChar>& tak
     QList<QString> texts;
     for (const Caption& caption : std::as_const(waiting))
         texts << PlainCaption(caption.Given);
-    const QList<qsizetype> letters = ChooseLetters(texts, taken);
+    const QList<qsizetype> letters = ChooseLetters(texts, taken.All);
     for (qsizetype i = 0; i < waiting.size(); ++i) {
         if (const QString text = WithMnemonicAt(waiting[i].Given, letters[i]); text != waiting[i].Current)
             waiting[i].Write(text);
         if (letters[i] >= 0)
-            taken.insert(texts[i][letters[i]].toLower());
+            taken.Take(texts[i][letters[i]].toLower(), waiting[i].Shown);
     }
 }
 
-QSet<QChar> AssignPart(QWidget& root, QSet<QChar> taken);
+Letters AssignPart(QWidget& root, Letters taken);
 
-// The pages of each page control with the letters taken so far; what any page took is taken for
-// the next control.
-void AssignPages(const QList<QList<QWidget*>>& pageSets, QSet<QChar>& taken)
+// The pages of each page control with the letters taken so far. What the shown controls of any
+// page took is taken for the next control; the letters of its hidden ones (a part shown some other
+// time) do not keep the next control's shown ones from theirs.
+void AssignPages(const QList<QList<QWidget*>>& pageSets, Letters& taken)
 {
     for (const QList<QWidget*>& pages : pageSets) {
         QSet<QChar> used;
         for (QWidget* page : pages)
-            used.unite(AssignPart(*page, taken));
-        taken.unite(used);
+            used.unite(AssignPart(*page, taken).Shown);
+        taken.All.unite(used);
+        taken.Shown.unite(used);
     }
 }
 
 // Assigns the letters of the part and of its pages; the letters it took, taken ones among them.
-QSet<QChar> AssignPart(QWidget& root, QSet<QChar> taken)
+Letters AssignPart(QWidget& root, Letters taken)
 {
     Part part;
     CollectPart(root, root, part);
@@ -276,7 +291,7 @@ void AssignWindowMnemonics(QWidget& window)
         for (const auto& entry : ActionLetters(*widget))
             fixed.insert(entry.first);
     }
-    AssignPart(window, fixed);
+    AssignPart(window, Letters{fixed, fixed});
 }
 
 } // namespace kis::ui
