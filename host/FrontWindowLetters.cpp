@@ -10,6 +10,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 
+#include <algorithm>
+
 TFrontWindowLetters::TFrontWindowLetters(QMdiArea& area, QMenuBar& mainMenu)
     : QObject(&area), m_area(area), m_mainMenu(&mainMenu)
 {
