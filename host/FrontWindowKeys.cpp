@@ -1,7 +1,6 @@
 #include "FrontWindowKeys.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -11,14 +10,6 @@ TFrontWindowKeys::TFrontWindowKeys(QMdiArea& area) : QObject(&area), m_area(area
     connect(&area, &QMdiArea::subWindowActivated, this, [this] {
         QMetaObject::invokeMethod(this, &TFrontWindowKeys::GiveKeysToFront, Qt::QueuedConnection);
     });
-    area.window()->installEventFilter(this);
-}
-
-bool TFrontWindowKeys::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_area.window() && event->type() == QEvent::WindowActivate)
-        QMetaObject::invokeMethod(this, &TFrontWindowKeys::GiveKeysToFront, Qt::QueuedConnection);
-    return QObject::eventFilter(watched, event);
 }
 
 void TFrontWindowKeys::GiveKeysToFront()
