@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "FrontWindowKeys.h"
+#include "FrontWindowLetters.h"
 #include "ModalReturn.h"
 
 #include "repository/forms/rps_BarManager.h"
@@ -55,6 +57,8 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     UpdateHelpShortcut();
     m_mdiArea->viewport()->installEventFilter(this);
     new TModalReturn(this);
+    new TFrontWindowLetters(*m_mdiArea, *m_bars->MainMenuBar());
+    new TFrontWindowKeys(*m_mdiArea);
     resize(1024, 700);
 }
 

@@ -34,6 +34,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -181,12 +182,12 @@ void TVprFrmStopky::CreateActions()
         connect(created, &QAction::triggered, this, slot);
         return created;
     };
-    actStartActivity = action("actStartActivity", QStringLiteral("Spustit činnost"),
+    actStartActivity = action("actStartActivity", QStringLiteral("S&pustit činnost"),
                               QStringLiteral("Spustit činnost"), {}, 0, &TVprFrmStopky::StartActivity);
-    actStopActivity = action("actStopActivity", QStringLiteral("Zastavit činnost"),
+    actStopActivity = action("actStopActivity", QStringLiteral("&Zastavit činnost"),
                              QStringLiteral("Zastavit činnost"), {}, 0, &TVprFrmStopky::StopActivity);
     actDeleteDetailActivity = action(
-        "actDeleteDetailActivity", QStringLiteral("Smazat detail"), QStringLiteral("Smazat detail činnosti"),
+        "actDeleteDetailActivity", QStringLiteral("Smazat &detail"), QStringLiteral("Smazat detail činnosti"),
         {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, 0, [this] { DeleteRows(true); });
     actNewActivity = action(
         "actNewActivity", QStringLiteral("&Nová činnost..."), QStringLiteral("Nová činnost"),
@@ -201,16 +202,23 @@ void TVprFrmStopky::CreateActions()
         action("actDeleteActivity", QStringLiteral("&Smazat činnost"), QStringLiteral("Smazat činnost"),
                {QKeySequence(Qt::CTRL | Qt::Key_Delete)}, 0, [this] { DeleteRows(false); });
     actRefreshActivity =
-        action("actRefreshActivity", QStringLiteral("Obnovit činnosti"), QStringLiteral("Obnovit činnosti"),
+        action("actRefreshActivity", QStringLiteral("O&bnovit činnosti"), QStringLiteral("Obnovit činnosti"),
                {QKeySequence(Qt::CTRL | Qt::Key_R)}, 0, [this] {
                    const TacHourGlassCursor cursor;
                    RefreshAll();
                });
-    // The activities' keys work in their grid, the slices' Ctrl+Del in theirs; refreshing anywhere.
-    m_ui->grdStopkyTV->addActions({actNewActivity, actOpenActivity, actEditActivity, actDeleteActivity});
+    // Closed, the window hides to the tray; this ends the program as the tray's "Konec" does.
+    actQuit = action("actQuit", QStringLiteral("&Konec"), QStringLiteral("Ukončit stopky"),
+                     {QKeySequence(Qt::CTRL | Qt::Key_Q)}, 0,
+                     [this] { QTimer::singleShot(0, this, &TVprFrmStopky::Quit); });
+    // The activities' keys work wherever the keys are in the window, on the focused activity; the
+    // two deletes' Ctrl+Del in the list of what it deletes.
+    for (QAction* windowWide :
+         {actNewActivity, actOpenActivity, actEditActivity, actRefreshActivity, actQuit})
+        windowWide->setShortcutContext(Qt::WindowShortcut);
+    addActions({actNewActivity, actOpenActivity, actEditActivity, actRefreshActivity, actQuit});
+    m_ui->grdStopkyTV->addAction(actDeleteActivity);
     m_ui->grdStopkyDetailTV->addAction(actDeleteDetailActivity);
-    actRefreshActivity->setShortcutContext(Qt::WindowShortcut);
-    addAction(actRefreshActivity);
 
     QToolBar* editing = addToolBar(QStringLiteral("Editace"));
     editing->setObjectName(QStringLiteral("tbEditace"));
@@ -221,10 +229,19 @@ void TVprFrmStopky::CreateActions()
     functions->addActions({actStartActivity, actStopActivity});
     functions->addSeparator();
     functions->addAction(actDeleteDetailActivity);
+    functions->addSeparator();
+    functions->addAction(actQuit);
     for (QToolBar* bar : {editing, functions}) {
         bar->setMovable(false);
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->setFocusPolicy(Qt::NoFocus);
+        // A button shows its action's Alt letter and answers it; the buttons a narrow window hides
+        // behind the bar's arrow are reached by Tab to it.
+        for (QAction* shown : bar->actions())
+            if (!shown->isSeparator())
+                shown->setIconText(shown->text());
+        if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+            more->setFocusPolicy(Qt::TabFocus);
     }
 
     auto* activities = new QMenu(this);
@@ -701,18 +718,6 @@ void TVprFrmStopky::OpenEditor(int mode)
     m_editor->exec();
 }
 
-bool TVprFrmStopky::ActivitiesHaveFocus() const
-{
-    const QWidget* focused = QApplication::focusWidget();
-    return focused && m_ui->grdStopkyTV->isAncestorOf(focused) && m_qStopky->Active();
-}
-
-bool TVprFrmStopky::SlicesHaveFocus() const
-{
-    const QWidget* focused = QApplication::focusWidget();
-    return focused && m_ui->grdStopkyDetailTV->isAncestorOf(focused) && m_qStopkyDetail->Active();
-}
-
 kis::Variant TVprFrmStopky::FocusedValue(kis::ui::Grid* grid, const QString& field) const
 {
     return VprFocusedValue(*grid, field);
@@ -722,10 +727,12 @@ void TVprFrmStopky::UpdateActions()
 {
     if (!m_qStopky)
         return;
-    const bool activities = m_isWorker && ActivitiesHaveFocus();
+    // The actions work on the focused rows whatever of the window has the keys.
+    const bool activities = m_isWorker && m_qStopky->Active();
     const bool any = activities && !m_qStopky->IsEmpty();
     const kis::Variant status = FocusedValue(m_ui->grdStopkyTV, QStringLiteral("STATUS"));
-    const bool one = any && m_ui->grdStopkyTV->SelectedCount() == 1 && !status.IsNull();
+    // One row: the focused one, also when the list's selection went with the keys to another list.
+    const bool one = any && m_ui->grdStopkyTV->SelectedCount() <= 1 && !status.IsNull();
     actStartActivity->setEnabled(one && status.AsInt() != 1);
     actStopActivity->setEnabled(one && status.AsInt() != 0);
     actNewActivity->setEnabled(activities);
@@ -736,7 +743,7 @@ void TVprFrmStopky::UpdateActions()
     const TVprRunningActivity& running = Running();
     const kis::Variant slice = FocusedValue(m_ui->grdStopkyDetailTV, QStringLiteral("ID"));
     actDeleteDetailActivity->setEnabled(
-        m_isWorker && SlicesHaveFocus() && !m_qStopkyDetail->IsEmpty() &&
+        m_isWorker && m_qStopkyDetail->Active() && !m_qStopkyDetail->IsEmpty() &&
         (!running.IsRunning || slice.IsNull() || slice.AsInt() != running.DetailID));
 }
 

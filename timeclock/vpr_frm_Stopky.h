@@ -93,7 +93,7 @@ public:
     void ShowFromTray();
 
     QAction *actStartActivity, *actStopActivity, *actDeleteDetailActivity, *actNewActivity, *actOpenActivity,
-        *actEditActivity, *actDeleteActivity, *actRefreshActivity;
+        *actEditActivity, *actDeleteActivity, *actRefreshActivity, *actQuit;
 
     void UpdateActions();
 
@@ -122,8 +122,6 @@ private:
     void OpenEditor(int mode);
     void ShowTotalHours();
     void UpdateTrayHint();
-    bool ActivitiesHaveFocus() const;
-    bool SlicesHaveFocus() const;
     kis::Variant FocusedValue(kis::ui::Grid* grid, const QString& field) const;
     void ReadWindowSettings();
     void WriteWindowSettings() const;

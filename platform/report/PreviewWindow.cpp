@@ -9,12 +9,16 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 namespace kis::report {
 
@@ -40,6 +44,28 @@ const ZoomChoice Zooms[] = {{"Celá stránka", WholePage},
 
 constexpr int DefaultZoom = 1; // the page's width
 
+// The zooms Ctrl++ and Ctrl+- step through, and the least and most a typed one can be.
+constexpr double ZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0};
+constexpr double LeastZoom = 0.1;
+constexpr double MostZoom = 8.0;
+
+// "120", "120 %", "120%", "62,5 %": the zoom it means; nothing for another text.
+std::optional<double> TypedZoom(QString text)
+{
+    text.remove(u'%');
+    text.replace(u',', u'.');
+    bool number = false;
+    const double percent = text.trimmed().toDouble(&number);
+    if (!number || percent < LeastZoom * 100 || percent > MostZoom * 100)
+        return std::nullopt;
+    return percent / 100;
+}
+
+QString ZoomText(double zoom)
+{
+    return QStringLiteral("%1 %").arg(QLocale(QLocale::Czech).toString(zoom * 100, 'g', 4));
+}
+
 } // namespace
 
 PreviewWindow::PreviewWindow(const Document& document, const QString& title, QWidget* parent)
@@ -62,6 +88,10 @@ PreviewWindow::PreviewWindow(const Document& document, const QString& title, QWi
     for (const ZoomChoice& zoom : Zooms)
         m_ui->cbZoom->addItem(QString::fromUtf8(zoom.Caption), zoom.Factor);
     m_ui->cbZoom->setCurrentIndex(DefaultZoom);
+    m_zoom = Zooms[DefaultZoom].Factor;
+    // A zoom of one's own is typed into the box.
+    m_ui->cbZoom->setEditable(true);
+    m_ui->cbZoom->setInsertPolicy(QComboBox::NoInsert);
     m_ui->sePage->setMaximum(std::max(1, document.PageCount()));
     m_ui->lblPageCount->setText(QStringLiteral("z %1").arg(document.PageCount()));
 
@@ -76,7 +106,16 @@ PreviewWindow::PreviewWindow(const Document& document, const QString& title, QWi
     connect(m_ui->btnNext, &QToolButton::clicked, this, [this] { ShowPage(m_page + 1); });
     connect(m_ui->btnLast, &QToolButton::clicked, this, [this] { ShowPage(m_document.PageCount() - 1); });
     connect(m_ui->sePage, &QSpinBox::valueChanged, this, [this](int page) { ShowPage(page - 1); });
-    connect(m_ui->cbZoom, &QComboBox::currentIndexChanged, this, [this] { Render(); });
+    connect(m_ui->cbZoom, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            SetZoom(m_ui->cbZoom->itemData(index).toDouble());
+    });
+    connect(m_ui->cbZoom->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (const std::optional<double> typed = TypedZoom(m_ui->cbZoom->currentText()))
+            SetZoom(*typed);
+        else
+            SetZoom(m_zoom);
+    });
     connect(m_ui->btnFind, &QToolButton::clicked, this, &PreviewWindow::Find);
     connect(m_ui->edSearch, &QLineEdit::returnPressed, this, &PreviewWindow::Find);
     connect(m_ui->edSearch, &QLineEdit::textChanged, this, [this] {
@@ -93,7 +132,10 @@ PreviewWindow::PreviewWindow(const Document& document, const QString& title, QWi
         {QKeySequence::Find, [this] { m_ui->edSearch->setFocus(); }},
         {QKeySequence::FindNext, [this] { Find(); }},
         {QKeySequence::Print, [this] { m_ui->btnPrint->click(); }},
-        {QKeySequence::Save, [this] { SaveToFile(); }}};
+        {QKeySequence::Save, [this] { SaveToFile(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { StepZoom(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { StepZoom(1); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { StepZoom(-1); }}};
     for (const auto& [sequence, action] : keys)
         connect(new QShortcut(sequence, this), &QShortcut::activated, this, action);
     UpdateState();
@@ -110,7 +152,7 @@ void PreviewWindow::showEvent(QShowEvent* event)
 void PreviewWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (m_ui->cbZoom->currentData().toDouble() < 0)
+    if (m_zoom < 0)
         Render();
 }
 
@@ -130,9 +172,40 @@ void PreviewWindow::SetZoomIndex(int index)
     m_ui->cbZoom->setCurrentIndex(index);
 }
 
+void PreviewWindow::SetZoom(double zoom)
+{
+    m_zoom = zoom;
+    // The box names the zoom: its item where it has one, else the percent.
+    const int item = m_ui->cbZoom->findData(zoom);
+    {
+        const QSignalBlocker block(m_ui->cbZoom);
+        m_ui->cbZoom->setCurrentIndex(item);
+        if (item < 0)
+            m_ui->cbZoom->setEditText(ZoomText(zoom));
+    }
+    Render();
+}
+
+void PreviewWindow::StepZoom(int step)
+{
+    // From the zoom shown, the whole page and its width among them, to the next step.
+    const double shown = PixelsPerMm() / (ScreenDpi / 25.4);
+    double next = shown;
+    if (step > 0) {
+        const auto* larger = std::find_if(std::begin(ZoomSteps), std::end(ZoomSteps),
+                                          [shown](double zoom) { return zoom > shown + 0.001; });
+        next = larger != std::end(ZoomSteps) ? *larger : ZoomSteps[std::size(ZoomSteps) - 1];
+    } else {
+        const auto smaller = std::find_if(std::rbegin(ZoomSteps), std::rend(ZoomSteps),
+                                          [shown](double zoom) { return zoom < shown - 0.001; });
+        next = smaller != std::rend(ZoomSteps) ? *smaller : ZoomSteps[0];
+    }
+    SetZoom(next);
+}
+
 double PreviewWindow::PixelsPerMm() const
 {
-    const double factor = m_ui->cbZoom->currentData().toDouble();
+    const double factor = m_zoom;
     const double natural = ScreenDpi / 25.4;
     if (factor > 0)
         return natural * factor;

@@ -37,6 +37,10 @@ protected:
 
 private:
     void Render();
+    // The zoom: a factor of the natural size, or the whole page or its width.
+    void SetZoom(double zoom);
+    // The next larger (1) or smaller (-1) of the zoom steps.
+    void StepZoom(int step);
     double PixelsPerMm() const;
     void SaveToFile();
     void Find();
@@ -46,6 +50,7 @@ private:
     const Document& m_document;
     QString m_title;
     int m_page = 0;
+    double m_zoom = 1;
     int m_hitPage = -1;
     int m_hitItem = -1;
 };

@@ -259,6 +259,18 @@ void GridView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Alt+Down opens the list of a cell that has one, as it opens a combo box's.
+    if (event->key() == Qt::Key_Down && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
+        state() != EditingState && currentIndex().isValid() && edit(currentIndex(), EditKeyPressed, event)) {
+        for (QWidget* editor = QApplication::focusWidget(); editor && editor != viewport();
+             editor = editor->parentWidget())
+            if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+                combo->showPopup();
+                break;
+            }
+        event->accept();
+        return;
+    }
     QTreeView::keyPressEvent(event);
 }
 

@@ -131,6 +131,20 @@ QChar MnemonicOf(const QString& caption)
     return parsed.Mark < 0 ? QChar() : parsed.Plain[parsed.Mark].toLower();
 }
 
+QString PlainCaption(const QString& caption)
+{
+    return Parse(caption).Plain;
+}
+
+QList<qsizetype> ChooseLetters(const QList<QString>& texts, const QSet<QChar>& taken)
+{
+    const LetterMatching letters(texts, taken);
+    QList<qsizetype> chosen;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        chosen << letters.Chosen(i);
+    return chosen;
+}
+
 QString WithMnemonicAt(const QString& caption, qsizetype position)
 {
     const QString plain = Parse(caption).Plain;
@@ -173,9 +187,9 @@ void AssignMnemonics(QWidget& menuOrBar, const QSet<QChar>& reserved)
     QList<QString> texts;
     for (const QString& caption : std::as_const(captions))
         texts << Parse(caption).Plain;
-    const LetterMatching letters(texts, taken);
+    const QList<qsizetype> letters = ChooseLetters(texts, taken);
     for (qsizetype i = 0; i < unmarked.size(); ++i) {
-        const QString text = WithMnemonicAt(captions[i], letters.Chosen(i));
+        const QString text = WithMnemonicAt(captions[i], letters[i]);
         unmarked[i]->setProperty(CaptionProperty, captions[i]);
         unmarked[i]->setProperty(GivenProperty, text);
         show(unmarked[i], text);

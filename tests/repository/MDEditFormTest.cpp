@@ -9,6 +9,7 @@
 
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/Mnemonics.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -420,7 +421,7 @@ TEST_F(MDEditFormTest, ItemsPageStandsBesideTheRelationsHeader)
     ASSERT_TRUE(tabs);
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(tabs->widget(1), form->ItemsPage());
-    EXPECT_EQ(tabs->tabText(1), Message("messages.captions.items"));
+    EXPECT_EQ(kis::ui::PlainCaption(tabs->tabText(1)), Message("messages.captions.items"));
     EXPECT_TRUE(tabs->tabBar()->isVisibleTo(tabs));
     EXPECT_NE(tabs->focusPolicy(), Qt::NoFocus);
     QTreeWidget* items = form->ItemsList();

@@ -3,6 +3,7 @@
 #include "TimeClockFixture.h"
 
 #include "Artifacts.h"
+#include "ModalDriver.h"
 #include "TestEnvironment.h"
 
 #include "ui_vpr_edit_Stopky.h"
@@ -20,6 +21,7 @@
 #include "fb/Services.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -536,6 +538,46 @@ TEST_F(TimeClockWindowTest, KonecEndsTheProgramAndTheWindowComesBackAsItWas)
     EXPECT_EQ(again->size(), QSize(900, 500));
     EXPECT_TRUE(again->Form().csdockDetail->isHidden());
     EXPECT_TRUE(again->Running().IsRunning);
+}
+
+// Novák works the time clock by the keys, whatever of the window has them: the letters of the
+// bars' buttons start and stop the focused activity from the slices' list, Insert there opens a
+// new activity, and Ctrl+Q ends the program.
+TEST_F(TimeClockWindowTest, AnActivityStartsAndStopsAndTheProgramEndsByTheKeys)
+{
+    AddActivity(QStringLiteral("Porada"));
+    TVprFrmStopky* window = StartClock();
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    Activate(window);
+    QWidget* slices = window->SlicesGrid()->View();
+    slices->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(WaitFor([slices] { return QApplication::focusWidget() == slices; }));
+    const auto press = [slices](const QAction* action) {
+        const QChar letter = kis::ui::MnemonicOf(action->text());
+        ASSERT_FALSE(letter.isNull()) << action->text().toStdString();
+        QTest::keyClick(slices, Qt::Key(letter.toUpper().unicode()), Qt::AltModifier);
+        QCoreApplication::processEvents();
+    };
+    press(window->actStartActivity);
+    EXPECT_TRUE(WaitFor([this] { return RunningInDatabase() == QStringLiteral("Porada"); }));
+    press(window->actStopActivity);
+    EXPECT_TRUE(WaitFor([this] { return RunningInDatabase().isEmpty(); }));
+
+    bool editorShown = false;
+    kis::test::WhenModal([&editorShown](QWidget* editor) {
+        editorShown = editor->windowTitle() == QStringLiteral("Činnost");
+        QTest::keyClick(editor, Qt::Key_Escape);
+    });
+    QTest::keyClick(slices, Qt::Key_Insert);
+    EXPECT_TRUE(
+        WaitFor([] { return kis::test::pendingModalSteps == 0 && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(editorShown);
+
+    Activate(window);
+    QSignalSpy closed(window, &TVprFrmStopky::Closed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&closed] { return closed.count() == 1; }));
+    EXPECT_EQ(Errors(), QString());
 }
 
 } // namespace

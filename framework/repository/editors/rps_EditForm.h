@@ -257,6 +257,9 @@ public:
     void FormThread() override;
 
 protected:
+    // The new record's values as the window gave them: the record counts as changed once they
+    // differ (a default the window sets later, once its lists are read, is no change).
+    void RememberInsertValues();
     void BuildMenu() override;
     void BuildToolbars() override;
     void AfterBuildUserInterface() override;
@@ -333,7 +336,6 @@ private:
     void MainPopupOnPopup(QWidget* page, const QPoint& point);
     void DuplicationCopy(kis::data::DataSet& source);
     bool DuplicateUnchanged() const;
-    void RememberInsertValues();
     bool InEditOrInsert(const kis::data::DataSet* dataSet) const;
 
     std::unique_ptr<Ui::TrpsEditForm> m_ui;

@@ -608,6 +608,13 @@ bool TrpsEditForm::eventFilter(QObject* watched, QEvent* event)
         if (firstDelivery && !formKey && (target == this || isAncestorOf(target)) &&
             KeyDown(static_cast<QKeyEvent*>(event)))
             return true;
+        // Nothing to cancel (a cancelling action would have taken Escape as its key): Escape
+        // closes the window as Ctrl+F4 does.
+        if (firstDelivery && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
+            (target == this || isAncestorOf(target)) && !InCellEditor(target) && actExit()->isEnabled()) {
+            Later([this] { actExit()->trigger(); });
+            return true;
+        }
         // A cell's editor takes Escape to put the cell back; the record's changes are then
         // cancelled as Escape cancels them from any other control (a refused row among them).
         if (firstDelivery && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&

@@ -247,7 +247,6 @@ void TrpsEditForm::MainDataInsert()
     m_mainDataInInsert = true;
     try {
         query->Insert();
-        RememberInsertValues();
         m_binder->Refresh();
     } catch (const std::exception& error) {
         bool handled = false;
@@ -259,6 +258,8 @@ void TrpsEditForm::MainDataInsert()
     }
     m_mainDataInInsert = false;
     m_editProperties->DoAfterMainDataInsert(*query);
+    // What the new record is given (by the window as well) is no change of the user's.
+    RememberInsertValues();
     UpdateActions();
 }
 

@@ -499,9 +499,11 @@ bool TrpsMDEditForm::KeyDown(QKeyEvent* key)
         FocusControlAfterInsert();
         return true;
     }
-    // A grid row being edited must be saved or cancelled before another row is reached.
-    const bool rowKey = key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
-                        key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+    // A grid row being edited must be saved or cancelled before another row is reached; Alt+Down
+    // opens a cell's list instead.
+    const bool rowKey =
+        !(modifiers & Qt::AltModifier) && (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+                                           key->key() == Qt::Key_Up || key->key() == Qt::Key_Down);
     if (rowKey && IsDetail() && IsEditing(GetDetailQuery()) && GridOf(m_currentDetail))
         return true;
     if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && IsDetail() && m_detailIncSearch &&

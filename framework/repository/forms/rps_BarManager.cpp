@@ -430,6 +430,9 @@ void TrpsBarManager::ShowLinks(QWidget* container)
         if (auto* bar = qobject_cast<QToolBar*>(container)) {
             const auto* button = qobject_cast<TrpsBarButton*>(link.Item);
             auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(link.Action));
+            // The bar's buttons are reached by Tab, as its boxes are.
+            if (tool)
+                tool->setFocusPolicy(Qt::TabFocus);
             if (tool && button &&
                 (button->ButtonStyle() == bsDropDown || button->ButtonStyle() == bsCheckedDropDown))
                 tool->setPopupMode(QToolButton::MenuButtonPopup);

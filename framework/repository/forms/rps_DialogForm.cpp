@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QKeyEvent>
 
+#include <memory>
+
 namespace {
 
 const TacClassRegistrar registrar(TrpsDialogForm::staticMetaObject);
@@ -68,11 +70,20 @@ void TrpsDialogForm::keyPressEvent(QKeyEvent* event)
     TrpsForm::keyPressEvent(event);
 }
 
+QAbstractButton* TrpsDialogForm::DefaultButton() const
+{
+    return m_ui->Button1;
+}
+
 void TrpsDialogForm::BindButton(QPushButton* button, QAction* action)
 {
     disconnect(button, &QPushButton::clicked, this, nullptr);
-    const auto follow = [button, action] {
-        button->setText(action->text());
+    // The button's Alt letter is the window's to give: its text follows a new caption only.
+    const auto follow = [button, action, caption = std::make_shared<QString>()] {
+        if (*caption != action->text()) {
+            *caption = action->text();
+            button->setText(*caption);
+        }
         button->setEnabled(action->isEnabled());
         button->setToolTip(action->toolTip() == QString(action->text()).remove(u'&') ? QString()
                                                                                      : action->toolTip());

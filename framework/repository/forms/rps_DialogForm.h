@@ -33,6 +33,8 @@ protected:
     void BuildUserInterface() override {}
     void DoClose(TCloseAction& action) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Enter in a field presses Button1.
+    QAbstractButton* DefaultButton() const override;
     // The button shows the action's text and state and runs the action instead of its own result.
     void BindButton(QPushButton* button, QAction* action);
 

@@ -19,6 +19,8 @@
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
+#include "ui/WindowMnemonics.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -344,6 +346,12 @@ QWidget* TrpsForm::LastActiveControl() const
     return focus && InBars(focus) ? m_activeControl.data() : focus;
 }
 
+bool TrpsForm::KeysInBars() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && isAncestorOf(focus) && InBars(focus);
+}
+
 bool TrpsForm::CanSetNextControl(QWidget* control) const
 {
     // A cell's editor in a grid leaves Enter to its grid (it ends the editing there).
@@ -379,7 +387,10 @@ bool TrpsForm::HandleKey(QKeyEvent* key)
         QWidget* focused = QApplication::focusWidget();
         if (!CanSetNextControl(focused))
             return false;
-        FocusNextControl(focused);
+        if (QAbstractButton* button = DefaultButton(); button && button->isVisible() && button->isEnabled())
+            button->click();
+        else
+            FocusNextControl(focused);
         return true;
     }
     if (key->key() == Qt::Key_F1 && modifiers == (Qt::ShiftModifier | Qt::ControlModifier)) {
@@ -447,7 +458,11 @@ void TrpsForm::showEvent(QShowEvent* event)
 {
     TacForm::showEvent(event);
     UpdateHelpAction();
-    Later([this] { DoAfterShow(); });
+    Later([this] {
+        // Once shown, the window has built all its controls: each takes an Alt letter of its own.
+        kis::ui::AssignWindowMnemonics(*this);
+        DoAfterShow();
+    });
 }
 
 void TrpsForm::DoAfterShow()

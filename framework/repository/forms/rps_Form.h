@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
 class QAction;
 class QActionGroup;
 class TacFormInfo;
@@ -91,9 +92,14 @@ public:
     QWidget* ActiveControl() const;
     // The same within the form also while another window is active: its last focused control.
     QWidget* LastActiveControl() const;
+    // The keys are on the form's menu or tool bars.
+    bool KeysInBars() const;
     // Enter moves on from this control: not from a multi-line text, a push button, or a combo
     // box whose list is open.
     virtual bool CanSetNextControl(QWidget* control) const;
+    // The button Enter presses from the form's fields instead of moving on; none in a form that
+    // is no dialog.
+    virtual QAbstractButton* DefaultButton() const { return nullptr; }
 
     // MDI children and some other windows are shown as soon as they are created.
     bool VisibleAtCreation() const { return m_visibleAtCreation; }

@@ -12,6 +12,7 @@
 #include "data/DataSetModel.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
+#include "ui/WindowMnemonics.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>
@@ -112,6 +113,14 @@ bool TrpsFrame::event(QEvent* event)
         if (m_constructed)
             WatchFormClosing();
     }
+    // A frame shown in a window (another page of the administration, say) brings controls of its
+    // own: the window gives out its Alt letters anew.
+    if (event->type() == QEvent::Show && !event->spontaneous())
+        for (QWidget* owner = parentWidget(); owner; owner = owner->parentWidget())
+            if (qobject_cast<TrpsForm*>(owner)) {
+                kis::ui::AssignWindowMnemonics(*owner);
+                break;
+            }
     return result;
 }
 

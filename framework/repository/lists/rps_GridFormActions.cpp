@@ -88,7 +88,9 @@ void TrpsGridForm::CreateRecordActions()
 
 bool TrpsGridForm::OnNewRecordUpdate()
 {
-    return GetWorkWithGrid() && DataOpen() && m_canCallEditForm && !m_browseMode &&
+    // A new record does not hang on the focused row: the keys may be on the window's bars too (its
+    // book, its buttons), on their way to "Nový…".
+    return (GetWorkWithGrid() || KeysInBars()) && DataOpen() && m_canCallEditForm && !m_browseMode &&
            (!m_gridProperties->AllowPeriods() || m_periodID >= 0) && RightOpen() && RightEdit();
 }
 

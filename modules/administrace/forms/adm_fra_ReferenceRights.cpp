@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
@@ -61,10 +62,35 @@ QTableView* NewGrid(const char* name, QStandardItemModel* model, QWidget* parent
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next part of the frame; the arrows move in the grid.
+    grid->setTabKeyNavigation(false);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     return grid;
 }
+
+// Home and End of a one-column list go to its first and last row, as in a list box.
+class ListEnds : public QObject
+{
+public:
+    explicit ListEnds(QTableView& list) : QObject(&list), m_list(list) { list.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_list || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int rows = m_list.model() ? m_list.model()->rowCount() : 0;
+        if (key->modifiers() != Qt::NoModifier || (key->key() != Qt::Key_Home && key->key() != Qt::Key_End) ||
+            rows == 0)
+            return false;
+        m_list.setCurrentIndex(m_list.model()->index(key->key() == Qt::Key_Home ? 0 : rows - 1, 0));
+        return true;
+    }
+
+private:
+    QTableView& m_list;
+};
 
 QLabel* NewLabel(const QString& text, QWidget* buddy, QWidget* parent)
 {
@@ -110,6 +136,8 @@ TAdmFraReferenceRights::TAdmFraReferenceRights(QWidget* parent, const TVarList* 
     m_btnRemove->setObjectName(QStringLiteral("btnRemove"));
     m_cbInherit->setObjectName(QStringLiteral("cbInherit"));
     m_grRights->setSelectionBehavior(QAbstractItemView::SelectItems);
+    for (QTableView* list : {m_grChilds, m_grUsersRoles})
+        new ListEnds(*list);
     m_holders->setHorizontalHeaderLabels({QStringLiteral("Název")});
     m_bits->setHorizontalHeaderLabels(
         {QStringLiteral("Oprávnění"), QStringLiteral("Pov."), QStringLiteral("Zak.")});

@@ -115,8 +115,10 @@ void TVprEditFormular::OpenMaster()
     ReopenWorkers();
     // A new form was prepared before the workers were there to choose from.
     if (kis::data::DataSet* master = GetMainQuery();
-        master && master->State() == kis::data::DataSetState::Insert)
+        master && master->State() == kis::data::DataSetState::Insert) {
         TakeUsersPerson(*master);
+        RememberInsertValues();
+    }
     m_workerLookup->setEnabled(m_editAllWorkers && !BrowsingMode());
     if (!m_editAllWorkers)
         EditProperties()->SetStartControl(m_firmCheck);

@@ -29,6 +29,7 @@
 #include "ui/Grid.h"
 #include "ui/GridHeader.h"
 #include "ui/GridView.h"
+#include "ui/Mnemonics.h"
 
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
@@ -1219,7 +1220,7 @@ TEST_F(AdmWindowTest, ReferenceRightsGivenInTheTreeAreWhatTheUserHolds)
     EXPECT_NE(TreeItem(tree, QStringLiteral("Sestavy")), nullptr);
     auto* add = frame->findChild<QPushButton*>(QStringLiteral("btnAdd"));
     auto* inherit = frame->findChild<QCheckBox*>(QStringLiteral("cbInherit"));
-    EXPECT_EQ(inherit->text(), QStringLiteral("Dědit oprávnění:"));
+    EXPECT_EQ(kis::ui::PlainCaption(inherit->text()), QStringLiteral("Dědit oprávnění:"));
     EXPECT_EQ(childs->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Útvary"));
 
     // Adds the group USERS on the focused unit through the picker, as the user does.

@@ -21,6 +21,7 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "ui/Grid.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -165,7 +166,7 @@ TEST_F(GloDetailEditorsTest, EveryEditorOpensOnTheDemoCompany)
     EXPECT_EQ(Child<TrpsDBGridLookup>(municipality, "lcZeme")->DisplayText(),
               QStringLiteral("Česká republika"));
     EXPECT_EQ(municipality->PostCodes().Query->RecordCount(), 2);
-    EXPECT_EQ(municipality->pcDetail()->tabText(0), QStringLiteral("PSČ"));
+    EXPECT_EQ(kis::ui::PlainCaption(municipality->pcDetail()->tabText(0)), QStringLiteral("PSČ"));
     EXPECT_TRUE(SaveArtifact(*municipality, QStringLiteral("TGloEditObce.png")));
 
     auto* number = OpenFromList<TGloEditCustomTelefony>(

@@ -25,6 +25,7 @@
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/Mnemonics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -217,7 +218,8 @@ TEST_F(GloUnitsTest, TemplateEditorShowsItsItems)
     auto* editor = qobject_cast<TGloEditSablonyUtvaru*>(
         OpenEditor(QStringLiteral("TGloEditSablonyUtvaru"), emOpen, Variant(id)));
     ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
-    EXPECT_EQ(editor->pcDetail()->tabText(0), QStringLiteral("Položky šablony útvaru"));
+    EXPECT_EQ(kis::ui::PlainCaption(editor->pcDetail()->tabText(0)),
+              QStringLiteral("Položky šablony útvaru"));
     const kis::ui::Grid& grid = *editor->PolozkyGrid();
     ASSERT_EQ(grid.SourceModel()->rowCount(),
               DemoID(QStringLiteral(

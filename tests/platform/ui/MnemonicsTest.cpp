@@ -1,7 +1,14 @@
 #include "ui/Mnemonics.h"
+#include "ui/WindowMnemonics.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +76,62 @@ TEST(Mnemonics, ASharedItemTakesItsOwnLetterBackAndAMenuAssignsAsItOpens)
     growing.addAction(QStringLiteral("A"));
     emit growing.aboutToShow();
     EXPECT_EQ(Captions(growing), (QStringList{QStringLiteral("A&b"), QStringLiteral("&A")}));
+}
+
+// A window's controls take letters of their own: its menus' letters stay, its buttons keep theirs
+// before its labels, a button or a page without a letter gets one, the controls of two pages of
+// one page control share letters and those of two page controls side by side do not.
+TEST(WindowMnemonics, AWindowsControlsTakeLettersOfTheirOwn)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* menus = new QMenuBar(&window);
+    menus->addMenu(QStringLiteral("&Editace"));
+    layout->setMenuBar(menus);
+    const auto labelled = [](QWidget* parent, const QString& caption) {
+        auto* label = new QLabel(caption, parent);
+        label->setBuddy(new QLineEdit(parent));
+        parent->layout()->addWidget(label);
+        parent->layout()->addWidget(label->buddy());
+        return label;
+    };
+    QLabel* password = labelled(&window, QStringLiteral("&Zadání hesla:"));
+    QLabel* editor = labelled(&window, QStringLiteral("&Editor:"));
+    auto* cancel = new QPushButton(QStringLiteral("&Zrušit"), &window);
+    auto* add = new QPushButton(QStringLiteral("Přidat"), &window);
+    layout->addWidget(cancel);
+    layout->addWidget(add);
+    QList<QLabel*> names;
+    QList<QTabWidget*> pageControls;
+    for (int control = 0; control < 2; ++control) {
+        auto* pages = pageControls.emplace_back(new QTabWidget(&window));
+        layout->addWidget(pages);
+        for (const QString& caption : {QStringLiteral("&Obecné"), QStringLiteral("Obecné")}) {
+            auto* page = new QWidget;
+            page->setLayout(new QVBoxLayout);
+            names << labelled(page, QStringLiteral("&Jméno:"));
+            pages->addTab(page, caption);
+        }
+    }
+
+    kis::ui::AssignWindowMnemonics(window);
+    EXPECT_EQ(menus->actions().constFirst()->text(), QStringLiteral("&Editace"));
+    EXPECT_EQ(cancel->text(), QStringLiteral("&Zrušit"));
+    EXPECT_EQ(add->text(), QStringLiteral("&Přidat"));
+    EXPECT_EQ(password->text(), QStringLiteral("Zadání &hesla:"));
+    EXPECT_EQ(editor->text(), QStringLiteral("E&ditor:"));
+    EXPECT_EQ(pageControls[0]->tabText(0), QStringLiteral("&Obecné"));
+    EXPECT_EQ(pageControls[0]->tabText(1), QStringLiteral("O&becné"));
+    EXPECT_EQ(pageControls[1]->tabText(0), QStringLiteral("Obe&cné"));
+    QStringList shown;
+    for (const QLabel* name : std::as_const(names))
+        shown << name->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("&Jméno:"), QStringLiteral("&Jméno:"),
+                                  QStringLiteral("J&méno:"), QStringLiteral("J&méno:")}));
+    // Assigned again, every letter stays where it is.
+    kis::ui::AssignWindowMnemonics(window);
+    EXPECT_EQ(editor->text(), QStringLiteral("E&ditor:"));
+    EXPECT_EQ(names.last()->text(), QStringLiteral("J&méno:"));
 }
 
 } // namespace
