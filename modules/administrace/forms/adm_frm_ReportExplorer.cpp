@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
@@ -1134,9 +1135,13 @@ void TadmReportExplorer::ShowReportDialog(int mode, TacReport* report)
     try {
         if (mode == rpEdit && report) {
             const TReportProperties stored(*report);
+            bool saved = false;
+            const auto keepStored = qScopeGuard([&] {
+                if (!saved)
+                    stored.RestoreTo(*report);
+            });
             ApplyReportValues(*report, result);
-            if (!report->Update())
-                stored.RestoreTo(*report);
+            saved = report->Update();
         } else if (mode == rpNew) {
             if (TacReport* created = reports->Insert(m_currentFolder->ID)) {
                 const int id = created->ID;
