@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace kis::fb {
 
@@ -30,6 +32,14 @@ QByteArray BuildEventBlock(const QStringList& names)
     return block;
 }
 
+// The listeners alive, each registered while it exists.
+std::mutex listenersMutex;
+std::vector<EventListener*>& Listeners()
+{
+    static std::vector<EventListener*> listeners;
+    return listeners;
+}
+
 quint32 CountAt(const QByteArray& block, qsizetype pos)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(block.constData() + pos);
@@ -49,10 +59,16 @@ public:
         m_receiver = nullptr;
     }
 
+    // The request it answers has fired (a cancelled one calls back without counts).
+    bool Fired() const { return m_fired; }
+    void Rearm() { m_fired = false; }
+
     // Engine thread.
     void eventCallbackFunction(unsigned length, const unsigned char* events) override
     {
         std::lock_guard lock(m_mutex);
+        if (events)
+            m_fired = true;
         if (!m_receiver || !events)
             return;
         const QByteArray counts(reinterpret_cast<const char*>(events), static_cast<qsizetype>(length));
@@ -76,6 +92,7 @@ private:
     EventListener* m_receiver;
     const int m_block;
     std::atomic<int> m_refs{1};
+    std::atomic<bool> m_fired{false};
 };
 
 struct EventListener::Block
@@ -84,6 +101,7 @@ struct EventListener::Block
     QByteArray buffer; // the counts the engine last reported
     Callback* callback = nullptr;
     Firebird::IEvents* events = nullptr;
+    bool released = false;   // fired and let go; its delivery is on the way
     bool registered = false; // the registration's own call has arrived
 
     ~Block()
@@ -105,6 +123,10 @@ EventListener::EventListener(Attachment& database, QStringList names, QObject* p
         block->callback = new Callback(this, static_cast<int>(m_blocks.size()));
         m_blocks.push_back(std::move(block));
     }
+    {
+        const std::lock_guard lock(listenersMutex);
+        Listeners().push_back(this);
+    }
     for (auto& block : m_blocks)
         Queue(*block);
     m_clock.start();
@@ -115,15 +137,34 @@ EventListener::EventListener(Attachment& database, QStringList names, QObject* p
 EventListener::~EventListener()
 {
     Cancel();
+    const std::lock_guard lock(listenersMutex);
+    std::erase(Listeners(), this);
 }
 
 bool EventListener::IsActive() const
 {
-    return std::any_of(m_blocks.begin(), m_blocks.end(), [](const auto& b) { return b->events != nullptr; });
+    return std::any_of(m_blocks.begin(), m_blocks.end(),
+                       [](const auto& b) { return b->events != nullptr || b->released; });
+}
+
+void EventListener::ReleaseFired(const Attachment& database)
+{
+    const std::lock_guard lock(listenersMutex);
+    for (EventListener* listener : Listeners()) {
+        if (&listener->m_database != &database)
+            continue;
+        for (auto& block : listener->m_blocks)
+            if (block->events && block->callback->Fired()) {
+                std::exchange(block->events, nullptr)->release();
+                block->released = true;
+            }
+    }
 }
 
 void EventListener::Queue(Block& block)
 {
+    ReleaseFired(m_database);
+    block.callback->Rearm();
     Status status;
     block.events =
         m_database.Handle()->queEvents(&status, block.callback, static_cast<unsigned>(block.buffer.size()),
@@ -136,6 +177,7 @@ void EventListener::Cancel()
     m_paces.clear();
     for (auto& block : m_blocks) {
         block->callback->Detach();
+        block->released = false;
         if (!block->events)
             continue;
         Firebird::IEvents* events = std::exchange(block->events, nullptr);
@@ -153,10 +195,11 @@ void EventListener::Deliver(int index, const QByteArray& counts)
     if (index < 0 || index >= static_cast<int>(m_blocks.size()))
         return;
     Block& block = *m_blocks[index];
-    if (!block.events)
-        return;              // cancelled meanwhile
-    block.events->release(); // this request has fired; a new one follows
-    block.events = nullptr;
+    if (block.events)
+        std::exchange(block.events, nullptr)->release(); // this request has fired; a new one follows
+    else if (!block.released)
+        return; // cancelled meanwhile
+    block.released = false;
 
     QList<QPair<QString, int>> fired;
     qsizetype pos = 1;

@@ -15,7 +15,10 @@ class Attachment;
 // Listens for database events (POST_EVENT) on one attachment. The engine calls back on its own
 // thread; counts are handed to the listener's thread and reported there, and the request is
 // queued again after each delivery. The call that answers the registration itself is not
-// reported. Destroy the listener before its attachment is detached.
+// reported. Destroy the listener before its attachment is detached. Several listeners may share
+// an attachment: the requests that have fired are let go before any new one is queued on it, since
+// a server's client library gives a new request the place of a fired one still held, and letting
+// the old one go later would cancel the new one.
 class EventListener : public QObject
 {
     Q_OBJECT
@@ -51,6 +54,8 @@ private:
         qint64 Reported = -1;
         int HeldBack = 0;
     };
+    // Lets go of the fired requests of every listener on the attachment; their deliveries follow.
+    static void ReleaseFired(const Attachment& database);
 
     Attachment& m_database;
     QStringList m_names;

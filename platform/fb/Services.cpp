@@ -23,6 +23,9 @@ public:
             spb->insertString(&status, isc_spb_user_name, params.User.toUtf8().constData());
         if (!params.Password.isEmpty())
             spb->insertString(&status, isc_spb_password, params.Password.toUtf8().constData());
+        // Every text the requests carry (names of users, files) is UTF-8, whatever the server's
+        // own locale: without this the server reads them in its system character set.
+        spb->insertTag(&status, isc_spb_utf8_filename);
         const QByteArray name =
             Attachment::ConnectionString(params.Server, params.Port, QStringLiteral("service_mgr")).toUtf8();
         m_service = Client::Provider()->attachServiceManager(

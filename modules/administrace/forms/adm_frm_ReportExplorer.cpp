@@ -11,17 +11,17 @@
 #include "repository/forms/rps_ClassCreator.h"
 
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_Dialogs.h"
-#include "appframe/db/ac_ErrorDisplay.h"
-#include "appframe/ui/ac_Frame.h"
-#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/centre/ac_ModuleCentre.h"
+#include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_ReportFolders.h"
 #include "appframe/models/ac_ReportIcons.h"
 #include "appframe/models/ac_Reports.h"
 #include "appframe/models/ac_UserSettings.h"
 #include "appframe/runtime/ac_Utils.h"
 #include "appframe/runtime/ac_VarList.h"
+#include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_Frame.h"
+#include "appframe/ui/ac_ModalResult.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "report/Report.h"
@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
@@ -47,6 +48,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -94,6 +96,47 @@ QStandardItem* TextItem(const QString& text)
     item->setData(text, Qt::EditRole);
     return item;
 }
+
+// What the properties dialog may change of a report, taken before it is applied, so that a change
+// the database refuses leaves the report as it is stored.
+class TReportProperties
+{
+public:
+    explicit TReportProperties(TacReport& report)
+        : m_caption(report.Caption), m_copyFrom(report.CopyFrom), m_frameName(report.FrameName),
+          m_reportName(report.ReportName), m_idFolder(report.IDFolder), m_idGroup(report.IDGroup),
+          m_idIcon(report.IDIcon), m_system(report.SystemReport)
+    {
+        if (const QByteArray* layout = report.GetReport())
+            m_layout = *layout;
+        if (const QByteArray* queries = report.GetReportQueries())
+            m_queries = *queries;
+    }
+
+    void RestoreTo(TacReport& report) const
+    {
+        report.Caption = m_caption;
+        report.CopyFrom = m_copyFrom;
+        report.FrameName = m_frameName;
+        report.ReportName = m_reportName;
+        report.IDFolder = m_idFolder;
+        report.IDGroup = m_idGroup;
+        report.IDIcon = m_idIcon;
+        report.SystemReport = m_system;
+        if (QByteArray* layout = report.GetReport(); layout && m_layout)
+            *layout = *m_layout;
+        if (QByteArray* queries = report.GetReportQueries(); queries && m_queries)
+            *queries = *m_queries;
+        // The parameters come from the layout again when next asked for.
+        report.ClearSourcePPReport();
+    }
+
+private:
+    QString m_caption, m_copyFrom, m_frameName, m_reportName;
+    int m_idFolder, m_idGroup, m_idIcon;
+    bool m_system;
+    std::optional<QByteArray> m_layout, m_queries;
+};
 
 } // namespace
 
@@ -1091,8 +1134,14 @@ void TadmReportExplorer::ShowReportDialog(int mode, TacReport* report)
     const TacHourGlassCursor cursor;
     try {
         if (mode == rpEdit && report) {
+            const TReportProperties stored(*report);
+            bool saved = false;
+            const auto keepStored = qScopeGuard([&] {
+                if (!saved)
+                    stored.RestoreTo(*report);
+            });
             ApplyReportValues(*report, result);
-            report->Update();
+            saved = report->Update();
         } else if (mode == rpNew) {
             if (TacReport* created = reports->Insert(m_currentFolder->ID)) {
                 const int id = created->ID;

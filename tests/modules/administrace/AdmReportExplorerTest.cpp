@@ -294,6 +294,39 @@ TEST_F(ReportExplorerTest, AFolderWhoseGrantsGiveOnlyReadingRefusesTheRenameAndK
     EXPECT_EQ(explorer->CurrentFolder()->Caption, QStringLiteral("Společné registry"));
 }
 
+// Novák may open a system report's properties, but the database keeps the report the
+// administrators': his new caption, refused, is neither stored nor shown, not even in the list.
+TEST_F(ReportExplorerTest, AReportChangeTheDatabaseRefusesLeavesTheReportAsStored)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(explorer->Mode(), remEdit);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    FindReport(*explorer, QStringLiteral("karta f"), QStringLiteral("Karta firmy"));
+    WhenModal([](QWidget* dialog) {
+        auto* caption = dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1"));
+        ASSERT_NE(caption, nullptr);
+        caption->selectAll();
+        QTest::keyClicks(caption, QStringLiteral("Karta firmy X"));
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); },
+                  dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("nemá právo měnit tiskové sestavy")))
+        << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(QStringLiteral("SELECT CAPTION FROM SYS$REPORTS WHERE NAME = 'KartaFirmy'")).AsString(),
+        QStringLiteral("Karta firmy"));
+    QStringList captions;
+    const QAbstractItemModel* rows = explorer->ReportsGrid()->SourceModel();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        captions << rows->index(row, 2).data().toString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Karta firmy"))) << captions.join(u'|').toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("Karta firmy X"))) << captions.join(u'|').toStdString();
+}
+
 // A root names the one folder the window shows, without the folder tree; a root that names no
 // folder shows nothing.
 TEST_F(ReportExplorerTest, ARootShowsOnlyThatFolder)

@@ -8,6 +8,7 @@
 #include "../../appframe/CentreTestSupport.h"
 #include "AdmFixture.h"
 #include "Artifacts.h"
+#include "RoadMachine.h"
 #include "TestEnvironment.h"
 
 #include "Host.h"
@@ -64,6 +65,9 @@
 using namespace kis::test;
 
 namespace {
+
+// The machine these roads run on.
+const bool machine = UseRoadMachine(KIS_ROAD_SCREEN);
 
 const QString Settings = QStringLiteral("Settings");
 const QString AdminPassword = QStringLiteral("Heslo-Sprava");
@@ -747,6 +751,57 @@ TEST_F(AdmServer, ADeletedUserTakesHisGroupsWithHim)
     FirebirdServer::Shared().CreateUser(QStringLiteral("VOLNY"), QStringLiteral("Jine-Heslo1"));
     EXPECT_EQ(ServerValue(Settings, roles).AsInt(), 0);
     EXPECT_EQ(ServerValue(Settings, QStringLiteral("SELECT COUNT(*) FROM PUSER_ROLES('VOLNY')")).AsInt(), 0);
+}
+
+// A user's Czech names, typed as the administrator types them, reach the server as they are and
+// come back into the list; a changed surname too, whatever the workstation's own locale (the C one
+// of the road machine knows no Czech letter).
+TEST_F(AdmServer, AUsersCzechNamesReachTheServerAsTyped)
+{
+    AdministratorSession session;
+    ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+    TAdmDlgAdministration* window = session.OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Uživatelé"));
+    const auto type = [](QWidget* dialog, const char* edit, const QString& text) {
+        auto* field = dialog->findChild<QLineEdit*>(QLatin1String(edit));
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        for (const QChar letter : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QCoreApplication::sendEvent(field, &press);
+        }
+    };
+    WhenModal([&type](QWidget* dialog) {
+        type(dialog, "edUzivatel", QStringLiteral("jiri"));
+        type(dialog, "edHeslo1", QStringLiteral("HesloJiri1"));
+        type(dialog, "edHeslo2", QStringLiteral("HesloJiri1"));
+        type(dialog, "edJmeno", QStringLiteral("Jiří"));
+        type(dialog, "edPrijmeni", QStringLiteral("Dvořák"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Přidat uživatele..."))->trigger();
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+    const QString names = QStringLiteral("SELECT TRIM(SEC$FIRST_NAME) || ' ' || TRIM(SEC$LAST_NAME) FROM "
+                                         "SEC$USERS WHERE SEC$USER_NAME = 'JIRI'");
+    EXPECT_EQ(ServerValue(Settings, names).AsString(), QStringLiteral("Jiří Dvořák"));
+
+    QApplication::setActiveWindow(window);
+    ClickGridRow(*window, QStringLiteral("JIRI"));
+    QAbstractItemView* users = window->findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"))->View();
+    EXPECT_EQ(users->model()
+                  ->match(users->model()->index(0, 3), Qt::DisplayRole, QStringLiteral("Jiří Dvořák"))
+                  .size(),
+              1);
+    WhenModal([&type](QWidget* dialog) {
+        type(dialog, "edPrijmeni", QStringLiteral("Šťastný"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    ClickLink(*window, QStringLiteral("Vlastnosti uživatele..."));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+    EXPECT_EQ(ServerValue(Settings, names).AsString(), QStringLiteral("Jiří Šťastný"));
 }
 
 namespace {

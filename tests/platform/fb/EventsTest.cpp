@@ -1,3 +1,4 @@
+#include "FirebirdServer.h"
 #include "TestEnvironment.h"
 
 #include "fb/Attachment.h"
@@ -152,4 +153,32 @@ TEST(Events, APacedListenerReportsAStreamOnceAtOnceAndOnceAtTheEnd)
     }
     ASSERT_TRUE(kis::test::WaitFor([&] { return posted == 40; }, 10000)) << posted;
     EXPECT_EQ(reports, 2);
+}
+
+// Two listeners of one attachment to a server, as two models of the program listen on its company
+// database: each keeps hearing after the other has been told, however the deliveries interleave.
+TEST(Events, TwoListenersOfOneServerAttachmentKeepHearing)
+{
+    kis::test::FirebirdServer& server = kis::test::FirebirdServer::Shared();
+    server.AddDatabase(DatabaseKind::Base, QStringLiteral("Events"));
+    Attachment listening;
+    Attachment posting;
+    listening.Attach(server.Params(QStringLiteral("Events")));
+    posting.Attach(server.Params(QStringLiteral("Events")));
+    EventListener first(listening, {QStringLiteral("SYS$BOOKS_I")});
+    EventListener second(listening, {QStringLiteral("SYS$BOOKS_I")});
+    Received heardFirst;
+    Received heardSecond;
+    heardFirst.Connect(first);
+    heardSecond.Connect(second);
+    kis::test::WaitFor([] { return false; }, 300);
+    for (int posted = 1; posted <= 3; ++posted) {
+        Post(posting, QStringLiteral("SYS$BOOKS_I"));
+        EXPECT_TRUE(kis::test::WaitFor([&] {
+            return heardFirst.counts.value(QStringLiteral("SYS$BOOKS_I")) == posted &&
+                   heardSecond.counts.value(QStringLiteral("SYS$BOOKS_I")) == posted;
+        })) << "post "
+            << posted << ": " << heardFirst.counts.value(QStringLiteral("SYS$BOOKS_I")) << " and "
+            << heardSecond.counts.value(QStringLiteral("SYS$BOOKS_I"));
+    }
 }
