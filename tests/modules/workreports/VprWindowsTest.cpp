@@ -1138,3 +1138,40 @@ TEST_F(VprAllWorkersWindowsTest, PrintPreviewOfTheRecordsOpensAtAReadableSize)
     EXPECT_GE(size.height(), screen.height() * 8 / 10);
     EXPECT_GE(zoom, 0.3);
 }
+
+// A work record opened from the list shows the unit and the unit item the database holds: records of
+// a monthly form, of an order and of a unit's overhead alike.
+TEST_F(VprAllWorkersWindowsTest, RecordEditorShowsTheUnitAndItemTheRecordHolds)
+{
+    const QString records = QStringLiteral(
+        "SELECT MIN(W.ID) FROM VPR_WORKREPORTS W JOIN GLO_POLOZKY_UTVARU P ON P.ID = W.ID_POLOZKY_UTVARU "
+        "WHERE P.KOD = '%1' AND (W.ID_VPR_VYKAZ_M_P IS NULL) = %2");
+    for (const auto& [item, monthly] :
+         {std::pair{"REZ", true}, std::pair{"REZ", false}, std::pair{"Z2024-01", false}}) {
+        SCOPED_TRACE(item);
+        const int id = DemoInt(
+            records.arg(QLatin1String(item), monthly ? QStringLiteral("FALSE") : QStringLiteral("TRUE")));
+        ASSERT_GT(id, 0);
+        const QString held =
+            DemoValue(QStringLiteral("SELECT U.KOD || '/' || P.KOD FROM VPR_WORKREPORTS W "
+                                     "JOIN GLO_UTVARY U ON U.ID = W.ID_UTVARU "
+                                     "JOIN GLO_POLOZKY_UTVARU P ON P.ID = W.ID_POLOZKY_UTVARU "
+                                     "WHERE W.ID = %1")
+                          .arg(id))
+                .AsString();
+        TVprEditWorkreports* editor = OpenRecordEditor(emOpen, id);
+        ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        auto* unit = kis::test::Item<TrpsCustomUnitsComboBox>(editor, "cbUtvar");
+        auto* unitItem = kis::test::Item<TrpsCustomUnitItemsComboBox>(editor, "cbPolozka");
+        ASSERT_TRUE(unit && unitItem);
+        EXPECT_EQ(unit->DisplayText().section(u' ', 0, 0) + u'/' +
+                      unitItem->DisplayText().section(u' ', 0, 0),
+                  held);
+        EXPECT_EQ(
+            unitItem->EditValue().toInt(),
+            DemoInt(QStringLiteral("SELECT ID_POLOZKY_UTVARU FROM VPR_WORKREPORTS WHERE ID = %1").arg(id)));
+        editor->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
