@@ -518,6 +518,59 @@ TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
     EXPECT_EQ(running(), QString());
 }
 
+// A stopped activity with slices can be deleted as soon as it is focused: its last slice is the
+// focused one. An activity without slices cannot.
+TEST_F(VprWindowsTest, AStoppedActivityIsDeletableOnceFocused)
+{
+    for (const char* description : {"Porada", "Úklid"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY (DATUM_CINNOSTI, POPIS, ID_PRACOVNIKA, STATUS) "
+                               "VALUES (CURRENT_DATE, '%1', %2, 0)")
+                    .arg(QString::fromUtf8(description))
+                    .arg(novak));
+    for (const char* from : {"08:00", "10:00"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
+                               "SELECT ID, TIME '%1', DATEADD(30 MINUTE TO TIME '%1'), 30e0 / 1440 "
+                               "FROM VPR_STOPKY WHERE POPIS = 'Porada' AND ID_PRACOVNIKA = %2")
+                    .arg(QLatin1String(from))
+                    .arg(novak));
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    kis::ui::Grid& activities = *window->ActivitiesGrid();
+    ASSERT_TRUE(WaitFor([&] { return activities.RecordCount() == 2; }));
+    const auto rowOf = [&](const QString& description) {
+        const kis::data::DataSet& rows = *window->qStopky();
+        for (int row = 0; row < rows.RecordCount(); ++row)
+            if (rows.ValueAt(row, rows.FieldByName(QStringLiteral("POPIS")).FieldNo()).AsString() ==
+                description)
+                return row;
+        return -1;
+    };
+    ClickRow(activities, rowOf(QStringLiteral("Porada")));
+    window->UpdateActions();
+    kis::ui::Grid& slices = *window->SlicesGrid();
+    ASSERT_EQ(slices.RecordCount(), 2);
+    EXPECT_EQ(
+        slices.CellValue(slices.FocusedSourceRow(), slices.ColumnOfField(QStringLiteral("CAS_OD"))).toTime(),
+        QTime(10, 0));
+    EXPECT_TRUE(window->actDeleteActivity->isEnabled());
+
+    ClickRow(activities, rowOf(QStringLiteral("Úklid")));
+    window->UpdateActions();
+    EXPECT_FALSE(window->actDeleteActivity->isEnabled());
+
+    // Started and stopped with Enter: its one slice is the focused one.
+    Press(Qt::Key_Return);
+    ClickRow(activities, rowOf(QStringLiteral("Úklid")));
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return slices.RecordCount() == 1; }));
+    ClickRow(activities, rowOf(QStringLiteral("Úklid")));
+    window->UpdateActions();
+    EXPECT_EQ(slices.FocusedSourceRow(), 0);
+    EXPECT_TRUE(window->actDeleteActivity->isEnabled());
+}
+
 // The on-line window's worker list breaks off while its rows are read: the worker is told so and
 // the window opens with nobody chosen.
 TEST_F(VprWindowsTest, WorkerListThatBreaksOffWhileReadSaysSo)
