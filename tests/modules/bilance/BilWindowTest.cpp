@@ -566,6 +566,15 @@ TEST_F(BilWindowTest, SavedFiltersComeBackFromTheSettingsAndFromAFile)
     EXPECT_EQ(again->Filter(), QStringLiteral("Agenda=2\r\n"));
     EXPECT_EQ(again->FilterPanel()->AgendaList()->item(1)->text(), checked);
     EXPECT_EQ(again->FilterPanel()->AgendaList()->item(1)->checkState(), Qt::Checked);
+
+    // The named filters are offered in Czech order.
+    for (const QString& name : {QStringLiteral("Čtvrtletí"), QStringLiteral("Cesty")})
+        again->SaveFilter(name);
+    again->ReloadFilters();
+    QStringList names;
+    for (int i = 1; i < combo->count(); ++i)
+        names << combo->itemText(i);
+    EXPECT_EQ(names, (QStringList{"Cesty", "Čtvrtletí", "Jízdy"}));
 }
 
 } // namespace
