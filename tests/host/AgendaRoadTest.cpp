@@ -396,6 +396,8 @@ protected:
         window = host->MainWindow();
         // The login has gone: the main window takes the keys.
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // The laptop's screen is filled whatever the window was left as.
+        EXPECT_TRUE(window->isMaximized());
         window->showMaximized();
     }
 
@@ -1004,6 +1006,22 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
     EXPECT_EQ(cellAt(QStringLiteral("CELKEM")).right(), rows.viewport()->width() - 1);
     SaveArtifact(*window, QStringLiteral("road-monthly-form.png"));
     Close(form);
+}
+
+// The main window fills the laptop's screen of 1366 x 768 also when it was left as a smaller window:
+// the lists' last columns would sit behind the information panel.
+TEST_F(AgendaRoad, TheMainWindowFillsTheLaptopsScreenWhateverItWasLeftAs)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    window->showNormal();
+    window->resize(1024, 700);
+    QCoreApplication::processEvents();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host.reset();
+
+    Start(QStringLiteral("NOVAK"), NovakPassword);
 }
 
 // The demo company's mobile operator reads the statement beside the program: NOVAK, who bills the
