@@ -36,6 +36,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -1227,4 +1229,39 @@ TEST_F(VprAllWorkersWindowsTest, RecordEditorShowsTheUnitAndItemTheRecordHolds)
         QCoreApplication::processEvents();
     }
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A month's weekend days and public holidays stay marked in the row the user works in: the chosen
+// row's day cells keep their colours.
+TEST_F(VprAllWorkersWindowsTest, TheChosenRowKeepsTheWeekendAndHolidayColours)
+{
+    const int id = DemoInt(QStringLiteral("SELECT MIN(ID) FROM VPR_VYKAZ_M_P"));
+    TVprEditMesicniPracovnik* form = OpenMonthlyForm(emOpen, id);
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    form->FormWindow()->resize(1366, 700);
+    kis::ui::Grid& work = *form->WorkGrid();
+    ASSERT_GT(work.RecordCount(), 0);
+    ClickRow(work, 0);
+    ASSERT_TRUE(work.View()->selectionModel()->isRowSelected(work.View()->currentIndex().row(), {}));
+    int weekend = 1;
+    while (form->DayOf(weekend).dayOfWeek() != Qt::Saturday)
+        ++weekend;
+    int holiday = 1;
+    while (holiday < 31 && !form->IsHoliday(form->DayOf(holiday)))
+        ++holiday;
+    const auto colourOf = [&](int day) {
+        const QModelIndex row = work.View()->currentIndex();
+        work.View()->scrollTo(row.sibling(row.row(), work.ColumnOfField(DayField(day))));
+        const QRect cell = work.View()->visualRect(row.sibling(row.row(), work.ColumnOfField(DayField(day))));
+        const QImage shown = work.View()->viewport()->grab().toImage();
+        return shown.pixelColor(cell.center());
+    };
+    // The style shades the row that has the keyboard a little; the day's colour shows through it.
+    const auto near = [](const QColor& shown, const QColor& wanted) {
+        return std::abs(shown.red() - wanted.red()) <= 32 && std::abs(shown.green() - wanted.green()) <= 32 &&
+               std::abs(shown.blue() - wanted.blue()) <= 32;
+    };
+    EXPECT_TRUE(near(colourOf(weekend), QColor(157, 185, 253))) << colourOf(weekend).name().toStdString();
+    if (form->IsHoliday(form->DayOf(holiday)))
+        EXPECT_TRUE(near(colourOf(holiday), QColor(240, 0, 0))) << colourOf(holiday).name().toStdString();
 }
