@@ -17,6 +17,7 @@ const QString NormPosKey = QStringLiteral("FormSettings.NormPos");
 const QString ShowCmdKey = QStringLiteral("FormSettings.ShowCmd");
 constexpr int ShowMaximized = 3;
 constexpr int ShowNormal = 1;
+constexpr QSize SmallScreen(1366, 768);
 
 } // namespace
 
@@ -44,6 +45,10 @@ void TfrmMain::RestorePlacement()
         // A placement that cannot be read leaves the window where it starts.
     }
     if (const QScreen* screen = this->screen()) {
+        // A small screen is filled whatever the window was left as: the lists' last columns would
+        // hide behind the information panel.
+        if (screen->size().width() <= SmallScreen.width() && screen->size().height() <= SmallScreen.height())
+            maximized = true;
         const QRect area = screen->availableGeometry();
         if (normal.topLeft() == QPoint(0, 0))
             normal.moveCenter(area.center());

@@ -81,7 +81,7 @@ void TRawDataFile::Open()
 void TRawDataFile::OpenFile()
 {
     const QByteArray name = QFile::encodeName(m_path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0640);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, RawDataMode);
     if (fd < 0)
         throw Failure(QStringLiteral("Nelze otevřít soubor"), m_path, errno);
     const auto refuse = [fd](std::runtime_error error) {

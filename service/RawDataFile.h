@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QFileDevice>
 #include <QMutex>
 #include <QString>
 
@@ -11,6 +12,12 @@
 #include <cstddef>
 
 namespace isservice {
+
+// Who may read the raw data of a port and what the service writes from it: the service's user, and
+// its group.
+constexpr int RawDataMode = 0640;
+inline constexpr QFileDevice::Permissions RawDataPermissions{
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup};
 
 // When a raw data file is moved aside: at a size, and when a new day has begun.
 struct TRawDataRotation

@@ -1,5 +1,7 @@
 #include "RejectedLines.h"
 
+#include "RawDataFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,8 @@ void SetLineAside(const QString& rawPath, const QString& key, const QString& whe
                   const QByteArray& line)
 {
     QFile file(RejectedLinesPath(rawPath));
-    if (!file.open(QIODevice::ReadWrite))
+    // The calls set aside are read as narrowly as the raw data they come from.
+    if (!file.open(QIODevice::ReadWrite, RawDataPermissions))
         throw std::runtime_error(QStringLiteral("Soubor %1 nelze zapsat: %2")
                                      .arg(file.fileName(), file.errorString())
                                      .toStdString());

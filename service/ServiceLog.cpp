@@ -1,5 +1,7 @@
 #include "ServiceLog.h"
 
+#include "RawDataFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
@@ -31,7 +33,8 @@ void TServiceLog::Append(const QString& line)
     const QByteArray bytes = (stamp + QStringLiteral(": ") + line + u'\n').toUtf8();
     const QMutexLocker lock(&m_lock);
     QFile file(m_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // The log names calls and connections: read as narrowly as the raw data.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, RawDataPermissions))
         file.write(bytes);
 }
 

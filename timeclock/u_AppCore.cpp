@@ -13,12 +13,16 @@
 #include "fb/Error.h"
 #include "fb/Services.h"
 #include "fb/Statement.h"
+#include "ui/Values.h"
 
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <algorithm>
 
 TAppCore* AppCore = nullptr;
 
@@ -230,6 +234,12 @@ bool TAppCore::LoadUnits()
                                      row.Value(3).AsInt()});
                    });
         m_traUnits->Commit();
+        // Offered by their codes, in Czech order.
+        const auto byCode = [](const TUnitRow& a, const TUnitRow& b) {
+            return kis::ui::CzechCollator().compare(a.KOD, b.KOD) < 0;
+        };
+        std::stable_sort(units.begin(), units.end(), byCode);
+        std::stable_sort(items.begin(), items.end(), byCode);
         m_units = std::move(units);
         m_unitItems = std::move(items);
         return true;

@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QToolBar>
 
+#include <utility>
+
 namespace {
 
 const QString LoadingFailed = QStringLiteral("Nepodařilo se načíst data!");
@@ -71,8 +73,10 @@ TVprEditStopky::TVprEditStopky(QWidget* parent)
     connect(m_ui->cmbOblibene, &QComboBox::activated, this, &TVprEditStopky::FavouriteChosen);
     connect(m_ui->cmbUtvary, &QComboBox::currentIndexChanged, this, &TVprEditStopky::UnitChosen);
     connect(m_ui->cmbPolozky, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_loading)
-            SetModified();
+        if (m_loading)
+            return;
+        m_item = ComboValue(m_ui->cmbPolozky);
+        SetModified();
     });
     connect(m_ui->edPopis, &QLineEdit::textEdited, this, [this] {
         if (!m_loading)
@@ -160,8 +164,7 @@ void TVprEditStopky::Load()
         m_date = kis::Variant::Null();
         m_status = kis::Variant::Null();
         m_ui->edPopis->clear();
-        m_ui->cmbUtvary->setCurrentIndex(0);
-        FillItems(kis::Variant::Null());
+        ShowUnitAndItem(kis::Variant::Null(), kis::Variant::Null());
         m_ui->cmbOblibene->setCurrentIndex(0);
         UpdateActions();
         return;
@@ -178,19 +181,14 @@ void TVprEditStopky::Load()
     m_date = row.Value(Column(row, "DATUM_CINNOSTI"));
     m_status = row.Value(Column(row, "STATUS"));
     m_ui->edPopis->setText(row.Value(Column(row, "POPIS")).AsString());
-    const kis::Variant unit = row.Value(Column(row, "ID_UTVARU"));
-    SelectValue(m_ui->cmbUtvary, unit);
-    FillItems(unit);
-    SelectValue(m_ui->cmbPolozky, row.Value(Column(row, "ID_POLOZKY_UTVARU")));
+    ShowUnitAndItem(row.Value(Column(row, "ID_UTVARU")), row.Value(Column(row, "ID_POLOZKY_UTVARU")));
     m_ui->cmbOblibene->setCurrentIndex(0);
     UpdateActions();
 }
 
 void TVprEditStopky::FillItems(const kis::Variant& unit)
 {
-    const kis::Variant chosen = ComboValue(m_ui->cmbPolozky);
-    const bool loading = m_loading;
-    m_loading = true;
+    const bool loading = std::exchange(m_loading, true);
     m_ui->cmbPolozky->clear();
     m_ui->cmbPolozky->addItem(QString());
     if (!unit.IsNull())
@@ -198,21 +196,32 @@ void TVprEditStopky::FillItems(const kis::Variant& unit)
             if (item.ID_GLO_UTVARY == unit.AsInt())
                 m_ui->cmbPolozky->addItem(QStringLiteral("%1 - %2").arg(item.KOD, item.NAZEV), item.ID);
     m_itemsUnit = unit;
-    const int kept = chosen.IsNull() ? -1 : m_ui->cmbPolozky->findData(ToQt(chosen));
-    m_ui->cmbPolozky->setCurrentIndex(std::max(0, kept));
     m_loading = loading;
-    // An item the new unit does not own is cleared.
-    if (!loading && !chosen.IsNull() && kept < 0)
-        SetModified();
+}
+
+void TVprEditStopky::ShowUnitAndItem(const kis::Variant& unit, const kis::Variant& item)
+{
+    const bool loading = std::exchange(m_loading, true);
+    m_unit = unit;
+    m_item = item;
+    SelectValue(m_ui->cmbUtvary, unit);
+    FillItems(unit);
+    SelectValue(m_ui->cmbPolozky, item);
+    m_loading = loading;
 }
 
 void TVprEditStopky::UnitChosen()
 {
     if (!m_open || m_loading)
         return;
-    const kis::Variant unit = ComboValue(m_ui->cmbUtvary);
-    if (m_itemsUnit.IsNull() != unit.IsNull() || (!unit.IsNull() && unit.AsInt() != m_itemsUnit.AsInt()))
-        FillItems(unit);
+    m_unit = ComboValue(m_ui->cmbUtvary);
+    if (m_itemsUnit.IsNull() != m_unit.IsNull() ||
+        (!m_unit.IsNull() && m_unit.AsInt() != m_itemsUnit.AsInt()))
+        FillItems(m_unit);
+    // An item the new unit does not own is cleared.
+    if (m_ui->cmbPolozky->findData(ToQt(m_item)) <= 0)
+        m_item = kis::Variant::Null();
+    SelectValue(m_ui->cmbPolozky, m_item);
     SetModified();
 }
 
@@ -221,12 +230,10 @@ void TVprEditStopky::FavouriteChosen(int index)
     const QVariantList favourite = m_ui->cmbOblibene->itemData(index).toList();
     if (favourite.size() != 3)
         return;
-    m_loading = true;
-    SelectValue(m_ui->cmbUtvary, FromQt(favourite[0]));
-    FillItems(FromQt(favourite[0]));
-    SelectValue(m_ui->cmbPolozky, FromQt(favourite[1]));
+    ShowUnitAndItem(FromQt(favourite[0]), FromQt(favourite[1]));
+    const bool loading = std::exchange(m_loading, true);
     m_ui->edPopis->setText(favourite[2].toString());
-    m_loading = false;
+    m_loading = loading;
     SetModified();
 }
 
@@ -254,8 +261,7 @@ void TVprEditStopky::NewRecord()
     m_status = kis::Variant::Null();
     m_loading = true;
     m_ui->edPopis->clear();
-    m_ui->cmbUtvary->setCurrentIndex(0);
-    FillItems(kis::Variant::Null());
+    ShowUnitAndItem(kis::Variant::Null(), kis::Variant::Null());
     m_ui->cmbOblibene->setCurrentIndex(0);
     m_loading = false;
     UpdateActions();
@@ -295,12 +301,9 @@ bool TVprEditStopky::Save()
         write.SetParam(QStringLiteral("AID"), id);
         write.SetParam(QStringLiteral("ADATUM_CINNOSTI"),
                        m_date.IsNull() ? kis::Variant(QDate::currentDate()) : m_date);
-        const bool units = AppCore->UnitLevels != 0;
-        const bool items = units && AppCore->UnitLevels != 1;
-        write.SetParam(QStringLiteral("AID_UTVARU"),
-                       units ? ComboValue(m_ui->cmbUtvary) : kis::Variant::Null());
-        write.SetParam(QStringLiteral("AID_POLOZKY_UTVARU"),
-                       items ? ComboValue(m_ui->cmbPolozky) : kis::Variant::Null());
+        // A unit or item the unit levels hide stays as the row or the favourite holds it.
+        write.SetParam(QStringLiteral("AID_UTVARU"), m_unit);
+        write.SetParam(QStringLiteral("AID_POLOZKY_UTVARU"), m_item);
         write.SetParam(QStringLiteral("APOPIS"), m_ui->edPopis->text());
         write.SetParam(QStringLiteral("AID_PRACOVNIKA"), AppCore->Worker);
         write.SetParam(QStringLiteral("ASTATUS"), m_status.IsNull() ? kis::Variant(0) : m_status);

@@ -52,6 +52,8 @@ private:
     void FavouriteChosen(int index);
     void UnitChosen();
     void FillItems(const kis::Variant& unit);
+    // The row's unit and item, shown in their combos when these offer them.
+    void ShowUnitAndItem(const kis::Variant& unit, const kis::Variant& item);
     void SetModified();
     void UpdateActions();
     void ReadPosition();
@@ -64,6 +66,8 @@ private:
     kis::Variant m_id;
     kis::Variant m_date;
     kis::Variant m_status;
+    kis::Variant m_unit;
+    kis::Variant m_item;
     kis::Variant m_itemsUnit;
     bool m_inserting = false;
     bool m_modified = false;

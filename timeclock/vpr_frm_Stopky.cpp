@@ -57,8 +57,12 @@ kis::Variant FieldValue(const kis::data::DataSet& rows, int row, const char* fie
 void FillUnits(QStandardItemModel& model, const QVector<TUnitRow>& rows)
 {
     model.clear();
-    for (const TUnitRow& unit : rows)
-        model.appendRow({new QStandardItem(QString::number(unit.ID)), new QStandardItem(unit.KOD)});
+    for (const TUnitRow& unit : rows) {
+        // The key is the number the activities' rows hold.
+        auto* key = new QStandardItem;
+        key->setData(unit.ID, Qt::EditRole);
+        model.appendRow({key, new QStandardItem(unit.KOD)});
+    }
 }
 
 } // namespace

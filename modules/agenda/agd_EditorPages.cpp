@@ -17,6 +17,7 @@
 #include "fb/Statement.h"
 #include "ui/DateEdit.h"
 #include "ui/HoursEdit.h"
+#include "ui/LookupCombo.h"
 #include "ui/NumberSpinBoxes.h"
 #include "ui/TimeEdit.h"
 
@@ -35,11 +36,12 @@ namespace {
 // Above this many fields a page lays its fields out in two columns.
 constexpr int FieldsInOneColumn = 9;
 
-// A number that may stay empty but whose smallest value is no zero (a year) would show that value
-// for an empty field: its spin box goes one step lower, where it shows nothing and means empty.
+// A number that may stay empty would show its smallest value (a year, a zero) for an empty field:
+// its spin box goes one step lower, where it shows nothing and means empty. A number a new record
+// starts with a value of is kept as shown.
 bool ShowsEmptyBelowMinimum(const TAgdField& field)
 {
-    return !field.Required && field.Minimum > 0 &&
+    return !field.Required && (field.Minimum > 0 || field.NewValue.IsEmptyOrNull()) &&
            (field.FieldKind == TAgdField::Integer || field.FieldKind == TAgdField::Decimal);
 }
 
@@ -244,6 +246,12 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
         auto* list = new TGloLookupList(m_form, field.LookupSql);
         list->Attach(*lookup, QStringLiteral("ID"), field.LookupShown,
                      QString(field.Caption).remove(u'&').remove(u':'), field.LookupGrid, field.LookupEdit);
+        if (!field.LookupColumns.empty()) {
+            QList<kis::ui::LookupColumn> columns;
+            for (const auto& [name, caption] : field.LookupColumns)
+                columns.append({name, caption, 40, columns.isEmpty() ? 200 : 90, columns.isEmpty()});
+            lookup->SetListColumns(columns);
+        }
         if (field.WorkerOnly) {
             TrpsGridLookupProperties& properties = *lookup->Properties();
             properties.SetReturnValues(QStringLiteral("ID;PRACOVNIK"));

@@ -67,6 +67,12 @@ TAgdField Lookup(const char* name, const char* caption, const char* sql, const c
     return field;
 }
 
+TAgdField WithListColumns(TAgdField lookup, std::vector<std::pair<QString, QString>> columns)
+{
+    lookup.LookupColumns = std::move(columns);
+    return lookup;
+}
+
 TAgdField Worker(const char* name, const char* caption, bool required, const char* page)
 {
     TAgdField field =

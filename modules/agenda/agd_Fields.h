@@ -15,6 +15,8 @@ TAgdField Time(const char* name, const char* caption, const char* page = "");
 TAgdField Check(const char* name, const char* caption, const char* page = "");
 TAgdField Lookup(const char* name, const char* caption, const char* sql, const char* shown, const char* grid,
                  const char* edit, bool required = false, const char* page = "");
+// The lookup's list with these columns, each a field and its caption, the first sorted.
+TAgdField WithListColumns(TAgdField lookup, std::vector<std::pair<QString, QString>> columns);
 // Free text of up to length characters, offering the values the query reads (its first column).
 TAgdField Offered(const char* name, const char* caption, int length, const char* sql, const char* page = "");
 // A worker of the company, chosen by name.

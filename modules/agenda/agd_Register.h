@@ -50,6 +50,8 @@ struct TAgdField
     QString Page;
     QString LookupSql;
     QString LookupShown = QStringLiteral("NAZEV");
+    // The lookup's list columns, field and caption, where it shows more than the shown field.
+    std::vector<std::pair<QString, QString>> LookupColumns;
     // The values an Offered field offers: the first column of its rows.
     QString OfferedSql;
     QString LookupGrid;

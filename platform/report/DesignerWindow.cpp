@@ -55,9 +55,12 @@ enum ParameterColumn
     ColValue
 };
 
-const char* const ParamTypeCaptions[] = {"Text", "Celé číslo", "Číslo", "Datum", "Datum a čas", "Ano/Ne"};
-const ParamType ParamTypes[] = {ParamType::String, ParamType::Integer,  ParamType::Float,
-                                ParamType::Date,   ParamType::DateTime, ParamType::Boolean};
+const char* const ParamTypeCaptions[] = {"Text",   "Celé číslo",       "Číslo",
+                                         "Datum",  "Datum a čas",      "Ano/Ne",
+                                         "Částka", "Velké celé číslo", "Číslo s jednoduchou přesností"};
+const ParamType ParamTypes[] = {ParamType::String,   ParamType::Integer,  ParamType::Float,
+                                ParamType::Date,     ParamType::DateTime, ParamType::Boolean,
+                                ParamType::Currency, ParamType::LargeInt, ParamType::Single};
 
 QString ValueText(const Variant& value)
 {
@@ -83,13 +86,19 @@ Variant ValueOf(const QString& text, ParamType type)
         return {};
     bool ok = false;
     switch (type) {
-    case ParamType::Integer: {
+    case ParamType::Integer:
+    case ParamType::LargeInt: {
         const qlonglong n = t.toLongLong(&ok);
         return ok ? Variant(n) : Variant(t);
     }
-    case ParamType::Float: {
+    case ParamType::Float:
+    case ParamType::Single: {
         const double d = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
         return ok ? Variant(d) : Variant(t);
+    }
+    case ParamType::Currency: {
+        const std::optional<Currency> money = Currency::FromString(t);
+        return money ? Variant(*money) : Variant(t);
     }
     case ParamType::Date: {
         const QDate d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));

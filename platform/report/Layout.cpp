@@ -481,12 +481,15 @@ struct ParamTypeText
     const char* Name;
 };
 
-constexpr std::array<ParamTypeText, 6> ParamTypeTexts{{{ParamType::String, "String"},
+constexpr std::array<ParamTypeText, 9> ParamTypeTexts{{{ParamType::String, "String"},
                                                        {ParamType::Integer, "Integer"},
                                                        {ParamType::Float, "Float"},
                                                        {ParamType::Date, "Date"},
                                                        {ParamType::DateTime, "DateTime"},
-                                                       {ParamType::Boolean, "Boolean"}}};
+                                                       {ParamType::Boolean, "Boolean"},
+                                                       {ParamType::Currency, "Currency"},
+                                                       {ParamType::LargeInt, "LargeInt"},
+                                                       {ParamType::Single, "Single"}}};
 
 } // namespace
 

@@ -374,7 +374,11 @@ enum class ParamType
     Float,
     Date,
     DateTime,
-    Boolean
+    Boolean,
+    // Kinds of number the report's parameter list names apart from Integer and Float.
+    Currency,
+    LargeInt,
+    Single
 };
 
 QString ParamTypeName(ParamType type);

@@ -57,13 +57,19 @@ Variant VariantFromText(const QString& text, ParamType type)
 {
     bool ok = true;
     switch (type) {
-    case ParamType::Integer: {
+    case ParamType::Integer:
+    case ParamType::LargeInt: {
         const qlonglong n = text.toLongLong(&ok);
         return ok ? Variant(n) : Variant(text);
     }
-    case ParamType::Float: {
+    case ParamType::Float:
+    case ParamType::Single: {
         const double d = text.toDouble(&ok);
         return ok ? Variant(d) : Variant(text);
+    }
+    case ParamType::Currency: {
+        const std::optional<Currency> money = Currency::FromString(text);
+        return money ? Variant(*money) : Variant(text);
     }
     case ParamType::Date: {
         const QDate d = QDate::fromString(text, Qt::ISODate);

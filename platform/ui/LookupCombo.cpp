@@ -285,8 +285,10 @@ void LookupCombo::SetEditValue(const QVariant& value)
     const bool changed = !SameValue(normalised, m_value) || normalised.typeId() != m_value.typeId();
     m_value = normalised;
     Synchronise();
-    if (changed)
-        emit EditValueChanged(m_value);
+    if (!changed)
+        return;
+    EditValueSet();
+    emit EditValueChanged(m_value);
 }
 
 QString LookupCombo::DisplayText() const

@@ -8,7 +8,9 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kis::ui {
@@ -74,6 +76,12 @@ const QCollator& CzechCollator()
         return c;
     }();
     return collator;
+}
+
+void SortCzech(QStringList& texts)
+{
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const QString& a, const QString& b) { return CzechCollator().compare(a, b) < 0; });
 }
 
 const QLocale& CzechLocale()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QCollator;
@@ -26,6 +27,8 @@ bool IsText(const QVariant& value);
 // Czech, case-insensitive collation: "Č" after "C", "Ch" after "H".
 const QCollator& CzechCollator();
 const QLocale& CzechLocale();
+// The texts in the collator's order, as a list the user picks from shows them.
+void SortCzech(QStringList& texts);
 
 // Orders two normal values: nulls first, numbers by value, dates by time, text by the Czech
 // collator; values of different kinds by their text.

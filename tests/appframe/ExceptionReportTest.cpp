@@ -4,6 +4,9 @@
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/runtime/ac_SystemInfo.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,6 +117,20 @@ TEST(ExceptionReportTest, ReportOfARaisedExceptionHasTheLabelledFactsThenTheStac
               testFrame);
 }
 
+// A program started through a link to it names the same file as its path and as the module of
+// the raise.
+TEST(ExceptionReportTest, ReportOfAProgramStartedThroughALinkNamesItsFileOnce)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("linked_test"));
+    ASSERT_TRUE(QFile::link(QCoreApplication::applicationFilePath(), link));
+    QProcess child;
+    child.start(link, {QStringLiteral("--gtest_filter=ExceptionReportTest.ReportOfARaisedException*")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().right(2000).toStdString();
+}
+
 TEST(ExceptionReportTest, WithoutSenderOrFrameworkExceptionThoseFieldsStayEmpty)
 {
     const QString framework = ReportOfRaised(RaiseTestError, nullptr);
@@ -157,6 +174,57 @@ TEST(ExceptionReportTest, CreatingAnExceptionWritesTheReportOnOneLogLine)
     EXPECT_TRUE(line.match(text).hasMatch()) << text.left(300).toStdString();
 }
 
+namespace {
+
+// Exceptions of the system as its units declare them: with the base's constructors, and with a
+// constructor of their own.
+class ETestInherited : public EacException
+{
+public:
+    using EacException::EacException;
+};
+
+class ETestOwnConstructor : public EacException
+{
+public:
+    explicit ETestOwnConstructor(const QString& message) : EacException(message) {}
+};
+
+} // namespace
+
+// The log line of a derived exception names the class that was raised, not its base.
+TEST(ExceptionReportTest, TheLogLineNamesTheRaisedClass)
+{
+    QTemporaryDir dir;
+    TacLogger logger;
+    logger.SetFileName(dir.filePath(QStringLiteral("KestrovanIS.log")));
+    logger.SetLoggingInterval(TacLoggerInterval::Manual);
+    logger.SetEnabled(true);
+    SetDefaultLogger(&logger);
+    const auto raise = [](auto exception) {
+        try {
+            throw exception;
+        } catch (const EacException& e) {
+            return e.ClassName();
+        }
+    };
+    const QString inherited = raise(ETestInherited(QStringLiteral("Zděděný")));
+    const QString own = raise(ETestOwnConstructor(QStringLiteral("Vlastní")));
+    SetDefaultLogger(nullptr);
+    logger.SaveLog();
+    EXPECT_TRUE(inherited.endsWith(QStringLiteral("ETestInherited"))) << inherited.toStdString();
+    EXPECT_TRUE(own.endsWith(QStringLiteral("ETestOwnConstructor"))) << own.toStdString();
+
+    const QStringList lines =
+        QString::fromUtf8(kis::test::ReadFile(logger.FileName())).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    const QRegularExpression className(QStringLiteral("ClassName: (\\S+) "));
+    EXPECT_TRUE(className.match(lines[0]).captured(1).endsWith(QStringLiteral("ETestInherited")))
+        << lines[0].left(400).toStdString();
+    EXPECT_TRUE(className.match(lines[1]).captured(1).endsWith(QStringLiteral("ETestOwnConstructor")))
+        << lines[1].left(400).toStdString();
+}
+
 TEST(ExceptionReportTest, TitleNamesApplicationVersionComputerAndUser)
 {
     const EacException e(QStringLiteral("X"));
@@ -164,6 +232,7 @@ TEST(ExceptionReportTest, TitleNamesApplicationVersionComputerAndUser)
     EXPECT_EQ(FormatExceptionTitle(nullptr, &e),
               QStringLiteral("AppName: %1;  AppVer: %2;  Computer: %3;  User: %4")
                   .arg(info.AppName, info.AppVer, info.Computer, info.User));
+    EXPECT_EQ(info.AppVer, QStringLiteral(KIS_TEST_PROGRAM_VERSION));
     EXPECT_FALSE(info.Computer.isEmpty());
     EXPECT_FALSE(info.User.isEmpty());
 }

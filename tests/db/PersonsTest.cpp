@@ -69,3 +69,31 @@ TEST(PersonsTest, ALoggedInUserIsFoundAmongThePersons)
     EXPECT_EQ(flags["AKTIVNI"].AsInt(), 1);
     EXPECT_EQ(flags["VEREJNY"].AsInt(), 0);
 }
+
+// The lists the database gives order names as Czech does: Č after C, Ch after H, á after a, in a
+// company database and in the settings database alike; texts still compare exactly as written.
+TEST(PersonsTest, NamesAreListedInCzechOrder)
+{
+    const QStringList czech{"Cyril Adam", "Čapek Jan", "Hora Petr",    "Chalupa Karel",
+                            "Ivan Ivo",   "Novák Jan", "Novotný Pavel"};
+    TestDatabase db(fb::DatabaseKind::Base);
+    DbSession sysdba(db, "SYSDBA", {});
+    for (qsizetype i = czech.size() - 1; i >= 0; --i)
+        sysdba.Execute("INSERT INTO GLO_OSOBY (PRIJMENI, JMENO, PRACOVNIK) VALUES (:P, :J, 1)",
+                       {{"P", czech[i].section(u' ', 0, 0)}, {"J", czech[i].section(u' ', 1)}});
+    QStringList listed;
+    for (const Row& worker : sysdba.Select("SELECT PLNE_JMENO FROM P_GLO_PRACOVNICI_READ(NULL)"))
+        listed << worker["PLNE_JMENO"].AsString();
+    EXPECT_EQ(listed, czech);
+    EXPECT_EQ(sysdba.Select("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'NOVÁK' OR PRIJMENI = 'Novak'").size(),
+              0u);
+
+    TestDatabase settings(fb::DatabaseKind::Settings);
+    DbSession administrator(settings, "SYSDBA", {});
+    administrator.Execute("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Novotný')");
+    administrator.Execute("INSERT INTO COMPANY (ID, NAME) VALUES (2, 'Novák')");
+    QStringList sorted;
+    for (const Row& company : administrator.Select("SELECT NAME FROM COMPANY ORDER BY NAME"))
+        sorted << company["NAME"].AsString();
+    EXPECT_EQ(sorted, (QStringList{"Novák", "Novotný"}));
+}

@@ -162,6 +162,8 @@ protected:
         window = host->MainWindow();
         // The login has gone: the main window takes the keys.
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        // The laptop's screen is filled whatever the window was left as.
+        EXPECT_TRUE(window->isMaximized());
         window->showMaximized();
     }
 

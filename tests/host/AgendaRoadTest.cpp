@@ -55,7 +55,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
@@ -534,6 +536,22 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
     Close(form);
 }
 
+// The main window fills the laptop's screen of 1366 x 768 also when it was left as a smaller window:
+// the lists' last columns would sit behind the information panel.
+TEST_F(AgendaRoad, TheMainWindowFillsTheLaptopsScreenWhateverItWasLeftAs)
+{
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+    ASSERT_FALSE(HasFatalFailure());
+    window->showNormal();
+    window->resize(1024, 700);
+    QCoreApplication::processEvents();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    host.reset();
+
+    Start(QStringLiteral("NOVAK"), NovakPassword);
+}
+
 // The demo company's mobile operator reads the statement beside the program: NOVAK, who bills the
 // firm's calls and so acts for others in the telephony, imports it from the telephony menu with the
 // keys and its calls are stored under a new statement. The fixed network's operator has no call
@@ -612,6 +630,34 @@ TEST_F(AgendaRoad, AWorkerImportsTheDemoStatementFromTheMenu)
                                  "+420602100100 +420241000111 4.35"));
         SaveArtifact(*window, QStringLiteral("road-demo-statement.png"));
     }
+
+    // The import is over: its progress has gone, the main window works again, the information
+    // window closes with its button and a main menu opens by its keys.
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->objectName() == QLatin1String("frmProgress") && top->isVisible());
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(window->menuBar()->isEnabled());
+    QWidget* information = Front();
+    ASSERT_NE(information, nullptr);
+    EXPECT_EQ(QLatin1String(information->metaObject()->className()),
+              QLatin1String("TTelInformaceImportuHovoru"));
+    auto* close = Control<QPushButton>(information, "btnZavrit");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isEnabled() && close->isVisible());
+    EXPECT_TRUE(Control<QPlainTextEdit>(information, "memInfoText")->toPlainText().contains(u'5'));
+    const QPointer<QWidget> shownInformation(information);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&shownInformation] { return !shownInformation || !shownInformation->isVisible(); }, 5000));
+    Activate();
+    QMenu* telephony = ModuleMenu("telefony");
+    ASSERT_NE(telephony, nullptr);
+    QTest::keyClick(window, Qt::Key(kis::ui::MnemonicOf(telephony->menuAction()->text()).toUpper().unicode()),
+                    Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), telephony);
+    if (QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->close();
 }
 
 // A billing template says what its limit counts, and takes its limit from the limits' own list,

@@ -1,6 +1,9 @@
 // The built program itself, started as a process.
 #include "TestEnvironment.h"
 
+#include "appframe/runtime/ac_FileVersion.h"
+#include "kis/BuildInfo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -108,9 +111,9 @@ TEST(Program, OpensModuleWindowsFromTheMainMenuOnFreshDemoDatabases)
     QProcessEnvironment environment = FirstStartEnvironment(home);
     environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KIS_PROGRAM_DRIVER));
     environment.insert(QStringLiteral("KIS_DRIVER_OUT"), pictures.path());
-    const QStringList windows{QStringLiteral("TGloGridKraje"), QStringLiteral("TVvoGridKnihyJizd"),
+    const QStringList windows{QStringLiteral("TGloGridKraje"),      QStringLiteral("TVvoGridKnihyJizd"),
                               QStringLiteral("TVstGridMachinelog"), QStringLiteral("TObvGridObjednavky"),
-                              QStringLiteral("TPujGridPujcovny"), QStringLiteral("TBilGridBilance")};
+                              QStringLiteral("TPujGridPujcovny"),   QStringLiteral("TBilGridBilance")};
     environment.insert(QStringLiteral("KIS_DRIVER_OPEN"), windows.join(u','));
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -148,4 +151,18 @@ TEST(Program, EndsCleanlyOnSigterm)
 TEST(Program, EndsCleanlyOnSigint)
 {
     ExpectCleanEndOn(SIGINT);
+}
+
+// The desktop program and the time clock name their version with its build number in their problem
+// reports: both program files carry it.
+TEST(Program, ItsFilesCarryTheVersionWithTheBuildNumber)
+{
+    for (const QString& file :
+         {QStringLiteral(KIS_PROGRAM_FILE),
+          QFileInfo(QStringLiteral(KIS_PROGRAM_FILE)).dir().filePath(QStringLiteral("TimeClock"))}) {
+        bool read = false;
+        EXPECT_EQ(GetFileVersionWithBuildNumber(file, &read), QStringLiteral(KIS_VERSION ".0"))
+            << file.toStdString();
+        EXPECT_TRUE(read);
+    }
 }

@@ -2,6 +2,8 @@
 // room reserved ahead; a file due for rotation is moved aside whole, and the stream of all files
 // reads as what the port sent.
 #include "RawDataFile.h"
+#include "RejectedLines.h"
+#include "ServiceLog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace isservice;
@@ -209,4 +212,27 @@ TEST_F(RawDataFileTest, AServiceKilledWhileItRotatedGoesOnWithTheStreamWhole)
     TakeAll(file);
     EXPECT_EQ(Stream(file), "a;1\nb;2\nc;3\n");
     EXPECT_EQ(file.Extent().CompleteEnd, 12);
+}
+
+// The lines set aside from a raw data file and the service's log hold the same calls as the raw
+// data: none of them may be read more widely than the raw data file, whatever the process's mask.
+TEST_F(RawDataFileTest, TheFilesBesideTheRawDataAreNoWiderThanIt)
+{
+    const mode_t mask = ::umask(0);
+    {
+        TRawDataFile file(path);
+        file.Open();
+    }
+    SetLineAside(path, QStringLiteral("1"), QStringLiteral("bajt 0"), QStringLiteral("dlouhé číslo"),
+                 "02.01.2024");
+    TServiceLog log(dir.filePath(QStringLiteral("KestrovanISService.log")));
+    log.Write(QStringLiteral("Začátek"));
+    ::umask(mask);
+    const QFileDevice::Permissions raw = QFileInfo(path).permissions();
+    EXPECT_EQ(raw, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                       QFileDevice::WriteUser | QFileDevice::ReadGroup);
+    for (const QString& other : {RejectedLinesPath(path), log.Path()}) {
+        ASSERT_TRUE(QFileInfo::exists(other)) << other.toStdString();
+        EXPECT_EQ(QFileInfo(other).permissions() & ~raw, QFileDevice::Permissions()) << other.toStdString();
+    }
 }

@@ -33,6 +33,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +99,35 @@ protected:
                                        QStringLiteral("POCET_HODIN"));
         return QStringLiteral("%1|%2|%3")
             .arg(cell, window.StatusText(1), window.TrayHint().section(QStringLiteral("): "), -1).trimmed());
+    }
+
+    // The editor as the action opens it on the activity's row; the work is done in it meanwhile.
+    void InEditor(TVprFrmStopky& window, QAction* action, int row,
+                  const std::function<void(TVprEditStopky&)>& work)
+    {
+        TVprEditStopky& editor = *window.Editor();
+        Activate(&window);
+        ClickRow(*window.ActivitiesGrid(), row);
+        window.UpdateActions();
+        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+        bool done = false;
+        QTimer::singleShot(0, &editor, [&] {
+            EXPECT_TRUE(WaitFor([&] { return editor.isVisible(); }));
+            Activate(&editor);
+            work(editor);
+            done = true;
+        });
+        action->trigger();
+        EXPECT_TRUE(done);
+    }
+
+    // The unit levels setting of the company database (0 neither, 1 the unit, 2 both).
+    void SetUnitLevels(const QString& value)
+    {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral(
+                    "UPDATE SYS$SETTINGS SET \"VALUE\" = '%1' WHERE NAME_KEY = 'MODULES.WORKREPORTS.UTVARY'")
+                    .arg(value));
     }
 
     void PressEnterOn(kis::ui::Grid& grid, int row)
@@ -366,10 +398,7 @@ TEST_F(TimeClockWindowTest, UnitLevelsHideTheUnitColumns)
         bool item;
     } cases[] = {{"0", false, false}, {"1", true, false}, {"2", true, true}, {"x", true, true}};
     for (const auto& c : cases) {
-        Execute(QStringLiteral("Demo.fdb"),
-                QStringLiteral(
-                    "UPDATE SYS$SETTINGS SET \"VALUE\" = '%1' WHERE NAME_KEY = 'MODULES.WORKREPORTS.UTVARY'")
-                    .arg(QLatin1String(c.value)));
+        SetUnitLevels(QLatin1String(c.value));
         TVprFrmStopky* window = StartClock();
         ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
         kis::ui::Grid& grid = *window->ActivitiesGrid();
@@ -438,19 +467,7 @@ TEST_F(TimeClockWindowTest, EditorSavesOnlyWhatTheWorkerKeeps)
         return DemoValue(QStringLiteral("SELECT POPIS FROM VPR_STOPKY WHERE ID = %1").arg(porada)).AsString();
     };
     const auto edit = [&](QAction* action, const std::function<void()>& work) {
-        Activate(window);
-        ClickRow(*window->ActivitiesGrid(), 0);
-        window->UpdateActions();
-        ASSERT_TRUE(action->isEnabled()) << action->objectName().toStdString();
-        bool done = false;
-        QTimer::singleShot(0, editor, [&] {
-            EXPECT_TRUE(WaitFor([&] { return editor->isVisible(); }));
-            Activate(editor);
-            work();
-            done = true;
-        });
-        action->trigger();
-        EXPECT_TRUE(done);
+        InEditor(*window, action, 0, [&](TVprEditStopky&) { work(); });
     };
 
     edit(window->actEditActivity, [&] {
@@ -578,6 +595,121 @@ TEST_F(TimeClockWindowTest, AnActivityStartsAndStopsAndTheProgramEndsByTheKeys)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(WaitFor([&closed] { return closed.count() == 1; }));
     EXPECT_EQ(Errors(), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The unit and item the database holds for an activity, as "unit code/item code" ("" for none).
+const QString UnitAndItemOf =
+    QStringLiteral("SELECT COALESCE(U.KOD, '') || '/' || COALESCE(P.KOD, '') FROM VPR_STOPKY S "
+                   "LEFT JOIN GLO_UTVARY U ON U.ID = S.ID_UTVARU LEFT JOIN GLO_POLOZKY_UTVARU P ON P.ID = "
+                   "S.ID_POLOZKY_UTVARU "
+                   "WHERE S.POPIS = '%1'");
+
+// At every unit level the list shows the unit and item the database holds, and a save keeps the
+// row's unit and item even where their choice is hidden: a changed description keeps them, a new
+// activity from a favourite takes the favourite's. The units are offered by their codes.
+TEST_F(TimeClockWindowTest, EditorKeepsTheUnitAndItemAtEveryUnitLevel)
+{
+    const int vyr = DemoInt(QStringLiteral("SELECT ID FROM GLO_UTVARY WHERE KOD = 'VYR'"));
+    const int order = DemoInt(QStringLiteral("SELECT ID FROM GLO_POLOZKY_UTVARU WHERE KOD = 'Z2024-01'"));
+    const int overhead =
+        DemoInt(QStringLiteral("SELECT ID FROM GLO_POLOZKY_UTVARU WHERE KOD = 'REZ' AND ID_GLO_UTVARY = %1")
+                    .arg(vyr));
+    for (const char* level : {"0", "1", "2"}) {
+        SCOPED_TRACE(level);
+        SetUnitLevels(QLatin1String(level));
+        const QString montaz = QStringLiteral("Montáž %1").arg(QLatin1String(level));
+        const QString oprava = QStringLiteral("Oprava %1").arg(QLatin1String(level));
+        // The level's own favourite is the worker's only one.
+        Execute(QStringLiteral("Demo.fdb"), QStringLiteral("DELETE FROM VPR_STOPKY_OBLIBENE"));
+        const int activity = AddActivity(montaz);
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("UPDATE VPR_STOPKY SET ID_UTVARU = %1, ID_POLOZKY_UTVARU = %2 WHERE ID = %3")
+                    .arg(vyr)
+                    .arg(order)
+                    .arg(activity));
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN, ID_UTVARU, "
+                               "ID_POLOZKY_UTVARU) VALUES (%1, '%2', 0, %3, %4)")
+                    .arg(novak)
+                    .arg(oprava)
+                    .arg(vyr)
+                    .arg(overhead));
+        TVprFrmStopky* window = StartClock();
+        ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+        kis::ui::Grid& grid = *window->ActivitiesGrid();
+        const int row = RowOf(*window->qStopky(), montaz);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(ShownText(grid, row, QStringLiteral("ID_UTVARU")), QStringLiteral("VYR"));
+        EXPECT_EQ(ShownText(grid, row, QStringLiteral("ID_POLOZKY_UTVARU")), QStringLiteral("Z2024-01"));
+
+        InEditor(*window, window->actEditActivity, row, [&](TVprEditStopky& editor) {
+            if (QLatin1String(level) == QLatin1String("2")) {
+                QStringList units;
+                for (int i = 1; i < editor.Form().cmbUtvary->count(); ++i)
+                    units << editor.Form().cmbUtvary->itemText(i).section(u' ', 0, 0);
+                QStringList sorted = units;
+                std::sort(sorted.begin(), sorted.end());
+                EXPECT_EQ(units, sorted);
+                EXPECT_EQ(units.value(0), QStringLiteral("DOP"));
+            }
+            QTest::keyClick(editor.Form().edPopis, Qt::Key_End);
+            QTest::keyClicks(editor.Form().edPopis, QStringLiteral(" hotovo"));
+            QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+            // The editor shows what it saved.
+            EXPECT_EQ(editor.Form().cmbUtvary->currentText(), QStringLiteral("VYR - Výroba"));
+            EXPECT_EQ(editor.Form().cmbPolozky->currentText(),
+                      QStringLiteral("Z2024-01 - Soustruh SV 18 pro Strojírny Hranice"));
+            QTest::keyClick(&editor, Qt::Key_Escape);
+        });
+        EXPECT_EQ(DemoValue(UnitAndItemOf.arg(montaz + QStringLiteral(" hotovo"))).AsString(),
+                  QStringLiteral("VYR/Z2024-01"));
+
+        InEditor(*window, window->actNewActivity, row, [&](TVprEditStopky& editor) {
+            QComboBox* favourites = editor.Form().cmbOblibene;
+            favourites->setFocus();
+            QTest::keyClick(favourites, Qt::Key_Down);
+            EXPECT_EQ(editor.Form().edPopis->text(), oprava);
+            QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(&editor, Qt::Key_Escape);
+        });
+        EXPECT_EQ(DemoValue(UnitAndItemOf.arg(oprava)).AsString(), QStringLiteral("VYR/REZ"));
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        clock.reset();
+    }
+}
+
+// An activity another client deleted while its editor was open cannot be saved: the worker is told
+// and keeps the editor with what he typed.
+TEST_F(TimeClockWindowTest, SavingAnActivityDeletedMeanwhileSaysSoAndKeepsTheText)
+{
+    const int schuze = AddActivity(QStringLiteral("Schůze"));
+    TVprFrmStopky* window = StartClock();
+    ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
+    const int row = RowOf(*window->qStopky(), QStringLiteral("Schůze"));
+    ASSERT_GE(row, 0);
+    InEditor(*window, window->actEditActivity, row, [&](TVprEditStopky& editor) {
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("DELETE FROM VPR_STOPKY WHERE ID = %1").arg(schuze));
+        QTest::keyClick(editor.Form().edPopis, Qt::Key_End);
+        QTest::keyClicks(editor.Form().edPopis, QStringLiteral(" tymu"));
+        QString said;
+        {
+            kis::test::DialogAnswers answers;
+            QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+            said = answers.texts.join(u'|') + Errors();
+        }
+        EXPECT_TRUE(said.contains(QStringLiteral("neexistuje"))) << said.toStdString();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.Form().edPopis->text(), QStringLiteral("Schůze tymu"));
+        EXPECT_TRUE(editor.actSaveRecord->isEnabled());
+        kis::test::DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+        QTest::keyClick(&editor, Qt::Key_Escape);
+    });
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM VPR_STOPKY WHERE POPIS STARTING 'Schůze'")), 0);
 }
 
 } // namespace

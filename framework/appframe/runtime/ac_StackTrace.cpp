@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <boost/core/demangle.hpp>
 #include <boost/stacktrace.hpp>
 
 #include <atomic>
@@ -26,15 +27,28 @@ QString ModuleOf(const void* address)
     if (::dladdr(address, &info) == 0 || !info.dli_fname)
         return {};
     const QFileInfo module(QString::fromLocal8Bit(info.dli_fname));
-    // The program itself is named as it was started.
-    if (module.isRelative() && module.fileName() == QFileInfo(AppInfo().ExeName()).fileName())
+    // The program is named as the report's AppPath names it, however it was started (a relative
+    // path, a link to it).
+    const QFileInfo program(AppInfo().ExeName());
+    if ((module.isRelative() && module.fileName() == program.fileName()) ||
+        (module.exists() && module.canonicalFilePath() == program.canonicalFilePath()))
         return AppInfo().ExeName();
     return module.absoluteFilePath();
 }
 
+// A constructor of an exception class, also one the class inherits from its base ("ENew::EBase(").
 const QRegularExpression& ExceptionConstructor()
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?:[\\w:]+::)?(E\\w*)::\\1\\("));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:\\(anonymous namespace\\)::)?(?:[\\w:]+::)?(E\\w*)::(?:\\1|E\\w*)\\("));
+    return pattern;
+}
+
+// An inlined constructor is named by its bare class name. Exception classes begin with E and the
+// unit's prefix (EacException, ErpsAdminObjectError, ETelImportError), which no function name does.
+const QRegularExpression& InlinedExceptionConstructor()
+{
+    static const QRegularExpression pattern(QStringLiteral("^(E(?:ac|fra|frm|rps)?[A-Z]\\w*)$"));
     return pattern;
 }
 
@@ -50,15 +64,41 @@ struct ResolvedFrame
     QString Function;
     QString SourceFile;
     int SourceLine = 0;
+    // The functions the compiler inlined at the address, innermost first: a derived exception's
+    // constructor is most often one of them.
+    QStringList Inlined;
 };
+
+int CollectInlined(void* data, uintptr_t, const char*, int, const char* function)
+{
+    if (function)
+        static_cast<QStringList*>(data)->append(QString::fromStdString(boost::core::demangle(function)));
+    return 0;
+}
+
+void IgnoreError(void*, const char*, int) {}
+
+QStringList InlinedAt(const void* address)
+{
+    QStringList chain;
+    ::backtrace_state* state =
+        boost::stacktrace::detail::construct_state(boost::stacktrace::detail::program_location());
+    // A return address: the call lies just before it.
+    if (state && address)
+        ::backtrace_pcinfo(state, reinterpret_cast<uintptr_t>(address) - 1, &CollectInlined, &IgnoreError,
+                           &chain);
+    if (!chain.isEmpty())
+        chain.removeLast(); // the function holding them, which the frame names
+    return chain;
+}
 
 std::vector<ResolvedFrame> ResolveHere(const boost::stacktrace::stacktrace& stack)
 {
     std::vector<ResolvedFrame> frames;
     for (const boost::stacktrace::frame& frame : stack)
         frames.push_back({reinterpret_cast<quint64>(frame.address()), QString::fromStdString(frame.name()),
-                          QString::fromStdString(frame.source_file()),
-                          static_cast<int>(frame.source_line())});
+                          QString::fromStdString(frame.source_file()), static_cast<int>(frame.source_line()),
+                          InlinedAt(frame.address())});
     return frames;
 }
 
@@ -162,6 +202,12 @@ std::shared_ptr<const TacStackTrace> TacStackTrace::Capture()
             if (!raiseFound) {
                 if (IsCaptureFrame(frame.Function))
                     continue;
+                // Innermost first: the last one is the most derived.
+                for (const QString& inlined : frame.Inlined)
+                    if (const QRegularExpressionMatch constructor =
+                            InlinedExceptionConstructor().match(inlined);
+                        constructor.hasMatch())
+                        trace->m_constructedClass = constructor.captured(1);
                 const QRegularExpressionMatch constructor = ExceptionConstructor().match(frame.Function);
                 if (constructor.hasMatch()) {
                     trace->m_constructedClass = constructor.captured(1);

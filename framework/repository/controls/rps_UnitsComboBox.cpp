@@ -438,7 +438,6 @@ void TrpsUnitItemsComboBoxProperties::UnitsChange(QObject*, TChangeProc)
 TrpsCustomUnitsComboBox::TrpsCustomUnitsComboBox(QWidget* parent)
     : kis::ui::LookupCombo(parent), m_properties(std::make_unique<TrpsUnitsComboBoxProperties>(*this))
 {
-    connect(this, &LookupCombo::EditValueChanged, this, &TrpsCustomUnitsComboBox::ValueChanged);
     connect(this, &LookupCombo::RefreshKeyPressed, this, [this] { RefreshData({}, {}); });
 }
 
@@ -468,16 +467,15 @@ QString TrpsCustomUnitsComboBox::MissingValueText(const QVariant& value) const
     return m_properties ? m_properties->GetDisplayLookupText(value) : QString();
 }
 
-void TrpsCustomUnitsComboBox::ValueChanged(const QVariant& value)
+void TrpsCustomUnitsComboBox::EditValueSet()
 {
-    // The item selector follows the unit chosen.
     const TacUnits* units = m_properties ? m_properties->Units() : nullptr;
     TrpsCustomUnitItemsComboBox* items = m_properties ? m_properties->UnitItemsCombobox() : nullptr;
     if (m_settingItems || !units || !items ||
         !TrpsCustomUnitsProperties::ModeWithUnits(GetModuleUnitsSettings()))
         return;
     const QScopedValueRollback guard(m_settingItems, true);
-    items->Properties()->SetUnitID(IntegerOf(value));
+    items->Properties()->SetUnitID(IntegerOf(EditValue()));
 }
 
 // --- TrpsCustomUnitItemsComboBox ---

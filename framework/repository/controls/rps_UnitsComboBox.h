@@ -178,10 +178,10 @@ public:
 
 protected:
     QString MissingValueText(const QVariant& value) const override;
+    // The item selector follows the unit, also the unit a record's field shows.
+    void EditValueSet() override;
 
 private:
-    void ValueChanged(const QVariant& value);
-
     std::unique_ptr<TrpsUnitsComboBoxProperties> m_properties;
     bool m_settingItems = false;
 };

@@ -106,6 +106,12 @@ void TrpsExtEditForm::CreatePanel()
     m_dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     m_dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     m_panel = new TrpsInfoPanel(m_dock);
+    // An editor links to its one record: the linking is one of its document actions.
+    for (const auto& [action, caption] : {std::pair{m_panel->actLinkFromScan(), "Připojit ze skenru.."},
+                                          std::pair{m_panel->actLinkFromFile(), "Připojit ze souboru.."}}) {
+        action->setText(QString::fromUtf8(caption));
+        action->setProperty("category", QStringLiteral("Dokumenty"));
+    }
     // The name column takes the room the user's widths leave.
     m_panel->DocumentsList()->header()->setStretchLastSection(false);
     m_dock->setWidget(m_panel);
@@ -436,6 +442,25 @@ void TrpsExtEditForm::UpdateExtActions()
 
 // Menus and bars.
 
+namespace {
+
+// The position of the item that follows the action in the menu (items, not separators, counted);
+// the end when the menu lacks it.
+int PositionAfter(const QMenu& menu, const QAction* action)
+{
+    int position = 0;
+    for (const QAction* item : menu.actions()) {
+        if (item->isSeparator())
+            continue;
+        ++position;
+        if (item == action)
+            break;
+    }
+    return position;
+}
+
+} // namespace
+
 void TrpsExtEditForm::BuildMenu()
 {
     TrpsEditForm::BuildMenu();
@@ -446,9 +471,9 @@ void TrpsExtEditForm::BuildMenu()
             CreateMenuItem(actLinkFromScan(), QStringLiteral("siLink"), 1, false);
         }
         if (QMenu* popup = MainPopupMenu()) {
-            if (QMenu* sub = CreatePopupMenuSubItem(popup, GetCaption(QStringLiteral("link")),
-                                                    GetCategory(QStringLiteral("editing")),
-                                                    QStringLiteral("siPopupLink"), 11, true)) {
+            if (QMenu* sub = CreatePopupMenuSubItem(
+                    popup, GetCaption(QStringLiteral("link")), GetCategory(QStringLiteral("editing")),
+                    QStringLiteral("siPopupLink"), PositionAfter(*popup, actLastRecord()), true)) {
                 CreatePopupMenuItem(actLinkFromScan(), sub, -1, false);
                 CreatePopupMenuItem(actLinkFromFile(), sub, -1, false);
             }

@@ -2,6 +2,8 @@
 
 #include "rps_DocEditForm.h"
 
+#include <functional>
+
 class QMenu;
 class QTreeWidget;
 class TrpsDetailProperties;
@@ -77,6 +79,8 @@ public:
     bool ControlInMaster(const QWidget* control) const;
     bool ControlInDetail(const QWidget* control) const;
     bool GetIsAnyDetailSeparateEditing() const;
+    // Called once a detail's own editor has saved or deleted a row and the details were read again.
+    std::function<void()> OnDetailEditorChange;
     // Incremental search in the current detail's grid.
     bool GetDetailIncSearch() const { return m_detailIncSearch; }
     void SetDetailIncSearch(bool on);

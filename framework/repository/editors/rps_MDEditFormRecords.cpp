@@ -559,6 +559,8 @@ bool TrpsMDEditForm::event(QEvent* event)
             }
             m_currentDetail = current;
             UpdateDetailActions();
+            if (OnDetailEditorChange)
+                OnDetailEditorChange();
         }
         return true;
     }

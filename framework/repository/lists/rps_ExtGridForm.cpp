@@ -23,6 +23,7 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "ui/Grid.h"
+#include "ui/Values.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -447,7 +448,7 @@ void TrpsExtGridForm::FillComboByFilter(TTypeFormTemplate kind, QComboBox* combo
                 names << name;
         }
     }
-    names.sort(Qt::CaseInsensitive);
+    kis::ui::SortCzech(names);
     combo->addItem(None);
     combo->addItems(names);
     int widest = 0;

@@ -101,8 +101,8 @@ void TrpsGridForm::CreateViewActions()
                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     actPrintOptions = NewGridAction(this, "actPrintOptions", QStringLiteral("Vzhled stránky..."),
                                     QStringLiteral("Vzhled stránky"), editing, 8);
-    actExportToTXT = NewGridAction(this, "actExportToTXT", QStringLiteral("Export doTxt..."),
-                                   QStringLiteral("Export doTxt"), editing, 10);
+    actExportToTXT = NewGridAction(this, "actExportToTXT", QStringLiteral("Export do Txt..."),
+                                   QStringLiteral("Export do Txt"), editing, 10);
     actExportToHTML = NewGridAction(this, "actExportToHTML", QStringLiteral("Export do Html..."),
                                     QStringLiteral("Export do Html"), editing, 12);
     actExportToXLS = NewGridAction(this, "actExportToXLS", QStringLiteral("Export do Xls..."),

@@ -889,21 +889,48 @@ void TAdmDlgAdministration::NodeUp()
         OpenAdminObject(ObjectOfTreeNode(selected->parent()));
 }
 
+namespace {
+
+void CollapseBranch(QTreeWidgetItem* item)
+{
+    for (int i = 0; i < item->childCount(); ++i)
+        CollapseBranch(item->child(i));
+    item->setExpanded(false);
+}
+
+// Every object of the branch read, each before its children: reading an object makes its children
+// anew.
+void RefreshBranch(TrpsAdminObject* object)
+{
+    for (int i = 0; object && i < object->GetItemsCount(); ++i) {
+        TrpsAdminObject* child = object->GetItem(i);
+        if (child && !child->Refreshed())
+            child->Refresh();
+        RefreshBranch(object->GetItem(i));
+    }
+}
+
+} // namespace
+
 void TAdmDlgAdministration::CollapseExpandNode()
 {
     QTreeWidgetItem* selected = m_ui->treeObjects->currentItem();
     if (!selected)
         return;
     if (selected->isExpanded()) {
-        for (QTreeWidgetItemIterator it(selected); *it; ++it) {
-            if (*it != selected && !(*it)->parent())
-                break;
-            (*it)->setExpanded(false);
-        }
-        selected->setExpanded(false);
-    } else {
-        m_ui->treeObjects->expandRecursively(m_ui->treeObjects->indexFromItem(selected));
+        CollapseBranch(selected);
+        return;
     }
+    // The branch's nodes are all made before any expands: a node made anew meanwhile would come
+    // back collapsed.
+    const QString id = selected->data(0, ObjectIDRole).toString();
+    {
+        const TacHourGlassCursor cursor;
+        RefreshBranch(ObjectOfTreeNode(selected));
+        RefreshTreeView();
+    }
+    if (QTreeWidgetItem* branch = FindTreeNode(id))
+        m_ui->treeObjects->expandRecursively(m_ui->treeObjects->indexFromItem(branch));
 }
 
 void TAdmDlgAdministration::RefreshFromToolBar()

@@ -18,13 +18,12 @@ struct TypeName
     ParamType Type;
 };
 
-// The engine knows fewer kinds of number than the list offers: the list's names map onto its kinds,
-// and a kind is shown by its first name here.
+// The types the list offers, in its order, each kept as the engine's kind of the same name.
 const TypeName TypeNames[] = {
-    {"dtBoolean", ParamType::Boolean},   {"dtCurrency", ParamType::Float},
+    {"dtBoolean", ParamType::Boolean},   {"dtCurrency", ParamType::Currency},
     {"dtDateTime", ParamType::DateTime}, {"dtDouble", ParamType::Float},
-    {"dtLargeInt", ParamType::Integer},  {"dtInteger", ParamType::Integer},
-    {"dtSingle", ParamType::Float},      {"dtString", ParamType::String},
+    {"dtLargeInt", ParamType::LargeInt}, {"dtInteger", ParamType::Integer},
+    {"dtSingle", ParamType::Single},     {"dtString", ParamType::String},
 };
 
 QString OneLine(const QString& text)
@@ -81,20 +80,9 @@ const QStringList& AdmParameterTypeNames()
 
 QString AdmParameterTypeName(ParamType type)
 {
-    switch (type) {
-    case ParamType::Boolean:
-        return QStringLiteral("dtBoolean");
-    case ParamType::DateTime:
-        return QStringLiteral("dtDateTime");
-    case ParamType::Float:
-        return QStringLiteral("dtDouble");
-    case ParamType::Integer:
-        return QStringLiteral("dtInteger");
-    case ParamType::String:
-        return QStringLiteral("dtString");
-    case ParamType::Date:
-        break;
-    }
+    for (const TypeName& known : TypeNames)
+        if (known.Type == type)
+            return QLatin1String(known.Name);
     return {};
 }
 

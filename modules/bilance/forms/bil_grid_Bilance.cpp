@@ -22,6 +22,7 @@
 #include "ui/FlowToolBar.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/Values.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,9 +54,10 @@ constexpr kis::ui::GroupFooterMode csStoredGroupFooterModes[] = {kis::ui::GroupF
                                                                  kis::ui::GroupFooterMode::WhenExpanded,
                                                                  kis::ui::GroupFooterMode::Always};
 
+// Currency text without the currency's sign: "71 100,00".
 QString MoneyText(double value)
 {
-    return QString::number(value, 'f', 2);
+    return kis::ui::FormatValue(value, QStringLiteral("#,##0.00"));
 }
 
 } // namespace
@@ -227,7 +229,7 @@ void TBilGridBilance::CreateActions()
                                      QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_actOpenViewData, &QAction::triggered, this, &TBilGridBilance::OpenViewData);
     m_actOpenBilModuleData =
-        BilNewAction(this, "actOpenBilModuleData", QStringLiteral("Otevřít data v  bilanci modulu"),
+        BilNewAction(this, "actOpenBilModuleData", QStringLiteral("Otevřít data v bilanci modulu"),
                      QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(m_actOpenBilModuleData, &QAction::triggered, this, &TBilGridBilance::OpenBilModuleData);
 

@@ -15,6 +15,8 @@
 #include "data/Field.h"
 #include "fb/Statement.h"
 
+#include "ui/Values.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -210,7 +212,7 @@ void TBilGridBilance::ReloadFilters()
     const QString current = m_filterCombo->currentText();
     const QSignalBlocker blocker(m_filterCombo);
     QStringList names = m_savedFilters.Sections();
-    names.sort(Qt::CaseInsensitive);
+    kis::ui::SortCzech(names);
     m_filterCombo->clear();
     m_filterCombo->addItem(QString());
     m_filterCombo->addItems(names);

@@ -82,7 +82,7 @@ void TBilGridBilance::CreateViewActions()
         bool (kis::ui::Grid::*Write)(const QString&, kis::ui::RowScope, QString*) const;
     };
     for (const Export& format :
-         {Export{"actExportToTXT", "Export doTxt...", "Text|*.txt", "txt", &kis::ui::Grid::ExportToText},
+         {Export{"actExportToTXT", "Export do Txt...", "Text|*.txt", "txt", &kis::ui::Grid::ExportToText},
           Export{"actExportToHTML", "Export do Html...", "HTML|*.html", "html", &kis::ui::Grid::ExportToHtml},
           Export{"actExportToXML", "Export do Xml...", "XML|*.xml", "xml", &kis::ui::Grid::ExportToXml}}) {
         m_viewActions.push_back(BilNewAction(this, format.Name, QString::fromUtf8(format.Caption)));

@@ -152,6 +152,8 @@ void TGloEditUtvary::SetUpHeads()
                 DetailDataRefresh();
         });
     };
+    // The list shows the current head.
+    GloRefreshCallerOnDetailChange(*this, *m_heads.Properties);
     m_persons->Attach(*m_headsUi->lcVedouci, QStringLiteral("ID"), QStringLiteral("JMENO"),
                       QStringLiteral("Jméno"), QStringLiteral("TGloGridOsoby"),
                       QStringLiteral("TGloEditOsoby"));

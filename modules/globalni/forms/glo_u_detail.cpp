@@ -149,12 +149,21 @@ QString GloProcedureCall(const QString& procedure, const QStringList& fields)
 
 void GloRefreshCallerOnDetailChange(TrpsMDEditForm& form, TrpsDetailProperties& detail)
 {
-    // The master's row of the list shows its details (the current phone numbers).
-    const auto refresh = [&form](kis::data::DataSet&) {
+    // The master's row of the list shows its details (the current phone numbers, the current head),
+    // whether a row is saved here or in the detail's own editor.
+    const auto refresh = [&form] {
         PostMessageToFormsOfClass(form.CallClassName(), WM_GRID_REFRESH, 0, form.GetMainEditedRecordID());
     };
-    detail.AfterDataPost = refresh;
-    detail.AfterDataDelete = refresh;
+    const auto after = [refresh](TDataSetNotifyEvent previous) {
+        return [refresh, previous](kis::data::DataSet& dataSet) {
+            if (previous)
+                previous(dataSet);
+            refresh();
+        };
+    };
+    detail.AfterDataPost = after(detail.AfterDataPost);
+    detail.AfterDataDelete = after(detail.AfterDataDelete);
+    form.OnDetailEditorChange = refresh;
 }
 
 void GloOpenDetailEditorWithKey(TrpsMDEditForm& form, TrpsDetailProperties& detail, const QString& keyName,

@@ -82,8 +82,9 @@ void TGloRegisterList::ReadApprovalRight()
 void TGloRegisterList::UpdateActions()
 {
     const kis::data::DataSet* dataSet = m_list.GetCurrentDataSet();
+    // With no row selected there is nothing to approve.
     const bool enabled = m_approvalRight && m_list.GetWorkWithGrid() && dataSet && dataSet->Active() &&
-                         !dataSet->IsEmpty() && m_list.UseTableName();
+                         !dataSet->IsEmpty() && m_list.UseTableName() && m_list.SelectedCount() > 0;
     for (QAction* action : ApprovalActions())
         action->setEnabled(enabled);
 }

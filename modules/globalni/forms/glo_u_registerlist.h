@@ -69,7 +69,7 @@ public:
     void BuildFunctionsToolbar();
 
     // The approval actions are enabled only with the right, for a grid that holds the focus over
-    // an open, not empty list of a table.
+    // an open, not empty list of a table with some rows selected.
     void UpdateActions();
 
 private:

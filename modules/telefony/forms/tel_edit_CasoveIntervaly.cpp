@@ -40,7 +40,7 @@ TTelEditCasoveIntervaly::TTelEditCasoveIntervaly(QObject* owner, const TVarList*
                                                  const TVarList* internalParameters)
     : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
-    SetFormCaption(QStringLiteral(" Časové intervaly"));
+    setWindowTitle(QStringLiteral(" Časové intervaly"));
     SetHelpContext(9030);
     SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
     pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("Obecné"));
@@ -88,7 +88,7 @@ TTelEditCasovyInterval::TTelEditCasovyInterval(QObject* owner, const TVarList* p
                                                const TVarList* internalParameters)
     : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
-    SetFormCaption(QStringLiteral(" Časový interval"));
+    setWindowTitle(QStringLiteral(" Časový interval"));
     SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
     pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("Obecné"));
     QFormLayout* layout = TelNewFormLayout(tsMain());
@@ -106,6 +106,16 @@ TTelEditCasovyInterval::TTelEditCasovyInterval(QObject* owner, const TVarList* p
     properties.TableName = QStringLiteral("TEL_CASOVE_INTERVALY_POLOZKY");
     properties.GeneratorName = QStringLiteral("G_TEL_CASOVE_INTERVALY_POLOZKY");
     properties.IdentificationField = QStringLiteral("DEN_V_TYDNU");
+    // "Pondělí 8:00:00 - 16:00:00": the day's name and the times, once all three are set.
+    properties.OnGetIdentificationField = [this](QString& identification) {
+        const kis::data::Field* day = qMain()->FindField(QStringLiteral("DEN_V_TYDNU"));
+        const kis::data::Field* from = qMain()->FindField(QStringLiteral("CAS_OD"));
+        const kis::data::Field* to = qMain()->FindField(QStringLiteral("CAS_DO"));
+        if (day && from && to && !day->IsNull() && !from->IsNull() && !to->IsNull())
+            identification = QStringLiteral("%1 %2 - %3")
+                                 .arg(TelWeekDayName(day->AsInteger()), TelTimeText(from->Value().AsTime()),
+                                      TelTimeText(to->Value().AsTime()));
+    };
     properties.AllowBooks = false;
     properties.AllowConfiguration = false;
     properties.AllowRelations = false;

@@ -69,7 +69,7 @@ TTelEditDatoveVyuctovani::TTelEditDatoveVyuctovani(QObject* owner, const TVarLis
                                          QStringLiteral("Import hovorů"), QStringLiteral("Funkce"), 162,
                                          QKeySequence(Qt::CTRL | Qt::Key_I)))
 {
-    SetFormCaption(QStringLiteral(" Hovory od operátorů"));
+    setWindowTitle(QStringLiteral(" Hovory od operátorů"));
     SetHelpContext(9230);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.HOVORY_OD_OPERATORU");
     m_ui->setupUi(tsMain());
@@ -200,8 +200,8 @@ void TTelEditDatoveVyuctovani::TelHovoryImport()
     statement.Number = qMain()->FieldByName(QStringLiteral("CISLO")).AsInteger();
     statement.Date = qMain()->FieldByName(QStringLiteral("DATUM")).AsDateTime();
     statement.Description = qMain()->FieldByName(QStringLiteral("POPIS")).AsString();
-    TelShowImportInformation(*this,
-                             TelImportStatement(*this, statement, m_actTelHovoryImport->iconText(), ChooseFile));
+    TelShowImportInformation(
+        *this, TelImportStatement(*this, statement, m_actTelHovoryImport->iconText(), ChooseFile));
 }
 
 void TTelEditDatoveVyuctovani::SmazaniHovoru()

@@ -12,7 +12,7 @@ TTelEditOmezeniOstHovoru::TTelEditOmezeniOstHovoru(QObject* owner, const TVarLis
     : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TTelEditOmezeniOstHovoru>())
 {
-    SetFormCaption(QStringLiteral(" Limity hovorů"));
+    setWindowTitle(QStringLiteral(" Limity hovorů"));
     SetHelpContext(9040);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.LIMITY_HOVORU");
     m_ui->setupUi(tsMain());

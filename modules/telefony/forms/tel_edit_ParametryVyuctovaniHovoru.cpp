@@ -19,9 +19,9 @@
 #include "data/DataSetModel.h"
 #include "ui/DateEdit.h"
 #include "ui/LookupCombo.h"
+#include "ui/NumberSpinBoxes.h"
 
 #include <QAbstractItemModel>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -32,14 +32,16 @@ constexpr double MaxAmount = 999999999;
 
 void SetUpEditor(TrpsEditForm& form, const QString& caption)
 {
-    form.SetFormCaption(caption);
+    form.setWindowTitle(caption);
     form.SecurityTags().SecurityTags().Add().SecurityTag = SecurityTag;
     form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
 }
 
-QDoubleSpinBox* AddAmount(QFormLayout& layout, const QString& label, const char* name, const char* field)
+// A value beyond the maximum is refused with a message, not cut to fit.
+kis::ui::DecimalSpinBox* AddAmount(QFormLayout& layout, const QString& label, const char* name,
+                                   const char* field)
 {
-    auto* amount = TelAddField<QDoubleSpinBox>(layout, label, name, field);
+    auto* amount = TelAddField<kis::ui::DecimalSpinBox>(layout, label, name, field);
     amount->setDecimals(2);
     amount->setMaximum(MaxAmount);
     amount->setButtonSymbols(QAbstractSpinBox::NoButtons);

@@ -133,7 +133,7 @@ TTelEditPlatby::TTelEditPlatby(QObject* owner, const TVarList* parameters, const
       m_actPrepocetPlatby(NewGridAction(this, "actPrepocetPlatby", QStringLiteral("Přepočítat platbu"),
                                         QStringLiteral("Přepočítat platbu"), QStringLiteral("Editace"), 71))
 {
-    SetFormCaption(QStringLiteral(" Platby za hovorné"));
+    setWindowTitle(QStringLiteral(" Platby za hovorné"));
     SetHelpContext(9190);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.PLATBY");
     pcEdit()->setTabText(pcEdit()->indexOf(tsMain()), QStringLiteral("Obecné"));

@@ -27,7 +27,7 @@ TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarL
           QStringLiteral("select ID, ID_REFERENCE, ID_OSOBY, ID_FIRMY, FIRMA, OSOBA, SUBJEKT, EMAIL, WEB, "
                          "ICO from P_GLO_SUBJEKTY_FIREMNI_READ(null, null)")))
 {
-    SetFormCaption(QStringLiteral(" Pobočky k subjektům"));
+    setWindowTitle(QStringLiteral(" Pobočky k subjektům"));
     SetHelpContext(9270);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.POBOCKY_K_SUBJEKTUM");
     m_ui->setupUi(tsMain());

@@ -36,7 +36,7 @@ TTelEditSablonyVyuctovani::TTelEditSablonyVyuctovani(QObject* owner, const TVarL
           new TGloLookupList(*this, QStringLiteral("select * from P_TEL_CASOVE_INTERVALY_READ(null)"))),
       m_limits(new TGloLookupList(*this, QStringLiteral("select * from P_TEL_OMEZENI_OST_HOVORU_READ(null)")))
 {
-    SetFormCaption(QStringLiteral(" Šablony vyúčtování hovorného"));
+    setWindowTitle(QStringLiteral(" Šablony vyúčtování hovorného"));
     SetHelpContext(9050);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.SABLONY_VYUCTOVANI");
     m_ui->setupUi(tsMain());

@@ -22,7 +22,7 @@ TTelEditUzemniPredvolby::TTelEditUzemniPredvolby(QObject* owner, const TVarList*
       m_countries(new TGloLookupList(
           *this, QStringLiteral("select ID, ID_REFERENCE, ZEME, PREDVOLBA, ZKRATKA, VLASTNI from GLO_ZEME")))
 {
-    SetFormCaption(QStringLiteral(" Územní předvolby"));
+    setWindowTitle(QStringLiteral(" Územní předvolby"));
     SetHelpContext(9100);
     SecurityTags().SecurityTags().Add().SecurityTag = QStringLiteral("TELEFONY.UZEMNI_PREDVOLBY");
     m_ui->setupUi(tsMain());

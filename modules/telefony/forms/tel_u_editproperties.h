@@ -26,7 +26,7 @@ inline void TelSetUpRegisterEditor(TrpsEditForm& form, const QString& caption, c
                                    const QString& table, const QString& generator,
                                    const QString& identification, QWidget* start)
 {
-    form.SetFormCaption(caption);
+    form.setWindowTitle(caption);
     form.SecurityTags().SecurityTags().Add().SecurityTag = securityTag;
     form.pcEdit()->setTabText(form.pcEdit()->indexOf(form.tsMain()), QStringLiteral("Obecné"));
     TelSetEditProperties(form, table, generator, identification, start);

@@ -59,14 +59,17 @@ public:
         QCoreApplication::processEvents();
     }
 
+    // The steps end completed and leave the progress window, which then frees the main window.
     ~TTelImportProgress()
     {
         if (m_loading)
             m_loading->SetCompleted(true);
         if (m_saving)
             m_saving->SetCompleted(true);
-        if (m_root)
+        if (m_root) {
             m_root->SetCompleted(true);
+            m_root->Manager()->RemoveAction(m_root);
+        }
     }
 
     // The file is read and the calls go to the database.

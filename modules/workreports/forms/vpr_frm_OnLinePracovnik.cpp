@@ -556,6 +556,8 @@ void TVprFrmOnLinePracovnik::RefreshData(kis::data::DataSet* dataSet)
         OpenQuery(query);
         if (!key.IsNull() && query->Locate(QStringLiteral("ID"), key))
             grid->SetFocusedSourceRow(query->RecNo() - 1);
+        else if (query == m_qStopkyDetail)
+            FocusLastSlice();
     } catch (const std::exception& error) {
         acShowDatabaseException(error, GetMessage(QStringLiteral("messages.errors.cannot_refresh_data")),
                                 this);
@@ -629,6 +631,15 @@ void TVprFrmOnLinePracovnik::AfterActivitiesOpen()
     QTimer::singleShot(0, this, &TVprFrmOnLinePracovnik::FocusedActivityChanged);
 }
 
+// The activity's delete asks for a focused slice: the last one is, as the grid shows the slices read.
+void TVprFrmOnLinePracovnik::FocusLastSlice()
+{
+    if (!m_qStopkyDetail->Active() || m_qStopkyDetail->IsEmpty())
+        return;
+    m_qStopkyDetail->Last();
+    m_ui->grdStopkyDetail->SetFocusedSourceRow(m_qStopkyDetail->RecNo() - 1);
+}
+
 int TVprFrmOnLinePracovnik::FocusedActivityRow() const
 {
     return m_qStopky->Active() ? m_ui->grdStopky->FocusedSourceRow() : -1;
@@ -640,7 +651,7 @@ void TVprFrmOnLinePracovnik::FocusedActivityChanged()
         m_qStopkyDetail->Close();
         if (FocusedActivityRow() >= 0 && !m_qStopky->IsEmpty()) {
             OpenQuery(m_qStopkyDetail);
-            m_qStopkyDetail->Last();
+            FocusLastSlice();
         }
     } catch (const std::exception& error) {
         ShowError(error, GetMessage(QStringLiteral("messages.errors.cannot_open_data")));

@@ -131,6 +131,7 @@ private:
     void ReadSettings();
     void ShowError(const std::exception& error, const QString& text);
     bool ActivitiesHaveFocus() const;
+    void FocusLastSlice();
     int FocusedActivityRow() const;
     kis::Variant FocusedValue(kis::ui::Grid* grid, const QString& field) const;
     void OpenQuery(TacQuery* query);

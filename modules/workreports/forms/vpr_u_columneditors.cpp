@@ -124,6 +124,9 @@ protected:
         if (const std::optional<QColor> colour = m_editor.Background(sourceRow)) {
             option->backgroundBrush = *colour;
             option->palette.setColor(QPalette::Text, Qt::black);
+            // The mark of the day stays in the chosen row too: the selection shows in its other cells.
+            option->palette.setColor(QPalette::Highlight, *colour);
+            option->palette.setColor(QPalette::HighlightedText, Qt::black);
         }
     }
 

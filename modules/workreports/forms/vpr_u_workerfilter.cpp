@@ -16,6 +16,7 @@
 #include "data/Field.h"
 #include "data/Params.h"
 #include "ui/Grid.h"
+#include "ui/Values.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -102,7 +103,7 @@ void TVprWorkerFilter::Fill(TacTransaction* transaction)
     for (const auto& worker : m_workers)
         names << worker.second;
     if (m_options.Sorted)
-        names.sort(Qt::CaseInsensitive);
+        kis::ui::SortCzech(names);
     m_combo->addItems(names);
     // As wide as its longest name, within a limit.
     int width = 0;

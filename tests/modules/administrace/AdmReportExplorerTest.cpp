@@ -20,6 +20,8 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 #include "report/Document.h"
+#include "report/Layout.h"
+#include "report/LayoutXml.h"
 #include "report/Report.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
@@ -513,7 +515,7 @@ TEST(ReportProperties, ParametersAreRebuiltFromCompleteRowsKeepingUnlistedTypes)
     };
     const std::vector<kis::report::ReportParameter> parameters = AdmParametersOfRows(rows);
     ASSERT_EQ(parameters.size(), 2u);
-    EXPECT_EQ(parameters[0].DataType, ParamType::Integer);
+    EXPECT_EQ(parameters[0].DataType, ParamType::LargeInt);
     EXPECT_EQ(parameters[0].Value.AsInt(), 0);
     EXPECT_EQ(parameters[1].DataType, ParamType::Date);
     EXPECT_EQ(parameters[1].Caption, QStringLiteral("Ke dni"));
@@ -521,4 +523,27 @@ TEST(ReportProperties, ParametersAreRebuiltFromCompleteRowsKeepingUnlistedTypes)
     ASSERT_TRUE(AdmDecodeParameters(AdmEncodeParameters(parameters), decoded));
     ASSERT_EQ(decoded.size(), 2u);
     EXPECT_EQ(decoded[1].DataType, ParamType::Date);
+}
+
+// Every type the parameters' list offers is stored in the report's layout as it was chosen and offered
+// again when the report's properties open: none turns into another kind of number.
+TEST(ReportProperties, EveryOfferedParameterTypeIsKeptInTheLayout)
+{
+    ASSERT_EQ(AdmParameterTypeNames(), (QStringList{"dtBoolean", "dtCurrency", "dtDateTime", "dtDouble",
+                                                    "dtLargeInt", "dtInteger", "dtSingle", "dtString"}));
+    for (const QString& type : AdmParameterTypeNames()) {
+        SCOPED_TRACE(type.toStdString());
+        kis::report::Layout layout;
+        layout.Parameters =
+            AdmParametersOfRows({{QStringLiteral("Parametr"), QStringLiteral("Popis"), type}});
+        ASSERT_EQ(layout.Parameters.size(), 1u);
+        const std::unique_ptr<kis::report::Layout> stored =
+            kis::report::LoadLayout(kis::report::SaveLayout(layout));
+        const std::vector<TAdmParameterRow> rows = AdmParameterRows(stored->Parameters);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().TypeName, type);
+        std::vector<kis::report::ReportParameter> decoded;
+        ASSERT_TRUE(AdmDecodeParameters(AdmEncodeParameters(stored->Parameters), decoded));
+        EXPECT_EQ(AdmParameterRows(decoded).front().TypeName, type);
+    }
 }

@@ -260,6 +260,62 @@ TEST_F(AdmWindowTest, TheServerTreeShowsCompaniesDatabasesAndTheirObjects)
     EXPECT_FALSE(window->actExportGridView()->isEnabled());
 }
 
+// "Zbalit / Rozbalit větev" collapses the chosen node with all its descendants and nothing beside
+// them, and expands it again with all of them, in the server's tree and in a company database's tree
+// whose objects are read as they expand.
+TEST_F(AdmWindowTest, TheBranchActionCollapsesAndExpandsTheWholeBranchAlone)
+{
+    const auto branches = [](QTreeWidget* tree) {
+        QStringList shown;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->parent() != nullptr && (*it)->childCount() > 0)
+                shown << (*it)->text(0) + ((*it)->isExpanded() ? QStringLiteral("+") : QStringLiteral("-"));
+        return shown;
+    };
+    const auto press = [](TAdmDlgAdministration& window, QTreeWidgetItem* node) {
+        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+        tree->setCurrentItem(node);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window.actColapseExpandNode()->isEnabled());
+        window.actColapseExpandNode()->trigger();
+        QCoreApplication::processEvents();
+    };
+    const auto node = [](QTreeWidget* tree, const QString& caption) {
+        QTreeWidgetItem* found = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && !found; ++it)
+            if ((*it)->text(0) == caption)
+                found = *it;
+        EXPECT_NE(found, nullptr) << caption.toStdString();
+        return found;
+    };
+
+    TAdmDlgAdministration* server = OpenAdministration();
+    ASSERT_TRUE(server && !server->CloseForm()) << Errors().toStdString();
+    auto* tree = server->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    tree->expandAll();
+    press(*server, node(tree, QStringLiteral("Společnosti")));
+    EXPECT_EQ(branches(tree),
+              (QStringList{"Společnosti-", "Firma-", "Databáze-", "Firma-", "Uživatelé a skupiny+"}));
+    press(*server, node(tree, QStringLiteral("Společnosti")));
+    EXPECT_EQ(branches(tree),
+              (QStringList{"Společnosti+", "Firma+", "Databáze+", "Firma+", "Uživatelé a skupiny+"}));
+    server->close();
+    QCoreApplication::processEvents();
+
+    ConnectFirma();
+    TAdmDlgAdministration* database = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_TRUE(database && !database->CloseForm()) << Errors().toStdString();
+    tree = database->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    press(*database, tree->topLevelItem(0));
+    press(*database, tree->topLevelItem(0));
+    // The rights' sections were read as the branch expanded, and are expanded too.
+    const QStringList expanded = branches(tree);
+    EXPECT_TRUE(expanded.contains(QStringLiteral("Moduly+"))) << expanded.join(u' ').toStdString();
+    EXPECT_TRUE(expanded.filter(QRegularExpression(QStringLiteral("-$"))).isEmpty())
+        << expanded.join(u' ').toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
 // Without a root class, or with one nobody registered, the window says so and closes.
 TEST_F(AdmWindowTest, AMissingOrUnknownRootClosesTheWindowWithItsMessage)
 {

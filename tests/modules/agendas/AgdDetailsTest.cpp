@@ -10,6 +10,7 @@
 
 #include "ui/Grid.h"
 #include "ui/GridView.h"
+#include "ui/LookupCombo.h"
 
 #include "agenda/agd_EditForm.h"
 
@@ -28,6 +29,7 @@
 
 #include "TestEnvironment.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -227,6 +229,42 @@ TEST_F(AgdDetailsTest, DeadlineBelongsToAVehicleOrAPerson)
     ASSERT_TRUE(deadline->MainDataPost()) << Errors().toStdString();
     EXPECT_EQ(
         DemoValue("SELECT TYP_OPAKOVANI FROM VVO_TERMINY_KONTROLY WHERE POPIS = 'Kontrola brzd'").AsInt(), 2);
+}
+
+// A deadline's vehicle is picked by its name and SPZ, a vehicle's kind by its name and code, and an
+// odometer state nobody typed shows nothing.
+TEST_F(AgdDetailsTest, LookupsShowTheirColumnsAndAnEmptyOdometerShowsNothing)
+{
+    const auto captions = [](QWidget* window, const char* control) {
+        QStringList shown;
+        auto* lookup = Item<kis::ui::LookupCombo>(window, control);
+        if (lookup)
+            for (const kis::ui::LookupColumn& column : lookup->ListColumns())
+                if (column.Width > 0)
+                    shown << column.Caption;
+        return shown;
+    };
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO VVO_TERMINY_KONTROLY (POPIS, ID_VOZIDLA, DATUM_TERMINU) SELECT 'STK', ID, "
+                "DATE '2030-05-01' FROM VVO_VOZIDLA WHERE SPZ = '3M2 4521'"));
+    const Variant stk = DemoValue("SELECT ID FROM VVO_TERMINY_KONTROLY WHERE POPIS = 'STK'");
+    for (const int mode : {int(emNew), int(emOpen)}) {
+        SCOPED_TRACE(mode);
+        TrpsEditForm* deadline =
+            OpenEditor(QStringLiteral("TVvoEditTerminyKontroly"), mode, mode == emNew ? Variant() : stk,
+                       QStringLiteral("TVvoGridTerminyKontroly"));
+        ASSERT_TRUE(deadline && !deadline->CloseForm()) << Errors().toStdString();
+        EXPECT_EQ(captions(deadline, "edID_VOZIDLA"), (QStringList{"Vozidlo", "SPZ"}));
+        auto* odometer = Item<QAbstractSpinBox>(deadline, "edPRI_STAVU_TACHOMETRU");
+        ASSERT_NE(odometer, nullptr);
+        EXPECT_EQ(odometer->text().trimmed(), QString());
+        deadline->close();
+    }
+    TrpsEditForm* vehicle =
+        OpenEditor(QStringLiteral("TVvoEditVozidla"), emNew, {}, QStringLiteral("TVvoGridVozidla"));
+    ASSERT_TRUE(vehicle && !vehicle->CloseForm()) << Errors().toStdString();
+    EXPECT_EQ(captions(vehicle, "edID_DRUHU_VOZIDLA"), (QStringList{"Druh", "Kód"}));
 }
 
 // The contract price of a machine's work is the unit price times the units; the machine's

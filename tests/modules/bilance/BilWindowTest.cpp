@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -230,6 +231,16 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
     EXPECT_EQ(count->text(), QStringLiteral("Počet dokladů se stejným útvarem: %1").arg(sameUnit));
     EXPECT_EQ(window->InfoGroup("Group1")->title(), QStringLiteral("Bilance za útvar \"%1\"").arg(unit));
     EXPECT_EQ(window->InfoLabel("dxLayoutControl1Item4")->text(), QStringLiteral("Seskupeno: Ne"));
+    // The sums as currency text: thousands apart, two decimals after a comma.
+    const auto money = [](double value) { return QLocale(QLocale::Czech).toString(value, 'f', 2); };
+    const QString facts = QStringLiteral("P_BIL_BILANCE_INFORMATIONS_READ(%1)").arg(reference);
+    for (const auto& [label, text, column] : {std::tuple{"dxLayoutControl1Item9", "Náklad  : ", "U_NAKLAD"},
+                                              std::tuple{"dxLayoutControl1Item10", "Výnos   : ", "U_VYNOS"},
+                                              std::tuple{"dxLayoutControl1Item8", "Bilance : ", "U_BILANCE"}})
+        EXPECT_EQ(window->InfoLabel(label)->text(),
+                  QString::fromUtf8(text) +
+                      money(DemoValue(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(column), facts))
+                                .AsDouble()));
     EXPECT_TRUE(SaveArtifact(*window->FormWindow(), QStringLiteral("TBilGridBilance-info.png")));
 
     // Ctrl+B on a trip's row opens the vehicles' balance list with exactly that trip.
@@ -245,6 +256,13 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
                       .arg(window->CurrentIDReference()))
             .AsInt();
     grid->View()->setFocus();
+    // The captions as the menus show them, without their Alt letters.
+    const auto caption = [](const QAction* action) {
+        return action ? QString(action->text()).remove(u'&') : QString();
+    };
+    EXPECT_EQ(caption(window->actOpenBilModuleData()), QStringLiteral("Otevřít data v bilanci modulu"));
+    EXPECT_EQ(caption(window->findChild<QAction*>(QStringLiteral("actExportToTXT"))),
+              QStringLiteral("Export do Txt..."));
     ASSERT_TRUE(window->actOpenBilModuleData()->isEnabled());
     Key(grid->View(), Qt::Key_B, Qt::ControlModifier);
     TVvoGridBilance* vehicles = nullptr;
@@ -254,6 +272,8 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
     ASSERT_NE(vehicles, nullptr);
     forms << vehicles;
     EXPECT_EQ(ShownTexts(*vehicles, QStringLiteral("ID")), QStringList{QString::number(tripId)});
+    EXPECT_EQ(caption(vehicles->findChild<QAction*>(QStringLiteral("actExportToTXT"))),
+              QStringLiteral("Export do Txt..."));
     Activate(window);
 
     // Unchecking the filter empties the grid and clears the panel.
@@ -546,6 +566,15 @@ TEST_F(BilWindowTest, SavedFiltersComeBackFromTheSettingsAndFromAFile)
     EXPECT_EQ(again->Filter(), QStringLiteral("Agenda=2\r\n"));
     EXPECT_EQ(again->FilterPanel()->AgendaList()->item(1)->text(), checked);
     EXPECT_EQ(again->FilterPanel()->AgendaList()->item(1)->checkState(), Qt::Checked);
+
+    // The named filters are offered in Czech order.
+    for (const QString& name : {QStringLiteral("Čtvrtletí"), QStringLiteral("Cesty")})
+        again->SaveFilter(name);
+    again->ReloadFilters();
+    QStringList names;
+    for (int i = 1; i < combo->count(); ++i)
+        names << combo->itemText(i);
+    EXPECT_EQ(names, (QStringList{"Cesty", "Čtvrtletí", "Jízdy"}));
 }
 
 } // namespace

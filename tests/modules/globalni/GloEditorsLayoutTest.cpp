@@ -166,7 +166,8 @@ TEST_F(GloEditorsLayoutTest, EveryEditorFitsTheMainWindowWithNothingClipped)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
-// The user's size and place of an editor and of the main window are where he left them.
+// The user's size and place of an editor and of the main window are where he left them; on the
+// laptop's screen the main window opens filling it.
 TEST_F(GloEditorsLayoutTest, EditorsAndTheMainWindowKeepTheUsersPlacement)
 {
     TrpsEditForm* editor = OpenNew(QStringLiteral("TGloEditFirmy"));
@@ -187,8 +188,10 @@ TEST_F(GloEditorsLayoutTest, EditorsAndTheMainWindowKeepTheUsersPlacement)
     mainWindow->SavePlacement();
     TfrmMain restored(*centre);
     restored.RestorePlacement();
+    // The laptop's screen is filled; the window's own place is kept for when it is made smaller.
+    EXPECT_TRUE(restored.windowState() & Qt::WindowMaximized);
+    restored.showNormal();
     EXPECT_EQ(restored.geometry(), QRect(100, 80, 1000, 600));
-    EXPECT_FALSE(restored.windowState() & Qt::WindowMaximized);
 
     mainWindow->showMaximized();
     QCoreApplication::processEvents();

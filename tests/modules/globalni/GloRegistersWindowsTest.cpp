@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -202,6 +203,33 @@ TEST_F(GloRegistersTest, ApprovalIsAllOrNothingAndNeedsTheRight)
         EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](QAction* item) {
             return kis::test::PlainCaption(*item) == QStringLiteral("Zobrazovat neaktivní");
         }));
+    }
+}
+
+// "Schválit" of a register list is offered only while some of its rows are selected: with none
+// there is nothing to approve.
+TEST_F(GloRegistersTest, ApprovalIsOfferedForSelectedRowsOnly)
+{
+    for (const char* className : {"TGloGridSubjekty", "TGloGridOsoby", "TGloGridFirmy"}) {
+        SCOPED_TRACE(className);
+        auto* list = Open<TGloRegisterGridForm>(QLatin1String(className));
+        ASSERT_NE(list, nullptr);
+        auto* approve = list->findChild<QAction*>(QStringLiteral("actSchvalit"));
+        ASSERT_TRUE(approve && approve->isVisible());
+        Activate(list);
+        list->GridTV()->setFocus();
+        list->GridTV()->clearSelection();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list->SelectedCount(), 0);
+        list->Register().UpdateActions();
+        EXPECT_FALSE(approve->isEnabled());
+        list->Grid()->SetFocusedSourceRow(0);
+        list->GridTV()->selectionModel()->select(
+            list->GridTV()->currentIndex(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCoreApplication::processEvents();
+        list->Register().UpdateActions();
+        EXPECT_TRUE(approve->isEnabled());
+        list->close();
     }
 }
 

@@ -593,8 +593,19 @@ TEST_F(GloUnitsTest, HeadIsStoredWhenSavedAsARow)
     const QString heads =
         QStringLiteral("SELECT COUNT(*) FROM GLO_VEDOUCI_UTVARU WHERE ID_GLO_UTVARY = %1").arg(unit);
     const int before = DemoID(heads);
-    auto* editor =
-        qobject_cast<TGloEditUtvary*>(OpenEditor(QStringLiteral("TGloEditUtvary"), emOpen, Variant(unit)));
+    TGloGridUtvary* list = OpenUnits();
+    ASSERT_NE(list, nullptr);
+    const auto shownHead = [&] {
+        list->FetchAllRows();
+        const QStringList codes = ShownTexts(*list, QStringLiteral("KOD"));
+        return ShownTexts(*list, QStringLiteral("VEDOUCI_UTVARU"))
+            .value(codes.indexOf(QStringLiteral("SERV")));
+    };
+    const QString surname =
+        DemoValue(QStringLiteral("SELECT PRIJMENI FROM GLO_OSOBY WHERE ID = %1").arg(person)).AsString();
+    EXPECT_FALSE(shownHead().contains(surname));
+    auto* editor = qobject_cast<TGloEditUtvary*>(OpenEditor(QStringLiteral("TGloEditUtvary"), emOpen,
+                                                            Variant(unit), QStringLiteral("TGloGridUtvary")));
     ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
     const TGloDetailParts& page = editor->Vedouci();
     EXPECT_EQ(page.Query->RecordCount(), before);
@@ -617,8 +628,10 @@ TEST_F(GloUnitsTest, HeadIsStoredWhenSavedAsARow)
     };
 
     addHead(QDate(2026, 1, 1));
-    // Saved as a row: stored at once.
+    // Saved as a row: stored at once, and the list shows the unit's head now.
     EXPECT_EQ(DemoID(heads), before + 1);
+    EXPECT_TRUE(kis::test::WaitFor([&] { return shownHead().contains(surname); }))
+        << shownHead().toStdString();
     EXPECT_TRUE(kis::test::WaitFor([&] { return page.Query->RecordCount() == before + 1; }));
     Retype(Item<QLineEdit>(editor, "edNazev"), QStringLiteral("Servis a opravy"));
     editor->TestDataType(Item<QLineEdit>(editor, "edNazev"));

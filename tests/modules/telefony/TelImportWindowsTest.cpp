@@ -1,14 +1,18 @@
 // The import windows of calls and the imported statement's editor, as a user works in them.
 #include "TelWindowsFixture.h"
 
+#include "ModalDriver.h"
+
 #include "telefony/forms/tel_ImportHovoru.h"
 #include "telefony/forms/tel_ImportZUstredny.h"
 #include "telefony/forms/tel_InformaceImportuHovoru.h"
 #include "telefony/forms/tel_dlg_ZadaniTelefonnihoCisla.h"
 #include "telefony/forms/tel_edit_DatoveVyuctovani.h"
 
+#include "repository/editors/rps_EditForm.h"
 #include "repository/editors/rps_MDEditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
+#include "repository/lists/rps_GridForm.h"
 
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_Query.h"
@@ -20,9 +24,11 @@
 #include "data/DataSet.h"
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
+#include "ui/GridView.h"
 #include "ui/LookupCombo.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -590,6 +596,17 @@ TEST_F(TelRegisterEditorsTest, ATimeIntervalListsItsDaysAsTheWeekGoes)
 TEST_F(TelRegisterEditorsTest, ASubjectsTemplateAssignmentIsChangedInItsEditor)
 {
     const int param = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_PARAM_VYUCT_HOVORU"));
+    TrpsGridForm* list = OpenList(QStringLiteral("TTelGridParametryVyuctovaniHovoru"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    forms << list;
+    const QString subject =
+        DemoValue(QStringLiteral("SELECT SUBJEKT FROM P_TEL_PARAM_VYUCT_HOVORU_READ(%1)").arg(param))
+            .AsString();
+    const auto currentTemplate = [&] {
+        const QStringList subjects = ShownTexts(*list, QStringLiteral("SUBJEKT"));
+        return ShownTexts(*list, QStringLiteral("AKTUALNI_SABLONA")).value(subjects.indexOf(subject));
+    };
+    EXPECT_EQ(currentTemplate(), QStringLiteral("Zaměstnanec"));
     auto* editor =
         qobject_cast<TrpsMDEditForm*>(OpenEditor(QStringLiteral("TTelEditParametryVyuctovaniHovoru"), emOpen,
                                                  param, QStringLiteral("TTelGridParametryVyuctovaniHovoru")));
@@ -606,21 +623,171 @@ TEST_F(TelRegisterEditorsTest, ASubjectsTemplateAssignmentIsChangedInItsEditor)
     const int assignment =
         DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_SABLONY_SUBJEKTY WHERE ID_PARAM_VYUCT_HOVORU = %1")
                     .arg(param));
-    auto* item = OpenEditor(QStringLiteral("TTelEditSablonakVolajicimu"), emOpen, assignment,
-                            QStringLiteral("TTelEditParametryVyuctovaniHovoru"));
-    ASSERT_TRUE(item && !item->CloseForm()) << Errors().toStdString();
-    forms << item;
+    // The assignment's own editor opens from the master's page, as the user opens it.
+    Activate(editor);
+    auto* templates = editor->pcDetail()->currentWidget()->findChild<kis::ui::GridView*>();
+    ASSERT_NE(templates, nullptr);
+    templates->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editor->qDetail()->Locate(QStringLiteral("ID"), assignment));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(editor->actEditDetailRecord()->isEnabled());
+    editor->actEditDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    TrpsEditForm* item = nullptr;
+    for (QWidget* shown : QApplication::allWidgets())
+        if (shown->isVisible() &&
+            QLatin1String(shown->metaObject()->className()) == "TTelEditSablonakVolajicimu")
+            item = qobject_cast<TrpsEditForm*>(shown);
+    ASSERT_NE(item, nullptr);
     Activate(item);
     Choose(item, "lcSablona", QStringLiteral("Ved"));
     kis::test::Retype(Item<QDoubleSpinBox>(item, "seBonus")->findChild<QLineEdit*>(), QStringLiteral("75"));
     EXPECT_TRUE(kis::test::SaveArtifact(*item, QStringLiteral("TTelEditSablonakVolajicimu.png")));
     item->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
     EXPECT_EQ(
         DemoInt(QStringLiteral("SELECT COUNT(*) FROM TEL_SABLONY_SUBJEKTY S JOIN TEL_VYUCTOVANI_SABLONY T ON "
                                "T.ID = S.ID_SABLONY WHERE S.ID = %1 AND T.NAZEV = 'Vedení' AND S.BONUS = 75")
                     .arg(assignment)),
         1);
+    // The list shows the template assigned now.
+    EXPECT_TRUE(WaitFor([&] { return currentTemplate() == QStringLiteral("Vedení"); }))
+        << currentTemplate().toStdString();
+}
+
+// Each billing editor is titled by its caption and its record; a time interval's day by its name and
+// times.
+TEST_F(TelRegisterEditorsTest, EachBillingEditorIsTitledByItsRecord)
+{
+    const int interval =
+        DemoInt(QStringLiteral("SELECT ID FROM TEL_CASOVE_INTERVALY WHERE NAZEV = 'Pracovní doba'"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO TEL_CASOVE_INTERVALY_POLOZKY (ID_CASOVEHO_INTERVALU, DEN_V_TYDNU, CAS_OD, "
+                "CAS_DO) VALUES (%1, 0, TIME '08:00:00', TIME '16:00:00')")
+                .arg(interval));
+    const int param = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_PARAM_VYUCT_HOVORU"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral(
+                "INSERT INTO TEL_VYJIMKY_SUBJEKTY (ID_PARAM_VYUCT_HOVORU, ID_TELEFONU, ID_TYPU_UHRADY) "
+                "SELECT %1, MIN(ID), 0 FROM GLO_TELEFONY")
+                .arg(param));
+    const struct
+    {
+        const char* editor;
+        const char* caller;
+        const char* caption;
+        const char* record;    // the record's ID
+        const char* shownText; // what names it, %1 its ID
+    } cases[] = {
+        {"TTelEditSablonyVyuctovani", "TTelGridSablonyVyuctovani", " Šablony vyúčtování hovorného",
+         "SELECT ID FROM TEL_VYUCTOVANI_SABLONY WHERE NAZEV = 'Zaměstnanec'",
+         "SELECT NAZEV FROM TEL_VYUCTOVANI_SABLONY WHERE ID = %1"},
+        {"TTelEditOmezeniOstHovoru", "TTelGridOmezeniOstHovoru", " Limity hovorů",
+         "SELECT MIN(ID) FROM TEL_OMEZENI_OST_HOVORU",
+         "SELECT POPIS FROM TEL_OMEZENI_OST_HOVORU WHERE ID = %1"},
+        {"TTelEditCasoveIntervaly", "TTelGridCasoveIntervaly", " Časové intervaly",
+         "SELECT ID FROM TEL_CASOVE_INTERVALY WHERE NAZEV = 'Pracovní doba'",
+         "SELECT NAZEV FROM TEL_CASOVE_INTERVALY WHERE ID = %1"},
+        {"TTelEditUzemniPredvolby", "TTelGridUzemniPredvolby", " Územní předvolby",
+         "SELECT MIN(ID) FROM TEL_UZEMNI_PREDVOLBY", "SELECT OBLAST FROM TEL_UZEMNI_PREDVOLBY WHERE ID = %1"},
+        {"TTelEditParametryVyuctovaniHovoru", "TTelGridParametryVyuctovaniHovoru",
+         " Šablony vyúčtování k subjektům", "SELECT MIN(ID) FROM TEL_PARAM_VYUCT_HOVORU",
+         "SELECT SUBJEKT FROM P_TEL_PARAM_VYUCT_HOVORU_READ(%1)"},
+        {"TTelEditSablonakVolajicimu", "TTelEditParametryVyuctovaniHovoru", " Přiřazení šablony k subjektu",
+         "SELECT MIN(ID) FROM TEL_SABLONY_SUBJEKTY", "SELECT SABLONA FROM P_TEL_SABLONY_SUBJEKTY_READ(%1)"},
+        {"TTelEditVyjimkaKSubjektu", "TTelEditParametryVyuctovaniHovoru", " Vyjímka u subjektu",
+         "SELECT MIN(ID) FROM TEL_VYJIMKY_SUBJEKTY",
+         "SELECT PREDVOLBA_TELEFON FROM P_TEL_VYJIMKY_SUBJEKTY_READ(%1)"},
+        {"TTelEditDatoveVyuctovani", "TTelGridDatoveVyuctovani", " Hovory od operátorů",
+         "SELECT MIN(ID) FROM TEL_DATOVE_VYUCTOVANI",
+         "SELECT CISLO FROM TEL_DATOVE_VYUCTOVANI WHERE ID = %1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        const int id = DemoInt(QString::fromUtf8(c.record));
+        ASSERT_GT(id, 0);
+        const QString shown = DemoValue(QString::fromUtf8(c.shownText).arg(id)).AsString();
+        ASSERT_FALSE(shown.isEmpty());
+        auto* editor = OpenEditor(QLatin1String(c.editor), emOpen, id, QLatin1String(c.caller));
+        ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        forms << editor;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor->windowTitle(),
+                  QStringLiteral(" %1  [%2]").arg(QString::fromUtf8(c.caption), shown));
+        editor->close();
+        QCoreApplication::processEvents();
+    }
+    const int sunday = DemoInt(QStringLiteral("SELECT ID FROM TEL_CASOVE_INTERVALY_POLOZKY WHERE "
+                                              "ID_CASOVEHO_INTERVALU = %1 AND DEN_V_TYDNU = 0")
+                                   .arg(interval));
+    auto* day = OpenEditor(QStringLiteral("TTelEditCasovyInterval"), emOpen, sunday,
+                           QStringLiteral("TTelEditCasoveIntervaly"));
+    ASSERT_TRUE(day && !day->CloseForm()) << Errors().toStdString();
+    forms << day;
+    QCoreApplication::processEvents();
+    // The machine's locale is C: English day names, times with seconds.
+    EXPECT_EQ(
+        day->windowTitle(),
+        QStringLiteral("  Časový interval  [%1 08:00:00 - 16:00:00]").arg(QLocale::system().dayName(7)));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A limit, a bonus or a limit's amount beyond what the field takes is refused with the reason when the
+// user leaves it, and the stored value stays.
+TEST_F(TelRegisterEditorsTest, AnAmountBeyondItsFieldIsRefusedWithTheReason)
+{
+    const int assignment =
+        DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_SABLONY_SUBJEKTY WHERE LIMIT = 300"));
+    const int limit = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_OMEZENI_OST_HOVORU"));
+    const struct
+    {
+        const char* editor;
+        const char* caller;
+        int record;
+        const char* control;
+        const char* stored;
+    } cases[] = {
+        {"TTelEditSablonakVolajicimu", "TTelEditParametryVyuctovaniHovoru", assignment, "seLimit",
+         "SELECT LIMIT FROM TEL_SABLONY_SUBJEKTY WHERE ID = %1"},
+        {"TTelEditSablonakVolajicimu", "TTelEditParametryVyuctovaniHovoru", assignment, "seBonus",
+         "SELECT BONUS FROM TEL_SABLONY_SUBJEKTY WHERE ID = %1"},
+        {"TTelEditOmezeniOstHovoru", "TTelGridOmezeniOstHovoru", limit, "seMaxCena",
+         "SELECT MAX_CENA FROM TEL_OMEZENI_OST_HOVORU WHERE ID = %1"},
+        {"TTelEditOmezeniOstHovoru", "TTelGridOmezeniOstHovoru", limit, "meMaxPocet",
+         "SELECT MAX_POCET_HOVORU FROM TEL_OMEZENI_OST_HOVORU WHERE ID = %1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const QString before = DemoValue(QString::fromUtf8(c.stored).arg(c.record)).AsString();
+        auto* editor = OpenEditor(QLatin1String(c.editor), emOpen, c.record, QLatin1String(c.caller));
+        ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        forms << editor;
+        Activate(editor);
+        auto* amount = Item<QAbstractSpinBox>(editor, c.control);
+        ASSERT_NE(amount, nullptr);
+        QLineEdit* edit = amount->findChild<QLineEdit*>();
+        QStringList said;
+        {
+            DialogAnswers answers;
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QStringLiteral("1000000000"));
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            said = answers.texts;
+        }
+        ASSERT_EQ(said.size(), 1) << Errors().toStdString();
+        EXPECT_TRUE(said.first().contains(QStringLiteral("1000000000"))) << said.first().toStdString();
+        EXPECT_FALSE(said.first().contains(QStringLiteral("out of bounds"))) << said.first().toStdString();
+        editor->actSaveRecord()->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(DemoValue(QString::fromUtf8(c.stored).arg(c.record)).AsString(), before);
+        editor->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 namespace {

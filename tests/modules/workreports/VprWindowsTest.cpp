@@ -38,6 +38,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -518,6 +520,59 @@ TEST_F(VprWindowsTest, EnterStartsAnActivityAndStopsTheRunningOne)
     ClickRow(activities, rowOf(QStringLiteral("Soustružení")));
     Press(Qt::Key_Return);
     EXPECT_EQ(running(), QString());
+}
+
+// A stopped activity with slices can be deleted as soon as it is focused: its last slice is the
+// focused one. An activity without slices cannot.
+TEST_F(VprWindowsTest, AStoppedActivityIsDeletableOnceFocused)
+{
+    for (const char* description : {"Porada", "Úklid"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY (DATUM_CINNOSTI, POPIS, ID_PRACOVNIKA, STATUS) "
+                               "VALUES (CURRENT_DATE, '%1', %2, 0)")
+                    .arg(QString::fromUtf8(description))
+                    .arg(novak));
+    for (const char* from : {"08:00", "10:00"})
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("INSERT INTO VPR_STOPKY_DETAIL (ID_VPR_STOPKY, CAS_OD, CAS_DO, POCET_HODIN) "
+                               "SELECT ID, TIME '%1', DATEADD(30 MINUTE TO TIME '%1'), 30e0 / 1440 "
+                               "FROM VPR_STOPKY WHERE POPIS = 'Porada' AND ID_PRACOVNIKA = %2")
+                    .arg(QLatin1String(from))
+                    .arg(novak));
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    kis::ui::Grid& activities = *window->ActivitiesGrid();
+    ASSERT_TRUE(WaitFor([&] { return activities.RecordCount() == 2; }));
+    const auto rowOf = [&](const QString& description) {
+        const kis::data::DataSet& rows = *window->qStopky();
+        for (int row = 0; row < rows.RecordCount(); ++row)
+            if (rows.ValueAt(row, rows.FieldByName(QStringLiteral("POPIS")).FieldNo()).AsString() ==
+                description)
+                return row;
+        return -1;
+    };
+    ClickRow(activities, rowOf(QStringLiteral("Porada")));
+    window->UpdateActions();
+    kis::ui::Grid& slices = *window->SlicesGrid();
+    ASSERT_EQ(slices.RecordCount(), 2);
+    EXPECT_EQ(
+        slices.CellValue(slices.FocusedSourceRow(), slices.ColumnOfField(QStringLiteral("CAS_OD"))).toTime(),
+        QTime(10, 0));
+    EXPECT_TRUE(window->actDeleteActivity->isEnabled());
+
+    ClickRow(activities, rowOf(QStringLiteral("Úklid")));
+    window->UpdateActions();
+    EXPECT_FALSE(window->actDeleteActivity->isEnabled());
+
+    // Started and stopped with Enter: its one slice is the focused one.
+    Press(Qt::Key_Return);
+    ClickRow(activities, rowOf(QStringLiteral("Úklid")));
+    Press(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return slices.RecordCount() == 1; }));
+    ClickRow(activities, rowOf(QStringLiteral("Úklid")));
+    window->UpdateActions();
+    EXPECT_EQ(slices.FocusedSourceRow(), 0);
+    EXPECT_TRUE(window->actDeleteActivity->isEnabled());
 }
 
 // The on-line window's worker list breaks off while its rows are read: the worker is told so and
@@ -1202,4 +1257,76 @@ TEST_F(VprAllWorkersWindowsTest, ANewMonthlyFormCancelledTakesNoNumberAndTheNext
                                   .arg(number)) +
                           1);
     EXPECT_EQ(master->FieldByName(QStringLiteral("CISLO_DOKLADU")).AsInteger(), number);
+}
+
+// A work record opened from the list shows the unit and the unit item the database holds: records of
+// a monthly form, of an order and of a unit's overhead alike.
+TEST_F(VprAllWorkersWindowsTest, RecordEditorShowsTheUnitAndItemTheRecordHolds)
+{
+    const QString records = QStringLiteral(
+        "SELECT MIN(W.ID) FROM VPR_WORKREPORTS W JOIN GLO_POLOZKY_UTVARU P ON P.ID = W.ID_POLOZKY_UTVARU "
+        "WHERE P.KOD = '%1' AND (W.ID_VPR_VYKAZ_M_P IS NULL) = %2");
+    for (const auto& [item, monthly] :
+         {std::pair{"REZ", true}, std::pair{"REZ", false}, std::pair{"Z2024-01", false}}) {
+        SCOPED_TRACE(item);
+        const int id = DemoInt(
+            records.arg(QLatin1String(item), monthly ? QStringLiteral("FALSE") : QStringLiteral("TRUE")));
+        ASSERT_GT(id, 0);
+        const QString held =
+            DemoValue(QStringLiteral("SELECT U.KOD || '/' || P.KOD FROM VPR_WORKREPORTS W "
+                                     "JOIN GLO_UTVARY U ON U.ID = W.ID_UTVARU "
+                                     "JOIN GLO_POLOZKY_UTVARU P ON P.ID = W.ID_POLOZKY_UTVARU "
+                                     "WHERE W.ID = %1")
+                          .arg(id))
+                .AsString();
+        TVprEditWorkreports* editor = OpenRecordEditor(emOpen, id);
+        ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        auto* unit = kis::test::Item<TrpsCustomUnitsComboBox>(editor, "cbUtvar");
+        auto* unitItem = kis::test::Item<TrpsCustomUnitItemsComboBox>(editor, "cbPolozka");
+        ASSERT_TRUE(unit && unitItem);
+        EXPECT_EQ(unit->DisplayText().section(u' ', 0, 0) + u'/' +
+                      unitItem->DisplayText().section(u' ', 0, 0),
+                  held);
+        EXPECT_EQ(
+            unitItem->EditValue().toInt(),
+            DemoInt(QStringLiteral("SELECT ID_POLOZKY_UTVARU FROM VPR_WORKREPORTS WHERE ID = %1").arg(id)));
+        editor->close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// A month's weekend days and public holidays stay marked in the row the user works in: the chosen
+// row's day cells keep their colours.
+TEST_F(VprAllWorkersWindowsTest, TheChosenRowKeepsTheWeekendAndHolidayColours)
+{
+    const int id = DemoInt(QStringLiteral("SELECT MIN(ID) FROM VPR_VYKAZ_M_P"));
+    TVprEditMesicniPracovnik* form = OpenMonthlyForm(emOpen, id);
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    form->FormWindow()->resize(1366, 700);
+    kis::ui::Grid& work = *form->WorkGrid();
+    ASSERT_GT(work.RecordCount(), 0);
+    ClickRow(work, 0);
+    ASSERT_TRUE(work.View()->selectionModel()->isRowSelected(work.View()->currentIndex().row(), {}));
+    int weekend = 1;
+    while (form->DayOf(weekend).dayOfWeek() != Qt::Saturday)
+        ++weekend;
+    int holiday = 1;
+    while (holiday < 31 && !form->IsHoliday(form->DayOf(holiday)))
+        ++holiday;
+    const auto colourOf = [&](int day) {
+        const QModelIndex row = work.View()->currentIndex();
+        work.View()->scrollTo(row.sibling(row.row(), work.ColumnOfField(DayField(day))));
+        const QRect cell = work.View()->visualRect(row.sibling(row.row(), work.ColumnOfField(DayField(day))));
+        const QImage shown = work.View()->viewport()->grab().toImage();
+        return shown.pixelColor(cell.center());
+    };
+    // The style shades the row that has the keyboard a little; the day's colour shows through it.
+    const auto near = [](const QColor& shown, const QColor& wanted) {
+        return std::abs(shown.red() - wanted.red()) <= 32 && std::abs(shown.green() - wanted.green()) <= 32 &&
+               std::abs(shown.blue() - wanted.blue()) <= 32;
+    };
+    EXPECT_TRUE(near(colourOf(weekend), QColor(157, 185, 253))) << colourOf(weekend).name().toStdString();
+    if (form->IsHoliday(form->DayOf(holiday)))
+        EXPECT_TRUE(near(colourOf(holiday), QColor(240, 0, 0))) << colourOf(holiday).name().toStdString();
 }

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
@@ -359,6 +360,33 @@ TEST_F(DocEditFormTest, ThePanelShowsTheDocumentsAndNotationsOfTheEditedRecord)
     EXPECT_TRUE(ListedDocuments(form).isEmpty());
     EXPECT_FALSE(form->actLinkFromFile()->isEnabled());
     EXPECT_FALSE(form->actLinkFromScan()->isEnabled());
+}
+
+// The editor's linking: its captions, in the "Připojit" menu from a file and then from the scanner,
+// in the pop-up menu from the scanner first, as a group of its own after the moves between records.
+TEST_F(DocEditFormTest, OffersLinkingInItsMenusAsDocumentActions)
+{
+    TTstEditDoklad* form = Open(emOpen, BookFV, 1, Variant(std::vector<Variant>{1, 2}));
+    ASSERT_TRUE(form);
+    const auto items = [](const QMenu* menu) {
+        QStringList texts;
+        for (const QAction* item : menu->actions())
+            texts << (item->isSeparator() ? QStringLiteral("|") : QString(item->text()).remove(u'&'));
+        return texts;
+    };
+    for (QAction* link : {form->actLinkFromFile(), form->actLinkFromScan()})
+        EXPECT_EQ(link->property("category").toString(), QStringLiteral("Dokumenty"));
+    const QMenu* menu = form->findChild<QMenu*>(QStringLiteral("siLink"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(items(menu), (QStringList{"Připojit ze souboru..", "Připojit ze skenru.."}));
+    const QMenu* popupLink = form->findChild<QMenu*>(QStringLiteral("siPopupLink"));
+    ASSERT_NE(popupLink, nullptr);
+    EXPECT_EQ(items(popupLink), (QStringList{"Připojit ze skenru..", "Připojit ze souboru.."}));
+    const QStringList popup = items(form->MainPopupMenu());
+    const qsizetype last = popup.indexOf(QString(form->actLastRecord()->text()).remove(u'&'));
+    ASSERT_GE(last, 0) << popup.join(u',').toStdString();
+    EXPECT_EQ(popup.mid(last + 1, 2), (QStringList{"|", QString(popupLink->title()).remove(u'&')}))
+        << popup.join(u',').toStdString();
 }
 
 TEST_F(DocEditFormTest, BrowsingShowsDocumentsButChangesNothing)
