@@ -299,10 +299,15 @@ void TKestrovanHost::ChangeDatabase()
             return;
         }
     }
+    const int previous = m_centre->CompanyDatabaseID();
     const int id = ChooseCompanyDatabase();
-    if (id == -1 || id == m_centre->CompanyDatabaseID())
+    if (id == -1 || id == previous)
         return;
-    if (!m_centre->ChangeCompanyDatabase(id, m_centre->IsNewCompany(id)) && m_centre->Terminated()) {
+    // A database that cannot be connected leaves the user in the one he worked in.
+    const bool changed = m_centre->ChangeCompanyDatabase(id, m_centre->IsNewCompany(id)) ||
+                         (previous != -1 && !m_centre->Terminated() &&
+                          m_centre->ChangeCompanyDatabase(previous, m_centre->IsNewCompany(previous)));
+    if (!changed && m_centre->Terminated()) {
         m_mainWindow->close();
         return;
     }

@@ -172,7 +172,7 @@ void TfrmMain::BuildModuleMenus()
         m_bars->RemoveSubItem(menu);
     m_moduleMenus.clear();
     m_captions.clear();
-    if (TacResources* resources = m_centre.Resources()) {
+    if (TacResources* resources = m_centre.ConnectedToBase() ? m_centre.Resources() : nullptr) {
         resources->SetReadSubnodes(true);
         resources->SetFindDepth(4);
         resources->SetReadValues(false);
@@ -279,8 +279,9 @@ void TfrmMain::UpdateStatus()
 {
     QString text = QStringLiteral("Uživatel: %1")
                        .arg(m_centre.UserFullName().isEmpty() ? m_centre.User() : m_centre.UserFullName());
-    if (!m_centre.NameBaseDatabase().isEmpty())
-        text += QStringLiteral("   Databáze: %1").arg(m_centre.NameBaseDatabase());
+    const QString database = m_centre.ConnectedToBase() ? m_centre.NameBaseDatabase() : QString();
+    if (!database.isEmpty())
+        text += QStringLiteral("   Databáze: %1").arg(database);
     text += QStringLiteral("   Verze: %1").arg(QStringLiteral(KIS_VERSION));
     if (!m_status) {
         m_status = new QLabel(this);
@@ -288,9 +289,8 @@ void TfrmMain::UpdateStatus()
         statusBar()->addWidget(m_status, 1);
     }
     m_status->setText(text);
-    setWindowTitle(m_centre.NameBaseDatabase().isEmpty()
-                       ? QStringLiteral("Kestrovan IS")
-                       : QStringLiteral("Kestrovan IS - %1").arg(m_centre.NameBaseDatabase()));
+    setWindowTitle(database.isEmpty() ? QStringLiteral("Kestrovan IS")
+                                      : QStringLiteral("Kestrovan IS - %1").arg(database));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event)

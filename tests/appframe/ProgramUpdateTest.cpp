@@ -169,6 +169,11 @@ TEST_F(ProgramUpdateTest, PublishingRefusesNamesOfTheProgramsFolders)
             << said.toStdString();
         EXPECT_EQ(PublishedNames(), QStringLiteral("a.so"));
     }
+    // The updater, whose name differs from its folder's in the first letter only, is published.
+    QTemporaryDir build;
+    WriteFile(QDir(build.path()).filePath(QStringLiteral("update")), "updater");
+    EXPECT_EQ(Publish(build.path()).first, 0);
+    EXPECT_EQ(PublishedNames(), QStringLiteral("update"));
 }
 
 TEST_F(ProgramUpdateTest, LocalFilesAndEqualDigestsAreNotWritten)

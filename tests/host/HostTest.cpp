@@ -1,3 +1,4 @@
+#include "../appframe/CentreTestSupport.h"
 #include "MenuCaptions.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
@@ -16,6 +17,8 @@
 #include "appframe/ui/ac_HelpWindow.h"
 
 #include "data/DataSet.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
@@ -26,6 +29,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -392,6 +396,63 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
     QTest::keyClick(list->GridTV(), Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(kis::test::WaitFor([&] { return !opened.isEmpty(); }));
     EXPECT_TRUE(opened.contains(QStringLiteral("Připojit"), Qt::CaseInsensitive)) << opened.toStdString();
+    window->close();
+}
+
+// A company database that cannot be connected is said once, and the user goes on in the one he
+// worked in, with its menus.
+TEST(Host, AChangeToADatabaseThatCannotBeOpenedLeavesTheUserInHisDatabase)
+{
+    QTemporaryDir data;
+    {
+        kestrovan::TKestrovanHost first({kis::test::ProgramDir(), data.path()});
+        AcceptLoginAndWizard();
+        ASSERT_TRUE(first.Start());
+        first.MainWindow()->close();
+    }
+    {
+        kis::fb::ConnectionParams params;
+        params.Database = QDir(data.path()).filePath(QStringLiteral("Settings.fdb"));
+        kis::fb::Attachment settings;
+        settings.Attach(params);
+        kis::fb::Transaction transaction(settings);
+        transaction.Start();
+        kis::fb::Statement(settings, transaction,
+                           QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) "
+                                          "SELECT ID_COMPANY, 'chybi' FROM COMPANY_DATABASE"))
+            .Execute();
+        transaction.Commit();
+    }
+    // The start asks which database; the user takes the one he has.
+    const auto pick = [](const QString& name) {
+        return [name](QWidget* choice) {
+            auto* list = choice->findChild<QListWidget*>(QStringLiteral("lbDatabases"));
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text().contains(u'–' + (u' ' + name)))
+                    list->setCurrentRow(i);
+            QTest::keyClick(list, Qt::Key_Return);
+        };
+    };
+    kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
+    kis::test::WhenModal([&](QWidget* login) {
+        kis::test::WhenModal(pick(QStringLiteral("db")), login);
+        login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
+    });
+    ASSERT_TRUE(host.Start());
+    TfrmMain* window = host.MainWindow();
+    ASSERT_NE(window, nullptr);
+
+    ShownErrors shown;
+    kis::test::WhenModal(pick(QStringLiteral("chybi")));
+    window->findChild<QAction*>(QStringLiteral("actChangeDatabase"))->trigger();
+    ASSERT_EQ(shown.texts.size(), 1) << shown.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(shown.texts.front().startsWith(QStringLiteral("Nepodařilo se připojit k datové databázi!")));
+    TacAppCentre* centre = host.Centre();
+    EXPECT_TRUE(centre->Connected());
+    EXPECT_EQ(centre->NameBaseDatabase(), QStringLiteral("db"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrovan IS - db"));
+    EXPECT_NE(window->findChild<QMenu*>(QStringLiteral("mnuglobalni")), nullptr);
     window->close();
 }
 

@@ -62,8 +62,8 @@ QString RefusedNames(const QStringList& names, const QString& programFolder)
         for (qsizetype slash = name.indexOf(u'/'); slash >= 0; slash = name.indexOf(u'/', slash + 1))
             folders << name.left(slash);
         const QFileInfo inProgram(program.filePath(name));
-        if (name.compare(updateFolder, Qt::CaseInsensitive) == 0 ||
-            name.compare(QLatin1String("LogBackups"), Qt::CaseInsensitive) == 0 ||
+        // The updater "update" lies beside the folder "Update": only the folder's own name clashes.
+        if (name == updateFolder || name.compare(QLatin1String("LogBackups"), Qt::CaseInsensitive) == 0 ||
             (inProgram.isDir() && !inProgram.isSymLink()))
             return QStringLiteral("Soubor \"%1\" má jméno složky programu.").arg(name);
         for (const QString& folder : folders)
