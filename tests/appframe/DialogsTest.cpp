@@ -255,6 +255,39 @@ TEST(DialogsTest, InputQueryGivesTheEditedValueOnlyAfterOk)
     EXPECT_EQ(value, QString(255, u'x'));
 }
 
+// The prompt stands on one line while it fits the edit's width, and wraps at that width beyond it;
+// the edit stands below it either way.
+TEST(DialogsTest, InputPromptWrapsOnlyBeyondTheEditWidth)
+{
+    struct Case
+    {
+        QString prompt;
+        int lines;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("Vyberte název pro uložený filtr:"), 1},
+        {QStringLiteral("Zadejte název, pod kterým se aktuální nastavení sloupců, třídění a filtrů "
+                        "uloží pro všechny uživatele firmy:"),
+         0},
+    };
+    for (const Case& c : cases) {
+        WhenModal([&c](QWidget* box) {
+            const auto* prompt = box->findChild<QLabel*>(QStringLiteral("Prompt"));
+            const auto* edit = box->findChild<QLineEdit*>(QStringLiteral("Edit"));
+            const int lineHeight = prompt->fontMetrics().height();
+            if (c.lines == 1)
+                EXPECT_LT(prompt->height(), 2 * lineHeight) << c.prompt.toStdString();
+            else
+                EXPECT_EQ(prompt->width(), edit->width()) << c.prompt.toStdString();
+            EXPECT_GE(prompt->height(), prompt->heightForWidth(prompt->width())) << c.prompt.toStdString();
+            EXPECT_GT(edit->y(), prompt->geometry().bottom()) << c.prompt.toStdString();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QString value;
+        acInputQuery(QStringLiteral("Název filtru"), c.prompt, value);
+    }
+}
+
 TEST(DialogsTest, MaskedInputFollowsTheEditMask)
 {
     EXPECT_EQ(EditMaskToInputMask(QStringLiteral("!99/99/0000;1;_")), QStringLiteral("00/00/9999;_"));

@@ -37,9 +37,10 @@ TacInputForm::TacInputForm(const QString& caption, const QString& prompt, const 
     m_prompt = new QLabel(prompt, this);
     m_prompt->setObjectName(QStringLiteral("Prompt"));
     m_prompt->setTextFormat(Qt::PlainText);
+    // A wrapping label's size hint is already wrapped; a prompt that fits stands on one line.
+    const int oneLineWidth = m_prompt->sizeHint().width();
     m_prompt->setWordWrap(true);
-    const QSize promptSize = m_prompt->sizeHint();
-    const int promptWidth = kind == EditKind::Masked ? editWidth : std::min(promptSize.width(), editWidth);
+    const int promptWidth = kind == EditKind::Masked ? editWidth : std::min(oneLineWidth, editWidth);
     m_prompt->setGeometry(units.X(8), units.Y(8), promptWidth, m_prompt->heightForWidth(promptWidth));
 
     m_edit = new QLineEdit(value, this);
