@@ -513,3 +513,42 @@ TEST_F(ServerLogins, TheUsersOwnIniFileWinsOverTheOneBesideTheProgram)
     EXPECT_TRUE(host.Centre()->Connected());
     host.MainWindow()->close();
 }
+
+// The firm's server goes away under a working user: the first window that needs it says that the
+// connection is lost and the program ends; what still fails while it ends is not told again.
+TEST(ServerGone, TheFirstWindowThatNeedsTheServerTellsTheLossAndTheProgramEnds)
+{
+    // A server of the case's own: the other cases go on with the shared one.
+    auto server = std::make_unique<FirebirdServer>();
+    server->AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
+    server->AddDatabase(kis::fb::DatabaseKind::Base, Company);
+    server->CreateUser(QStringLiteral("ODPOJENY"), QStringLiteral("Heslo-Odpojeny"));
+    server->Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
+                               QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
+                                              "VALUES (1, 1, 'Demo')"),
+                               QStringLiteral("GRANT USERS TO ODPOJENY")});
+    server->Execute(Company,
+                    {QStringLiteral("INSERT INTO GLO_OSOBY (ID, PRIJMENI, JMENO, USER_NAME) VALUES "
+                                    "(NEXT VALUE FOR G_GLO_OSOBY, 'Odpojený', 'Test', 'ODPOJENY')")});
+    const ServerStart start(*server);
+    ShownErrors shown;
+    kestrovan::TKestrovanHost host({ProgramDir(), start.DataFolder(), start.IniFile()});
+    WhenLoginAsks(QStringLiteral("ODPOJENY"), QStringLiteral("Heslo-Odpojeny"));
+    ASSERT_TRUE(host.Start()) << shown.texts.join(u'\n').toStdString();
+    ASSERT_TRUE(host.Centre()->Connected());
+
+    server.reset();
+    QMenu* menu = host.MainWindow()->findChild<QMenu*>(QStringLiteral("mnuglobalni"));
+    ASSERT_NE(menu, nullptr);
+    QAction* firms = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->objectName().compare(QStringLiteral("actTGloGridFirmy"), Qt::CaseInsensitive) == 0)
+            firms = action;
+    ASSERT_NE(firms, nullptr);
+    firms->trigger();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("Spojení s databázovým serverem bylo přerušeno.\r\r"
+                                                      "Aplikace bude nyní ukončena.")});
+    EXPECT_TRUE(host.Centre()->Terminated());
+}

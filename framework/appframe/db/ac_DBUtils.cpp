@@ -159,6 +159,13 @@ bool IsConnectionActive(fb::Attachment* database)
     }
 }
 
+bool IsConnectionLost(const std::exception& exception)
+{
+    const auto* error = dynamic_cast<const fb::Error*>(&exception);
+    return error && (error->HasCode(335544721) || error->HasCode(335544741) || error->HasCode(335544726) ||
+                     error->HasCode(335544727));
+}
+
 std::optional<QString> TranslateDatabaseError(const std::exception& exception, const QString& text,
                                               bool* terminate)
 {
@@ -229,8 +236,7 @@ std::optional<QString> TranslateDatabaseError(const std::exception& exception, c
                             ? Message(QStringLiteral("messages.errors.check_constraint")).arg(constraint)
                             : message);
     }
-    if (error->HasCode(335544721) || error->HasCode(335544741) || error->HasCode(335544726) ||
-        error->HasCode(335544727)) {
+    if (IsConnectionLost(exception)) {
         if (terminate)
             *terminate = true;
         return Message(QStringLiteral("messages.errors.network_error")) + blankLine +
@@ -245,6 +251,10 @@ bool HandleDatabaseError(const std::exception& error, const QString& text)
     const std::optional<QString> message = TranslateDatabaseError(error, text, &terminate);
     if (!message)
         return false;
+    // The user was told when the connection went; the errors of what still runs meanwhile are not
+    // told again.
+    if (terminate && AppCentre && AppCentre->Terminated())
+        return true;
     acShowDatabaseErrorBox(*message);
     if (terminate && AppCentre)
         AppCentre->Terminate();

@@ -49,6 +49,8 @@ bool IsTransactionActive(QObject* sender, const kis::fb::Transaction* transactio
 // True when the connection answers.
 bool IsConnectionActive(kis::fb::Attachment* database);
 
+// True for an error of a connection the server or the network has lost.
+bool IsConnectionLost(const std::exception& error);
 // The user text for a database error the system knows, or none (then the caller shows the
 // error itself). `terminate` turns true for a lost connection, after which the application ends.
 std::optional<QString> TranslateDatabaseError(const std::exception& error, const QString& text,

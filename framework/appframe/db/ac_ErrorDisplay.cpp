@@ -1,5 +1,7 @@
 #include "ac_ErrorDisplay.h"
 
+#include "ac_DBUtils.h"
+
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_MessageForm.h"
@@ -55,6 +57,12 @@ void acShowErrorBox(const QString& caption, const QString& text)
 
 void acShowDatabaseException(const std::exception& error, const QString& text, QObject* sender)
 {
+    // Nothing works without the connection: wherever its loss surfaces, the user is told so and
+    // the application ends.
+    if (IsConnectionLost(error)) {
+        HandleDatabaseError(error, text);
+        return;
+    }
     if (Replacement()) {
         Replacement()(text.isEmpty() ? QString::fromUtf8(error.what())
                                      : text + u'\n' + QString::fromUtf8(error.what()));
