@@ -288,6 +288,8 @@ void TaoBook::Delete()
             for (int i = 0; type && i < type->GetItemsCount(); ++i)
                 if (type->GetItem(i) == self) {
                     type->DeleteItem(i);
+                    // The window has shown the action's end by then.
+                    type->AfterExecuteAction(type);
                     return;
                 }
         },

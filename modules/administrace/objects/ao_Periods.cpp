@@ -120,6 +120,19 @@ kis::Variant TaoPeriods::GetItemValue(int itemIndex, int columnIndex)
     }
 }
 
+void TaoPeriods::RefreshLater()
+{
+    // The window has shown the action's end by then: it is told again of what changed.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Refresh();
+            RefreshBookDetails();
+            AfterExecuteAction(this);
+        },
+        Qt::QueuedConnection);
+}
+
 void TaoPeriods::RefreshBookDetails()
 {
     const TaoBookTypes* types = BookTypesNode();
@@ -161,13 +174,7 @@ TaoPeriod::TaoPeriod(TrpsAdminObject* parent) : TrpsAdminObject(parent)
                                           {"Periods", periods->ObjectID()}}) != mrOk)
                 return;
             // Rebuilds this node too: done once the action has finished.
-            QMetaObject::invokeMethod(
-                periods,
-                [periods] {
-                    periods->Refresh();
-                    periods->RefreshBookDetails();
-                },
-                Qt::QueuedConnection);
+            periods->RefreshLater();
         });
     });
 }
@@ -227,13 +234,7 @@ void TaoPeriod::Delete()
     if (!periods || !periods->Periods()->Active() || !periods->Periods()->DeletePeriodByID(m_periodID))
         return;
     // Rebuilding the periods frees this node: done once the action has finished.
-    QMetaObject::invokeMethod(
-        periods,
-        [periods] {
-            periods->Refresh();
-            periods->RefreshBookDetails();
-        },
-        Qt::QueuedConnection);
+    periods->RefreshLater();
 }
 
 // --- TaoPeriodSegment ---
@@ -289,8 +290,10 @@ void TaoPeriodSegment::Delete()
     QMetaObject::invokeMethod(
         this,
         [self = QPointer<TaoPeriodSegment>(this)] {
-            if (TaoPeriod* period = self ? self->PeriodNode() : nullptr)
+            if (TaoPeriod* period = self ? self->PeriodNode() : nullptr) {
                 period->Refresh();
+                period->AfterExecuteAction(period);
+            }
         },
         Qt::QueuedConnection);
 }

@@ -26,6 +26,9 @@ public:
     TacPeriods* Periods() const { return m_periods; }
     // Every book of the tree lists its details anew (one per period).
     void RefreshBookDetails();
+    // Both, once the running action has finished (it may free the node it runs on), and the
+    // window shows them.
+    void RefreshLater();
 
 private:
     TaoBookTypes* BookTypesNode() const;

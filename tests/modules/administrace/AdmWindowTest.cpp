@@ -778,6 +778,95 @@ TEST_F(AdmWindowTest, TheDatabaseTreeAddsBooksPeriodsAndSegments)
     EXPECT_TRUE(SaveArtifact(*window, QStringLiteral("administrace-database-tree.png")));
 }
 
+// What the actions of periods, segments and books change is shown in the tree and the grid as soon
+// as the action ends, also where the action's own node goes with it: no stale node nor row waits for
+// a refresh by hand.
+TEST_F(AdmWindowTest, PeriodsSegmentsAndBooksChangedInTheTreeAreShownAtOnce)
+{
+    ConnectFirma();
+    TAdmDlgAdministration* window = OpenAdministration(QStringLiteral("TaoDatabaseRoot"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(window->CloseForm()) << Errors().toStdString();
+    window->resize(1366, 768);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    // A link runs its action once clicked, and the action leaves for its end what frees its node.
+    const auto settle = [] {
+        for (int round = 0; round < 2; ++round)
+            QCoreApplication::processEvents();
+    };
+    const auto treeHolds = [tree, settle](const QString& text) {
+        settle();
+        tree->expandAll();
+        return TreeItem(tree, text) != nullptr;
+    };
+    // The window comes to the front again after a dialog, before the user clicks into its grid.
+    const auto clickRow = [window](const QString& text) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ClickGridRow(*window, text);
+    };
+
+    OpenNode(*window, QStringLiteral("Období"));
+    WhenModal([](QWidget* dialog) {
+        TypeAndConfirm(dialog, {{"edNazev", QStringLiteral("2031")},
+                                {"edDatumOd", QStringLiteral("1.1.2031")},
+                                {"edDatumDo", QStringLiteral("31.12.2031")}});
+    });
+    NodeAction(*window, QStringLiteral("Přidat období..."))->trigger();
+    ASSERT_TRUE(treeHolds(QStringLiteral("2031"))) << Errors().toStdString();
+    OpenNode(*window, QStringLiteral("2031"));
+    WhenModal([](QWidget* dialog) {
+        TypeAndConfirm(dialog, {{"edNazev", QStringLiteral("Q1")},
+                                {"edDatumOd", QStringLiteral("1.1.2031")},
+                                {"edDatumDo", QStringLiteral("31.3.2031")}});
+    });
+    NodeAction(*window, QStringLiteral("Přidat členění období..."))->trigger();
+    ASSERT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("Q1")}) << Errors().toStdString();
+
+    // The period renamed: its node and the periods' grid carry the new name.
+    WhenModal([](QWidget* dialog) { TypeAndConfirm(dialog, {{"edNazev", QStringLiteral("Rok 2031")}}); });
+    NodeAction(*window, QStringLiteral("Vlastnosti období..."))->trigger();
+    EXPECT_TRUE(treeHolds(QStringLiteral("Rok 2031"))) << TreeTexts(tree).join(u'|').toStdString();
+    EXPECT_FALSE(treeHolds(QStringLiteral("2031")));
+    EXPECT_EQ(Query(QStringLiteral("SELECT NAME FROM SYS$PERIODS"), QStringLiteral("Firma.fdb")).AsString(),
+              QStringLiteral("Rok 2031"));
+
+    // The segment deleted from the period's grid leaves it.
+    OpenNode(*window, QStringLiteral("Rok 2031"));
+    clickRow(QStringLiteral("Q1"));
+    ClickLink(*window, QStringLiteral("Smazat členění období"));
+    settle();
+    EXPECT_EQ(GridTexts(*window, 2), QStringList()) << Errors().toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$PERIOD_SEGMENTS"), QStringLiteral("Firma.fdb"))
+                  .AsInt(),
+              0);
+
+    // A deleted book and a deleted period leave the tree.
+    const QString typeName = Query(QStringLiteral("SELECT FIRST 1 NAME FROM SYS$BOOKS_TYPES ORDER BY NAME"),
+                                   QStringLiteral("Firma.fdb"))
+                                 .AsString();
+    OpenNode(*window, typeName);
+    WhenModal([](QWidget* dialog) {
+        TypeAndConfirm(dialog, {{"edKod", QStringLiteral("KN")}, {"edPopis", QStringLiteral("Kniha nová")}});
+    });
+    NodeAction(*window, QStringLiteral("Přidat knihu..."))->trigger();
+    tree->expandAll();
+    OpenNode(*window, QStringLiteral("KN - Kniha nová"));
+    NodeAction(*window, QStringLiteral("Smazat knihu"))->trigger();
+    EXPECT_FALSE(treeHolds(QStringLiteral("KN - Kniha nová"))) << Errors().toStdString();
+    EXPECT_EQ(
+        Query(QStringLiteral("SELECT COUNT(*) FROM SYS$BOOKS WHERE CODE = 'KN'"), QStringLiteral("Firma.fdb"))
+            .AsInt(),
+        0);
+
+    OpenNode(*window, QStringLiteral("Rok 2031"));
+    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+    NodeAction(*window, QStringLiteral("Smazat období"))->trigger();
+    EXPECT_FALSE(treeHolds(QStringLiteral("Rok 2031"))) << Errors().toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) FROM SYS$PERIODS"), QStringLiteral("Firma.fdb")).AsInt(),
+              0);
+}
+
 // The numbering of a book type: fully automatic numbering takes the following number and checks
 // duplicities without a choice; the defaults saved reach the type in the database.
 TEST_F(AdmWindowTest, BookTypeDefaultsFollowTheNumberingChoiceAndAreSaved)
