@@ -6,15 +6,17 @@
 #include "telefony/forms/tel_grid_MojeTelefony.h"
 
 #include "repository/editors/rps_EditForm.h"
+#include "repository/editors/rps_MDEditForm.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "TestEnvironment.h"
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_Form.h"
 #include "appframe/models/ac_Reports.h"
 #include "appframe/models/ac_ppReport.h"
+#include "appframe/ui/ac_Form.h"
 
 #include "report/Document.h"
+#include "ui/GridView.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -173,6 +175,45 @@ TEST_F(TelOwnBookForOthersTest, WhoActsForOthersOpensAnotherUsersBook)
     QCoreApplication::processEvents();
     EXPECT_EQ(ShownTexts(*numbers, QStringLiteral("TELEFON")), QStringList{QStringLiteral("777000111")});
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// In Svoboda's book Novák, acting for others, assigns Svoboda's number to Svoboda's contact in the
+// number's editor: the assignment is stored as in a book of his own.
+TEST_F(TelOwnBookForOthersTest, WhoActsForOthersAssignsANumberToAContactOfAnotherUsersBook)
+{
+    auto* numbers = qobject_cast<TTelGridMojeTelefony*>(OpenList(QStringLiteral("TTelGridMojeTelefony")));
+    ASSERT_NE(numbers, nullptr) << Errors().toStdString();
+    auto* users = numbers->findChild<QComboBox*>(QStringLiteral("fbcUsers"));
+    ASSERT_NE(users, nullptr);
+    Activate(numbers);
+    users->setFocus();
+    QTest::keyClicks(users, QStringLiteral("Svo"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Focus(*numbers, QStringLiteral("TELEFON"), QStringLiteral("777000111")));
+    Activate(numbers);
+    numbers->GridTV()->setFocus();
+    Press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    TrpsMDEditForm* number = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->inherits("TTelEditMojeTelefony") && widget->isVisible())
+            number = qobject_cast<TrpsMDEditForm*>(widget);
+    ASSERT_NE(number, nullptr) << Errors().toStdString();
+    forms << number;
+    Activate(number);
+    number->actNewDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    Choose(number, "lcSubjekt", QStringLiteral("Svobodov"));
+    number->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT O.PRIJMENI FROM GLO_SUBJEKTY_TELEFONY ST "
+                                       "JOIN GLO_SUBJEKTY S ON S.ID = ST.ID_SUBJEKTU "
+                                       "JOIN GLO_OSOBY_VSECHNY O ON O.ID = S.ID_OSOBY "
+                                       "JOIN V_GLO_TELEFONY T ON T.ID = ST.ID_TELEFONU "
+                                       "WHERE T.TELEFON = '777000111'"))
+                  .AsString(),
+              QStringLiteral("Svobodova"));
 }
 
 } // namespace kis::test
