@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 namespace kis::test {
@@ -149,6 +150,13 @@ TEST_F(TelOwnBookForOthersTest, WhoActsForOthersOpensAnotherUsersBook)
 {
     auto* contacts = qobject_cast<TTelGridMojeOsoby*>(OpenList(QStringLiteral("TTelGridMojeOsoby")));
     ASSERT_NE(contacts, nullptr) << Errors().toStdString();
+    // A private book has nothing to approve, even for who may approve the company's persons.
+    QMenu* functions = contacts->findChild<QMenu*>(QStringLiteral("siFunkce"));
+    ASSERT_NE(functions, nullptr);
+    for (const QAction* item : functions->actions())
+        EXPECT_FALSE(item->isVisible() && (item->objectName() == QLatin1String("actSchvalit") ||
+                                           item->objectName() == QLatin1String("actZrusitSchvaleni")))
+            << item->text().toStdString();
     auto* users = contacts->findChild<QComboBox*>(QStringLiteral("fbcUsers"));
     ASSERT_NE(users, nullptr);
     EXPECT_EQ(users->itemText(0), QStringLiteral("[Vlastní]"));
