@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -171,6 +172,19 @@ void TTelEditDatoveVyuctovani::DoMainQueryAfterInsert(kis::data::DataSet& dataSe
     dataSet.FieldByName(QStringLiteral("DATUM")).SetValue(QDateTime::currentDateTime());
 }
 
+void TTelEditDatoveVyuctovani::DataCancel()
+{
+    const bool callsDeleted = std::exchange(m_callsDeleted, false);
+    TrpsMDEditForm::DataCancel();
+    // The deletion is undone with the change of operator: the calls are shown again, and a
+    // further change of operator asks about them again.
+    if (callsDeleted && m_calls.Query->Active()) {
+        DetailDataClose();
+        DetailDataOpen();
+        UpdateImportAction();
+    }
+}
+
 bool TTelEditDatoveVyuctovani::CanImport() const
 {
     const TacQuery* calls = m_calls.Query;
@@ -228,6 +242,7 @@ void TTelEditDatoveVyuctovani::SmazaniHovoru()
         deleteCalls.ParamByName(QStringLiteral("AID"))
             .SetValue(qMain()->FieldByName(QStringLiteral("ID")).Value());
         deleteCalls.ExecProc();
+        m_callsDeleted = true;
         // The new operator is the record's before the detail is read again and the controls follow
         // the record.
         if (qMain()->State() == kis::data::DataSetState::Browse)

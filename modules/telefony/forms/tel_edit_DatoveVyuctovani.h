@@ -49,6 +49,7 @@ protected:
     void BuildMenu() override;
     void BuildToolbars() override;
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
+    void DataCancel() override;
     bool OnNewDetailRecordUpdate() const override { return false; }
     bool OnDuplicateDetailRecordUpdate() const override { return false; }
     bool OnDeleteDetailRecordUpdate() const override { return false; }
@@ -64,4 +65,6 @@ private:
     QAction* m_actTelHovoryImport;
     bool m_informationAllowed = false;
     bool m_deletingCalls = false;
+    // Calls deleted with a change of operator that is not saved yet.
+    bool m_callsDeleted = false;
 };

@@ -55,10 +55,11 @@ TTelGridMojeOsoby::TTelGridMojeOsoby(QObject* owner, const TVarList* parameters,
     });
 }
 
-void TTelGridMojeOsoby::BuildMenu()
+void TTelGridMojeOsoby::SetRights()
 {
-    TGloGridCustomOsoby::BuildMenu();
-    // Approval is the company register's business, not that of a private book.
+    TGloGridCustomOsoby::SetRights();
+    // Approval is the company register's business, not that of a private book, whoever may approve
+    // there: hidden after the rights have shown it.
     for (QAction* action : {actSchvalit(), actZrusitSchvaleni()})
         if (action)
             action->setVisible(false);

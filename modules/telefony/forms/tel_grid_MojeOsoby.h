@@ -16,7 +16,7 @@ public:
     TTelBookOwner& Owner() const { return *m_owner; }
 
 protected:
-    void BuildMenu() override;
+    void SetRights() override;
     void BuildToolbars() override;
     void FilterDataset() override;
 

@@ -430,6 +430,22 @@ TEST_F(TelImportWindowsTest, TheStatementEditorImportsIntoItsStatementAndDeletes
     }
     EXPECT_NE(operators->DisplayText(), stored);
     EXPECT_EQ(editor->qDetail()->RecordCount(), 0);
+
+    // Cancelling the change brings back the operator and the calls with it; saving it deletes them.
+    {
+        DialogAnswers cancel;
+        ClickToolButton(editor, editor->actCancelRecord());
+    }
+    EXPECT_EQ(operators->DisplayText(), stored);
+    EXPECT_EQ(editor->qDetail()->RecordCount(), calls + 4);
+    EXPECT_TRUE(editor->actTelHovoryImport()->isEnabled());
+    {
+        DialogAnswers agree([](const QString&) { return QStringLiteral("OK"); });
+        Choose(editor, "lcbxOperator", other);
+    }
+    ClickToolButton(editor, editor->actSaveRecord());
+    EXPECT_EQ(CallsOf(statement), 0);
+    EXPECT_EQ(editor->qDetail()->RecordCount(), 0);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 

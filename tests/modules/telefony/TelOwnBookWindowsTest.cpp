@@ -6,19 +6,22 @@
 #include "telefony/forms/tel_grid_MojeTelefony.h"
 
 #include "repository/editors/rps_EditForm.h"
+#include "repository/editors/rps_MDEditForm.h"
 #include "repository/lists/rps_GridForm.h"
 
 #include "TestEnvironment.h"
 #include "appframe/centre/ac_AppCentre.h"
-#include "appframe/ui/ac_Form.h"
 #include "appframe/models/ac_Reports.h"
 #include "appframe/models/ac_ppReport.h"
+#include "appframe/ui/ac_Form.h"
 
 #include "report/Document.h"
+#include "ui/GridView.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 namespace kis::test {
@@ -147,6 +150,13 @@ TEST_F(TelOwnBookForOthersTest, WhoActsForOthersOpensAnotherUsersBook)
 {
     auto* contacts = qobject_cast<TTelGridMojeOsoby*>(OpenList(QStringLiteral("TTelGridMojeOsoby")));
     ASSERT_NE(contacts, nullptr) << Errors().toStdString();
+    // A private book has nothing to approve, even for who may approve the company's persons.
+    QMenu* functions = contacts->findChild<QMenu*>(QStringLiteral("siFunkce"));
+    ASSERT_NE(functions, nullptr);
+    for (const QAction* item : functions->actions())
+        EXPECT_FALSE(item->isVisible() && (item->objectName() == QLatin1String("actSchvalit") ||
+                                           item->objectName() == QLatin1String("actZrusitSchvaleni")))
+            << item->text().toStdString();
     auto* users = contacts->findChild<QComboBox*>(QStringLiteral("fbcUsers"));
     ASSERT_NE(users, nullptr);
     EXPECT_EQ(users->itemText(0), QStringLiteral("[Vlastní]"));
@@ -173,6 +183,45 @@ TEST_F(TelOwnBookForOthersTest, WhoActsForOthersOpensAnotherUsersBook)
     QCoreApplication::processEvents();
     EXPECT_EQ(ShownTexts(*numbers, QStringLiteral("TELEFON")), QStringList{QStringLiteral("777000111")});
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// In Svoboda's book Novák, acting for others, assigns Svoboda's number to Svoboda's contact in the
+// number's editor: the assignment is stored as in a book of his own.
+TEST_F(TelOwnBookForOthersTest, WhoActsForOthersAssignsANumberToAContactOfAnotherUsersBook)
+{
+    auto* numbers = qobject_cast<TTelGridMojeTelefony*>(OpenList(QStringLiteral("TTelGridMojeTelefony")));
+    ASSERT_NE(numbers, nullptr) << Errors().toStdString();
+    auto* users = numbers->findChild<QComboBox*>(QStringLiteral("fbcUsers"));
+    ASSERT_NE(users, nullptr);
+    Activate(numbers);
+    users->setFocus();
+    QTest::keyClicks(users, QStringLiteral("Svo"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Focus(*numbers, QStringLiteral("TELEFON"), QStringLiteral("777000111")));
+    Activate(numbers);
+    numbers->GridTV()->setFocus();
+    Press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    TrpsMDEditForm* number = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->inherits("TTelEditMojeTelefony") && widget->isVisible())
+            number = qobject_cast<TrpsMDEditForm*>(widget);
+    ASSERT_NE(number, nullptr) << Errors().toStdString();
+    forms << number;
+    Activate(number);
+    number->actNewDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    Choose(number, "lcSubjekt", QStringLiteral("Svobodov"));
+    number->actSaveDetailRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT O.PRIJMENI FROM GLO_SUBJEKTY_TELEFONY ST "
+                                       "JOIN GLO_SUBJEKTY S ON S.ID = ST.ID_SUBJEKTU "
+                                       "JOIN GLO_OSOBY_VSECHNY O ON O.ID = S.ID_OSOBY "
+                                       "JOIN V_GLO_TELEFONY T ON T.ID = ST.ID_TELEFONU "
+                                       "WHERE T.TELEFON = '777000111'"))
+                  .AsString(),
+              QStringLiteral("Svobodova"));
 }
 
 } // namespace kis::test

@@ -2,8 +2,10 @@
 
 #include "telefony/forms/tel_PrepocitavaniHovoru.h"
 #include "telefony/forms/tel_grid_PrehledHovoru.h"
+#include "telefony/forms/tel_grid_VolanoZCisel.h"
 #include "telefony/tel_Registrar.h"
 
+#include "repository/editors/rps_EditForm.h"
 #include "repository/forms/rps_ClassCreator.h"
 #include "repository/lists/rps_GridForm.h"
 
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -57,6 +60,18 @@ protected:
     }
 
     QString Message(const char* key) const { return centre->GetMessage(QLatin1String(key)); }
+
+    // Yesterday's call from a number the firm's register does not know, imported from the exchange
+    // and not recalculated yet.
+    void CallFromANewNumber()
+    {
+        const int pbx = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY"));
+        Execute(QStringLiteral("Demo.fdb"),
+                QStringLiteral("EXECUTE PROCEDURE P_TEL_HOVORY_INSERT_PBX(NULL, %1, 3, '%2 10:00:00', 1.5, "
+                               "'+420777999888', NULL, 1, NULL, '101', NULL, 0, NULL, NULL, NULL, NULL)")
+                    .arg(pbx)
+                    .arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate)));
+    }
 
     // Which of the list's visible rows are painted as wanting attention, checked against what the
     // field says: the count of highlighted and of plain rows.
@@ -446,12 +461,7 @@ TEST_F(TelWindowsTest, TheActiveNumbersHighlightNumbersMissingFromTheRegister)
 {
     ActForOthers();
     ASSERT_FALSE(HasFatalFailure());
-    const int pbx = DemoInt(QStringLiteral("SELECT MIN(ID) FROM TEL_USTREDNY"));
-    Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral("EXECUTE PROCEDURE P_TEL_HOVORY_INSERT_PBX(NULL, %1, 3, '%2 10:00:00', 1.5, "
-                           "'+420777999888', NULL, 1, NULL, '101', NULL, 0, NULL, NULL, NULL, NULL)")
-                .arg(pbx)
-                .arg(QDate::currentDate().addDays(-1).toString(Qt::ISODate)));
+    CallFromANewNumber();
     TrpsGridForm* numbers = OpenList(QStringLiteral("TTelGridVolanoZCisel"));
     ASSERT_NE(numbers, nullptr) << Errors().toStdString();
     const QStringList shown = ShownTexts(*numbers, QStringLiteral("VOLANO_Z_CISLA"));
@@ -461,6 +471,60 @@ TEST_F(TelWindowsTest, TheActiveNumbersHighlightNumbersMissingFromTheRegister)
     EXPECT_GE(highlighted, 1);
     EXPECT_GT(plain, 0);
     EXPECT_TRUE(kis::test::SaveArtifact(*numbers, QStringLiteral("TTelGridVolanoZCisel_unregistered.png")));
+}
+
+// The new number is added to the register from the active numbers before any recalculation: the
+// editor offers its country and its number as the register keeps them, and once saved the row is
+// the registered number, to be edited and no more to be added.
+TEST_F(TelWindowsTest, ANumberMissingFromTheRegisterIsAddedWithItsCountryAndNumber)
+{
+    ActForOthers();
+    ASSERT_FALSE(HasFatalFailure());
+    CallFromANewNumber();
+    auto* numbers = qobject_cast<TTelGridVolanoZCisel*>(OpenList(QStringLiteral("TTelGridVolanoZCisel")));
+    ASSERT_NE(numbers, nullptr) << Errors().toStdString();
+    const auto rowOfTheNumber = [numbers] {
+        const QStringList shown = ShownTexts(*numbers, QStringLiteral("VOLANO_Z_CISLA"));
+        for (const QString& number : shown)
+            if (number.endsWith(QStringLiteral("777999888")))
+                return Focus(*numbers, QStringLiteral("VOLANO_Z_CISLA"), number);
+        return false;
+    };
+    ASSERT_TRUE(rowOfTheNumber());
+    Activate(numbers);
+    numbers->GridTV()->setFocus();
+    ASSERT_TRUE(WaitFor([numbers] { return numbers->actNewTelRecord->isEnabled(); }));
+    {
+        DialogAnswers confirm;
+        ClickToolButton(numbers, numbers->actNewTelRecord);
+        EXPECT_EQ(confirm.texts,
+                  QStringList{Message("messages.modules.telefony.confirmations.add_telephone_number")});
+    }
+    TrpsEditForm* editor = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* form = qobject_cast<TrpsEditForm*>(widget); form && form->isVisible())
+            editor = form;
+    ASSERT_NE(editor, nullptr) << Errors().toStdString();
+    forms << editor;
+    EXPECT_EQ(Item<kis::ui::LookupCombo>(editor, "lcPredvolba")->DisplayText(), QStringLiteral("+420"));
+    EXPECT_EQ(Item<QLineEdit>(editor, "edTelefon")->text(), QStringLiteral("777999888"));
+    Activate(editor);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoInt(QStringLiteral("SELECT COUNT(*) FROM GLO_TELEFONY_FIREMNI F "
+                                     "JOIN GLO_TELEFONY T ON T.ID = F.ID_TELEFONU "
+                                     "JOIN GLO_ZEME Z ON Z.ID = T.ID_ZEME "
+                                     "WHERE T.TELEFON = '777999888' AND Z.PREDVOLBA = '+420'")),
+              1);
+    editor->close();
+    QCoreApplication::processEvents();
+
+    numbers->RefreshData();
+    ASSERT_TRUE(rowOfTheNumber());
+    EXPECT_TRUE(WaitFor([numbers] {
+        return numbers->actEditTelRecord->isEnabled() && !numbers->actNewTelRecord->isEnabled();
+    }));
 }
 
 // The call overview's second view lays the calls out under the bands of the calling and the called
