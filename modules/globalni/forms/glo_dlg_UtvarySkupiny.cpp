@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTreeWidget>
 
 namespace {
 
@@ -48,6 +50,14 @@ TGloUtvarySkupiny::TGloUtvarySkupiny(QObject* owner, const TVarList* parameters,
     m_ui->GridTV->header()->setSectionResizeMode(NazevColumn, QHeaderView::Stretch);
     m_ui->GridTV->header()->setStretchLastSection(false);
     m_ui->GridTV->setColumnWidth(KodColumn, 70);
+    // The box is all there is to change in a row: the row entered by the keys or a click stands on
+    // it, so the space bar ticks and clears it.
+    QTreeWidget* groups = m_ui->GridTV;
+    connect(groups->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [groups](const QModelIndex& current) {
+                if (current.isValid() && current.column() != CheckColumn)
+                    groups->setCurrentIndex(current.siblingAtColumn(CheckColumn));
+            });
     m_actOk = GloDialogOkAction(*this, [this] { Apply(); });
     BindButton(Button1(), m_actOk);
     OnAfterInit = [this](QObject*) { ReadGroups(); };

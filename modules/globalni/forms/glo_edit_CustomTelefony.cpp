@@ -53,6 +53,9 @@ TGloEditCustomTelefony::TGloEditCustomTelefony(QObject* owner, const TVarList* p
     properties.AllowConfiguration = false;
     properties.AllowRelations = false;
     properties.SetStartControl(m_ui->edTelefon);
+    // A stored number has no control to enter: a click on its greyed items makes the number the
+    // record worked on again, for deleting it or starting a new one.
+    tsMain()->setFocusPolicy(Qt::ClickFocus);
     qMain()->AfterOpen = [](kis::data::DataSet& dataSet) {
         if (kis::data::Field* field = dataSet.FindField(QStringLiteral("TELEFON"))) {
             field->SetRequired(true);

@@ -760,9 +760,10 @@ TEST_F(GloRoadTest, TheRegistersShowTheirColumnsAndBarsByTheirCzechNames)
 // "Typ".
 TEST_F(GloRoadTest, TheFirmsListShowsALogoAndPreviewsItsPrintAndAFirmsNumbersNameTheirType)
 {
-    const QString firm = Stored(QStringLiteral("SELECT FIRST 1 F.ID FROM GLO_FIRMY F WHERE EXISTS (SELECT 1 FROM "
-                                               "GLO_SUBJEKTY_TELEFONY S WHERE S.ID_SUBJEKTU = F.ID_SUBJEKTU) "
-                                               "ORDER BY F.ID"));
+    const QString firm =
+        Stored(QStringLiteral("SELECT FIRST 1 F.ID FROM GLO_FIRMY F WHERE EXISTS (SELECT 1 FROM "
+                              "GLO_SUBJEKTY_TELEFONY S WHERE S.ID_SUBJEKTU = F.ID_SUBJEKTU) "
+                              "ORDER BY F.ID"));
     ASSERT_FALSE(firm.isEmpty());
     QImage logo(8, 8, QImage::Format_RGB32);
     logo.fill(Qt::red);
@@ -814,5 +815,38 @@ TEST_F(GloRoadTest, TheFirmsListShowsALogoAndPreviewsItsPrintAndAFirmsNumbersNam
     ASSERT_GE(type, 0);
     EXPECT_EQ(numbers->Column(type).Caption, QStringLiteral("Typ"));
     EXPECT_FALSE(numbers->View()->model()->index(0, type).data().toString().isEmpty());
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// A stored number has nothing to type into, but it is still the record of its window: a click on
+// its greyed number makes it the one the keys work on, and Ctrl+Del deletes it.
+TEST_F(GloRoadTest, AStoredPhoneNumberIsDeletedFromItsEditor)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("EXECUTE BLOCK AS BEGIN EXECUTE PROCEDURE P_GLO_TELEFONY_FIREMNI_INSERT("
+                           "GEN_ID(G_GLO_TELEFONY_FIREMNI_ID, 1), '777000111', "
+                           "(SELECT ID FROM GLO_ZEME WHERE ZKRATKA = 'CZ')); END"));
+    const QString stored = QStringLiteral(
+        "SELECT COUNT(*) FROM GLO_TELEFONY_FIREMNI F JOIN GLO_TELEFONY T ON T.ID = F.ID_TELEFONU "
+        "WHERE T.TELEFON = '777000111'");
+    ASSERT_EQ(Id(stored), 1);
+    auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridTelefony")));
+    ASSERT_NE(list, nullptr);
+    list->FetchAllRows();
+    ClickInto(list->Grid()->View());
+    ASSERT_TRUE(Focus(*list, QStringLiteral("TELEFON"), QStringLiteral("777000111")));
+    Press(QKeySequence(Qt::Key_Return));
+    auto* editor = qobject_cast<TrpsEditForm*>(Front());
+    ASSERT_NE(editor, nullptr);
+    auto* number = editor->findChild<QLineEdit*>(QStringLiteral("edTelefon"));
+    ASSERT_NE(number, nullptr);
+    EXPECT_FALSE(number->isEnabled());
+
+    QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(8, number->height() / 2));
+    QCoreApplication::processEvents();
+    DialogAnswers yes;
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(yes.texts.size(), 1) << yes.texts.join(u'|').toStdString();
+    EXPECT_EQ(Id(stored), 0);
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }

@@ -751,3 +751,46 @@ TEST_F(GloUserWindowsTest, TheStateComboOffersTheStatesOfTheTable)
     EXPECT_EQ(states->currentText(), QStringLiteral("Zařazeno"));
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
+
+// The groups of the selected units are ticked and cleared by the keys alone: a row entered with the
+// arrows takes the space bar on its box, and OK writes what the boxes say for both units.
+TEST_F(GloUserWindowsTest, TheGroupsOfTheSelectedUnitsAreTickedByTheKeys)
+{
+    const QString members =
+        QStringLiteral("SELECT LIST(U.KOD, ',') FROM (SELECT U.KOD FROM GLO_UTVARY_SKUPINY US "
+                       "JOIN GLO_UTVARY U ON U.ID = US.ID_GLO_UTVARY JOIN GLO_SKUPINY_UTVARU S ON S.ID = "
+                       "US.ID_GLO_SKUPINY_UTVARU "
+                       "WHERE S.KOD = '%1' AND U.KOD IN ('VYR', 'SERV') ORDER BY U.KOD) U");
+    ASSERT_EQ(DemoValue(members.arg(QStringLiteral("REZ"))).AsString(), QString());
+    ASSERT_EQ(DemoValue(members.arg(QStringLiteral("VYN"))).AsString(), QStringLiteral("SERV,VYR"));
+    TrpsGridForm* units = OpenList(QStringLiteral("TGloGridUtvary"));
+    ASSERT_TRUE(units && !units->CloseForm()) << Errors().toStdString();
+    Activate(units);
+    units->Grid()->View()->setFocus();
+    Select(*units, QStringLiteral("KOD"), {QStringLiteral("VYR"), QStringLiteral("SERV")});
+    units->UpdateActions();
+    QAction* assign = units->findChild<QAction*>(QStringLiteral("actUtvarySkupiny"));
+    ASSERT_TRUE(assign && assign->isEnabled());
+
+    QStringList seen;
+    WhenModal([&seen](QWidget* dialog) {
+        Activate(dialog);
+        auto* groups = dialog->findChild<QTreeWidget*>(QStringLiteral("GridTV"));
+        ASSERT_NE(groups, nullptr);
+        groups->setFocus();
+        // "Režijní útvary" first (by name), then "Výnosové útvary".
+        Press(Qt::Key_Home);
+        Press(Qt::Key_Space);
+        Press(Qt::Key_Down);
+        Press(Qt::Key_Space);
+        for (int row = 0; row < groups->topLevelItemCount(); ++row)
+            seen << groups->topLevelItem(row)->text(0) + u'=' +
+                        QString::number(groups->topLevelItem(row)->checkState(2));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    assign->trigger();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("REZ=2"), QStringLiteral("VYN=0")}));
+    EXPECT_EQ(DemoValue(members.arg(QStringLiteral("REZ"))).AsString(), QStringLiteral("SERV,VYR"));
+    EXPECT_EQ(DemoValue(members.arg(QStringLiteral("VYN"))).AsString(), QString());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
