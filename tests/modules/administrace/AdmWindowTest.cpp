@@ -24,6 +24,7 @@
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyInfos.h"
 
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
@@ -1438,5 +1439,59 @@ TEST_F(AdmWindowTest, UntickingOneRightChangesOnlyItsBitOfTheGrant)
     ClickCheckBox(rights, bits->index(2, 2));
     EXPECT_EQ(BitStates(bits).value(2), QStringLiteral("Smazání -+"));
     EXPECT_EQ(masks(), std::pair(granted & ~(bit << 2), deniedUnshown | (bit << 2)));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// The program the administrator works in prints with the company information of its own company
+// database: a version he adds, one whose change he saves and then cancels the dialog, and one he
+// deletes are what the program then holds, without connecting anew.
+TEST_F(AdmWindowTest, TheProgramFollowsTheCompanyInformationChangedInTheAdministration)
+{
+    ConnectFirma();
+    const auto valid = [this] {
+        const TacCompanyInfo* info =
+            centre->CompanyInfos() ? centre->CompanyInfos()->CompanyInfoByDate(QDateTime::currentDateTime())
+                                   : nullptr;
+        return info ? info->BusinessName() : QStringLiteral("(none)");
+    };
+    ASSERT_EQ(valid(), QStringLiteral("(none)"));
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    OpenNode(*window, QStringLiteral("Informace o společnosti"));
+
+    WhenModal([](QWidget* dialog) {
+        Type(dialog->findChild<QLineEdit*>(QStringLiteral("edBussinessName")),
+             QStringLiteral("Firma Nová s.r.o."));
+        Type(dialog->findChild<kis::ui::DateEdit*>(QStringLiteral("edValidFrom")),
+             QStringLiteral("1.1.2020"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Přidat informace o společnosti..."))->trigger();
+    EXPECT_EQ(valid(), QStringLiteral("Firma Nová s.r.o.")) << "added";
+
+    // Saved by its button, the dialog then cancelled.
+    QApplication::setActiveWindow(window);
+    ClickGridRow(*window, QStringLiteral("Firma Nová s.r.o."));
+    WhenModal([](QWidget* dialog) {
+        Type(dialog->findChild<QLineEdit*>(QStringLiteral("edBussinessName")),
+             QStringLiteral("Firma Jiná s.r.o."));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSaveInfo")), Qt::LeftButton);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+    });
+    ClickLink(*window, QStringLiteral("Vlastnosti informací o společnosti..."));
+    ASSERT_TRUE(WaitFor([&] { return pendingModalSteps == 0; }));
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT BUSINESS_NAME FROM COMPANY_INFO")).AsString(),
+              QStringLiteral("Firma Jiná s.r.o."));
+    EXPECT_EQ(valid(), QStringLiteral("Firma Jiná s.r.o.")) << "saved, then cancelled";
+    EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("Firma Jiná s.r.o.")});
+
+    QApplication::setActiveWindow(window);
+    ClickGridRow(*window, QStringLiteral("Firma Jiná s.r.o."));
+    DialogAnswers answers;
+    ClickLink(*window, QStringLiteral("Smazat informace o společnosti"));
+    ASSERT_TRUE(WaitFor([&] { return !answers.texts.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return GridTexts(*window, 2).isEmpty(); }));
+    EXPECT_EQ(valid(), QStringLiteral("(none)")) << "deleted";
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
