@@ -370,6 +370,68 @@ TEST_F(AdmWindowTest, ACompanyIsAddedOnlyWithBothNames)
         nullptr);
 }
 
+// The short name tells the companies apart wherever the user picks one: the company dialog refuses
+// the short name of another company, for a new company and for a renamed one, and keeps itself
+// open on it; a company keeps its own short name when only its full name changes.
+TEST_F(AdmWindowTest, TheCompanyDialogRefusesTheShortNameOfAnotherCompany)
+{
+    Execute(QStringLiteral("Settings.fdb"),
+            QStringLiteral("INSERT INTO COMPANY (NAME, SHORT_NAME) VALUES ('Sady Mělník a.s.', 'Sady')"));
+    struct Case
+    {
+        QString node;   // opened in the tree
+        QString action; // of its navigation group
+        QString name, shortName;
+        QString refusal; // none: saved
+    };
+    const QString taken = QStringLiteral("Společnost s tímto zkráceným názvem už existuje!");
+    const std::vector<Case> cases{
+        {QStringLiteral("Společnosti"), QStringLiteral("Přidat společnost..."),
+         QStringLiteral("Jiná firma s.r.o."), QStringLiteral("Firma"), taken},
+        {QStringLiteral("Sady"), QStringLiteral("Vlastnosti společnosti..."),
+         QStringLiteral("Sady Mělník a.s."), QStringLiteral("Firma"), taken},
+        {QStringLiteral("Firma"), QStringLiteral("Vlastnosti společnosti..."),
+         QStringLiteral("Firma Nová s.r.o."), QStringLiteral("Firma"), QString()},
+    };
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.node + u' ' + c.action).toStdString());
+        QApplication::setActiveWindow(window);
+        OpenNode(*window, c.node);
+        QStringList refusals;
+        bool focusOnShortName = false;
+        WhenModal([&](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edCompanyName"));
+            auto* shortName = dialog->findChild<QLineEdit*>(QStringLiteral("edShortName"));
+            Type(name, c.name);
+            Type(shortName, c.shortName);
+            if (!c.refusal.isEmpty())
+                WhenModal(
+                    [&, dialog, shortName](QWidget* box) {
+                        refusals << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+                        QTimer::singleShot(0, dialog, [&, dialog, shortName] {
+                            focusOnShortName = dialog->isVisible() && dialog->focusWidget() == shortName;
+                            dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+                        });
+                    },
+                    dialog);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        NodeAction(*window, c.action)->trigger();
+        ASSERT_TRUE(WaitFor([&] { return pendingModalSteps == 0; }));
+        EXPECT_EQ(refusals, c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        EXPECT_EQ(focusOnShortName, !c.refusal.isEmpty());
+    }
+    EXPECT_EQ(
+        SettingsValue(QStringLiteral("SELECT LIST(SHORT_NAME || '/' || NAME, ', ') FROM (SELECT SHORT_NAME, "
+                                     "NAME FROM COMPANY ORDER BY SHORT_NAME)"))
+            .AsString(),
+        QStringLiteral("Firma/Firma Nová s.r.o., Sady/Sady Mělník a.s."));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
 // A company that still has a database is not deleted; "Settings" is no company database's name.
 TEST_F(AdmWindowTest, ACompanyWithADatabaseStaysAndNoDatabaseIsCalledSettings)
 {
