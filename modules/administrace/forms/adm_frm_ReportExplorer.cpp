@@ -920,9 +920,13 @@ void TadmReportExplorer::DropOn(TReportDragSource source, QTreeWidgetItem* targe
         if (!dragged)
             return;
         const int draggedID = dragged->ID;
+        const int fromID = dragged->IDParent;
         if (reports->Folders()->MoveFolderToFolder(draggedID, targetID)) {
             FillTree();
             SetCurrentFolder(reports->Folders()->ItemsByID(draggedID));
+        } else if (TacReportFolder* refused = reports->Folders()->ItemsByID(draggedID)) {
+            // The folder stays where it is stored, also for the full names of its reports.
+            refused->SetIDParent(fromID);
         }
         return;
     }

@@ -296,6 +296,58 @@ TEST_F(ReportExplorerTest, AFolderWhoseGrantsGiveOnlyReadingRefusesTheRenameAndK
     EXPECT_EQ(explorer->CurrentFolder()->Caption, QStringLiteral("Společné registry"));
 }
 
+// Novák drags a folder out of one whose grants give him only reading: the database refuses the move,
+// and the folder stays where it is stored, in the tree the window draws afterwards and in the full
+// names by which the program finds its reports.
+TEST_F(ReportExplorerTest, AFolderMoveTheDatabaseRefusesLeavesTheFolderWhereItIsStored)
+{
+    Execute(Demo, QStringLiteral("INSERT INTO SYS$REPORT_FOLDERS (NAME, CAPTION, ID_PARENT) SELECT 'Pod', "
+                                 "'Podsložka', ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony'"));
+    GrantOnFolder(QStringLiteral("Telefony"), 1);
+    Reports().SetActive(false);
+    Reports().SetActive(true);
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(explorer->Mode(), remEdit);
+    QTreeWidget* tree = explorer->FoldersTree();
+    tree->expandAll();
+    // An empty folder: no report to wait for.
+    QTreeWidgetItem* sub = Node(*explorer, QStringLiteral("Podsložka"));
+    ASSERT_NE(sub, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(sub).center());
+    ASSERT_TRUE(kis::test::WaitFor([&] {
+        return explorer->CurrentFolder() && explorer->CurrentFolder()->Caption == QStringLiteral("Podsložka");
+    }));
+    const int id = explorer->CurrentFolder()->ID;
+    QTreeWidgetItem* registers = Node(*explorer, QStringLiteral("Společné registry"));
+    ASSERT_TRUE(explorer->CanDropOn(rdsFolders, registers));
+    explorer->DropOn(rdsFolders, registers);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("nemá právo měnit tiskové sestavy")))
+        << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT P.NAME FROM SYS$REPORT_FOLDERS F JOIN SYS$REPORT_FOLDERS P ON "
+                                       "P.ID = F.ID_PARENT WHERE F.ID = %1")
+                            .arg(id))
+                  .AsString(),
+              QStringLiteral("Telefony"));
+    ASSERT_NE(Reports().Folders()->ItemsByID(id), nullptr);
+    EXPECT_EQ(Reports().Folders()->ItemsByID(id)->FullName(), QStringLiteral("Telefony.Pod"));
+
+    // The refused change of another folder draws the tree anew.
+    OpenFolder(*explorer, QStringLiteral("Telefony"));
+    explorer->FoldersTree()->setFocus();
+    WhenModal([](QWidget* dialog) {
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1")),
+                          QStringLiteral("Hovory"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::keyClick(explorer->FoldersTree(), Qt::Key_Return);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    QTreeWidgetItem* moved = Node(*explorer, QStringLiteral("Podsložka"));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->parent(), nullptr);
+    EXPECT_EQ(moved->parent()->text(0), QStringLiteral("Telefony"));
+}
+
 // Novák may open a system report's properties, but the database keeps the report the
 // administrators': his new caption, refused, is neither stored nor shown, not even in the list.
 TEST_F(ReportExplorerTest, AReportChangeTheDatabaseRefusesLeavesTheReportAsStored)
