@@ -31,10 +31,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -502,6 +504,66 @@ TEST_F(ReportExplorerAdminTest, ThePropertiesOfAReportMakeTheRoundTripThroughThe
     EXPECT_EQ(parameters->front().Caption, QStringLiteral("Ke dni"));
     EXPECT_EQ(parameters->front().DataType, type) << "a type the list does not name is kept";
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// The designer refuses to store a query that writes; the administrator then closes it without saving.
+// What he discarded is nowhere: the report's properties show the stored query and save his new
+// caption, and the database keeps the stored layout and queries.
+TEST_F(ReportExplorerAdminTest, ADesignTheDatabaseRefusedAndTheAdministratorDiscardedIsNotKept)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    FindReport(*explorer, QStringLiteral("Karta f"), QStringLiteral("Karta firmy"));
+    const int id = explorer->CurrentReport()->ID;
+    const QString stored = QStringLiteral("SELECT %1 FROM SYS$REPORTS WHERE ID = %2");
+    const QByteArray layout = DemoValue(stored.arg(QStringLiteral("REPORT")).arg(id)).AsBytes();
+    const QByteArray queries = DemoValue(stored.arg(QStringLiteral("REPORT_QUERIES")).arg(id)).AsBytes();
+    QString firstQuery;
+    WhenModal([&](QWidget* designer) {
+        auto* list = designer->findChild<QListWidget*>(QStringLiteral("lstQueries"));
+        auto* sql = designer->findChild<QPlainTextEdit*>(QStringLiteral("edQuerySql"));
+        ASSERT_GT(list->count(), 0);
+        list->setCurrentRow(0);
+        firstQuery = list->item(0)->text();
+        sql->setFocus();
+        sql->selectAll();
+        QTest::keyClicks(sql, QStringLiteral("DELETE FROM GLO_FIRMY"));
+        Activate(designer);
+        QTest::keyClick(sql, Qt::Key_S, Qt::ControlModifier);
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("No"))->click(); },
+                  designer);
+        designer->close();
+    });
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("SELECT"))) << Errors().toStdString();
+    shown.texts.clear();
+
+    QString shownQuery;
+    WhenModal([&](QWidget* dialog) {
+        auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 0) && grid->item(row, 0)->text() == firstQuery)
+                shownQuery = grid->item(row, 1)->text();
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1")),
+                          QStringLiteral("Karta odběratele"));
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); },
+                  dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    Activate(explorer);
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_FALSE(shownQuery.isEmpty());
+    EXPECT_FALSE(shownQuery.contains(QStringLiteral("DELETE"))) << shownQuery.toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("CAPTION")).arg(id)).AsString(),
+              QStringLiteral("Karta odběratele"));
+    EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("REPORT")).arg(id)).AsBytes(), layout);
+    EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("REPORT_QUERIES")).arg(id)).AsBytes(), queries);
 }
 
 // The folder dialog: OK waits for a change when editing, and the new caption reaches the database.
