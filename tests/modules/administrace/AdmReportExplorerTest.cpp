@@ -566,6 +566,42 @@ TEST_F(ReportExplorerAdminTest, ADesignTheDatabaseRefusedAndTheAdministratorDisc
     EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("REPORT_QUERIES")).arg(id)).AsBytes(), queries);
 }
 
+// A new report whose query the database refuses is not made: neither the database nor the list keeps
+// a half-made report under the default name or under the name typed.
+TEST_F(ReportExplorerAdminTest, ANewReportTheDatabaseRefusesIsNotMade)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Telefony"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM SYS$REPORTS");
+    const int before = DemoValue(count).AsInt();
+    const int listed = Reports().Count();
+    WhenModal([](QWidget* dialog) {
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit2")),
+                          QStringLiteral("Nova"));
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1")),
+                          QStringLiteral("Nová sestava"));
+        auto* queries = dialog->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        const int last = queries->rowCount() - 1;
+        queries->setItem(last, 0, new QTableWidgetItem(QStringLiteral("Firmy")));
+        queries->setItem(last, 1, new QTableWidgetItem(QStringLiteral("DELETE FROM GLO_FIRMY")));
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); },
+                  dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("SELECT"))) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(count).AsInt(), before);
+    EXPECT_EQ(Reports().Count(), listed);
+    QStringList captions;
+    const QAbstractItemModel* rows = explorer->ReportsGrid()->SourceModel();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        captions << rows->index(row, 2).data().toString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("Nová sestava"))) << captions.join(u'|').toStdString();
+}
+
 // The folder dialog: OK waits for a change when editing, and the new caption reaches the database.
 TEST_F(ReportExplorerAdminTest, TheFolderDialogSavesTheChangedCaption)
 {
