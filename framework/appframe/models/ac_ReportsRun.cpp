@@ -373,13 +373,19 @@ bool TacReports::SaveDesignerReport()
     QByteArray* layout = report->GetReport();
     if (!layout)
         return false;
+    QByteArray* queries = m_designer ? report->GetReportQueries() : nullptr;
+    // What the database refuses is not kept as stored: the next run and save take the stored one.
+    const QByteArray storedLayout = *layout;
+    const QByteArray storedQueries = queries ? *queries : QByteArray();
     *layout = m_output->SaveTemplate();
-    if (m_designer) {
-        if (QByteArray* queries = report->GetReportQueries())
-            *queries = kis::report::FormatReportQueries(m_designer->Queries());
-    }
-    if (!report->Update())
+    if (queries)
+        *queries = kis::report::FormatReportQueries(m_designer->Queries());
+    if (!report->Update()) {
+        *layout = storedLayout;
+        if (queries)
+            *queries = storedQueries;
         return false;
+    }
     m_output->SetModified(false);
     report->SetSourceReportTemplateLoaded(false);
     return true;

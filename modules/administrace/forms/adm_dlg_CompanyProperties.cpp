@@ -70,6 +70,17 @@ bool TAdmDlgCompanyProperties::Save()
         Focus(shortName.isEmpty() ? m_ui->edShortName : m_ui->edCompanyName);
         return false;
     }
+    const TacCompany* edited = m_company ? m_company->Company() : nullptr;
+    const TacCompanies* companies =
+        m_new ? (m_companies ? m_companies->Companies() : nullptr) : (edited ? edited->Owner() : nullptr);
+    // The short name tells the companies apart, as the configuration wizard holds too.
+    for (int i = 0; companies && i < companies->GetCount(); ++i)
+        if (const TacCompany* other = companies->GetCompany(i);
+            other != edited && other->ShortName() == shortName) {
+            acErrorMessage(AdmMessage(QStringLiteral("errors.CWCompanyAlreadyExistsError")));
+            Focus(m_ui->edShortName);
+            return false;
+        }
     try {
         if (m_new) {
             if (!m_companies || !m_companies->Companies()->NewCompany(name, shortName))

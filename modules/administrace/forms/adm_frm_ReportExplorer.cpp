@@ -920,9 +920,13 @@ void TadmReportExplorer::DropOn(TReportDragSource source, QTreeWidgetItem* targe
         if (!dragged)
             return;
         const int draggedID = dragged->ID;
+        const int fromID = dragged->IDParent;
         if (reports->Folders()->MoveFolderToFolder(draggedID, targetID)) {
             FillTree();
             SetCurrentFolder(reports->Folders()->ItemsByID(draggedID));
+        } else if (TacReportFolder* refused = reports->Folders()->ItemsByID(draggedID)) {
+            // The folder stays where it is stored, also for the full names of its reports.
+            refused->SetIDParent(fromID);
         }
         return;
     }
@@ -1145,9 +1149,20 @@ void TadmReportExplorer::ShowReportDialog(int mode, TacReport* report)
         } else if (mode == rpNew) {
             if (TacReport* created = reports->Insert(m_currentFolder->ID)) {
                 const int id = created->ID;
+                const TReportProperties stored(*created);
+                bool saved = false;
+                // A report whose values the database refuses is not made: the half of it the
+                // insert stored goes again, or else shows what is stored.
+                const auto unmake = qScopeGuard([&] {
+                    const int index = saved ? -1 : reports->IndexByID(id);
+                    if (index >= 0 && !reports->Delete(index))
+                        if (TacReport* kept = reports->ItemsByID(id))
+                            stored.RestoreTo(*kept);
+                });
                 ApplyReportValues(*created, result);
                 m_parameters.clear();
-                if (created->Update())
+                saved = created->Update();
+                if (saved)
                     reports->EditReport(id, nullptr);
             }
         }

@@ -44,9 +44,10 @@ TaoInfos::TaoInfos(TrpsAdminObject* parent) : TrpsAdminObject(parent)
     }
     AddAction(Caption("InfoAddCaption"), 110, [this] {
         AdmGuarded(this, [this] {
-            if (AdmShowModal(*this, InfoPropertiesClass,
-                             {{"Infos", ObjectID()}, {"New", true}, {"IconID", 105}}) == mrOk)
-                Refresh();
+            // The dialog's own button stores the version before OK or Cancel.
+            AdmShowModal(*this, InfoPropertiesClass, {{"Infos", ObjectID()}, {"New", true}, {"IconID", 105}});
+            ReloadApplicationInfos();
+            Refresh();
         });
     });
 }
@@ -75,6 +76,21 @@ TrpsAdminObject* TaoInfos::InfoNode(int infoID) const
         if (auto* info = qobject_cast<TaoInfo*>(GetItem(i)); info && info->InfoID() == infoID)
             return info;
     return nullptr;
+}
+
+void TaoInfos::ReloadApplicationInfos()
+{
+    try {
+        TacCompanyInfos* current = AppCentre ? AppCentre->CompanyInfos() : nullptr;
+        const TaoDatabase* database = DatabaseNode();
+        if (current && database && AppCentre->Companies() &&
+            AppCentre->Companies()->DatabaseByID(database->ID()) && current->DatabaseID() == database->ID()) {
+            current->SetActive(false);
+            current->SetActive(true);
+        }
+    } catch (const std::exception& error) {
+        acShowDatabaseException(error, QString(), this);
+    }
 }
 
 void TaoInfos::Refresh()
@@ -166,6 +182,7 @@ void TaoInfo::Delete()
         return;
     }
     SetChanged(true);
+    infos->ReloadApplicationInfos();
     for (int i = 0; i < infos->GetItemsCount(); ++i)
         if (infos->GetItem(i) == this) {
             infos->DeleteItem(i); // frees this node
@@ -176,25 +193,10 @@ void TaoInfo::Delete()
 void TaoInfo::ShowProperties()
 {
     AdmGuarded(this, [this] {
-        if (AdmShowModal(*this, InfoPropertiesClass,
-                         {{"Info", ObjectID()}, {"New", false}, {"IconID", 105}}) != mrOk)
-            return;
-        const TaoInfos* infos = InfosNode();
-        if (!infos)
-            return;
-        // The running application reads the information of its own company database anew.
-        try {
-            TacCompanyInfos* current = AppCentre ? AppCentre->CompanyInfos() : nullptr;
-            const TaoDatabase* database = infos->DatabaseNode();
-            if (current && database && AppCentre->Companies() &&
-                AppCentre->Companies()->DatabaseByID(database->ID()) &&
-                current->DatabaseID() == database->ID()) {
-                current->SetActive(false);
-                current->SetActive(true);
-            }
-        } catch (const std::exception& error) {
-            acShowDatabaseException(error, QString(), this);
-        }
+        // The dialog's own buttons store the version and its logo before OK or Cancel.
+        AdmShowModal(*this, InfoPropertiesClass, {{"Info", ObjectID()}, {"New", false}, {"IconID", 105}});
+        if (TaoInfos* infos = InfosNode())
+            infos->ReloadApplicationInfos();
         Refresh();
     });
 }

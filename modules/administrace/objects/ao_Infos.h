@@ -32,6 +32,8 @@ public:
     TacCompanyInfos* Infos() const { return m_infos; }
     // The child of the information; none when there is none.
     TrpsAdminObject* InfoNode(int infoID) const;
+    // The program working in this company database reads its information anew.
+    void ReloadApplicationInfos();
 
 private:
     TacCompanyInfos* m_infos = nullptr;

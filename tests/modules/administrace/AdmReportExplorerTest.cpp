@@ -31,10 +31,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -296,6 +298,58 @@ TEST_F(ReportExplorerTest, AFolderWhoseGrantsGiveOnlyReadingRefusesTheRenameAndK
     EXPECT_EQ(explorer->CurrentFolder()->Caption, QStringLiteral("Společné registry"));
 }
 
+// Novák drags a folder out of one whose grants give him only reading: the database refuses the move,
+// and the folder stays where it is stored, in the tree the window draws afterwards and in the full
+// names by which the program finds its reports.
+TEST_F(ReportExplorerTest, AFolderMoveTheDatabaseRefusesLeavesTheFolderWhereItIsStored)
+{
+    Execute(Demo, QStringLiteral("INSERT INTO SYS$REPORT_FOLDERS (NAME, CAPTION, ID_PARENT) SELECT 'Pod', "
+                                 "'Podsložka', ID FROM SYS$REPORT_FOLDERS WHERE NAME = 'Telefony'"));
+    GrantOnFolder(QStringLiteral("Telefony"), 1);
+    Reports().SetActive(false);
+    Reports().SetActive(true);
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_EQ(explorer->Mode(), remEdit);
+    QTreeWidget* tree = explorer->FoldersTree();
+    tree->expandAll();
+    // An empty folder: no report to wait for.
+    QTreeWidgetItem* sub = Node(*explorer, QStringLiteral("Podsložka"));
+    ASSERT_NE(sub, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(sub).center());
+    ASSERT_TRUE(kis::test::WaitFor([&] {
+        return explorer->CurrentFolder() && explorer->CurrentFolder()->Caption == QStringLiteral("Podsložka");
+    }));
+    const int id = explorer->CurrentFolder()->ID;
+    QTreeWidgetItem* registers = Node(*explorer, QStringLiteral("Společné registry"));
+    ASSERT_TRUE(explorer->CanDropOn(rdsFolders, registers));
+    explorer->DropOn(rdsFolders, registers);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("nemá právo měnit tiskové sestavy")))
+        << Errors().toStdString();
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT P.NAME FROM SYS$REPORT_FOLDERS F JOIN SYS$REPORT_FOLDERS P ON "
+                                       "P.ID = F.ID_PARENT WHERE F.ID = %1")
+                            .arg(id))
+                  .AsString(),
+              QStringLiteral("Telefony"));
+    ASSERT_NE(Reports().Folders()->ItemsByID(id), nullptr);
+    EXPECT_EQ(Reports().Folders()->ItemsByID(id)->FullName(), QStringLiteral("Telefony.Pod"));
+
+    // The refused change of another folder draws the tree anew.
+    OpenFolder(*explorer, QStringLiteral("Telefony"));
+    explorer->FoldersTree()->setFocus();
+    WhenModal([](QWidget* dialog) {
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1")),
+                          QStringLiteral("Hovory"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::keyClick(explorer->FoldersTree(), Qt::Key_Return);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    QTreeWidgetItem* moved = Node(*explorer, QStringLiteral("Podsložka"));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved->parent(), nullptr);
+    EXPECT_EQ(moved->parent()->text(0), QStringLiteral("Telefony"));
+}
+
 // Novák may open a system report's properties, but the database keeps the report the
 // administrators': his new caption, refused, is neither stored nor shown, not even in the list.
 TEST_F(ReportExplorerTest, AReportChangeTheDatabaseRefusesLeavesTheReportAsStored)
@@ -450,6 +504,102 @@ TEST_F(ReportExplorerAdminTest, ThePropertiesOfAReportMakeTheRoundTripThroughThe
     EXPECT_EQ(parameters->front().Caption, QStringLiteral("Ke dni"));
     EXPECT_EQ(parameters->front().DataType, type) << "a type the list does not name is kept";
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// The designer refuses to store a query that writes; the administrator then closes it without saving.
+// What he discarded is nowhere: the report's properties show the stored query and save his new
+// caption, and the database keeps the stored layout and queries.
+TEST_F(ReportExplorerAdminTest, ADesignTheDatabaseRefusedAndTheAdministratorDiscardedIsNotKept)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    FindReport(*explorer, QStringLiteral("Karta f"), QStringLiteral("Karta firmy"));
+    const int id = explorer->CurrentReport()->ID;
+    const QString stored = QStringLiteral("SELECT %1 FROM SYS$REPORTS WHERE ID = %2");
+    const QByteArray layout = DemoValue(stored.arg(QStringLiteral("REPORT")).arg(id)).AsBytes();
+    const QByteArray queries = DemoValue(stored.arg(QStringLiteral("REPORT_QUERIES")).arg(id)).AsBytes();
+    QString firstQuery;
+    WhenModal([&](QWidget* designer) {
+        auto* list = designer->findChild<QListWidget*>(QStringLiteral("lstQueries"));
+        auto* sql = designer->findChild<QPlainTextEdit*>(QStringLiteral("edQuerySql"));
+        ASSERT_GT(list->count(), 0);
+        list->setCurrentRow(0);
+        firstQuery = list->item(0)->text();
+        sql->setFocus();
+        sql->selectAll();
+        QTest::keyClicks(sql, QStringLiteral("DELETE FROM GLO_FIRMY"));
+        Activate(designer);
+        QTest::keyClick(sql, Qt::Key_S, Qt::ControlModifier);
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("No"))->click(); },
+                  designer);
+        designer->close();
+    });
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("SELECT"))) << Errors().toStdString();
+    shown.texts.clear();
+
+    QString shownQuery;
+    WhenModal([&](QWidget* dialog) {
+        auto* grid = dialog->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        for (int row = 0; row < grid->rowCount(); ++row)
+            if (grid->item(row, 0) && grid->item(row, 0)->text() == firstQuery)
+                shownQuery = grid->item(row, 1)->text();
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1")),
+                          QStringLiteral("Karta odběratele"));
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); },
+                  dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    Activate(explorer);
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_FALSE(shownQuery.isEmpty());
+    EXPECT_FALSE(shownQuery.contains(QStringLiteral("DELETE"))) << shownQuery.toStdString();
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("CAPTION")).arg(id)).AsString(),
+              QStringLiteral("Karta odběratele"));
+    EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("REPORT")).arg(id)).AsBytes(), layout);
+    EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("REPORT_QUERIES")).arg(id)).AsBytes(), queries);
+}
+
+// A new report whose query the database refuses is not made: neither the database nor the list keeps
+// a half-made report under the default name or under the name typed.
+TEST_F(ReportExplorerAdminTest, ANewReportTheDatabaseRefusesIsNotMade)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Telefony"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM SYS$REPORTS");
+    const int before = DemoValue(count).AsInt();
+    const int listed = Reports().Count();
+    WhenModal([](QWidget* dialog) {
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit2")),
+                          QStringLiteral("Nova"));
+        kis::test::Retype(dialog->findChild<QLineEdit*>(QStringLiteral("cxTextEdit1")),
+                          QStringLiteral("Nová sestava"));
+        auto* queries = dialog->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        const int last = queries->rowCount() - 1;
+        queries->setItem(last, 0, new QTableWidgetItem(QStringLiteral("Firmy")));
+        queries->setItem(last, 1, new QTableWidgetItem(QStringLiteral("DELETE FROM GLO_FIRMY")));
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); },
+                  dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(Errors().contains(QStringLiteral("SELECT"))) << Errors().toStdString();
+    EXPECT_EQ(DemoValue(count).AsInt(), before);
+    EXPECT_EQ(Reports().Count(), listed);
+    QStringList captions;
+    const QAbstractItemModel* rows = explorer->ReportsGrid()->SourceModel();
+    for (int row = 0; row < rows->rowCount(); ++row)
+        captions << rows->index(row, 2).data().toString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("Nová sestava"))) << captions.join(u'|').toStdString();
 }
 
 // The folder dialog: OK waits for a change when editing, and the new caption reaches the database.

@@ -24,6 +24,7 @@
 #include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyInfos.h"
 
 #include "ui/DateEdit.h"
 #include "ui/Grid.h"
@@ -367,6 +368,68 @@ TEST_F(AdmWindowTest, ACompanyIsAddedOnlyWithBothNames)
     EXPECT_NE(
         TreeItem(window->findChild<QTreeWidget*>(QStringLiteral("treeObjects")), QStringLiteral("Sady")),
         nullptr);
+}
+
+// The short name tells the companies apart wherever the user picks one: the company dialog refuses
+// the short name of another company, for a new company and for a renamed one, and keeps itself
+// open on it; a company keeps its own short name when only its full name changes.
+TEST_F(AdmWindowTest, TheCompanyDialogRefusesTheShortNameOfAnotherCompany)
+{
+    Execute(QStringLiteral("Settings.fdb"),
+            QStringLiteral("INSERT INTO COMPANY (NAME, SHORT_NAME) VALUES ('Sady Mělník a.s.', 'Sady')"));
+    struct Case
+    {
+        QString node;   // opened in the tree
+        QString action; // of its navigation group
+        QString name, shortName;
+        QString refusal; // none: saved
+    };
+    const QString taken = QStringLiteral("Společnost s tímto zkráceným názvem už existuje!");
+    const std::vector<Case> cases{
+        {QStringLiteral("Společnosti"), QStringLiteral("Přidat společnost..."),
+         QStringLiteral("Jiná firma s.r.o."), QStringLiteral("Firma"), taken},
+        {QStringLiteral("Sady"), QStringLiteral("Vlastnosti společnosti..."),
+         QStringLiteral("Sady Mělník a.s."), QStringLiteral("Firma"), taken},
+        {QStringLiteral("Firma"), QStringLiteral("Vlastnosti společnosti..."),
+         QStringLiteral("Firma Nová s.r.o."), QStringLiteral("Firma"), QString()},
+    };
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.node + u' ' + c.action).toStdString());
+        QApplication::setActiveWindow(window);
+        OpenNode(*window, c.node);
+        QStringList refusals;
+        bool focusOnShortName = false;
+        WhenModal([&](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edCompanyName"));
+            auto* shortName = dialog->findChild<QLineEdit*>(QStringLiteral("edShortName"));
+            Type(name, c.name);
+            Type(shortName, c.shortName);
+            if (!c.refusal.isEmpty())
+                WhenModal(
+                    [&, dialog, shortName](QWidget* box) {
+                        refusals << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+                        QTimer::singleShot(0, dialog, [&, dialog, shortName] {
+                            focusOnShortName = dialog->isVisible() && dialog->focusWidget() == shortName;
+                            dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+                        });
+                    },
+                    dialog);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        NodeAction(*window, c.action)->trigger();
+        ASSERT_TRUE(WaitFor([&] { return pendingModalSteps == 0; }));
+        EXPECT_EQ(refusals, c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        EXPECT_EQ(focusOnShortName, !c.refusal.isEmpty());
+    }
+    EXPECT_EQ(
+        SettingsValue(QStringLiteral("SELECT LIST(SHORT_NAME || '/' || NAME, ', ') FROM (SELECT SHORT_NAME, "
+                                     "NAME FROM COMPANY ORDER BY SHORT_NAME)"))
+            .AsString(),
+        QStringLiteral("Firma/Firma Nová s.r.o., Sady/Sady Mělník a.s."));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
 // A company that still has a database is not deleted; "Settings" is no company database's name.
@@ -1527,5 +1590,59 @@ TEST_F(AdmWindowTest, UntickingOneRightChangesOnlyItsBitOfTheGrant)
     ClickCheckBox(rights, bits->index(2, 2));
     EXPECT_EQ(BitStates(bits).value(2), QStringLiteral("Smazání -+"));
     EXPECT_EQ(masks(), std::pair(granted & ~(bit << 2), deniedUnshown | (bit << 2)));
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// The program the administrator works in prints with the company information of its own company
+// database: a version he adds, one whose change he saves and then cancels the dialog, and one he
+// deletes are what the program then holds, without connecting anew.
+TEST_F(AdmWindowTest, TheProgramFollowsTheCompanyInformationChangedInTheAdministration)
+{
+    ConnectFirma();
+    const auto valid = [this] {
+        const TacCompanyInfo* info =
+            centre->CompanyInfos() ? centre->CompanyInfos()->CompanyInfoByDate(QDateTime::currentDateTime())
+                                   : nullptr;
+        return info ? info->BusinessName() : QStringLiteral("(none)");
+    };
+    ASSERT_EQ(valid(), QStringLiteral("(none)"));
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window);
+    OpenNode(*window, QStringLiteral("Informace o společnosti"));
+
+    WhenModal([](QWidget* dialog) {
+        Type(dialog->findChild<QLineEdit*>(QStringLiteral("edBussinessName")),
+             QStringLiteral("Firma Nová s.r.o."));
+        Type(dialog->findChild<kis::ui::DateEdit*>(QStringLiteral("edValidFrom")),
+             QStringLiteral("1.1.2020"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Přidat informace o společnosti..."))->trigger();
+    EXPECT_EQ(valid(), QStringLiteral("Firma Nová s.r.o.")) << "added";
+
+    // Saved by its button, the dialog then cancelled.
+    QApplication::setActiveWindow(window);
+    ClickGridRow(*window, QStringLiteral("Firma Nová s.r.o."));
+    WhenModal([](QWidget* dialog) {
+        Type(dialog->findChild<QLineEdit*>(QStringLiteral("edBussinessName")),
+             QStringLiteral("Firma Jiná s.r.o."));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSaveInfo")), Qt::LeftButton);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+    });
+    ClickLink(*window, QStringLiteral("Vlastnosti informací o společnosti..."));
+    ASSERT_TRUE(WaitFor([&] { return pendingModalSteps == 0; }));
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT BUSINESS_NAME FROM COMPANY_INFO")).AsString(),
+              QStringLiteral("Firma Jiná s.r.o."));
+    EXPECT_EQ(valid(), QStringLiteral("Firma Jiná s.r.o.")) << "saved, then cancelled";
+    EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("Firma Jiná s.r.o.")});
+
+    QApplication::setActiveWindow(window);
+    ClickGridRow(*window, QStringLiteral("Firma Jiná s.r.o."));
+    DialogAnswers answers;
+    ClickLink(*window, QStringLiteral("Smazat informace o společnosti"));
+    ASSERT_TRUE(WaitFor([&] { return !answers.texts.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return GridTexts(*window, 2).isEmpty(); }));
+    EXPECT_EQ(valid(), QStringLiteral("(none)")) << "deleted";
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
