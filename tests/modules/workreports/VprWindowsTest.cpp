@@ -1327,6 +1327,7 @@ TEST_F(VprAllWorkersWindowsTest, TheChosenRowKeepsTheWeekendAndHolidayColours)
                std::abs(shown.blue() - wanted.blue()) <= 32;
     };
     EXPECT_TRUE(near(colourOf(weekend), QColor(157, 185, 253))) << colourOf(weekend).name().toStdString();
-    if (form->IsHoliday(form->DayOf(holiday)))
+    if (form->IsHoliday(form->DayOf(holiday))) {
         EXPECT_TRUE(near(colourOf(holiday), QColor(240, 0, 0))) << colourOf(holiday).name().toStdString();
+    }
 }
