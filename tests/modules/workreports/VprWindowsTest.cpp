@@ -1095,43 +1095,65 @@ TEST_F(VprWindowsTest, OnLineSettingsKeepTheirRules)
               QStringLiteral("Desítky minut"));
 }
 
-// The rates list opened for one worker shows his rates only, without the column of workers; a new
-// rate is his, from today, and his worker stays fixed.
-TEST_F(VprWindowsTest, RatesListOfOneWorkerKeepsToHim)
+// The rates and memberships lists opened for one worker show his rows only, without the column of
+// workers; a new row is his, from today, and his worker stays fixed.
+TEST_F(VprWindowsTest, WorkerRegistersOfOneWorkerKeepToHim)
 {
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral(
                 "INSERT INTO VPR_SAZBY (SAZBA_OD, SAZBA, ID_PRACOVNIKA) SELECT DATE '%1-01-01', 321, ID "
                 "FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK' OR PRIJMENI = 'Horák'")
                 .arg(lastYear));
-    TrpsClassCreator creator;
-    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TVprGridSazbyPracovniku"), true));
-    creator.Parameters().PutValue(QStringLiteral("ID_PRACOVNIKA"), novak);
-    auto* list = qobject_cast<TrpsGridForm*>(creator.CreateClass());
-    forms << list;
-    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
-    list->ShowForm();
-    QCoreApplication::processEvents();
-    const kis::data::DataSet* rows = list->GetCurrentDataSet();
-    ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() > 0; })) << Errors().toStdString();
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        EXPECT_EQ(rows->ValueAt(row, rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()).AsInt(),
-                  novak);
-    EXPECT_FALSE(list->Grid()->ColumnVisible(list->Grid()->ColumnOfField(QStringLiteral("PRACOVNIK"))));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_PRISLUSNOST_PRAC (PRISLUSNOST_OD, ID_UTVARU, ID_POLOZKY_UTVARU, "
+                           "ID_PRACOVNIKA) SELECT DATE '%1-01-01', P.ID_GLO_UTVARY, P.ID, O.ID "
+                           "FROM GLO_POLOZKY_UTVARU P, GLO_OSOBY_VSECHNY O WHERE P.KOD = 'Z2024-01' "
+                           "AND (O.USER_NAME = 'NOVAK' OR O.PRIJMENI = 'Horák')")
+                .arg(lastYear));
+    const struct
+    {
+        const char* list;
+        const char* editor;
+        const char* since;
+    } registers[] = {{"TVprGridSazbyPracovniku", "TVprEditSazbyPracovniku", "SAZBA_OD"},
+                     {"TVprGridPrislusnostPracovniku", "TVprEditPrislusnostPracovniku", "PRISLUSNOST_OD"}};
+    for (const auto& entry : registers) {
+        SCOPED_TRACE(entry.list);
+        TrpsClassCreator creator;
+        ASSERT_TRUE(creator.SetClassName(QLatin1String(entry.list), true));
+        creator.Parameters().PutValue(QStringLiteral("ID_PRACOVNIKA"), novak);
+        auto* list = qobject_cast<TrpsGridForm*>(creator.CreateClass());
+        forms << list;
+        ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+        list->ShowForm();
+        QCoreApplication::processEvents();
+        const kis::data::DataSet* rows = list->GetCurrentDataSet();
+        ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() > 0; }))
+            << Errors().toStdString();
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            EXPECT_EQ(
+                rows->ValueAt(row, rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()).AsInt(),
+                novak);
+        EXPECT_FALSE(list->Grid()->ColumnVisible(list->Grid()->ColumnOfField(QStringLiteral("PRACOVNIK"))));
 
-    list->actNewRecord->trigger();
-    QCoreApplication::processEvents();
-    TrpsEditForm* editor = nullptr;
-    for (QWidget* window : QApplication::allWidgets())
-        if (!editor && window->inherits("TVprEditSazbyPracovniku"))
-            editor = qobject_cast<TrpsEditForm*>(window);
-    ASSERT_NE(editor, nullptr) << Errors().toStdString();
-    forms << editor;
-    const kis::data::DataSet* rate = editor->GetMainQuery();
-    EXPECT_EQ(rate->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
-    EXPECT_EQ(rate->FieldByName(QStringLiteral("SAZBA_OD")).Value().AsDate(), QDate::currentDate());
-    EXPECT_FALSE(kis::test::Item<TrpsDBGridLookup>(editor, "lcPracovnik")->isEnabled());
-    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        list->actNewRecord->trigger();
+        QCoreApplication::processEvents();
+        TrpsEditForm* editor = nullptr;
+        for (QWidget* window : QApplication::allWidgets())
+            if (!editor && window->inherits(entry.editor))
+                editor = qobject_cast<TrpsEditForm*>(window);
+        ASSERT_NE(editor, nullptr) << Errors().toStdString();
+        forms << editor;
+        const kis::data::DataSet* record = editor->GetMainQuery();
+        EXPECT_EQ(record->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
+        const kis::data::Field& since = record->FieldByName(QLatin1String(entry.since));
+        EXPECT_EQ(since.IsNull() ? QDate() : since.Value().AsDate(), QDate::currentDate());
+        EXPECT_FALSE(kis::test::Item<TrpsDBGridLookup>(editor, "lcPracovnik")->isEnabled());
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        editor->close();
+        list->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 // The unit list of the record editor drops down with its units in view, not as a strip.
