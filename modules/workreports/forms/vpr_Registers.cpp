@@ -284,7 +284,7 @@ const TVprRegister& OnLinePracovnikCinnosti()
                                   QStringLiteral("VPR_STOPKY"),
                                   QStringLiteral("G_VPR_STOPKY"),
                                   QStringLiteral("P_VPR_STOPKY_R"),
-                                  QStringLiteral(", NULL, NULL"),
+                                  QStringLiteral(", NULL, :AID_PRACOVNIKA"),
                                   QStringLiteral("P_VPR_STOPKY_I"),
                                   written,
                                   QStringLiteral("P_VPR_STOPKY_U"),

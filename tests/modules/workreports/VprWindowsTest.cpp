@@ -836,6 +836,52 @@ TEST_F(VprWindowsTest, ActivityEditorTakesAFavouriteForTheWorkerHandedOver)
               QStringLiteral("%1:%2:0:VYR").arg(novak).arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
+// An activity of the day opened from the on-line window by its keys shows what it holds, read only
+// (Ctrl+O) or to be changed (Ctrl+E); a change is saved into that activity, no other one is made.
+TEST_F(VprWindowsTest, AnActivityOpenedFromTheOnLineWindowIsTheOneChanged)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY (DATUM_CINNOSTI, POPIS, ID_PRACOVNIKA, STATUS) "
+                           "VALUES (CURRENT_DATE, 'Porada', %1, 0)")
+                .arg(novak));
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    kis::ui::Grid& activities = *window->ActivitiesGrid();
+    ASSERT_TRUE(WaitFor([&] { return activities.RecordCount() == 1; }));
+    const auto openBy = [&](Qt::Key key) -> TrpsEditForm* {
+        Activate(window);
+        ClickRow(activities, 0);
+        window->UpdateActions();
+        Press(key, Qt::ControlModifier);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->inherits("TVprEditOnLinePracovnikCinnosti") && widget->isVisible()) {
+                forms << qobject_cast<TrpsForm*>(widget);
+                return qobject_cast<TrpsEditForm*>(widget);
+            }
+        return nullptr;
+    };
+
+    TrpsEditForm* shown = openBy(Qt::Key_O);
+    ASSERT_NE(shown, nullptr) << Errors().toStdString();
+    EXPECT_EQ(kis::test::Item<QLineEdit>(shown, "edPopis")->text(), QStringLiteral("Porada"));
+    shown->close();
+    QCoreApplication::processEvents();
+
+    TrpsEditForm* editor = openBy(Qt::Key_E);
+    ASSERT_NE(editor, nullptr) << Errors().toStdString();
+    auto* description = kis::test::Item<QLineEdit>(editor, "edPopis");
+    EXPECT_EQ(description->text(), QStringLiteral("Porada"));
+    kis::test::Retype(description, QStringLiteral("Porada vedení"));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(
+            QStringLiteral("SELECT LIST(POPIS, '|') FROM VPR_STOPKY WHERE ID_PRACOVNIKA = %1").arg(novak))
+            .AsString(),
+        QStringLiteral("Porada vedení"));
+}
+
 // A record typed into the work-record editor: its hours follow its times, and saving it and
 // starting a new one goes on the same day, for the same worker, from the time it ended. Hours typed
 // replace the times and are rounded to five minutes; a record of no time is refused.
