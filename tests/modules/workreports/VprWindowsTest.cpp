@@ -1202,6 +1202,46 @@ TEST_F(VprWindowsTest, WorkerRegistersOfOneWorkerKeepToHim)
     }
 }
 
+// A register's record opened from its list is named in the editor's title by what identifies it:
+// the worker of a rate, membership or bonus, the text of a flag or favourite.
+TEST_F(VprWindowsTest, RegisterEditorsNameTheirRecordInTheTitle)
+{
+    const int period = PeriodOf(QDate::currentDate());
+    for (const QString& insert :
+         {QStringLiteral(
+              "INSERT INTO VPR_SAZBY (SAZBA_OD, SAZBA, ID_PRACOVNIKA) VALUES (CURRENT_DATE, 100, %1)"),
+          QStringLiteral("INSERT INTO VPR_PRISLUSNOST_PRAC (PRISLUSNOST_OD, ID_UTVARU, ID_POLOZKY_UTVARU, "
+                         "ID_PRACOVNIKA) SELECT CURRENT_DATE, ID_GLO_UTVARY, ID, %1 FROM GLO_POLOZKY_UTVARU "
+                         "WHERE KOD = 'Z2024-01'"),
+          QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN) "
+                         "VALUES (%1, 'Úklid dílny', 0)"),
+          QStringLiteral("INSERT INTO VPR_PREMIE_PRACOVNIK (ID_OBDOBI, DATUM, ID_PRACOVNIKA, PREMIE, "
+                         "STAV_ZAZNAMU, SCHVALENO) VALUES (%2, CURRENT_DATE, %1, 500, 1, 0)")})
+        Execute(QStringLiteral("Demo.fdb"), insert.arg(novak).arg(period));
+    const struct
+    {
+        const char* editor;
+        const char* table;
+        const char* title;
+    } registers[] = {
+        {"TVprEditSazbyPracovniku", "VPR_SAZBY", "  Sazby pracovníků  [Novák Petr]"},
+        {"TVprEditPrislusnostPracovniku", "VPR_PRISLUSNOST_PRAC", "  Příslušnost pracovníků  [Novák Petr]"},
+        {"TVprEditCinnostiOblibene", "VPR_STOPKY_OBLIBENE", " Moje oblíbené činnosti  [Úklid dílny]"},
+        {"TVprEditPremiePracovniku", "VPR_PREMIE_PRACOVNIK", " Prémie pracovníků  [Novák Petr]"},
+    };
+    for (const auto& entry : registers) {
+        SCOPED_TRACE(entry.editor);
+        const int id = DemoInt(QStringLiteral("SELECT MAX(ID) FROM %1").arg(QLatin1String(entry.table)));
+        TrpsEditForm* editor = OpenEditor(
+            QLatin1String(entry.editor), emOpen, id,
+            QString::fromLatin1(entry.editor).replace(QStringLiteral("Edit"), QStringLiteral("Grid")));
+        ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        EXPECT_EQ(editor->FormWindow()->windowTitle().toStdString(), entry.title);
+        editor->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 // The unit list of the record editor drops down with its units in view, not as a strip.
 TEST_F(VprWindowsTest, RecordEditorsUnitListDropsDownWithItsRowsInView)
 {
