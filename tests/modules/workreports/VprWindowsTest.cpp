@@ -55,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using kis::Variant;
@@ -390,6 +392,75 @@ TEST_F(VprWindowsTest, MonthlyFormCellsBecomeRecordsAndComeBack)
     EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(DayField(monday + 1)))), 7.5);
     EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(QStringLiteral("CELKEM")))), 15.5);
     EXPECT_TRUE(SaveArtifact(*again->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik-znovu.png")));
+}
+
+// A row of the monthly form chosen on its work page is deleted with its records, after the user says
+// yes; the non-working page offers no delete.
+TEST_F(VprWindowsTest, MonthlyFormRowChosenIsDeletedWithItsRecords)
+{
+    TVprEditMesicniPracovnik* form = OpenMonthlyForm(emNew);
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    const int id = form->GetMainQuery()->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_GT(id, 0) << Errors().toStdString();
+    kis::ui::Grid& work = *form->WorkGrid();
+    form->pcDetail()->setCurrentWidget(form->tsDetail());
+    const auto records = [&] {
+        return DemoInt(
+            QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1").arg(id));
+    };
+    // Two items of the units, each a row.
+    const std::array<int, 2> items{DemoInt(QStringLiteral("SELECT MIN(ID) FROM GLO_POLOZKY_UTVARU")),
+                                   DemoInt(QStringLiteral("SELECT MAX(ID) FROM GLO_POLOZKY_UTVARU"))};
+    ASSERT_NE(items[0], items[1]);
+    for (const int item : items) {
+        work.View()->setFocus();
+        QCoreApplication::processEvents();
+        form->UpdateDetailActions();
+        form->actNewDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+        const int row = work.FocusedSourceRow();
+        ASSERT_TRUE(work.SetCellValue(
+            row, work.ColumnOfField(QStringLiteral("ID_UTVARU")),
+            DemoInt(QStringLiteral("SELECT ID_GLO_UTVARY FROM GLO_POLOZKY_UTVARU WHERE ID = %1").arg(item))));
+        ASSERT_TRUE(work.SetCellValue(row, work.ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU")), item));
+        GoToCell(work, row, DayField(2));
+        TypeCell(work, QStringLiteral("8"));
+        form->actSaveDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    }
+    ASSERT_EQ(records(), 2);
+
+    // The row of the second item chosen.
+    int chosen = -1;
+    for (int row = 0; row < work.RecordCount(); ++row)
+        if (work.CellValue(row, work.ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU"))).toInt() == items[1])
+            chosen = row;
+    ASSERT_GE(chosen, 0);
+    ClickRow(work, chosen);
+    form->UpdateDetailActions();
+    ASSERT_TRUE(form->actDeleteDetailRecord()->isEnabled());
+    {
+        kis::test::DialogAnswers answers;
+        form->actDeleteDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.texts.size(), 1);
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(work.RecordCount(), 1);
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT LIST(ID_POLOZKY_UTVARU) FROM VPR_WORKREPORTS "
+                                       "WHERE ID_VPR_VYKAZ_M_P = %1")
+                            .arg(id))
+                  .AsInt(),
+              items[0]);
+
+    form->pcDetail()->setCurrentIndex(1);
+    form->FlagsGrid()->View()->setFocus();
+    QCoreApplication::processEvents();
+    form->UpdateDetailActions();
+    EXPECT_FALSE(form->actDeleteDetailRecord()->isEnabled());
 }
 
 // A day of two timed records (entered in the work-record editor) shows as their sum in the monthly
@@ -1435,6 +1506,7 @@ TEST_F(VprAllWorkersWindowsTest, TheChosenRowKeepsTheWeekendAndHolidayColours)
                std::abs(shown.blue() - wanted.blue()) <= 32;
     };
     EXPECT_TRUE(near(colourOf(weekend), QColor(157, 185, 253))) << colourOf(weekend).name().toStdString();
-    if (form->IsHoliday(form->DayOf(holiday)))
+    if (form->IsHoliday(form->DayOf(holiday))) {
         EXPECT_TRUE(near(colourOf(holiday), QColor(240, 0, 0))) << colourOf(holiday).name().toStdString();
+    }
 }
