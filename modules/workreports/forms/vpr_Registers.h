@@ -32,7 +32,7 @@ struct TVprRegister
     QString GeneratorName;
     // The read: the list calls it with every parameter unset (every record), the editor with :ID.
     QString ReadProcedure;
-    // What follows :ID in the editor's read ("NULL" or "NULL, NULL").
+    // What follows :ID in the editor's read ("NULL", "NULL, NULL" or a parameter the editor sets).
     QString ReadRest;
     QString InsertProcedure;
     QStringList InsertFields; // after :ID, in the procedure's order

@@ -94,6 +94,12 @@ TVprEditPrislusnostPracovniku::TVprEditPrislusnostPracovniku(QObject* owner, con
 
 TVprEditPrislusnostPracovniku::~TVprEditPrislusnostPracovniku() = default;
 
+void TVprEditPrislusnostPracovniku::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
+{
+    TVprEditRegister::DoMainQueryAfterInsert(dataSet);
+    dataSet.FieldByName(QStringLiteral("PRISLUSNOST_OD")).SetValue(QDate::currentDate());
+}
+
 // ---- the workers' patterns ----
 
 TVprEditPracovniDobaPracovniku::TVprEditPracovniDobaPracovniku(QObject* owner, const TVarList* parameters,

@@ -66,6 +66,9 @@ public:
     ~TVprEditPrislusnostPracovniku() override;
     Ui::TVprEditPrislusnostPracovniku& Form() const { return *m_ui; }
 
+protected:
+    void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
+
 private:
     std::unique_ptr<Ui::TVprEditPrislusnostPracovniku> m_ui;
 };

@@ -13,10 +13,13 @@
 #include "repository/controls/rps_GridColumnEditors.h"
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_UnitsComboBox.h"
+#include "repository/editors/rps_MDEditFormSupport.h"
 
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_Dialogs.h"
+#include "appframe/ui/ac_ModalResult.h"
+#include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
 #include "data/Field.h"
@@ -591,9 +594,53 @@ bool TVprEditMesicniPracovnik::OnSaveAndNewDetailRecordUpdate() const
     return OnNewDetailRecordUpdate() && TVprEditFormular::OnSaveAndNewDetailRecordUpdate();
 }
 
+// A work row has no key of its own, only its unit and item: the rows chosen in the grid are what
+// a delete takes.
 bool TVprEditMesicniPracovnik::OnDeleteDetailRecordUpdate() const
 {
-    return OnWorkPage() && TVprEditFormular::OnDeleteDetailRecordUpdate();
+    const TacQuery* rows = GetDetailQuery();
+    return OnWorkPage() && IsDetail() && rows && rows->Active() && !rows->IsEmpty() && !IsEditing(rows) &&
+           !BrowsingMode() && RightDelete() && !m_workGrid->SelectedSourceRows().empty();
+}
+
+void TVprEditMesicniPracovnik::DetailDataDelete()
+{
+    if (!OnWorkPage())
+        return;
+    if (acMessageDlg(GetMessage(QStringLiteral("messages.confirmations.delete_records")), mtConfirmation,
+                     {mbYes, mbNo}, 0) != mrYes)
+        return;
+    const std::vector<int> chosen = m_workGrid->SelectedSourceRows();
+    const TacQuery* rows = GetDetailQuery();
+    if (chosen.empty() || !rows)
+        return;
+    const TacHourGlassCursor cursor;
+    TacTransaction transaction(this);
+    transaction.SetDefaultDatabase(traMain()->DefaultDatabase());
+    transaction.SetParams({QStringLiteral("read"), QStringLiteral("write"), QStringLiteral("nowait"),
+                           QStringLiteral("read_committed"), QStringLiteral("rec_version")});
+    try {
+        transaction.StartTransaction();
+        TacStoredProc remove(this);
+        remove.SetDatabase(transaction.DefaultDatabase());
+        remove.SetTransaction(&transaction);
+        remove.SetStoredProcName(QStringLiteral("P_VPR_WORKREPORTS_DET_M_D"));
+        for (const int row : chosen) {
+            remove.ParamByName(QStringLiteral("AID_VYKAZU")).SetValue(GetMainEditedRecordID());
+            remove.ParamByName(QStringLiteral("AID_UTVARU")).SetValue(VprRowValue(*rows, row, "ID_UTVARU"));
+            remove.ParamByName(QStringLiteral("AID_POLOZKY_UTVARU"))
+                .SetValue(VprRowValue(*rows, row, "ID_POLOZKY_UTVARU"));
+            remove.ExecProc();
+        }
+        transaction.Commit();
+    } catch (const std::exception& error) {
+        if (transaction.InTransaction())
+            transaction.Rollback();
+        ShowOpenError(error);
+        return;
+    }
+    DetailDataRefresh();
+    UpdateDetailActions();
 }
 
 bool TVprEditMesicniPracovnik::DetailDataPost()

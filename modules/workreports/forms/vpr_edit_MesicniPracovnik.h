@@ -50,6 +50,7 @@ public:
     bool OnDuplicateDetailRecordUpdate() const override;
     bool OnSaveAndNewDetailRecordUpdate() const override;
     bool OnDeleteDetailRecordUpdate() const override;
+    void DetailDataDelete() override;
     void MainDataCancel() override;
 
 protected:

@@ -39,6 +39,7 @@ TVprEditOnLinePracovnikCinnosti::TVprEditOnLinePracovnikCinnosti(QObject* owner,
             &TVprEditOnLinePracovnikCinnosti::FavouriteChosen);
     VprAttachUnits(*m_ui->cbUtvar, *m_ui->cbPolozka);
     SetUpRegister(m_ui->cmbOblibene);
+    usMain()->RefreshSQL = QStringLiteral("select * from P_VPR_STOPKY_R(:ID, NULL, :ID_PRACOVNIKA)");
 }
 
 TVprEditOnLinePracovnikCinnosti::~TVprEditOnLinePracovnikCinnosti() = default;
@@ -47,6 +48,13 @@ kis::Variant TVprEditOnLinePracovnikCinnosti::Worker()
 {
     return Parameters().Exists(WorkerParameter) ? Parameters().GetValue(WorkerParameter)
                                                 : kis::Variant::Null();
+}
+
+// The read gives the activities of one worker: the edited one is among those of the worker handed over.
+bool TVprEditOnLinePracovnikCinnosti::MainDataOpen(const QStringList& records)
+{
+    qMain()->ParamByName(WorkerParameter).SetValue(Worker());
+    return TVprEditRegister::MainDataOpen(records);
 }
 
 void TVprEditOnLinePracovnikCinnosti::OpenLookups()

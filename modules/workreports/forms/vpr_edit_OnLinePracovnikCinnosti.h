@@ -21,6 +21,7 @@ public:
     Ui::TVprEditOnLinePracovnikCinnosti& Form() const { return *m_ui; }
 
 protected:
+    bool MainDataOpen(const QStringList& records) override;
     void OpenLookups() override;
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
 

@@ -55,6 +55,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using kis::Variant;
@@ -390,6 +392,75 @@ TEST_F(VprWindowsTest, MonthlyFormCellsBecomeRecordsAndComeBack)
     EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(DayField(monday + 1)))), 7.5);
     EXPECT_DOUBLE_EQ(Hours(shown.CellValue(0, shown.ColumnOfField(QStringLiteral("CELKEM")))), 15.5);
     EXPECT_TRUE(SaveArtifact(*again->FormWindow(), QStringLiteral("TVprEditMesicniPracovnik-znovu.png")));
+}
+
+// A row of the monthly form chosen on its work page is deleted with its records, after the user says
+// yes; the non-working page offers no delete.
+TEST_F(VprWindowsTest, MonthlyFormRowChosenIsDeletedWithItsRecords)
+{
+    TVprEditMesicniPracovnik* form = OpenMonthlyForm(emNew);
+    ASSERT_TRUE(form && !form->CloseForm()) << Errors().toStdString();
+    form->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    const int id = form->GetMainQuery()->FieldByName(QStringLiteral("ID")).AsInteger();
+    ASSERT_GT(id, 0) << Errors().toStdString();
+    kis::ui::Grid& work = *form->WorkGrid();
+    form->pcDetail()->setCurrentWidget(form->tsDetail());
+    const auto records = [&] {
+        return DemoInt(
+            QStringLiteral("SELECT COUNT(*) FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1").arg(id));
+    };
+    // Two items of the units, each a row.
+    const std::array<int, 2> items{DemoInt(QStringLiteral("SELECT MIN(ID) FROM GLO_POLOZKY_UTVARU")),
+                                   DemoInt(QStringLiteral("SELECT MAX(ID) FROM GLO_POLOZKY_UTVARU"))};
+    ASSERT_NE(items[0], items[1]);
+    for (const int item : items) {
+        work.View()->setFocus();
+        QCoreApplication::processEvents();
+        form->UpdateDetailActions();
+        form->actNewDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+        const int row = work.FocusedSourceRow();
+        ASSERT_TRUE(work.SetCellValue(
+            row, work.ColumnOfField(QStringLiteral("ID_UTVARU")),
+            DemoInt(QStringLiteral("SELECT ID_GLO_UTVARY FROM GLO_POLOZKY_UTVARU WHERE ID = %1").arg(item))));
+        ASSERT_TRUE(work.SetCellValue(row, work.ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU")), item));
+        GoToCell(work, row, DayField(2));
+        TypeCell(work, QStringLiteral("8"));
+        form->actSaveDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    }
+    ASSERT_EQ(records(), 2);
+
+    // The row of the second item chosen.
+    int chosen = -1;
+    for (int row = 0; row < work.RecordCount(); ++row)
+        if (work.CellValue(row, work.ColumnOfField(QStringLiteral("ID_POLOZKY_UTVARU"))).toInt() == items[1])
+            chosen = row;
+    ASSERT_GE(chosen, 0);
+    ClickRow(work, chosen);
+    form->UpdateDetailActions();
+    ASSERT_TRUE(form->actDeleteDetailRecord()->isEnabled());
+    {
+        kis::test::DialogAnswers answers;
+        form->actDeleteDetailRecord()->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.texts.size(), 1);
+    }
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(work.RecordCount(), 1);
+    EXPECT_EQ(DemoValue(QStringLiteral("SELECT LIST(ID_POLOZKY_UTVARU) FROM VPR_WORKREPORTS "
+                                       "WHERE ID_VPR_VYKAZ_M_P = %1")
+                            .arg(id))
+                  .AsInt(),
+              items[0]);
+
+    form->pcDetail()->setCurrentIndex(1);
+    form->FlagsGrid()->View()->setFocus();
+    QCoreApplication::processEvents();
+    form->UpdateDetailActions();
+    EXPECT_FALSE(form->actDeleteDetailRecord()->isEnabled());
 }
 
 // A day of two timed records (entered in the work-record editor) shows as their sum in the monthly
@@ -836,6 +907,52 @@ TEST_F(VprWindowsTest, ActivityEditorTakesAFavouriteForTheWorkerHandedOver)
               QStringLiteral("%1:%2:0:VYR").arg(novak).arg(QDate::currentDate().toString(Qt::ISODate)));
 }
 
+// An activity of the day opened from the on-line window by its keys shows what it holds, read only
+// (Ctrl+O) or to be changed (Ctrl+E); a change is saved into that activity, no other one is made.
+TEST_F(VprWindowsTest, AnActivityOpenedFromTheOnLineWindowIsTheOneChanged)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_STOPKY (DATUM_CINNOSTI, POPIS, ID_PRACOVNIKA, STATUS) "
+                           "VALUES (CURRENT_DATE, 'Porada', %1, 0)")
+                .arg(novak));
+    auto* window = Open<TVprFrmOnLinePracovnik>(QStringLiteral("TVprFrmOnLinePracovnik"));
+    ASSERT_TRUE(window && !window->CloseForm()) << Errors().toStdString();
+    kis::ui::Grid& activities = *window->ActivitiesGrid();
+    ASSERT_TRUE(WaitFor([&] { return activities.RecordCount() == 1; }));
+    const auto openBy = [&](Qt::Key key) -> TrpsEditForm* {
+        Activate(window);
+        ClickRow(activities, 0);
+        window->UpdateActions();
+        Press(key, Qt::ControlModifier);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->inherits("TVprEditOnLinePracovnikCinnosti") && widget->isVisible()) {
+                forms << qobject_cast<TrpsForm*>(widget);
+                return qobject_cast<TrpsEditForm*>(widget);
+            }
+        return nullptr;
+    };
+
+    TrpsEditForm* shown = openBy(Qt::Key_O);
+    ASSERT_NE(shown, nullptr) << Errors().toStdString();
+    EXPECT_EQ(kis::test::Item<QLineEdit>(shown, "edPopis")->text(), QStringLiteral("Porada"));
+    shown->close();
+    QCoreApplication::processEvents();
+
+    TrpsEditForm* editor = openBy(Qt::Key_E);
+    ASSERT_NE(editor, nullptr) << Errors().toStdString();
+    auto* description = kis::test::Item<QLineEdit>(editor, "edPopis");
+    EXPECT_EQ(description->text(), QStringLiteral("Porada"));
+    kis::test::Retype(description, QStringLiteral("Porada vedení"));
+    editor->actSaveRecord()->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(
+        DemoValue(
+            QStringLiteral("SELECT LIST(POPIS, '|') FROM VPR_STOPKY WHERE ID_PRACOVNIKA = %1").arg(novak))
+            .AsString(),
+        QStringLiteral("Porada vedení"));
+}
+
 // A record typed into the work-record editor: its hours follow its times, and saving it and
 // starting a new one goes on the same day, for the same worker, from the time it ended. Hours typed
 // replace the times and are rounded to five minutes; a record of no time is refused.
@@ -1095,43 +1212,105 @@ TEST_F(VprWindowsTest, OnLineSettingsKeepTheirRules)
               QStringLiteral("Desítky minut"));
 }
 
-// The rates list opened for one worker shows his rates only, without the column of workers; a new
-// rate is his, from today, and his worker stays fixed.
-TEST_F(VprWindowsTest, RatesListOfOneWorkerKeepsToHim)
+// The rates and memberships lists opened for one worker show his rows only, without the column of
+// workers; a new row is his, from today, and his worker stays fixed.
+TEST_F(VprWindowsTest, WorkerRegistersOfOneWorkerKeepToHim)
 {
     Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral(
                 "INSERT INTO VPR_SAZBY (SAZBA_OD, SAZBA, ID_PRACOVNIKA) SELECT DATE '%1-01-01', 321, ID "
                 "FROM GLO_OSOBY_VSECHNY WHERE USER_NAME = 'NOVAK' OR PRIJMENI = 'Horák'")
                 .arg(lastYear));
-    TrpsClassCreator creator;
-    ASSERT_TRUE(creator.SetClassName(QStringLiteral("TVprGridSazbyPracovniku"), true));
-    creator.Parameters().PutValue(QStringLiteral("ID_PRACOVNIKA"), novak);
-    auto* list = qobject_cast<TrpsGridForm*>(creator.CreateClass());
-    forms << list;
-    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
-    list->ShowForm();
-    QCoreApplication::processEvents();
-    const kis::data::DataSet* rows = list->GetCurrentDataSet();
-    ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() > 0; })) << Errors().toStdString();
-    for (int row = 0; row < rows->RecordCount(); ++row)
-        EXPECT_EQ(rows->ValueAt(row, rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()).AsInt(),
-                  novak);
-    EXPECT_FALSE(list->Grid()->ColumnVisible(list->Grid()->ColumnOfField(QStringLiteral("PRACOVNIK"))));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO VPR_PRISLUSNOST_PRAC (PRISLUSNOST_OD, ID_UTVARU, ID_POLOZKY_UTVARU, "
+                           "ID_PRACOVNIKA) SELECT DATE '%1-01-01', P.ID_GLO_UTVARY, P.ID, O.ID "
+                           "FROM GLO_POLOZKY_UTVARU P, GLO_OSOBY_VSECHNY O WHERE P.KOD = 'Z2024-01' "
+                           "AND (O.USER_NAME = 'NOVAK' OR O.PRIJMENI = 'Horák')")
+                .arg(lastYear));
+    const struct
+    {
+        const char* list;
+        const char* editor;
+        const char* since;
+    } registers[] = {{"TVprGridSazbyPracovniku", "TVprEditSazbyPracovniku", "SAZBA_OD"},
+                     {"TVprGridPrislusnostPracovniku", "TVprEditPrislusnostPracovniku", "PRISLUSNOST_OD"}};
+    for (const auto& entry : registers) {
+        SCOPED_TRACE(entry.list);
+        TrpsClassCreator creator;
+        ASSERT_TRUE(creator.SetClassName(QLatin1String(entry.list), true));
+        creator.Parameters().PutValue(QStringLiteral("ID_PRACOVNIKA"), novak);
+        auto* list = qobject_cast<TrpsGridForm*>(creator.CreateClass());
+        forms << list;
+        ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+        list->ShowForm();
+        QCoreApplication::processEvents();
+        const kis::data::DataSet* rows = list->GetCurrentDataSet();
+        ASSERT_TRUE(WaitFor([&] { return rows->Active() && rows->RecordCount() > 0; }))
+            << Errors().toStdString();
+        for (int row = 0; row < rows->RecordCount(); ++row)
+            EXPECT_EQ(
+                rows->ValueAt(row, rows->FieldByName(QStringLiteral("ID_PRACOVNIKA")).FieldNo()).AsInt(),
+                novak);
+        EXPECT_FALSE(list->Grid()->ColumnVisible(list->Grid()->ColumnOfField(QStringLiteral("PRACOVNIK"))));
 
-    list->actNewRecord->trigger();
-    QCoreApplication::processEvents();
-    TrpsEditForm* editor = nullptr;
-    for (QWidget* window : QApplication::allWidgets())
-        if (!editor && window->inherits("TVprEditSazbyPracovniku"))
-            editor = qobject_cast<TrpsEditForm*>(window);
-    ASSERT_NE(editor, nullptr) << Errors().toStdString();
-    forms << editor;
-    const kis::data::DataSet* rate = editor->GetMainQuery();
-    EXPECT_EQ(rate->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
-    EXPECT_EQ(rate->FieldByName(QStringLiteral("SAZBA_OD")).Value().AsDate(), QDate::currentDate());
-    EXPECT_FALSE(kis::test::Item<TrpsDBGridLookup>(editor, "lcPracovnik")->isEnabled());
-    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        list->actNewRecord->trigger();
+        QCoreApplication::processEvents();
+        TrpsEditForm* editor = nullptr;
+        for (QWidget* window : QApplication::allWidgets())
+            if (!editor && window->inherits(entry.editor))
+                editor = qobject_cast<TrpsEditForm*>(window);
+        ASSERT_NE(editor, nullptr) << Errors().toStdString();
+        forms << editor;
+        const kis::data::DataSet* record = editor->GetMainQuery();
+        EXPECT_EQ(record->FieldByName(QStringLiteral("ID_PRACOVNIKA")).AsInteger(), novak);
+        const kis::data::Field& since = record->FieldByName(QLatin1String(entry.since));
+        EXPECT_EQ(since.IsNull() ? QDate() : since.Value().AsDate(), QDate::currentDate());
+        EXPECT_FALSE(kis::test::Item<TrpsDBGridLookup>(editor, "lcPracovnik")->isEnabled());
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        editor->close();
+        list->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A register's record opened from its list is named in the editor's title by what identifies it:
+// the worker of a rate, membership or bonus, the text of a flag or favourite.
+TEST_F(VprWindowsTest, RegisterEditorsNameTheirRecordInTheTitle)
+{
+    const int period = PeriodOf(QDate::currentDate());
+    for (const QString& insert :
+         {QStringLiteral(
+              "INSERT INTO VPR_SAZBY (SAZBA_OD, SAZBA, ID_PRACOVNIKA) VALUES (CURRENT_DATE, 100, %1)"),
+          QStringLiteral("INSERT INTO VPR_PRISLUSNOST_PRAC (PRISLUSNOST_OD, ID_UTVARU, ID_POLOZKY_UTVARU, "
+                         "ID_PRACOVNIKA) SELECT CURRENT_DATE, ID_GLO_UTVARY, ID, %1 FROM GLO_POLOZKY_UTVARU "
+                         "WHERE KOD = 'Z2024-01'"),
+          QStringLiteral("INSERT INTO VPR_STOPKY_OBLIBENE (ID_PRACOVNIKA, POPIS, KAZDY_DEN) "
+                         "VALUES (%1, 'Úklid dílny', 0)"),
+          QStringLiteral("INSERT INTO VPR_PREMIE_PRACOVNIK (ID_OBDOBI, DATUM, ID_PRACOVNIKA, PREMIE, "
+                         "STAV_ZAZNAMU, SCHVALENO) VALUES (%2, CURRENT_DATE, %1, 500, 1, 0)")})
+        Execute(QStringLiteral("Demo.fdb"), insert.arg(novak).arg(period));
+    const struct
+    {
+        const char* editor;
+        const char* table;
+        const char* title;
+    } registers[] = {
+        {"TVprEditSazbyPracovniku", "VPR_SAZBY", "  Sazby pracovníků  [Novák Petr]"},
+        {"TVprEditPrislusnostPracovniku", "VPR_PRISLUSNOST_PRAC", "  Příslušnost pracovníků  [Novák Petr]"},
+        {"TVprEditCinnostiOblibene", "VPR_STOPKY_OBLIBENE", " Moje oblíbené činnosti  [Úklid dílny]"},
+        {"TVprEditPremiePracovniku", "VPR_PREMIE_PRACOVNIK", " Prémie pracovníků  [Novák Petr]"},
+    };
+    for (const auto& entry : registers) {
+        SCOPED_TRACE(entry.editor);
+        const int id = DemoInt(QStringLiteral("SELECT MAX(ID) FROM %1").arg(QLatin1String(entry.table)));
+        TrpsEditForm* editor = OpenEditor(
+            QLatin1String(entry.editor), emOpen, id,
+            QString::fromLatin1(entry.editor).replace(QStringLiteral("Edit"), QStringLiteral("Grid")));
+        ASSERT_TRUE(editor && !editor->CloseForm()) << Errors().toStdString();
+        EXPECT_EQ(editor->FormWindow()->windowTitle().toStdString(), entry.title);
+        editor->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 // The unit list of the record editor drops down with its units in view, not as a strip.
