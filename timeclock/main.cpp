@@ -1,12 +1,12 @@
 // The time clock "Stopky": login, the choice of the company database and the window in the tray.
 #include "dm_Connection.h"
 #include "u_AppCore.h"
+#include "u_Application.h"
 #include "vpr_frm_DBList.h"
 #include "vpr_frm_Prihlaseni.h"
 #include "vpr_frm_Stopky.h"
 
 #include "fb/Client.h"
-#include "kis/BuildInfo.h"
 #include "process/TerminationSignals.h"
 
 #include <QApplication>
@@ -21,10 +21,7 @@ int main(int argc, char* argv[])
     kis::process::TerminationSignals::Block();
     QApplication application(argc, argv);
     const kis::process::TerminationSignals termination;
-    QApplication::setOrganizationName(QStringLiteral("Kestrovan"));
-    QApplication::setApplicationName(QStringLiteral("TimeClock"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Stopky"));
-    QApplication::setApplicationVersion(QStringLiteral(KIS_VERSION));
+    SetUpTimeClockApplication();
     // Hidden in the tray the window is no reason to end; "Konec" ends the program.
     QApplication::setQuitOnLastWindowClosed(false);
     const QString programFolder = QApplication::applicationDirPath();

@@ -33,7 +33,7 @@ void FillSender(TacExceptionInfo& info, const QObject* sender)
 void FillApplication(TacExceptionInfo& info)
 {
     const TacAppInfo& app = AppInfo();
-    info.AppName = app.Title();
+    info.AppName = app.ReportTitle();
     info.AppPath = app.ExeName();
     info.AppVer = GetFileVersionWithBuildNumber(app.ExeName());
 }

@@ -97,6 +97,9 @@ public:
     // The application's display name.
     QString Title() const;
     QString TitleAndVersion() const { return Title() + u' ' + FileVersion(); }
+    // The program's name in problem reports: its title unless the program names itself otherwise.
+    QString ReportTitle() const { return m_reportTitle.isEmpty() ? Title() : m_reportTitle; }
+    void SetReportTitle(const QString& title) { m_reportTitle = title; }
     // "major.minor.release" of the build.
     QString FileVersion() const;
 
@@ -117,6 +120,7 @@ public:
 private:
     QStringList m_params;
     QString m_exeName, m_exeExt, m_exePath, m_parentPath;
+    QString m_reportTitle;
     std::unique_ptr<QLockFile> m_instanceLock;
 };
 
