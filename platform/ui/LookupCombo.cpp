@@ -287,8 +287,10 @@ void LookupCombo::SetEditValue(const QVariant& value)
     Synchronise();
     if (!changed)
         return;
-    EditValueSet();
+    // Announced first, so that a bound field holds the value before what follows it is changed:
+    // a follower writing its own field shows the record again, which would put the old value back.
     emit EditValueChanged(m_value);
+    EditValueSet();
 }
 
 QString LookupCombo::DisplayText() const

@@ -110,8 +110,9 @@ protected:
     virtual bool KeyPressed(QKeyEvent* event);
     bool IsRefreshKey(const QKeyEvent& event) const;
     // Called when the drop-down is about to open and after it closed.
-    // Called when the value changed, also while the control's signals are blocked (a data binder
-    // showing its field): what follows the value must follow it however it was set.
+    // Called when the value changed, after it was announced, also while the control's signals are
+    // blocked (a data binder showing its field): what follows the value must follow it however it
+    // was set.
     virtual void EditValueSet() {}
     virtual void PopupOpening() {}
     virtual void PopupClosed() {}

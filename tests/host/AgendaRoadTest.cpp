@@ -190,6 +190,60 @@ TEST_F(AgendaRoad, AWorkerTypesAWorkRecordByHoursAndThenByTimes)
     Close(editor);
 }
 
+// A work record moved to another unit takes that unit with its item of the same code, or no item
+// where the new unit has none of that code: the record never keeps the old unit beside the new
+// unit's item. The lists are walked with the arrows, as a user looks through them.
+TEST_F(AgendaRoad, AWorkRecordMovedToAnotherUnitTakesItWithItsItem)
+{
+    const auto chooseByArrows = [](kis::ui::LookupCombo* lookup, const QString& code) {
+        ClickInto(lookup->Combo());
+        QTest::keyClick(lookup->Combo(), Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* rows = lookup->Combo()->view();
+        ASSERT_TRUE(rows->isVisible()) << lookup->objectName().toStdString();
+        QTest::keyClick(rows, Qt::Key_Home);
+        for (int i = 0;
+             i < rows->model()->rowCount() && !rows->currentIndex().data().toString().startsWith(code); ++i)
+            QTest::keyClick(rows, Qt::Key_Down);
+        ASSERT_TRUE(rows->currentIndex().data().toString().startsWith(code)) << code.toStdString();
+        QTest::keyClick(rows, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    const struct
+    {
+        const char* Item;
+        const char* NewUnit;
+        const char* Stored; // unit and item codes of the saved record
+    } moves[] = {{"REZ", "OBCH", "OBCH/REZ/OBCH"}, {"Z2024-01", "DOP", "DOP/<none>/<none>"}};
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridWorkreports");
+    ASSERT_NE(list, nullptr);
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.NewUnit);
+        TrpsEditForm* editor = NewRecord(*list);
+        ASSERT_NE(editor, nullptr);
+        auto* unit = Control<kis::ui::LookupCombo>(editor, "cbUtvar");
+        auto* item = Control<kis::ui::LookupCombo>(editor, "cbPolozka");
+        ASSERT_TRUE(unit && item);
+        chooseByArrows(unit, QStringLiteral("VYR"));
+        chooseByArrows(item, QLatin1String(move.Item));
+        chooseByArrows(unit, QLatin1String(move.NewUnit));
+        EXPECT_TRUE(unit->DisplayText().startsWith(QLatin1String(move.NewUnit)))
+            << unit->DisplayText().toStdString();
+        Type(Control<QWidget>(editor, "edPopis"), QStringLiteral("Presun"));
+        Type(Control<QWidget>(editor, "edPocetHodin"), QStringLiteral("1"));
+        const int id = SaveNew(*editor);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(
+            Stored(Demo, QStringLiteral("SELECT U.KOD || '/' || COALESCE(P.KOD, '<none>') || '/' || "
+                                        "COALESCE(PU.KOD, '<none>') FROM VPR_WORKREPORTS W "
+                                        "JOIN GLO_UTVARY U ON U.ID = W.ID_UTVARU "
+                                        "LEFT JOIN GLO_POLOZKY_UTVARU P ON P.ID = W.ID_POLOZKY_UTVARU "
+                                        "LEFT JOIN GLO_UTVARY PU ON PU.ID = P.ID_GLO_UTVARY WHERE W.ID = %1")
+                             .arg(id)),
+            QLatin1String(move.Stored));
+        Close(editor);
+    }
+}
+
 // A trip of a vehicle: times with a colon, the odometer a whole number; a decimal is refused.
 TEST_F(AgendaRoad, AWorkerTypesATripWithTimesAndKilometres)
 {

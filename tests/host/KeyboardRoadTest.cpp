@@ -763,3 +763,34 @@ TEST_F(AgendaRoad, AWorkerMakesAContinuousFormAndTabsThroughAllItsCellsByTheKeys
     SaveArtifact(*window, QStringLiteral("road-continuous-form-cells-by-keys.png"));
     Close(form);
 }
+
+// Ctrl+F4 closes the window in front as its "Konec" does, an editor and its list alike, and the
+// list keeps its place for the next time.
+TEST_F(AgendaRoad, CtrlF4ClosesTheWindowInFront)
+{
+    TrpsGridForm* list = OpenAsWorker("globalni", "TGloGridKraje");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* editor =
+        OpenAgain(*list, Stored(Demo, QStringLiteral("SELECT MIN(ID) FROM GLO_KRAJE")).toInt());
+    ASSERT_NE(editor, nullptr);
+    const struct
+    {
+        QPointer<QWidget> Form;
+        QWidget* Keys;
+    } windows[] = {{editor, editor}, {list, list->Grid()->View()}};
+    for (const auto& [form, keys] : windows) {
+        ASSERT_EQ(Front(), form.data());
+        FocusOn(keys);
+        QTest::keyClick(Focused(), Qt::Key_F4, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(form.isNull()) << form->metaObject()->className();
+        if (form)
+            return;
+    }
+    EXPECT_NE(
+        Stored(Settings, QStringLiteral("SELECT \"VALUE\" FROM USER_SETTINGS WHERE USER_NAME = 'NOVAK' AND "
+                                        "NAME_KEY = 'FORMS.TGLOGRIDKRAJE.FORMSETTINGS.NORMPOS'")),
+        QString());
+    EXPECT_EQ(shown.texts, QStringList());
+}

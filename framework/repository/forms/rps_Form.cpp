@@ -34,6 +34,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -513,8 +514,32 @@ void TrpsForm::ShowForm()
 
 void TrpsForm::BecomeMDIChild()
 {
-    if (QMdiArea* area = acMainMDIArea())
+    if (QMdiArea* area = acMainMDIArea()) {
         area->addSubWindow(this);
+        LeaveExitKeyToForm();
+    }
+}
+
+void TrpsForm::LeaveExitKeyToForm()
+{
+    // The frame's Close has Ctrl+F4 too: two actions of one key cancel each other and the key would
+    // close nothing. The form's "Konec" takes it while enabled (it asks the form's close question).
+    QMdiSubWindow* sub = MDISubWindow();
+    QMenu* menu = sub ? sub->systemMenu() : nullptr;
+    const QKeySequence key = m_actExit->shortcut();
+    for (QAction* close : menu ? menu->actions() : QList<QAction*>()) {
+        const QList<QKeySequence> frameKeys = close->shortcuts();
+        if (!frameKeys.contains(key))
+            continue;
+        const auto share = [close, frameKeys, key](bool exitEnabled) {
+            QList<QKeySequence> keys = frameKeys;
+            if (exitEnabled)
+                keys.removeAll(key);
+            close->setShortcuts(keys);
+        };
+        share(m_actExit->isEnabled());
+        connect(m_actExit, &QAction::enabledChanged, close, share);
+    }
 }
 
 void TrpsForm::FitWindowToForm()

@@ -137,6 +137,7 @@ protected:
 
 private:
     void CreateStandardActions();
+    void LeaveExitKeyToForm();
     // What depends on the form's class: its name, form information and settings store.
     void Prepare();
     void CreateSettingsStore();
