@@ -325,6 +325,43 @@ TEST_F(GloRoadTest, PersonsDeletedTogetherStayAllWhenOneOfThemIsStillReferenced)
     EXPECT_EQ(list->Grid()->SelectedCount(), 3);
 }
 
+// After a deletion the row below the deleted ones is the one in focus and the one selected: the next
+// Ctrl+Del asks for it alone.
+TEST_F(GloRoadTest, PersonsDeletedTogetherLeaveTheRowBelowThemSelected)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("EXECUTE BLOCK AS BEGIN "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zach', 'Adam'); "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zajíc', 'Bedřich'); "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zavadil', 'Cyril'); "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zeman', 'David'); END"));
+    auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridOsoby")));
+    ASSERT_NE(list, nullptr);
+    list->FetchAllRows();
+    ClickInto(list->Grid()->View());
+    // The user clicks the first of them and takes the next two with it.
+    ASSERT_TRUE(list->LocateRecord(Id(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Zach'"))));
+    Select(*list, QStringLiteral("JMENO"),
+           {QStringLiteral("Adam"), QStringLiteral("Bedřich"), QStringLiteral("Cyril")});
+    {
+        DialogAnswers yes;
+        Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        EXPECT_EQ(yes.texts, QStringList{QStringLiteral("Smazat 3 označené záznamy?")});
+    }
+    EXPECT_EQ(Stored(QStringLiteral("SELECT LIST(JMENO) FROM GLO_OSOBY WHERE PRIJMENI STARTING 'Z'")),
+              QStringLiteral("David"));
+    const std::vector<int> selected = list->Grid()->SelectedSourceRows();
+    ASSERT_EQ(selected, std::vector<int>{list->Grid()->FocusedSourceRow()});
+    EXPECT_EQ(list->GetCurrentDataSet()
+                  ->ValueAt(selected.front(),
+                            list->GetCurrentDataSet()->FindField(QStringLiteral("JMENO"))->FieldNo())
+                  .AsString(),
+              QStringLiteral("David"));
+    DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(no.texts, QStringList{QStringLiteral("Smazat označený záznam?")});
+}
+
 TEST_F(GloRoadTest, EscapeAsksAndLeavesTheRecordAsStored)
 {
     const int id = Id(QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Stavby Morava'"));
