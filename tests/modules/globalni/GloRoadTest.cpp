@@ -32,12 +32,14 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -360,6 +362,59 @@ TEST_F(GloRoadTest, PersonsDeletedTogetherLeaveTheRowBelowThemSelected)
     DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
     Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     EXPECT_EQ(no.texts, QStringList{QStringLiteral("Smazat označený záznam?")});
+}
+
+// Three rows opened together are stepped through with Page Down: the title and the status follow the
+// record shown, in the editors with detail pages as in the others; typing then says the record is
+// being changed.
+TEST_F(GloRoadTest, AnEditorOfSeveralRecordsNamesTheOneItShows)
+{
+    const struct
+    {
+        const char* List;
+        const char* Field;
+        const char* Edit;
+    } windows[] = {{"TGloGridZeme", "ZEME", "edZeme"},
+                   {"TGloGridFirmy", "NAZEV", "edNazev"},
+                   {"TGloGridObce", "OBEC", "edObec"}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.List);
+        auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(QLatin1String(window.List)));
+        ASSERT_NE(list, nullptr);
+        list->FetchAllRows();
+        ClickInto(list->Grid()->View());
+        list->Grid()->SelectSourceRows({0, 1, 2});
+        Press(QKeySequence(Qt::Key_Return));
+        // The editor is where the keys went.
+        QWidget* focused = QApplication::focusWidget();
+        while (focused && !qobject_cast<TrpsEditForm*>(focused))
+            focused = focused->parentWidget();
+        auto* editor = qobject_cast<TrpsEditForm*>(focused);
+        ASSERT_NE(editor, nullptr);
+        auto* records = editor->StatusBar()->findChild<QLabel*>(QStringLiteral("StatusBarPanel0"));
+        auto* state = editor->StatusBar()->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"));
+        ASSERT_NE(records, nullptr);
+        ASSERT_NE(state, nullptr);
+        for (int number = 1; number <= 3; ++number) {
+            EXPECT_EQ(records->text(), QStringLiteral("Záznam %1 z 3").arg(number));
+            EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral("[%1]").arg(
+                editor->qMain()->FieldByName(QLatin1String(window.Field)).AsString())))
+                << editor->windowTitle().toStdString();
+            EXPECT_EQ(TextOf(editor, window.Edit),
+                      editor->qMain()->FieldByName(QLatin1String(window.Field)).AsString());
+            Press(QKeySequence(Qt::Key_PageDown));
+        }
+        EXPECT_EQ(editor->qMain()->RecNo(), 3);
+        ClickInto(editor->findChild<QWidget*>(QLatin1String(window.Edit)));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        EXPECT_EQ(state->text(), QStringLiteral("Stav: Úprava"));
+        DialogAnswers yes;
+        Press(QKeySequence(Qt::Key_Escape));
+        EXPECT_EQ(state->text(), QStringLiteral("Stav: Prohlížení"));
+        editor->close();
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(GloRoadTest, EscapeAsksAndLeavesTheRecordAsStored)
