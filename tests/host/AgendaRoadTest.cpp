@@ -2010,3 +2010,18 @@ TEST_F(AgendaRoad, InsertReadsTheListsOfABranchAssignmentAnew)
     EXPECT_EQ(shown.texts, QStringList());
     Close(editor);
 }
+
+// A list opened from the menu has its first row selected: what works on the selected rows is offered
+// at once, without a click into the list.
+TEST_F(AgendaRoad, AListOpensWithItsFirstRowSelected)
+{
+    TrpsGridForm* orders = OpenAsWorker("tradelinks", "TObvGridObjednavky");
+    ASSERT_NE(orders, nullptr);
+    ASSERT_GT(orders->Grid()->RecordCount(), 0);
+    EXPECT_EQ(orders->Grid()->SelectedSourceRows(), std::vector<int>{orders->Grid()->FocusedSourceRow()});
+    EXPECT_EQ(Control<QLabel>(orders, "StatusPanel1")->text(), QStringLiteral("Označeno: 1"));
+    orders->UpdateActions();
+    EXPECT_TRUE(orders->findChild<QAction*>(QStringLiteral("actSetToStateInserted"))->isEnabled());
+    EXPECT_TRUE(orders->actUnSelcect->isEnabled());
+    orders->close();
+}

@@ -317,6 +317,11 @@ protected:
                        const QKeySequence& shortcut, const QString& category);
     // Fields a duplicate never takes from its source.
     static bool SkippedInDuplicate(const QString& name);
+    // The values of a record as a duplicate takes them, by field name.
+    using RecordCopy = std::vector<std::pair<QString, kis::Variant>>;
+    static RecordCopy CopyOfRecord(const kis::data::DataSet& source);
+    // The duplicate still holds its source's values: the user changed nothing in it.
+    static bool SameAsCopy(const kis::data::DataSet& duplicate, const RecordCopy& copy);
 
 private:
     void CreateActions();
@@ -385,7 +390,7 @@ private:
     QPointer<kis::data::DataSet> m_hookedDataSet;
     QPointer<kis::data::UpdateSql> m_savedUpdateObject;
     // The source record of a pending duplicate: field names and values.
-    std::optional<std::vector<std::pair<QString, kis::Variant>>> m_duplicateCopy;
+    std::optional<RecordCopy> m_duplicateCopy;
     // The new record as its presets left it, to tell whether the user changed it.
     std::vector<kis::Variant> m_insertValues;
     bool m_mainDataInDuplicate = false;

@@ -345,12 +345,24 @@ void TrpsEditForm::DoMainQueryPostError(const std::exception&, bool&) {}
 
 bool TrpsEditForm::DuplicateUnchanged() const
 {
-    const TacQuery* query = GetMainQuery();
-    for (const auto& [name, value] : *m_duplicateCopy) {
+    return SameAsCopy(*GetMainQuery(), *m_duplicateCopy);
+}
+
+TrpsEditForm::RecordCopy TrpsEditForm::CopyOfRecord(const kis::data::DataSet& source)
+{
+    RecordCopy copy;
+    for (int i = 0; i < source.FieldCount(); ++i)
+        copy.emplace_back(source.Fields(i).FieldName(), source.Fields(i).Value());
+    return copy;
+}
+
+bool TrpsEditForm::SameAsCopy(const kis::data::DataSet& duplicate, const RecordCopy& copy)
+{
+    for (const auto& [name, value] : copy) {
         if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
             name.compare(QLatin1String("ID_REFERENCE"), Qt::CaseInsensitive) == 0)
             continue;
-        const kis::data::Field* field = query->FindField(name);
+        const kis::data::Field* field = duplicate.FindField(name);
         if (field && field->Value() != value)
             return false;
     }
@@ -465,10 +477,7 @@ void TrpsEditForm::MainDataRefresh()
 
 void TrpsEditForm::DuplicationCopy(kis::data::DataSet& source)
 {
-    std::vector<std::pair<QString, kis::Variant>> copy;
-    for (int i = 0; i < source.FieldCount(); ++i)
-        copy.emplace_back(source.Fields(i).FieldName(), source.Fields(i).Value());
-    m_duplicateCopy = std::move(copy);
+    m_duplicateCopy = CopyOfRecord(source);
 }
 
 void TrpsEditForm::MainDataDuplicate()

@@ -50,8 +50,7 @@ TrpsExtEditForm::~TrpsExtEditForm()
     disconnect(qApp, nullptr, this, nullptr);
     if (m_panel)
         m_panel->SetActionFilter({});
-    if (m_followedDataSet)
-        disconnect(m_followedDataSet, nullptr, this, nullptr);
+    disconnect(m_followConnection);
 }
 
 void TrpsExtEditForm::CreateExtActions()
@@ -350,14 +349,15 @@ void TrpsExtEditForm::SetCurrentDataSource(kis::data::DataSetModel* source)
 
 void TrpsExtEditForm::HookCurrentDataSet()
 {
-    if (m_followedDataSet)
-        disconnect(m_followedDataSet, nullptr, this, nullptr);
+    // Only its own connection: the main query's hooks of the editor base stay when the current
+    // query changes to a detail.
+    disconnect(m_followConnection);
     m_followedDataSet = GetCurrentQuery();
     if (!m_followedDataSet)
         return;
     // Leaving an insert gives the saved record its documents; starting one takes them away.
-    connect(m_followedDataSet, &kis::data::DataSet::StateChanged, this,
-            [this] { FollowCurrentRecord(true); });
+    m_followConnection = connect(m_followedDataSet, &kis::data::DataSet::StateChanged, this,
+                                 [this] { FollowCurrentRecord(true); });
 }
 
 void TrpsExtEditForm::RefreshDocuments()

@@ -101,6 +101,7 @@ private:
     QWidget* m_relationsPage = nullptr;
     QTreeWidget* m_relationsList = nullptr;
     QPointer<kis::data::DataSet> m_followedDataSet;
+    QMetaObject::Connection m_followConnection;
     QStringList m_recordFields;
     QAction* m_actInfoPanel = nullptr;
     QAction* m_actRenameDocument = nullptr;

@@ -186,6 +186,9 @@ private:
     TrpsDetailProperties* m_dpDetail = nullptr;
     std::vector<QPointer<TrpsDetailProperties>> m_details;
     QPointer<TrpsDetailProperties> m_currentDetail;
+    // The source's values of a detail row being duplicated, until the copy is saved or cancelled.
+    std::optional<RecordCopy> m_detailDuplicateCopy;
+    QPointer<TrpsDetailProperties> m_detailDuplicateOf;
     // The detail the status bar tells of: the current one, or the last one while the master has
     // the focus.
     QPointer<TrpsDetailProperties> m_sourceDetail;

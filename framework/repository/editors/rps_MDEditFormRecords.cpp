@@ -215,6 +215,14 @@ bool TrpsMDEditForm::DetailDataPost()
         if (!IsEditing(query))
             continue;
         detail->DoBeforeDataPost(*query);
+        // A copy the user left as its source is saved only when he says so.
+        if (detail == m_detailDuplicateOf && m_detailDuplicateCopy &&
+            query->State() == kis::data::DataSetState::Insert && SameAsCopy(*query, *m_detailDuplicateCopy) &&
+            acMessageDlg(GetMessage(QStringLiteral("messages.confirmations.post_duplicated_record")),
+                         mtWarning, {mbYes, mbNo}, 0) != mrYes) {
+            detail->DoAfterDataPost(*query);
+            continue;
+        }
         bool posted = false;
         const QPointer<TrpsDetailProperties> current = m_currentDetail;
         m_currentDetail = detail;
@@ -230,6 +238,8 @@ bool TrpsMDEditForm::DetailDataPost()
                 if (!IsEditing(GetMainQuery()))
                     CommitDetailWork();
                 posted = true;
+                if (detail == m_detailDuplicateOf)
+                    m_detailDuplicateCopy.reset();
             } catch (const std::exception& error) {
                 bool handled = false;
                 detail->DoOnDataSetPostError(error, handled);
@@ -278,6 +288,7 @@ void TrpsMDEditForm::DetailDataCancel()
             acShowDatabaseException(error, QString(), this);
         }
     }
+    m_detailDuplicateCopy.reset();
     Binder().Refresh();
     UpdateDetailActions();
     ReleaseRecordLocks();
@@ -345,15 +356,15 @@ void TrpsMDEditForm::DetailDataDuplicate()
         return;
     }
     try {
-        std::vector<std::pair<QString, kis::Variant>> copy;
-        for (int i = 0; i < query->FieldCount(); ++i)
-            copy.emplace_back(query->Fields(i).FieldName(), query->Fields(i).Value());
+        RecordCopy copy = CopyOfRecord(*query);
         DetailDataInsert();
         if (query->State() == kis::data::DataSetState::Insert)
             for (const auto& [name, value] : copy)
                 if (kis::data::Field* field = query->FindField(name);
                     field && !field->ReadOnly() && !SkippedInDuplicate(name))
                     field->SetValue(value);
+        m_detailDuplicateCopy = std::move(copy);
+        m_detailDuplicateOf = m_currentDetail;
         Binder().Refresh();
     } catch (const std::exception& error) {
         ShowDataError(error, QStringLiteral("messages.errors.cannot_duplicate_record"));

@@ -327,8 +327,9 @@ void TrpsGridForm::showEvent(QShowEvent* event)
             dataSet->First();
         m_grid->SetFocusedSourceRow(0);
     }
+    // The row in focus is the one the selection's actions work on.
     if (m_grid->SelectedCount() == 0 && FocusedRow() >= 0)
-        m_grid->SetFocusedSourceRow(FocusedRow());
+        m_grid->SelectSourceRows({FocusedRow()});
     if (m_autoAlignColumns)
         m_grid->BestFitAll();
 }

@@ -193,7 +193,7 @@ void TrpsGridForm::RefocusAfterDelete(const std::vector<kis::Variant>& candidate
                 continue;
             if (LocateRecord(key)) {
                 m_grid->ClearSelection();
-                m_grid->SetFocusedSourceRow(FocusedRow());
+                m_grid->SelectSourceRows({FocusedRow()});
                 return;
             }
         }

@@ -368,6 +368,50 @@ TEST_F(AgdDetailsTest, OrderGoodsAreSavedWithTheOrder)
     editor->close();
 }
 
+// A goods row duplicated with Ctrl+D and saved unchanged with Ctrl+S asks first: No stores nothing and
+// keeps the copy to be changed, Yes stores it.
+TEST_F(AgdDetailsTest, AnUnchangedCopyOfAGoodsRowIsSavedOnlyWhenTheUserSaysSo)
+{
+    const Variant order = DemoValue("SELECT ID FROM OBV_OBJEDNAVKY WHERE CISLO_DOKLADU = 1");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM OBV_OBJEDNAVKY_ZBOZI WHERE ID_OBJEDNAVKY = %1")
+                              .arg(order.AsInt());
+    TrpsGridForm* list = OpenList(QStringLiteral("TObvGridObjednavky"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
+    Activate(list);
+    ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), order.AsString()));
+    list->GridTV()->setFocus();
+    Press(Qt::Key_Return);
+    auto* editor = ShownWindow<TObvEditObjednavky>();
+    ASSERT_NE(editor, nullptr);
+    TacQuery& goods = *editor->Goods().Query;
+    ASSERT_EQ(goods.RecordCount(), 1);
+    editor->Goods().Grid->setFocus();
+    QCoreApplication::processEvents();
+    Press(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(goods.State(), kis::data::DataSetState::Insert);
+    {
+        kis::test::DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(no.texts, QStringList{QStringLiteral(
+                                "Kopie záznamu se od původního záznamu nijak neliší. Přesto ji uložit?")});
+    }
+    EXPECT_EQ(goods.State(), kis::data::DataSetState::Insert);
+    EXPECT_EQ(DemoValue(count).AsInt(), 1);
+    // The box has gone: the user is back in the goods.
+    Activate(editor);
+    editor->Goods().Grid->setFocus();
+    QCoreApplication::processEvents();
+    {
+        kis::test::DialogAnswers yes;
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(yes.texts.size(), 1);
+    }
+    EXPECT_EQ(goods.State(), kis::data::DataSetState::Browse);
+    EXPECT_EQ(DemoValue(count).AsInt(), 2);
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    editor->close();
+}
+
 // Orders are kept in their book and period: the list shows the chosen book's orders of the chosen
 // period, and a new order made from it by keys is numbered in that book by the book's mask.
 TEST_F(AgdDetailsTest, OrdersAreNumberedInTheirBookAndListedByBookAndPeriod)

@@ -32,12 +32,14 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -323,6 +325,96 @@ TEST_F(GloRoadTest, PersonsDeletedTogetherStayAllWhenOneOfThemIsStillReferenced)
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
     EXPECT_EQ(Id(remaining), 3);
     EXPECT_EQ(list->Grid()->SelectedCount(), 3);
+}
+
+// After a deletion the row below the deleted ones is the one in focus and the one selected: the next
+// Ctrl+Del asks for it alone.
+TEST_F(GloRoadTest, PersonsDeletedTogetherLeaveTheRowBelowThemSelected)
+{
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("EXECUTE BLOCK AS BEGIN "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zach', 'Adam'); "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zajíc', 'Bedřich'); "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zavadil', 'Cyril'); "
+                           "INSERT INTO GLO_OSOBY (PRIJMENI, JMENO) VALUES ('Zeman', 'David'); END"));
+    auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(QStringLiteral("TGloGridOsoby")));
+    ASSERT_NE(list, nullptr);
+    list->FetchAllRows();
+    ClickInto(list->Grid()->View());
+    // The user clicks the first of them and takes the next two with it.
+    ASSERT_TRUE(list->LocateRecord(Id(QStringLiteral("SELECT ID FROM GLO_OSOBY WHERE PRIJMENI = 'Zach'"))));
+    Select(*list, QStringLiteral("JMENO"),
+           {QStringLiteral("Adam"), QStringLiteral("Bedřich"), QStringLiteral("Cyril")});
+    {
+        DialogAnswers yes;
+        Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+        EXPECT_EQ(yes.texts, QStringList{QStringLiteral("Smazat 3 označené záznamy?")});
+    }
+    EXPECT_EQ(Stored(QStringLiteral("SELECT LIST(JMENO) FROM GLO_OSOBY WHERE PRIJMENI STARTING 'Z'")),
+              QStringLiteral("David"));
+    const std::vector<int> selected = list->Grid()->SelectedSourceRows();
+    ASSERT_EQ(selected, std::vector<int>{list->Grid()->FocusedSourceRow()});
+    EXPECT_EQ(list->GetCurrentDataSet()
+                  ->ValueAt(selected.front(),
+                            list->GetCurrentDataSet()->FindField(QStringLiteral("JMENO"))->FieldNo())
+                  .AsString(),
+              QStringLiteral("David"));
+    DialogAnswers no([](const QString&) { return QStringLiteral("No"); });
+    Press(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    EXPECT_EQ(no.texts, QStringList{QStringLiteral("Smazat označený záznam?")});
+}
+
+// Three rows opened together are stepped through with Page Down: the title and the status follow the
+// record shown, in the editors with detail pages as in the others; typing then says the record is
+// being changed.
+TEST_F(GloRoadTest, AnEditorOfSeveralRecordsNamesTheOneItShows)
+{
+    const struct
+    {
+        const char* List;
+        const char* Field;
+        const char* Edit;
+    } windows[] = {{"TGloGridZeme", "ZEME", "edZeme"},
+                   {"TGloGridFirmy", "NAZEV", "edNazev"},
+                   {"TGloGridObce", "OBEC", "edObec"}};
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.List);
+        auto* list = qobject_cast<TrpsGridForm*>(OpenFromMenu(QLatin1String(window.List)));
+        ASSERT_NE(list, nullptr);
+        list->FetchAllRows();
+        ClickInto(list->Grid()->View());
+        list->Grid()->SelectSourceRows({0, 1, 2});
+        Press(QKeySequence(Qt::Key_Return));
+        // The editor is where the keys went.
+        QWidget* focused = QApplication::focusWidget();
+        while (focused && !qobject_cast<TrpsEditForm*>(focused))
+            focused = focused->parentWidget();
+        auto* editor = qobject_cast<TrpsEditForm*>(focused);
+        ASSERT_NE(editor, nullptr);
+        auto* records = editor->StatusBar()->findChild<QLabel*>(QStringLiteral("StatusBarPanel0"));
+        auto* state = editor->StatusBar()->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"));
+        ASSERT_NE(records, nullptr);
+        ASSERT_NE(state, nullptr);
+        for (int number = 1; number <= 3; ++number) {
+            EXPECT_EQ(records->text(), QStringLiteral("Záznam %1 z 3").arg(number));
+            EXPECT_TRUE(editor->windowTitle().endsWith(QStringLiteral("[%1]").arg(
+                editor->qMain()->FieldByName(QLatin1String(window.Field)).AsString())))
+                << editor->windowTitle().toStdString();
+            EXPECT_EQ(TextOf(editor, window.Edit),
+                      editor->qMain()->FieldByName(QLatin1String(window.Field)).AsString());
+            Press(QKeySequence(Qt::Key_PageDown));
+        }
+        EXPECT_EQ(editor->qMain()->RecNo(), 3);
+        ClickInto(editor->findChild<QWidget*>(QLatin1String(window.Edit)));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        EXPECT_EQ(state->text(), QStringLiteral("Stav: Úprava"));
+        DialogAnswers yes;
+        Press(QKeySequence(Qt::Key_Escape));
+        EXPECT_EQ(state->text(), QStringLiteral("Stav: Prohlížení"));
+        editor->close();
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(GloRoadTest, EscapeAsksAndLeavesTheRecordAsStored)
