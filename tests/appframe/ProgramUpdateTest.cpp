@@ -150,6 +150,21 @@ TEST_F(ProgramUpdateTest, PublishedFilesThatDifferAreWrittenIntoTheUpdateFolder)
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
 }
 
+// A check leaves no view of the list behind: files published while the program runs are found by
+// its next check (as a change of company database makes it).
+TEST_F(ProgramUpdateTest, FilesPublishedAfterACheckAreFoundByTheNextOne)
+{
+    Connect();
+    DialogAnswers answers;
+    EXPECT_EQ(centre->CheckProgramVersion(), 0);
+    QTemporaryDir build;
+    WriteFile(QDir(build.path()).filePath(QStringLiteral("a.so")), "new a");
+    ASSERT_EQ(Publish(build.path()).first, 0);
+    EXPECT_EQ(centre->CheckProgramVersion(), 1);
+    EXPECT_EQ(UpdateFiles(), QStringList{QStringLiteral("a.so")});
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
+}
+
 TEST_F(ProgramUpdateTest, PublishingRefusesNamesOfTheProgramsFolders)
 {
     QTemporaryDir first;

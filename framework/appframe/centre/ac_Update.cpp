@@ -33,6 +33,16 @@ TacUpdate::TacUpdate(QObject* owner)
 TacUpdate::~TacUpdate()
 {
     OnSplashScreenText = nullptr;
+    // A view of the list kept open would hide files published later from the next check (its
+    // snapshot) and hold back the server's garbage collection meanwhile.
+    try {
+        m_query->Close();
+        if (m_startedTransaction && m_transaction && m_transaction->InTransaction())
+            m_transaction->Commit();
+    } catch (const std::exception& error) {
+        if (TacLogger* logger = DefaultLogger())
+            logger->Writeln(QString::fromUtf8(error.what()));
+    }
 }
 
 void TacUpdate::SetSettings(TacDatabase* settings)
@@ -78,8 +88,10 @@ void TacUpdate::SetActive(bool active)
         return;
     }
     try {
-        if (!m_transaction->InTransaction())
+        if (!m_transaction->InTransaction()) {
             m_transaction->StartTransaction();
+            m_startedTransaction = true;
+        }
         m_query->Close();
         // Names, sizes and digests only: the contents of the few files that differ are fetched
         // one by one afterwards.
