@@ -253,6 +253,26 @@ TEST_F(ProgramUpdateTest, ABadListIsRefusedBeforeAnythingIsFetched)
     }
 }
 
+// The update folder is made only when files must be written into it. A program folder where it cannot
+// be made (installed where its users may not write; here a file stands in its place, which stops the
+// administrator too) starts without a word while its files are current, and names the folder when
+// they are not.
+TEST_F(ProgramUpdateTest, TheUpdateFolderIsNeededOnlyForFilesToWrite)
+{
+    WriteFile(ProgramFile(QStringLiteral("a.so")), "a");
+    WriteFile(ProgramFile(QStringLiteral("Update")), "not a folder");
+    ListRows({{QStringLiteral("a.so"), Md5("a"), "a"}});
+    Connect();
+    {
+        DialogAnswers answers;
+        EXPECT_EQ(centre->CheckProgramVersion(), 0);
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
+    }
+    StartAgain();
+    ListRows({{QStringLiteral("a.so"), Md5("a"), "a"}, {QStringLiteral("b.so"), Md5("b"), "b"}});
+    ExpectRefused(QStringLiteral("Složku %1 nelze vytvořit.").arg(ProgramFile(QStringLiteral("Update"))));
+}
+
 TEST_F(ProgramUpdateTest, FilesTheUpdaterCouldNotCopyAreNotHandedOverAgain)
 {
     WriteFile(ProgramFile(QStringLiteral("a.so")), "old a");

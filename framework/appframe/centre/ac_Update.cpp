@@ -121,10 +121,6 @@ void TacUpdate::Update(bool& ok, bool& updated)
     TacHourGlassCursor cursor;
     const QString updateFolder = UpdateFolder();
     Step();
-    if (!QDir().mkpath(updateFolder)) {
-        ok = false;
-        return;
-    }
     // Files of an earlier check that were never applied go, subfolders included: the updater
     // copies everything below the folder.
     ClearUpdateFolder(updateFolder);
@@ -191,6 +187,11 @@ void TacUpdate::WriteChangedFiles(bool& updated)
     ForgetFailedCopy(UpdateFolder());
     if (changed.empty())
         return;
+    // Made only now: a program folder its users may not write starts without a word while its files
+    // are current.
+    if (!QDir().mkpath(UpdateFolder()))
+        throw EacException(QStringLiteral("Složku %1 nelze vytvořit.")
+                               .arg(QDir::toNativeSeparators(QDir::cleanPath(UpdateFolder()))));
     kis::fb::Statement content(
         *m_settings, *m_transaction,
         QStringLiteral("SELECT FILE_CONTENT FROM P_CLIENT_BINARY_CONTENT(:AFILE_NAME)"));
