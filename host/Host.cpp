@@ -271,9 +271,7 @@ bool TKestrovanHost::ConnectCompany()
         if (id == -1)
             return false;
         if (m_centre->CheckProgramVersion() == 1) {
-            // Update mode: the updater copies the written files once the program has ended.
-            QProcess::startDetached(m_centre->UpdaterPath(), {QApplication::applicationFilePath()},
-                                    m_centre->ProgramPath());
+            HandOverProgramFiles();
             return false;
         }
         if (m_centre->ConnectBase(m_server, id, m_centre->User(), m_centre->Password(), m_port, false) &&
@@ -284,6 +282,15 @@ bool TKestrovanHost::ConnectCompany()
             m_centre->Companies()->GetCount() <= 1)
             return false;
     }
+}
+
+void TKestrovanHost::HandOverProgramFiles() const
+{
+    // Without the updater the program ends all the same: the next start hands the files over again.
+    if (!QProcess::startDetached(m_centre->UpdaterPath(), {QApplication::applicationFilePath()},
+                                 m_centre->ProgramPath()))
+        m_centre->ShowErrorMessage(QStringLiteral("Nepodařilo se spustit program %1!")
+                                       .arg(QDir::toNativeSeparators(m_centre->UpdaterPath())));
 }
 
 void TKestrovanHost::ChangeDatabase()
@@ -303,10 +310,17 @@ void TKestrovanHost::ChangeDatabase()
     const int id = ChooseCompanyDatabase();
     if (id == -1 || id == previous)
         return;
-    // A database that cannot be connected leaves the user in the one he worked in.
+    // A database that cannot be connected leaves the user in the one he worked in; new program files
+    // met on the way end the program for the updater.
+    const auto stopped = [this] { return m_centre->Terminated() || m_centre->ProgramFilesUpdated(); };
     const bool changed = m_centre->ChangeCompanyDatabase(id, m_centre->IsNewCompany(id)) ||
-                         (previous != -1 && !m_centre->Terminated() &&
+                         (previous != -1 && !stopped() &&
                           m_centre->ChangeCompanyDatabase(previous, m_centre->IsNewCompany(previous)));
+    if (!changed && m_centre->ProgramFilesUpdated()) {
+        HandOverProgramFiles();
+        m_mainWindow->close();
+        return;
+    }
     if (!changed && m_centre->Terminated()) {
         m_mainWindow->close();
         return;

@@ -54,6 +54,9 @@ private:
     QString UpdateArchive() const;
     // Asks for a company database (unless there is only one) and connects it.
     bool ConnectCompany();
+    // Starts the updater in update mode: it copies the program files the centre wrote once the
+    // program has ended, and starts it again.
+    void HandOverProgramFiles() const;
     int ChooseCompanyDatabase();
     void ChangeDatabase();
     void Logout();

@@ -150,6 +150,21 @@ TEST_F(ProgramUpdateTest, PublishedFilesThatDifferAreWrittenIntoTheUpdateFolder)
     EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
 }
 
+// A check leaves no view of the list behind: files published while the program runs are found by
+// its next check (as a change of company database makes it).
+TEST_F(ProgramUpdateTest, FilesPublishedAfterACheckAreFoundByTheNextOne)
+{
+    Connect();
+    DialogAnswers answers;
+    EXPECT_EQ(centre->CheckProgramVersion(), 0);
+    QTemporaryDir build;
+    WriteFile(QDir(build.path()).filePath(QStringLiteral("a.so")), "new a");
+    ASSERT_EQ(Publish(build.path()).first, 0);
+    EXPECT_EQ(centre->CheckProgramVersion(), 1);
+    EXPECT_EQ(UpdateFiles(), QStringList{QStringLiteral("a.so")});
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
+}
+
 TEST_F(ProgramUpdateTest, PublishingRefusesNamesOfTheProgramsFolders)
 {
     QTemporaryDir first;
@@ -236,6 +251,26 @@ TEST_F(ProgramUpdateTest, ABadListIsRefusedBeforeAnythingIsFetched)
         EXPECT_FALSE(QFileInfo::exists(ProgramFile(QStringLiteral("evil"))));
         EXPECT_FALSE(QFileInfo::exists(QDir(program.path()).filePath(QStringLiteral("../evil"))));
     }
+}
+
+// The update folder is made only when files must be written into it. A program folder where it cannot
+// be made (installed where its users may not write; here a file stands in its place, which stops the
+// administrator too) starts without a word while its files are current, and names the folder when
+// they are not.
+TEST_F(ProgramUpdateTest, TheUpdateFolderIsNeededOnlyForFilesToWrite)
+{
+    WriteFile(ProgramFile(QStringLiteral("a.so")), "a");
+    WriteFile(ProgramFile(QStringLiteral("Update")), "not a folder");
+    ListRows({{QStringLiteral("a.so"), Md5("a"), "a"}});
+    Connect();
+    {
+        DialogAnswers answers;
+        EXPECT_EQ(centre->CheckProgramVersion(), 0);
+        EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'\n').toStdString();
+    }
+    StartAgain();
+    ListRows({{QStringLiteral("a.so"), Md5("a"), "a"}, {QStringLiteral("b.so"), Md5("b"), "b"}});
+    ExpectRefused(QStringLiteral("Složku %1 nelze vytvořit.").arg(ProgramFile(QStringLiteral("Update"))));
 }
 
 TEST_F(ProgramUpdateTest, FilesTheUpdaterCouldNotCopyAreNotHandedOverAgain)

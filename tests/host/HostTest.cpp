@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -454,6 +455,90 @@ TEST(Host, AChangeToADatabaseThatCannotBeOpenedLeavesTheUserInHisDatabase)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Kestrovan IS - db"));
     EXPECT_NE(window->findChild<QMenu*>(QStringLiteral("mnuglobalni")), nullptr);
     window->close();
+}
+
+// Program files published while the user works reach him when he changes the company database: they
+// are fetched on the way, the updater is handed them with the program's path alone and the program
+// ends, so that they are copied and the program started again.
+TEST(Host, ProgramFilesPublishedMeanwhileAreHandedToTheUpdaterOnAChangeOfDatabase)
+{
+    QTemporaryDir data;
+    {
+        kestrovan::TKestrovanHost first({kis::test::ProgramDir(), data.path()});
+        AcceptLoginAndWizard();
+        ASSERT_TRUE(first.Start());
+        first.MainWindow()->close();
+    }
+    const QDir dataFolder(data.path());
+    ASSERT_TRUE(QFile::copy(dataFolder.filePath(QStringLiteral("db.fdb")),
+                            dataFolder.filePath(QStringLiteral("db2.fdb"))));
+    const auto settingsSql = [&](const QString& sql) {
+        kis::fb::ConnectionParams params;
+        params.Database = dataFolder.filePath(QStringLiteral("Settings.fdb"));
+        kis::fb::Attachment settings;
+        settings.Attach(params);
+        kis::fb::Transaction transaction(settings);
+        transaction.Start();
+        kis::fb::Statement(settings, transaction, sql).Execute();
+        transaction.Commit();
+    };
+    settingsSql(QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) "
+                               "SELECT ID_COMPANY, 'db2' FROM COMPANY_DATABASE"));
+    // A program folder of its own, whose updater notes how it was started.
+    QTemporaryDir program;
+    const QDir programFolder(program.path());
+    for (const QFileInfo& entry :
+         QDir(kis::test::ProgramDir()).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (entry.fileName() == QStringLiteral("update") || entry.fileName() == QStringLiteral("Update"))
+            continue;
+        ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), programFolder.filePath(entry.fileName())));
+    }
+    const QString started = programFolder.filePath(QStringLiteral("updater-started"));
+    {
+        QFile updater(programFolder.filePath(QStringLiteral("update")));
+        ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+        updater.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(started).toUtf8());
+        updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    const auto pick = [](const QString& name) {
+        return [name](QWidget* choice) {
+            auto* list = choice->findChild<QListWidget*>(QStringLiteral("lbDatabases"));
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->text().endsWith(u'–' + (u' ' + name)))
+                    list->setCurrentRow(i);
+            QTest::keyClick(list, Qt::Key_Return);
+        };
+    };
+    kestrovan::TKestrovanHost host({program.path(), data.path()});
+    kis::test::WhenModal([&](QWidget* login) {
+        kis::test::WhenModal(pick(QStringLiteral("db")), login);
+        login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
+    });
+    ASSERT_TRUE(host.Start());
+    TfrmMain* window = host.MainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(programFolder.filePath(QStringLiteral("Update/novy.txt"))));
+
+    // The administrator publishes a new file meanwhile.
+    settingsSql(QStringLiteral("INSERT INTO CLIENT_BINARIES (FILE_NAME, HASH, FILE_CONTENT) "
+                               "VALUES ('novy.txt', '%1', 'nový obsah')")
+                    .arg(QString::fromLatin1(
+                        QCryptographicHash::hash("nový obsah", QCryptographicHash::Md5).toHex())));
+    ShownErrors shown;
+    kis::test::WhenModal(pick(QStringLiteral("db2")));
+    window->findChild<QAction*>(QStringLiteral("actChangeDatabase"))->trigger();
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+    QFile fetched(programFolder.filePath(QStringLiteral("Update/novy.txt")));
+    ASSERT_TRUE(fetched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(fetched.readAll()), QStringLiteral("nový obsah"));
+    ASSERT_TRUE(kis::test::WaitFor([&] { return QFileInfo(started).size() > 0; }))
+        << "the updater was not started";
+    QFile startedWith(started);
+    ASSERT_TRUE(startedWith.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(startedWith.readAll()), QApplication::applicationFilePath() + u'\n');
+    EXPECT_FALSE(window->isVisible()) << "the program goes on instead of ending";
 }
 
 // The administrator works in the administration as in any window of a 1366 x 768 screen: Alt+A and

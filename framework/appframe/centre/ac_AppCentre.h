@@ -155,6 +155,9 @@ public:
     // The program files against the settings database's: 0 current, 1 updated (the program must
     // end), -1 the check failed.
     int CheckProgramVersion();
+    // The last check wrote new program files: they take effect once the program has ended and the
+    // updater has copied them (a company change that gave False stopped for them).
+    bool ProgramFilesUpdated() const;
     // The largest program file the check fetches, in MiB: the system setting "MaxProgramFileMB" of
     // the domain "AppCentre", 512 unless set.
     qint64 MaxProgramFileMB() const;

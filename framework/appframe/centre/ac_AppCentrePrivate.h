@@ -68,6 +68,7 @@ struct TacAppCentre::Private
     bool noUpdate = false;
     bool serviceMode = false;
     bool restartAfterSettingsDBUpdate = false;
+    bool programFilesUpdated = false;
     bool isMDIMaximized = false;
     bool firstMDIStateRead = true;
     QDateTime lastConnection;

@@ -250,8 +250,14 @@ QString TacAppCentre::ProgramDigestStore() const
                           QCryptographicHash::hash(folder, QCryptographicHash::Md5).toHex().left(12))));
 }
 
+bool TacAppCentre::ProgramFilesUpdated() const
+{
+    return d->programFilesUpdated;
+}
+
 int TacAppCentre::CheckProgramVersion()
 {
+    d->programFilesUpdated = false;
     if (d->testModul || d->noUpdate)
         return 0;
     TacSQLWaitCursor cursor;
@@ -273,6 +279,7 @@ int TacAppCentre::CheckProgramVersion()
             acShowMessage(failed);
             return -1;
         }
+        d->programFilesUpdated = updated;
         return updated ? 1 : 0;
     } catch (const std::exception& error) {
         if (!HandleDatabaseError(error, failed))

@@ -33,6 +33,16 @@ TacUpdate::TacUpdate(QObject* owner)
 TacUpdate::~TacUpdate()
 {
     OnSplashScreenText = nullptr;
+    // A view of the list kept open would hide files published later from the next check (its
+    // snapshot) and hold back the server's garbage collection meanwhile.
+    try {
+        m_query->Close();
+        if (m_startedTransaction && m_transaction && m_transaction->InTransaction())
+            m_transaction->Commit();
+    } catch (const std::exception& error) {
+        if (TacLogger* logger = DefaultLogger())
+            logger->Writeln(QString::fromUtf8(error.what()));
+    }
 }
 
 void TacUpdate::SetSettings(TacDatabase* settings)
@@ -78,8 +88,10 @@ void TacUpdate::SetActive(bool active)
         return;
     }
     try {
-        if (!m_transaction->InTransaction())
+        if (!m_transaction->InTransaction()) {
             m_transaction->StartTransaction();
+            m_startedTransaction = true;
+        }
         m_query->Close();
         // Names, sizes and digests only: the contents of the few files that differ are fetched
         // one by one afterwards.
@@ -109,10 +121,6 @@ void TacUpdate::Update(bool& ok, bool& updated)
     TacHourGlassCursor cursor;
     const QString updateFolder = UpdateFolder();
     Step();
-    if (!QDir().mkpath(updateFolder)) {
-        ok = false;
-        return;
-    }
     // Files of an earlier check that were never applied go, subfolders included: the updater
     // copies everything below the folder.
     ClearUpdateFolder(updateFolder);
@@ -179,6 +187,11 @@ void TacUpdate::WriteChangedFiles(bool& updated)
     ForgetFailedCopy(UpdateFolder());
     if (changed.empty())
         return;
+    // Made only now: a program folder its users may not write starts without a word while its files
+    // are current.
+    if (!QDir().mkpath(UpdateFolder()))
+        throw EacException(QStringLiteral("Složku %1 nelze vytvořit.")
+                               .arg(QDir::toNativeSeparators(QDir::cleanPath(UpdateFolder()))));
     kis::fb::Statement content(
         *m_settings, *m_transaction,
         QStringLiteral("SELECT FILE_CONTENT FROM P_CLIENT_BINARY_CONTENT(:AFILE_NAME)"));

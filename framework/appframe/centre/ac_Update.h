@@ -33,6 +33,7 @@ class TacUpdate : public QObject
     Q_OBJECT
 public:
     explicit TacUpdate(QObject* owner = nullptr);
+    // Ends the list's transaction when the check began it.
     ~TacUpdate() override;
 
     bool Active() const { return m_active; }
@@ -80,6 +81,7 @@ private:
     TUpdateMode m_mode = umInternal;
     QPointer<TacDatabase> m_settings;
     QPointer<TacTransaction> m_transaction;
+    bool m_startedTransaction = false;
     std::unique_ptr<TacQuery> m_query;
     QString m_programFolder;
     qint64 m_maxFileSize = -1;

@@ -245,9 +245,15 @@ void TaoUser::Delete()
         acShowDatabaseException(error, QString(), this);
         return;
     }
-    // Rebuilding the users frees this node: done once the action has finished.
+    // Rebuilding the users frees this node: done once the action has finished, whose end the window
+    // has shown by then.
     QMetaObject::invokeMethod(
-        users, [users] { users->Refresh(); }, Qt::QueuedConnection);
+        users,
+        [users] {
+            users->Refresh();
+            users->AfterExecuteAction(users);
+        },
+        Qt::QueuedConnection);
 }
 
 // --- TaoGroups ---
@@ -321,5 +327,10 @@ void TaoGroup::Delete()
     if (TaoServer* server = usersGroups->GetServerAdminObject())
         server->SynchronizeDBRoles();
     QMetaObject::invokeMethod(
-        groups, [groups] { groups->Refresh(); }, Qt::QueuedConnection);
+        groups,
+        [groups] {
+            groups->Refresh();
+            groups->AfterExecuteAction(groups);
+        },
+        Qt::QueuedConnection);
 }

@@ -128,6 +128,15 @@ void ClickGridRow(TAdmDlgAdministration& window, const QString& text)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
 }
 
+QStringList GridTexts(TAdmDlgAdministration& window, int column)
+{
+    auto* grid = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"));
+    QStringList texts;
+    for (int row = 0; row < grid->SourceModel()->rowCount(); ++row)
+        texts << grid->SourceModel()->index(row, column).data().toString();
+    return texts;
+}
+
 void ClickLink(TAdmDlgAdministration& window, const QString& caption)
 {
     auto* bar = window.findChild<TAdmActionsBar*>(QStringLiteral("nbActions"));

@@ -40,6 +40,8 @@ protected:
 // Clicks the administration grid's row that shows the text, as the user picks an object that has
 // no node.
 void ClickGridRow(TAdmDlgAdministration& window, const QString& text);
+// The administration grid's texts of a column, row by row.
+QStringList GridTexts(TAdmDlgAdministration& window, int column);
 // Clicks the link of the administration's navigation bar with the caption.
 void ClickLink(TAdmDlgAdministration& window, const QString& caption);
 // Presses the wizard's Next (Finish on the last page) as a user does.

@@ -753,6 +753,49 @@ TEST_F(AdmServer, ADeletedUserTakesHisGroupsWithHim)
     EXPECT_EQ(ServerValue(Settings, QStringLiteral("SELECT COUNT(*) FROM PUSER_ROLES('VOLNY')")).AsInt(), 0);
 }
 
+// A user and a group deleted in the tree leave the tree and the grid as soon as the action ends, as
+// they leave the server: no stale row waits for a refresh by hand.
+TEST_F(AdmServer, AUserAndAGroupDeletedInTheTreeLeaveTreeAndGridAtOnce)
+{
+    FirebirdServer::Shared().CreateUser(QStringLiteral("ODCHAZI"), QStringLiteral("Heslo-Odchazi1"));
+    FirebirdServer::Shared().Execute(Settings, {QStringLiteral("CREATE ROLE KONCI")});
+    AdministratorSession session;
+    ASSERT_TRUE(session.connected) << shown.texts.join(u'\n').toStdString();
+    TAdmDlgAdministration* window = session.OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    const struct
+    {
+        const char* Branch;
+        const char* Name;
+        const char* Link;
+        const char* Left; // what the server still has of it
+    } cases[] = {
+        {"Uživatelé", "ODCHAZI", "Smazat uživatele",
+         "SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'ODCHAZI'"},
+        {"Skupiny", "KONCI", "Smazat skupinu",
+         "SELECT COUNT(*) FROM RDB$ROLES WHERE RDB$ROLE_NAME = 'KONCI'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = QString::fromUtf8(c.Name);
+        OpenNode(*window, QString::fromUtf8(c.Branch));
+        ASSERT_TRUE(GridTexts(*window, 2).contains(name)) << GridTexts(*window, 2).join(u'|').toStdString();
+        QApplication::setActiveWindow(window);
+        ClickGridRow(*window, name);
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+        ClickLink(*window, QString::fromUtf8(c.Link));
+        // The action leaves its rebuilding of the branch for after its end.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
+        EXPECT_EQ(ServerValue(Settings, QString::fromUtf8(c.Left)).AsInt(), 0);
+        EXPECT_FALSE(GridTexts(*window, 2).contains(name)) << GridTexts(*window, 2).join(u'|').toStdString();
+        tree->expandAll();
+        EXPECT_EQ(TreeItem(tree, name), nullptr);
+    }
+}
+
 // A user's Czech names, typed as the administrator types them, reach the server as they are and
 // come back into the list; a changed surname too, whatever the workstation's own locale (the C one
 // of the road machine knows no Czech letter).

@@ -200,15 +200,6 @@ protected:
         ASSERT_TRUE(centre->ConnectBase({}, 70, QStringLiteral("SYSDBA"), {}, 0, false))
             << Errors().toStdString();
     }
-
-    static QStringList GridTexts(TAdmDlgAdministration& window, int column)
-    {
-        auto* grid = window.findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"));
-        QStringList texts;
-        for (int row = 0; row < grid->SourceModel()->rowCount(); ++row)
-            texts << grid->SourceModel()->index(row, column).data().toString();
-        return texts;
-    }
 };
 
 } // namespace
