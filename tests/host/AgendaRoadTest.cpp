@@ -469,6 +469,40 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
 }
 
 // A monthly form of December: the hours of two days typed with a decimal comma and with a colon.
+// A continuous form needs its dates from "Zařazeno" on: they are marked as needed the moment the
+// worker chooses that state, and as needed later again when he goes back, as saving judges them.
+TEST_F(AgendaRoad, AFormsDatesAreMarkedAsNeededFromTheStateThatNeedsThem)
+{
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridDenniPracovnik");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* form = NewRecord(*list);
+    ASSERT_NE(form, nullptr);
+    QComboBox* state = form->EditProperties()->StateComboBox();
+    ASSERT_NE(state, nullptr);
+    const auto marks = [&] {
+        QStringList colours;
+        for (const char* name : {"deDatumOd", "deDatumDo"})
+            colours << Control<QWidget>(form, name)->palette().color(QPalette::Base).name();
+        return colours.join(u' ');
+    };
+    const QString later = clFutureRequiredControl.name() + u' ' + clFutureRequiredControl.name();
+    const QString now = clRequiredControl.name() + u' ' + clRequiredControl.name();
+    EXPECT_EQ(marks(), later);
+
+    FocusOn(state);
+    QTest::keyClick(state, Qt::Key_Down);
+    ASSERT_EQ(state->currentText(), QStringLiteral("Zařazeno"));
+    EXPECT_EQ(marks(), now);
+    EXPECT_EQ(Click(form, "actSaveRecord"),
+              QStringList{QStringLiteral("Pole \"Datum od\" musí být vyplněno!")});
+
+    FocusOn(state);
+    QTest::keyClick(state, Qt::Key_Up);
+    ASSERT_EQ(state->currentText(), QStringLiteral("Pořízeno"));
+    EXPECT_EQ(marks(), later);
+    EXPECT_EQ(shown.texts, QStringList());
+}
+
 TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
 {
     TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridMesicniPracovnik");
