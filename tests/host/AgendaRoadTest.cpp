@@ -503,6 +503,32 @@ TEST_F(AgendaRoad, AFormsDatesAreMarkedAsNeededFromTheStateThatNeedsThem)
     EXPECT_EQ(shown.texts, QStringList());
 }
 
+// A new record begun in an editor that shows a firm is titled as new, not with that firm's name,
+// and the firm's name comes back when the new one is cancelled.
+TEST_F(AgendaRoad, ANewRecordBegunInAnEditorIsNotTitledWithTheRecordShownBefore)
+{
+    TrpsGridForm* list = OpenAsWorker("globalni", "TGloGridFirmy");
+    ASSERT_NE(list, nullptr);
+    const int id =
+        Stored(Demo, QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Strojírny Hranice'")).toInt();
+    TrpsEditForm* form = OpenAgain(*list, id);
+    ASSERT_NE(form, nullptr);
+    const QString shownBefore = form->windowTitle();
+    EXPECT_TRUE(shownBefore.contains(QStringLiteral("[Strojírny Hranice]"))) << shownBefore.toStdString();
+
+    QWidget* name = Control<QWidget>(form, "edNazev");
+    FocusOn(name);
+    QTest::keyClick(name, Qt::Key_Insert);
+    EXPECT_EQ(TextOf(form, "edNazev"), QString());
+    EXPECT_FALSE(form->windowTitle().contains(u'[')) << form->windowTitle().toStdString();
+
+    Type(name, QStringLiteral("Nova firma"));
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("Hranice"))) << form->windowTitle().toStdString();
+    Click(form, "actCancelRecord");
+    EXPECT_EQ(form->windowTitle(), shownBefore);
+    EXPECT_EQ(shown.texts, QStringList());
+}
+
 TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
 {
     TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridMesicniPracovnik");
