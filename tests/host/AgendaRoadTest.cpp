@@ -469,6 +469,66 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
 }
 
 // A monthly form of December: the hours of two days typed with a decimal comma and with a colon.
+// A continuous form needs its dates from "Zařazeno" on: they are marked as needed the moment the
+// worker chooses that state, and as needed later again when he goes back, as saving judges them.
+TEST_F(AgendaRoad, AFormsDatesAreMarkedAsNeededFromTheStateThatNeedsThem)
+{
+    TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridDenniPracovnik");
+    ASSERT_NE(list, nullptr);
+    TrpsEditForm* form = NewRecord(*list);
+    ASSERT_NE(form, nullptr);
+    QComboBox* state = form->EditProperties()->StateComboBox();
+    ASSERT_NE(state, nullptr);
+    const auto marks = [&] {
+        QStringList colours;
+        for (const char* name : {"deDatumOd", "deDatumDo"})
+            colours << Control<QWidget>(form, name)->palette().color(QPalette::Base).name();
+        return colours.join(u' ');
+    };
+    const QString later = clFutureRequiredControl.name() + u' ' + clFutureRequiredControl.name();
+    const QString now = clRequiredControl.name() + u' ' + clRequiredControl.name();
+    EXPECT_EQ(marks(), later);
+
+    FocusOn(state);
+    QTest::keyClick(state, Qt::Key_Down);
+    ASSERT_EQ(state->currentText(), QStringLiteral("Zařazeno"));
+    EXPECT_EQ(marks(), now);
+    EXPECT_EQ(Click(form, "actSaveRecord"),
+              QStringList{QStringLiteral("Pole \"Datum od\" musí být vyplněno!")});
+
+    FocusOn(state);
+    QTest::keyClick(state, Qt::Key_Up);
+    ASSERT_EQ(state->currentText(), QStringLiteral("Pořízeno"));
+    EXPECT_EQ(marks(), later);
+    EXPECT_EQ(shown.texts, QStringList());
+}
+
+// A new record begun in an editor that shows a firm is titled as new, not with that firm's name,
+// and the firm's name comes back when the new one is cancelled.
+TEST_F(AgendaRoad, ANewRecordBegunInAnEditorIsNotTitledWithTheRecordShownBefore)
+{
+    TrpsGridForm* list = OpenAsWorker("globalni", "TGloGridFirmy");
+    ASSERT_NE(list, nullptr);
+    const int id =
+        Stored(Demo, QStringLiteral("SELECT ID FROM GLO_FIRMY WHERE NAZEV = 'Strojírny Hranice'")).toInt();
+    TrpsEditForm* form = OpenAgain(*list, id);
+    ASSERT_NE(form, nullptr);
+    const QString shownBefore = form->windowTitle();
+    EXPECT_TRUE(shownBefore.contains(QStringLiteral("[Strojírny Hranice]"))) << shownBefore.toStdString();
+
+    QWidget* name = Control<QWidget>(form, "edNazev");
+    FocusOn(name);
+    QTest::keyClick(name, Qt::Key_Insert);
+    EXPECT_EQ(TextOf(form, "edNazev"), QString());
+    EXPECT_FALSE(form->windowTitle().contains(u'[')) << form->windowTitle().toStdString();
+
+    Type(name, QStringLiteral("Nova firma"));
+    EXPECT_FALSE(form->windowTitle().contains(QStringLiteral("Hranice"))) << form->windowTitle().toStdString();
+    Click(form, "actCancelRecord");
+    EXPECT_EQ(form->windowTitle(), shownBefore);
+    EXPECT_EQ(shown.texts, QStringList());
+}
+
 TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
 {
     TrpsGridForm* list = OpenAsWorker("workreports", "TVprGridMesicniPracovnik");

@@ -534,7 +534,11 @@ void TrpsEditForm::HookDataSource(kis::data::DataSetModel* source, bool hook)
         DoMainDataSourceStateChange();
         UpdateActions();
     });
-    connect(dataSet, &kis::data::DataSet::RowChanged, this, [this] { UpdateActions(); });
+    connect(dataSet, &kis::data::DataSet::RowChanged, this, [this] {
+        // A control needed from a state on is marked so as soon as the record reaches it.
+        ColourNonDBRequiredControls();
+        UpdateActions();
+    });
     stack.Add(dataSet->AfterPost, this, QStringLiteral("MainQueryAfterPost"),
               Event([this](kis::data::DataSet& set) { DoMainQueryAfterPost(set); }));
     stack.Add(dataSet->AfterDelete, this, QStringLiteral("MainQueryAfterDelete"),

@@ -151,7 +151,10 @@ void TrpsEditForm::ColourRequiredControl(QWidget* control, bool future)
     if (!control)
         return;
     QPalette palette = control->palette();
-    if (palette.color(QPalette::Base) != QApplication::palette(control).color(QPalette::Base))
+    // A colour of the editor's own (an inactive control's) stays; the two marks follow the state.
+    const QColor base = palette.color(QPalette::Base);
+    if (base != QApplication::palette(control).color(QPalette::Base) && base != clRequiredControl &&
+        base != clFutureRequiredControl)
         return;
     palette.setColor(QPalette::Base, future ? clFutureRequiredControl : clRequiredControl);
     control->setPalette(palette);
@@ -387,6 +390,7 @@ void TrpsEditForm::DoMainDataSourceDataChange()
     if (m_navigationGuard || m_destroying)
         return;
     SetFormCaption(QString());
+    ColourNonDBRequiredControls();
     const TacQuery* query = GetMainQuery();
     if (InEditOrInsert(query))
         return;

@@ -248,6 +248,8 @@ void TrpsEditForm::MainDataInsert()
     try {
         query->Insert();
         m_binder->Refresh();
+        // The state changes while the record shown before is still current: the title follows here.
+        SetFormCaption(QString());
     } catch (const std::exception& error) {
         bool handled = false;
         m_editProperties->DoOnMainDataSetInsertError(error, handled);
@@ -401,6 +403,7 @@ void TrpsEditForm::MainDataCancel()
         return;
     query->Cancel();
     m_duplicateCopy.reset();
+    SetFormCaption(QString());
     UpdateActions();
 }
 
