@@ -22,6 +22,8 @@
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCryptographicHash>
@@ -146,6 +148,50 @@ QWidget* OpenFromAdministrationMenu(TfrmMain& window, Qt::Key key)
     QTest::keyClick(menu, key);
     QMdiSubWindow* sub = window.MdiArea()->activeSubWindow();
     return sub ? sub->widget() : nullptr;
+}
+
+// A first start makes the settings and the demo company database in the data folder.
+void CreateDatabasesByAFirstStart(const QString& dataPath)
+{
+    kestrovan::TKestrovanHost first({kis::test::ProgramDir(), dataPath});
+    AcceptLoginAndWizard();
+    ASSERT_TRUE(first.Start());
+    first.MainWindow()->close();
+}
+
+// What the administrator changes in the settings database behind the program's back.
+void ExecuteOnSettings(const QString& dataPath, const QString& sql)
+{
+    kis::fb::ConnectionParams params;
+    params.Database = QDir(dataPath).filePath(QStringLiteral("Settings.fdb"));
+    kis::fb::Attachment settings;
+    settings.Attach(params);
+    kis::fb::Transaction transaction(settings);
+    transaction.Start();
+    kis::fb::Statement(settings, transaction, sql).Execute();
+    transaction.Commit();
+}
+
+// Chooses the company database of that name in the database choice and confirms it by Enter.
+std::function<void(QWidget*)> PickDatabase(const QString& name)
+{
+    return [name](QWidget* choice) {
+        auto* list = choice->findChild<QListWidget*>(QStringLiteral("lbDatabases"));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().endsWith(u'–' + (u' ' + name)))
+                list->setCurrentRow(i);
+        QTest::keyClick(list, Qt::Key_Return);
+    };
+}
+
+// The login of the next start goes on into the company database of that name.
+void LogInTo(const QString& name)
+{
+    kis::test::WhenModal([name](QWidget* login) {
+        kis::test::WhenModal(PickDatabase(name), login);
+        login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
+    });
 }
 
 } // namespace
@@ -405,47 +451,18 @@ TEST(Host, TheMenusOfferWhatWorksAndAltSAttachesAFile)
 TEST(Host, AChangeToADatabaseThatCannotBeOpenedLeavesTheUserInHisDatabase)
 {
     QTemporaryDir data;
-    {
-        kestrovan::TKestrovanHost first({kis::test::ProgramDir(), data.path()});
-        AcceptLoginAndWizard();
-        ASSERT_TRUE(first.Start());
-        first.MainWindow()->close();
-    }
-    {
-        kis::fb::ConnectionParams params;
-        params.Database = QDir(data.path()).filePath(QStringLiteral("Settings.fdb"));
-        kis::fb::Attachment settings;
-        settings.Attach(params);
-        kis::fb::Transaction transaction(settings);
-        transaction.Start();
-        kis::fb::Statement(settings, transaction,
-                           QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) "
-                                          "SELECT ID_COMPANY, 'chybi' FROM COMPANY_DATABASE"))
-            .Execute();
-        transaction.Commit();
-    }
+    CreateDatabasesByAFirstStart(data.path());
+    ExecuteOnSettings(data.path(), QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) "
+                                                  "SELECT ID_COMPANY, 'chybi' FROM COMPANY_DATABASE"));
     // The start asks which database; the user takes the one he has.
-    const auto pick = [](const QString& name) {
-        return [name](QWidget* choice) {
-            auto* list = choice->findChild<QListWidget*>(QStringLiteral("lbDatabases"));
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->count(); ++i)
-                if (list->item(i)->text().contains(u'–' + (u' ' + name)))
-                    list->setCurrentRow(i);
-            QTest::keyClick(list, Qt::Key_Return);
-        };
-    };
     kestrovan::TKestrovanHost host({kis::test::ProgramDir(), data.path()});
-    kis::test::WhenModal([&](QWidget* login) {
-        kis::test::WhenModal(pick(QStringLiteral("db")), login);
-        login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
-    });
+    LogInTo(QStringLiteral("db"));
     ASSERT_TRUE(host.Start());
     TfrmMain* window = host.MainWindow();
     ASSERT_NE(window, nullptr);
 
     ShownErrors shown;
-    kis::test::WhenModal(pick(QStringLiteral("chybi")));
+    kis::test::WhenModal(PickDatabase(QStringLiteral("chybi")));
     window->findChild<QAction*>(QStringLiteral("actChangeDatabase"))->trigger();
     ASSERT_EQ(shown.texts.size(), 1) << shown.texts.join(u'\n').toStdString();
     EXPECT_TRUE(shown.texts.front().startsWith(QStringLiteral("Nepodařilo se připojit k datové databázi!")));
@@ -463,27 +480,12 @@ TEST(Host, AChangeToADatabaseThatCannotBeOpenedLeavesTheUserInHisDatabase)
 TEST(Host, ProgramFilesPublishedMeanwhileAreHandedToTheUpdaterOnAChangeOfDatabase)
 {
     QTemporaryDir data;
-    {
-        kestrovan::TKestrovanHost first({kis::test::ProgramDir(), data.path()});
-        AcceptLoginAndWizard();
-        ASSERT_TRUE(first.Start());
-        first.MainWindow()->close();
-    }
+    CreateDatabasesByAFirstStart(data.path());
     const QDir dataFolder(data.path());
     ASSERT_TRUE(QFile::copy(dataFolder.filePath(QStringLiteral("db.fdb")),
                             dataFolder.filePath(QStringLiteral("db2.fdb"))));
-    const auto settingsSql = [&](const QString& sql) {
-        kis::fb::ConnectionParams params;
-        params.Database = dataFolder.filePath(QStringLiteral("Settings.fdb"));
-        kis::fb::Attachment settings;
-        settings.Attach(params);
-        kis::fb::Transaction transaction(settings);
-        transaction.Start();
-        kis::fb::Statement(settings, transaction, sql).Execute();
-        transaction.Commit();
-    };
-    settingsSql(QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) "
-                               "SELECT ID_COMPANY, 'db2' FROM COMPANY_DATABASE"));
+    ExecuteOnSettings(data.path(), QStringLiteral("INSERT INTO COMPANY_DATABASE (ID_COMPANY, NAME) "
+                                                  "SELECT ID_COMPANY, 'db2' FROM COMPANY_DATABASE"));
     // A program folder of its own, whose updater notes how it was started.
     QTemporaryDir program;
     const QDir programFolder(program.path());
@@ -501,33 +503,21 @@ TEST(Host, ProgramFilesPublishedMeanwhileAreHandedToTheUpdaterOnAChangeOfDatabas
         updater.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
-    const auto pick = [](const QString& name) {
-        return [name](QWidget* choice) {
-            auto* list = choice->findChild<QListWidget*>(QStringLiteral("lbDatabases"));
-            ASSERT_NE(list, nullptr);
-            for (int i = 0; i < list->count(); ++i)
-                if (list->item(i)->text().endsWith(u'–' + (u' ' + name)))
-                    list->setCurrentRow(i);
-            QTest::keyClick(list, Qt::Key_Return);
-        };
-    };
     kestrovan::TKestrovanHost host({program.path(), data.path()});
-    kis::test::WhenModal([&](QWidget* login) {
-        kis::test::WhenModal(pick(QStringLiteral("db")), login);
-        login->findChild<QAbstractButton*>(QStringLiteral("btnLogin"))->click();
-    });
+    LogInTo(QStringLiteral("db"));
     ASSERT_TRUE(host.Start());
     TfrmMain* window = host.MainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(QFileInfo::exists(programFolder.filePath(QStringLiteral("Update/novy.txt"))));
 
     // The administrator publishes a new file meanwhile.
-    settingsSql(QStringLiteral("INSERT INTO CLIENT_BINARIES (FILE_NAME, HASH, FILE_CONTENT) "
-                               "VALUES ('novy.txt', '%1', 'nový obsah')")
-                    .arg(QString::fromLatin1(
-                        QCryptographicHash::hash("nový obsah", QCryptographicHash::Md5).toHex())));
+    ExecuteOnSettings(data.path(),
+                      QStringLiteral("INSERT INTO CLIENT_BINARIES (FILE_NAME, HASH, FILE_CONTENT) "
+                                     "VALUES ('novy.txt', '%1', 'nový obsah')")
+                          .arg(QString::fromLatin1(
+                              QCryptographicHash::hash("nový obsah", QCryptographicHash::Md5).toHex())));
     ShownErrors shown;
-    kis::test::WhenModal(pick(QStringLiteral("db2")));
+    kis::test::WhenModal(PickDatabase(QStringLiteral("db2")));
     window->findChild<QAction*>(QStringLiteral("actChangeDatabase"))->trigger();
     EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'\n').toStdString();
     QFile fetched(programFolder.filePath(QStringLiteral("Update/novy.txt")));
