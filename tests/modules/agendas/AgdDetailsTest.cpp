@@ -50,8 +50,6 @@ using kis::test::TypeNumber;
 
 namespace {
 
-using AgdDetailsTest = AgdWindowsFixture;
-
 int Int(const Variant& value)
 {
     return value.IsEmptyOrNull() ? -1 : value.AsInt();
@@ -71,6 +69,28 @@ template <class T> T* ShownWindow()
     });
     return shown;
 }
+
+class AgdDetailsTest : public AgdWindowsFixture
+{
+protected:
+    // The order opened by Enter from its list, as the user opens it.
+    TObvEditObjednavky* OpenOrder(const Variant& order)
+    {
+        TrpsGridForm* list = OpenList(QStringLiteral("TObvGridObjednavky"));
+        if (!list || list->CloseForm()) {
+            ADD_FAILURE() << Errors().toStdString();
+            return nullptr;
+        }
+        Activate(list);
+        if (!Focus(*list, QStringLiteral("ID"), order.AsString())) {
+            ADD_FAILURE() << "order " << order.AsInt() << " not in its list";
+            return nullptr;
+        }
+        list->GridTV()->setFocus();
+        Press(Qt::Key_Return);
+        return ShownWindow<TObvEditObjednavky>();
+    }
+};
 
 } // namespace
 
@@ -335,13 +355,7 @@ TEST_F(AgdDetailsTest, UnitItemIsChosenAmongTheUnitsItems)
 TEST_F(AgdDetailsTest, OrderGoodsAreSavedWithTheOrder)
 {
     const Variant order = DemoValue("SELECT ID FROM OBV_OBJEDNAVKY WHERE CISLO_DOKLADU = 1");
-    TrpsGridForm* list = OpenList(QStringLiteral("TObvGridObjednavky"));
-    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
-    Activate(list);
-    ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), order.AsString()));
-    list->GridTV()->setFocus();
-    Press(Qt::Key_Return);
-    auto* editor = ShownWindow<TObvEditObjednavky>();
+    auto* editor = OpenOrder(order);
     ASSERT_NE(editor, nullptr);
     ASSERT_FALSE(editor->CloseForm()) << Errors().toStdString();
     EXPECT_EQ(Int(editor->qMain()->FieldByName("ID").Value()), order.AsInt());
@@ -375,13 +389,7 @@ TEST_F(AgdDetailsTest, AnUnchangedCopyOfAGoodsRowIsSavedOnlyWhenTheUserSaysSo)
     const Variant order = DemoValue("SELECT ID FROM OBV_OBJEDNAVKY WHERE CISLO_DOKLADU = 1");
     const QString count = QStringLiteral("SELECT COUNT(*) FROM OBV_OBJEDNAVKY_ZBOZI WHERE ID_OBJEDNAVKY = %1")
                               .arg(order.AsInt());
-    TrpsGridForm* list = OpenList(QStringLiteral("TObvGridObjednavky"));
-    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
-    Activate(list);
-    ASSERT_TRUE(Focus(*list, QStringLiteral("ID"), order.AsString()));
-    list->GridTV()->setFocus();
-    Press(Qt::Key_Return);
-    auto* editor = ShownWindow<TObvEditObjednavky>();
+    auto* editor = OpenOrder(order);
     ASSERT_NE(editor, nullptr);
     TacQuery& goods = *editor->Goods().Query;
     ASSERT_EQ(goods.RecordCount(), 1);
