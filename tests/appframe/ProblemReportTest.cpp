@@ -3,6 +3,7 @@
 #include "SmtpSink.h"
 #include "TestEnvironment.h"
 #include "TestFolders.h"
+#include "TrackerAnswers.h"
 #include "appframe/runtime/ac_Exception.h"
 #include "appframe/runtime/ac_ExceptionInfo.h"
 #include "appframe/runtime/ac_Logger.h"
@@ -206,19 +207,6 @@ TEST_F(MailReportTest, TextMailReachesEveryRecipientAndAFailureIsShown)
 class TrackerReportTest : public ::testing::Test
 {
 protected:
-    static QByteArray Answer(const QString& operation, const QString& inner)
-    {
-        return QStringLiteral(
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                   "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                   "xmlns:ns1=\"http://futureware.biz/mantisconnect\" "
-                   "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                   "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                   "<SOAP-ENV:Body><ns1:%1Response>%2</ns1:%1Response></SOAP-ENV:Body>"
-                   "</SOAP-ENV:Envelope>")
-            .arg(operation, inner)
-            .toUtf8();
-    }
     static QString Refs(const QString& type, const std::vector<std::pair<int, QString>>& refs)
     {
         QString items;
@@ -247,40 +235,36 @@ protected:
     HttpSink::Handler Tracker(const QString& faulty, std::vector<std::pair<int, QString>> projects)
     {
         return [=](const HttpSink::Request& request) -> HttpSink::Response {
-            const QString operation = OperationOf(request);
+            const QString operation = kis::test::TrackerOperation(request);
             if (operation == faulty)
                 return {500, Fault()};
             if (operation == QLatin1String("mc_projects_get_user_accessible"))
-                return {200, Answer(operation, Refs(QStringLiteral("ProjectData"), projects))};
-            if (operation == QLatin1String("mc_enum_priorities"))
-                return {200, Answer(operation,
-                                    Refs(QStringLiteral("ObjectRef"),
-                                         {{10, QStringLiteral("low")}, {30, QStringLiteral("Normal")}}))};
-            if (operation == QLatin1String("mc_enum_severities"))
-                return {200, Answer(operation,
-                                    Refs(QStringLiteral("ObjectRef"),
-                                         {{50, QStringLiteral("minor")}, {60, QStringLiteral("major")}}))};
-            if (operation == QLatin1String("mc_enum_reproducibilities"))
-                return {200, Answer(operation,
-                                    Refs(QStringLiteral("ObjectRef"), {{30, QStringLiteral("sometimes")}}))};
-            if (operation == QLatin1String("mc_issue_add"))
                 return {200,
-                        Answer(operation, QStringLiteral("<return xsi:type=\"xsd:integer\">123</return>"))};
-            return {200, Answer(operation, QStringLiteral("<return xsi:type=\"xsd:integer\">5</return>"))};
+                        kis::test::TrackerAnswer(operation, Refs(QStringLiteral("ProjectData"), projects))};
+            if (operation == QLatin1String("mc_enum_priorities"))
+                return {200, kis::test::TrackerAnswer(operation, Refs(QStringLiteral("ObjectRef"),
+                                                                      {{10, QStringLiteral("low")},
+                                                                       {30, QStringLiteral("Normal")}}))};
+            if (operation == QLatin1String("mc_enum_severities"))
+                return {200, kis::test::TrackerAnswer(operation, Refs(QStringLiteral("ObjectRef"),
+                                                                      {{50, QStringLiteral("minor")},
+                                                                       {60, QStringLiteral("major")}}))};
+            if (operation == QLatin1String("mc_enum_reproducibilities"))
+                return {200, kis::test::TrackerAnswer(operation, Refs(QStringLiteral("ObjectRef"),
+                                                                      {{30, QStringLiteral("sometimes")}}))};
+            if (operation == QLatin1String("mc_issue_add"))
+                return {200, kis::test::TrackerAnswer(
+                                 operation, QStringLiteral("<return xsi:type=\"xsd:integer\">123</return>"))};
+            return {200, kis::test::TrackerAnswer(
+                             operation, QStringLiteral("<return xsi:type=\"xsd:integer\">5</return>"))};
         };
-    }
-
-    static QString OperationOf(const HttpSink::Request& request)
-    {
-        const QString action = QString::fromUtf8(request.Headers.value("soapaction"));
-        return action.mid(action.lastIndexOf(u'/') + 1).remove(u'"');
     }
 
     static QStringList Operations(const HttpSink& sink)
     {
         QStringList operations;
         for (const HttpSink::Request& request : sink.Requests())
-            operations << OperationOf(request);
+            operations << kis::test::TrackerOperation(request);
         return operations;
     }
 
@@ -319,8 +303,8 @@ TEST_F(TrackerReportTest, FilesAnIssueInTheProjectWithPreferredEnumsAndAttachesT
         EXPECT_EQ(request.Path, "/webservice/mantisconnect.php");
         EXPECT_EQ(request.Headers.value("soapaction"),
                   '"' + sink.Url(QStringLiteral("/webservice/mantisconnect.php/")).toUtf8() +
-                      OperationOf(request).toUtf8() + '"');
-        const std::map<QString, QString> call = Fields(request, OperationOf(request));
+                      kis::test::TrackerOperation(request).toUtf8() + '"');
+        const std::map<QString, QString> call = Fields(request, kis::test::TrackerOperation(request));
         EXPECT_EQ(call.at(QStringLiteral("username")), QStringLiteral("CLIENT_APP"));
         EXPECT_EQ(call.at(QStringLiteral("password")), QStringLiteral("480361Tracker"));
     }

@@ -2,6 +2,7 @@
 #include "HttpSink.h"
 #include "ModalDriver.h"
 #include "TestEnvironment.h"
+#include "TrackerAnswers.h"
 
 #include "../appframe/TestFolders.h"
 
@@ -29,16 +30,10 @@ namespace {
 using kis::test::EnvOverride;
 using kis::test::HttpSink;
 
-QString OperationOf(const HttpSink::Request& request)
-{
-    const QString action = QString::fromUtf8(request.Headers.value("soapaction"));
-    return action.mid(action.lastIndexOf(u'/') + 1).remove(u'"');
-}
-
 // A tracker with the project "Kestrovan IS" that files every issue.
 HttpSink::Response Tracker(const HttpSink::Request& request)
 {
-    const QString operation = OperationOf(request);
+    const QString operation = kis::test::TrackerOperation(request);
     QString inner = QStringLiteral("<return xsi:type=\"xsd:integer\">123</return>");
     if (operation == QLatin1String("mc_projects_get_user_accessible"))
         inner =
@@ -48,22 +43,13 @@ HttpSink::Response Tracker(const HttpSink::Request& request)
     else if (operation.startsWith(QLatin1String("mc_enum_")))
         inner =
             QStringLiteral("<return SOAP-ENC:arrayType=\"ns1:ObjectRef[0]\" xsi:type=\"SOAP-ENC:Array\"/>");
-    return {200,
-            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                           "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-                           "xmlns:ns1=\"http://futureware.biz/mantisconnect\" "
-                           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                           "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                           "<SOAP-ENV:Body><ns1:%1Response>%2</ns1:%1Response></SOAP-ENV:Body>"
-                           "</SOAP-ENV:Envelope>")
-                .arg(operation, inner)
-                .toUtf8()};
+    return {200, kis::test::TrackerAnswer(operation, inner)};
 }
 
 QString IssueDescription(const HttpSink& sink)
 {
     for (const HttpSink::Request& request : sink.Requests()) {
-        if (OperationOf(request) != QLatin1String("mc_issue_add"))
+        if (kis::test::TrackerOperation(request) != QLatin1String("mc_issue_add"))
             continue;
         QDomDocument document;
         document.setContent(request.Body, true);
@@ -165,7 +151,7 @@ TEST_F(TimeClockReportTest, ReportGoesToTheTrackerUnderTheProgramsFileName)
     EXPECT_EQ(ReportItem(report, QStringLiteral("AppPath")), QCoreApplication::applicationFilePath());
     // The time clock keeps no log, so nothing is attached.
     for (const HttpSink::Request& request : sink.Requests())
-        EXPECT_NE(OperationOf(request), QStringLiteral("mc_issue_attachment_add"));
+        EXPECT_NE(kis::test::TrackerOperation(request), QStringLiteral("mc_issue_attachment_add"));
 
     EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Stopky"));
     const TVprFrmPrihlaseni login;
