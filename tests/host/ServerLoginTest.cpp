@@ -158,16 +158,7 @@ class ServerLogins : public ::testing::Test
 protected:
     // The databases of a firm on the server, as the program's set-up leaves them, shared by the
     // cases (each has users of its own).
-    static void SetUpTestSuite()
-    {
-        FirebirdServer& server = FirebirdServer::Shared();
-        server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
-        server.AddDatabase(kis::fb::DatabaseKind::Base, Company);
-        server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
-                                  QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
-                                                 "VALUES (1, 1, 'Demo')")});
-        LoadSampleData(server.Params(Company), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
-    }
+    static void SetUpTestSuite() { AddDemoFirm(Settings, Company, QStringLiteral("Demo")); }
 
     // Starts the program and logs in; the host is running afterwards when the login succeeded.
     std::unique_ptr<kestrovan::TKestrovanHost> Start(const QString& user, const QString& password)

@@ -59,13 +59,8 @@ class ServerNeighbours : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        AddDemoFirm(Settings, Company, QStringLiteral("Sousede"));
         FirebirdServer& server = FirebirdServer::Shared();
-        server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
-        server.AddDatabase(kis::fb::DatabaseKind::Base, Company);
-        server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
-                                  QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
-                                                 "VALUES (1, 1, 'Sousede')")});
-        LoadSampleData(server.Params(Company), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
         // The floods' thousands of commits wait for no disk, whatever the machine's other work.
         kis::fb::ConnectionParams unforced = server.Params(Company);
         unforced.ForcedWrites = false;

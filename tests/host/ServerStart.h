@@ -2,8 +2,12 @@
 
 #include "FirebirdServer.h"
 #include "ModalDriver.h"
+#include "TestEnvironment.h"
+
+#include "appframe/models/ac_CompanyDatabaseFile.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -33,6 +37,22 @@ public:
 private:
     QTemporaryDir m_folder;
 };
+
+// A firm with one company database on the server, as the program's set-up leaves them, holding the
+// demonstration data; `name` is how the settings database names the company database.
+inline void AddDemoFirm(const QString& settings, const QString& company, const QString& name,
+                        const QStringList& moreSettings = {})
+{
+    FirebirdServer& server = FirebirdServer::Shared();
+    server.AddDatabase(kis::fb::DatabaseKind::Settings, settings);
+    server.AddDatabase(kis::fb::DatabaseKind::Base, company);
+    server.Execute(settings, QStringList{QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
+                                         QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
+                                                        "VALUES (1, 1, '%1')")
+                                             .arg(name)} +
+                                 moreSettings);
+    LoadSampleData(server.Params(company), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+}
 
 // A login of the server who is a person of the company database and a member of roles in the
 // settings database only: nothing is copied into the company database.
