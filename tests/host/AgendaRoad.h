@@ -123,9 +123,15 @@ protected:
     static void SetUpTestSuite()
     {
         FirebirdServer& server = FirebirdServer::Shared();
-        server.CreateUser(QStringLiteral("NOVAK"), NovakPassword);
-        AddDemoFirm(Settings, Demo, QStringLiteral("Demo"), {QStringLiteral("GRANT USERS TO NOVAK")});
+        server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
+        server.AddDatabase(kis::fb::DatabaseKind::Base, Demo);
         server.AddDatabase(kis::fb::DatabaseKind::Base, Empty);
+        server.CreateUser(QStringLiteral("NOVAK"), NovakPassword);
+        server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
+                                  QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
+                                                 "VALUES (1, 1, 'Demo')"),
+                                  QStringLiteral("GRANT USERS TO NOVAK")});
+        LoadSampleData(server.Params(Demo), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
         for (const QString& database : {Demo, Empty})
             server.Execute(
                 database,
