@@ -43,7 +43,8 @@ TEST_F(TimeClockKillTest, RunningSliceSurvivesAKill)
     TVprFrmStopky* window = StartClock(QDateTime(QDate::currentDate(), restart));
     ASSERT_TRUE(window->isVisible()) << Errors().toStdString();
     EXPECT_EQ(RunningInDatabase(), QStringLiteral("Porada"));
-    const double expected = started.secsTo(restart) / 86400.0;
+    // To the millisecond: in the day's last hour the restart's whole second cuts the slice short.
+    const double expected = started.msecsTo(restart) / 86400000.0;
     EXPECT_NEAR(DemoValue(slice.arg(QStringLiteral("POCET_HODIN"))).AsDouble(), expected, 1e-6);
     EXPECT_EQ(DemoValue(slice.arg(QStringLiteral("CAS_DO"))).AsTime(), restart);
     ASSERT_TRUE(window->Running().IsRunning);
