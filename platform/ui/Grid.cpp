@@ -138,6 +138,7 @@ void Grid::Connect()
 
     connect(m_groups.get(), &GroupingProxy::Regrouped, this, [this] {
         SyncExpansion();
+        m_view->KeepEditedRowShown();
         InvalidateFooter();
     });
     connect(m_groups.get(), &GroupingProxy::ExpansionChanged, this, &Grid::SyncExpansion);
@@ -899,7 +900,7 @@ void Grid::SetFocusedSourceRow(int sourceRow)
     if (sourceRow == FocusedSourceRow())
         return;
     m_groups->ExposeAll();
-    const int column = std::max(0, m_view->currentIndex().column());
+    const int column = std::max(0, m_view->ShownColumn(m_view->currentIndex().column()));
     const QPersistentModelIndex target(m_groups->IndexOfFilterRow(m_filter->RowOfSource(sourceRow), column));
     if (!target.isValid())
         return;

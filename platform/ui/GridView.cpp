@@ -372,6 +372,13 @@ int GridView::ShownColumnFrom(int visual, int step) const
     return -1;
 }
 
+int GridView::ShownColumn(int column) const
+{
+    if (column >= 0 && column < header()->count() && !isColumnHidden(column))
+        return column;
+    return ShownColumnFrom(0, 1);
+}
+
 QModelIndex GridView::NextCell(const QModelIndex& index, bool forward, bool wrap) const
 {
     if (!index.isValid())
@@ -423,6 +430,14 @@ QModelIndex GridView::Find(const QString& text) const
             return candidate;
     }
     return {};
+}
+
+void GridView::KeepEditedRowShown()
+{
+    if (state() != EditingState)
+        return;
+    for (QModelIndex parent = currentIndex().parent(); parent.isValid(); parent = parent.parent())
+        expand(parent);
 }
 
 void GridView::Show(const QModelIndex& index)

@@ -43,10 +43,16 @@ public:
     // Whether what is typed goes into the grid's cells (Tab and the arrows then walk them); a list
     // whose rows are edited in an editor window is left by Tab.
     bool EditsCells() const { return editTriggers().testFlag(AnyKeyPressed); }
+    // Opens the groups of the row being typed into, so that a regroup moving it under a closed
+    // group leaves its cell's editor and the keyboard where they are.
+    void KeepEditedRowShown();
     // The cell after (or before) the index in the columns shown, in their order on the screen; with
     // wrapping past the row's last (first) cell the first (last) one of the next (previous) row.
     // Invalid when there is none.
     QModelIndex NextCell(const QModelIndex& index, bool forward, bool wrap) const;
+    // The column itself while it is shown, else the first column shown; the row of a grid grouped
+    // by a column it hides is never entered in that column.
+    int ShownColumn(int column) const;
 
     // Cells of pinned columns (GridHeader::SetPinnedColumns) are shown, hit and edited where their
     // sections are kept; the other cells scroll into view between them.

@@ -465,6 +465,8 @@ TEST_F(AgendaRoad, AWorkerTypesAContinuousFormRowByTimesAndARowByHours)
     EXPECT_TRUE(groups.constFirst().endsWith(QStringLiteral("Součet: 7:45)")))
         << groups.constFirst().toStdString();
     SaveArtifact(*window, QStringLiteral("road-continuous-form.png"));
+    // The grid keeps its grouping for the next form: the worker takes it back.
+    rows->SetGrouping({});
     Close(form);
 }
 

@@ -638,6 +638,24 @@ TrpsEditForm* NewFormByKeys(TrpsGridForm& list)
     return form;
 }
 
+// The fields of a grid's row Tab goes through from the cell the keys are in, each once, while the
+// keys stay in the grid.
+QStringList CellsReachedByTab(const kis::ui::Grid& rows)
+{
+    QStringList reached;
+    for (int cell = 0; cell < 12; ++cell) {
+        const int column = rows.FocusedColumn();
+        const QString field = column >= 0 ? rows.Column(column).FieldName : QString();
+        const QWidget* keys = QApplication::focusWidget();
+        if (reached.contains(field) || (keys != rows.View() && !rows.View()->isAncestorOf(keys)))
+            break;
+        reached << field;
+        QTest::keyClick(Focused(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    return reached;
+}
+
 } // namespace
 
 // NOVAK makes a monthly form by the keys alone: Tab reaches the list's book and its "Nový…", Tab
@@ -708,7 +726,8 @@ TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
 
 // NOVAK's continuous form by the keys: Esc closes a new form he has not changed; the next one,
 // its days typed and saved, takes a row by Insert in its grid, and Tab goes through each of the
-// row's cells that can be typed into, the unit and its item among them.
+// row's cells that can be typed into, the unit and its item among them; so also with its rows
+// grouped by the day.
 TEST_F(AgendaRoad, AWorkerMakesAContinuousFormAndTabsThroughAllItsCellsByTheKeys)
 {
     Start(QStringLiteral("NOVAK"), NovakPassword);
@@ -745,22 +764,31 @@ TEST_F(AgendaRoad, AWorkerMakesAContinuousFormAndTabsThroughAllItsCellsByTheKeys
     QCoreApplication::processEvents();
     ASSERT_EQ(Front(), static_cast<QWidget*>(form));
     ASSERT_EQ(rows->RecordCount(), 1);
-    QStringList reached;
-    for (int cell = 0; cell < 12; ++cell) {
-        const int column = rows->FocusedColumn();
-        const QString field = column >= 0 ? rows->Column(column).FieldName : QString();
-        const QWidget* keys = QApplication::focusWidget();
-        if (reached.contains(field) || (keys != rows->View() && !rows->View()->isAncestorOf(keys)))
-            break;
-        reached << field;
-        QTest::keyClick(Focused(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
+    const QStringList reached = CellsReachedByTab(*rows);
     for (const char* field :
          {"DATUM", "CAS_OD", "CAS_DO", "POCET_HODIN", "ID_UTVARU", "ID_POLOZKY_UTVARU", "POPIS"})
         EXPECT_TRUE(reached.contains(QLatin1String(field)))
             << field << ": " << reached.join(u' ').toStdString();
     SaveArtifact(*window, QStringLiteral("road-continuous-form-cells-by-keys.png"));
+    const int id = form->GetMainEditedRecordID();
+    Close(form);
+
+    // Grouped by the day, as the header's menu groups the rows and the grid keeps them for the next
+    // time, the day is told by its group instead of a column: a new row takes the keys in its
+    // first cell shown, and Tab goes through the others.
+    form = OpenAgain(*list, id);
+    ASSERT_NE(form, nullptr);
+    rows = GridWith(form, QStringLiteral("POCET_HODIN"));
+    ASSERT_NE(rows, nullptr);
+    rows->SetGrouping({{rows->ColumnOfField(QStringLiteral("DATUM")), Qt::AscendingOrder}});
+    ASSERT_TRUE(TabReaches(rows->View()));
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    const QStringList reachedGrouped = CellsReachedByTab(*rows);
+    for (const char* field : {"CAS_OD", "CAS_DO", "POCET_HODIN", "ID_UTVARU", "ID_POLOZKY_UTVARU", "POPIS"})
+        EXPECT_TRUE(reachedGrouped.contains(QLatin1String(field)))
+            << field << ": " << reachedGrouped.join(u' ').toStdString();
+    rows->SetGrouping({});
     Close(form);
 }
 
