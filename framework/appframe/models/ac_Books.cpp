@@ -13,6 +13,7 @@
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/Field.h"
+#include "fb/Error.h"
 #include "fb/Events.h"
 
 #include <QMetaObject>
@@ -486,6 +487,10 @@ bool TacBook::Update(int bookTypeID, const QString& code, const QString& descrip
             {{"AID", m_id}, {"AID_BOOK_TYPE", bookTypeID}, {"ACODE", code}, {"ADESCRIPTION", description}});
         return true;
     } catch (const std::exception& error) {
+        // A code another book of the type holds is the user's to change: his dialog tells him so.
+        if (const auto* engine = dynamic_cast<const kis::fb::Error*>(&error);
+            engine && engine->ExceptionName() == QLatin1String("E_SYS$BOOK_NAME_NOT_UNIQUE"))
+            throw;
         acShowDatabaseException(error, {}, m_owner);
         return false;
     }

@@ -785,6 +785,34 @@ TEST_F(AdmWindowTest, TheDatabaseTreeAddsBooksPeriodsAndSegments)
     EXPECT_EQ(GridTexts(*window, 2), QStringList{QStringLiteral("KN - Kniha nová")})
         << Errors().toStdString();
 
+    // Another book given that code in its properties is refused as a new one is: the dialog says so
+    // in its own words and nothing is stored.
+    WhenModal([](QWidget* dialog) {
+        TypeAndConfirm(dialog, {{"edKod", QStringLiteral("KD")}, {"edPopis", QStringLiteral("Kniha druhá")}});
+    });
+    NodeAction(*window, QStringLiteral("Přidat knihu..."))->trigger();
+    tree->expandAll();
+    OpenNode(*window, QStringLiteral("KD - Kniha druhá"));
+    QStringList refusals;
+    WhenModal([&refusals](QWidget* dialog) {
+        WhenModal(
+            [&refusals](QWidget* box) {
+                refusals << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+                box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+            },
+            dialog);
+        TypeAndConfirm(dialog, {{"edKod", QStringLiteral("KN")}});
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+    });
+    NodeAction(*window, QStringLiteral("Vlastnosti knihy..."))->trigger();
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("Kniha s tímto kódem už existuje!")})
+        << Errors().toStdString();
+    EXPECT_EQ(Query(QStringLiteral("SELECT LIST(CODE, ',') FROM (SELECT CODE FROM SYS$BOOKS WHERE CODE IN "
+                                   "('KN', 'KD', 'KX') ORDER BY CODE)"),
+                    QStringLiteral("Firma.fdb"))
+                  .AsString(),
+              QStringLiteral("KD,KN"));
+
     // A period, then the new book lists a detail in it.
     OpenNode(*window, QStringLiteral("Období"));
     const int periods = static_cast<int>(GridTexts(*window, 2).size());
