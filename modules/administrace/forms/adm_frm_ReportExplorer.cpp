@@ -611,7 +611,10 @@ void TadmReportExplorer::FillGrid()
     if (!reports)
         return;
     const TacHourGlassCursor cursor;
-    m_ui->Grid->View()->setFocus();
+    // The folders' menu a right click opened on the folder keeps the keys on the tree, for whose
+    // focus its actions are offered.
+    if (!m_folderPopup->isVisible())
+        m_ui->Grid->View()->setFocus();
     m_ui->Grid->ClearSelection();
     if (m_currentFolder && reports->Active()) {
         const QSignalBlocker blocker(m_ui->Grid);

@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -629,6 +630,46 @@ TEST_F(ReportExplorerAdminTest, TheFolderDialogSavesTheChangedCaption)
     QCoreApplication::processEvents();
     EXPECT_TRUE(kis::test::SaveArtifact(*explorer, QStringLiteral("AdmReportExplorer_Admin.png")));
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// A right click on a folder other than the current one chooses it and opens the folders' menu, whose
+// actions stay offered for that folder while its reports are listed behind the menu.
+TEST_F(ReportExplorerAdminTest, TheFoldersMenuOnAnotherFolderActsOnIt)
+{
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    QTreeWidget* tree = explorer->FoldersTree();
+    QTreeWidgetItem* node = Node(*explorer, QStringLiteral("Telefony"));
+    ASSERT_NE(node, nullptr);
+    tree->scrollToItem(node);
+    const QPoint at = tree->visualItemRect(node).center();
+    tree->setFocus(Qt::MouseFocusReason);
+    QTest::mousePress(tree->viewport(), Qt::RightButton, {}, at);
+    QTest::mouseRelease(tree->viewport(), Qt::RightButton, {}, at);
+    // The offscreen platform sends no context menu event of its own for a right click.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(kis::test::WaitFor([&] {
+        return explorer->CurrentFolder() &&
+               explorer->CurrentFolder()->Caption == QStringLiteral("Telefony") &&
+               explorer->ReportsGrid()->RecordCount() > 0;
+    }));
+    QTest::qWait(100);
+    QAction* edit = explorer->findChild<QAction*>(QStringLiteral("actEditFolder"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(menu->actions().contains(edit));
+    EXPECT_TRUE(edit->isEnabled());
+    QString title;
+    WhenModal([&title](QWidget* dialog) {
+        title = dialog->windowTitle();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(edit).center());
+    EXPECT_EQ(title, QStringLiteral(" Vlastnosti složky \"Telefony\""));
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
 }
 
 // The queries text the dialog writes: rows in order, the last row of a name (in any case) taking the
