@@ -904,8 +904,7 @@ void Grid::SetFocusedSourceRow(int sourceRow)
     const QPersistentModelIndex target(m_groups->IndexOfFilterRow(m_filter->RowOfSource(sourceRow), column));
     if (!target.isValid())
         return;
-    for (QModelIndex parent = target.parent(); parent.isValid(); parent = parent.parent())
-        m_view->expand(parent);
+    m_view->ExpandGroupsOf(target);
     m_view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
                                                           QItemSelectionModel::Rows);
     m_view->scrollTo(target);

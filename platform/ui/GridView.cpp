@@ -434,9 +434,13 @@ QModelIndex GridView::Find(const QString& text) const
 
 void GridView::KeepEditedRowShown()
 {
-    if (state() != EditingState)
-        return;
-    for (QModelIndex parent = currentIndex().parent(); parent.isValid(); parent = parent.parent())
+    if (state() == EditingState)
+        ExpandGroupsOf(currentIndex());
+}
+
+void GridView::ExpandGroupsOf(const QModelIndex& index)
+{
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         expand(parent);
 }
 
@@ -444,8 +448,7 @@ void GridView::Show(const QModelIndex& index)
 {
     // Expanding may add group footers: hold the row by a persistent index meanwhile.
     const QPersistentModelIndex row(index);
-    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
-        expand(parent);
+    ExpandGroupsOf(index);
     setCurrentIndex(row);
     scrollTo(row);
 }

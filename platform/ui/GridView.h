@@ -46,6 +46,8 @@ public:
     // Opens the groups of the row being typed into, so that a regroup moving it under a closed
     // group leaves its cell's editor and the keyboard where they are.
     void KeepEditedRowShown();
+    // Opens every group the row lies in.
+    void ExpandGroupsOf(const QModelIndex& index);
     // The cell after (or before) the index in the columns shown, in their order on the screen; with
     // wrapping past the row's last (first) cell the first (last) one of the next (previous) row.
     // Invalid when there is none.
