@@ -282,9 +282,11 @@ TEST_F(ServiceProgramTest, ThePortOfAnExchangeMayHaveAnUnderscoreInItsName)
     EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(3)), "");
 }
 
-TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
+// The exchange of the shipped ODBC type names its database as a data source of the machine
+// ("DSN=..."), as unixODBC knows it; the scheduler reads it at every run and stores each call once.
+TEST_F(ServiceProgramTest, TheSchedulerReadsAnOdbcDataSourceOfTheShippedTypeAndAddsOnlyItsNewCalls)
 {
-    // unixODBC of the service finds the SQLite driver in a private odbcinst.ini.
+    // unixODBC of the service finds the SQLite driver and the data source in a private folder.
     const QString odbc = kis::test::SqliteOdbcFolder();
     program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc);
     program.Environment().insert(QStringLiteral("ODBCINI"), QDir(odbc).filePath(QStringLiteral("odbc.ini")));
@@ -292,20 +294,18 @@ TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
     const QString pbxFile = db.Dir() + QStringLiteral("/ustredna.sqlite");
     kis::test::RunSqlite(
         pbxFile,
-        QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT)"));
+        QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, DELKA TEXT)"));
     kis::test::RunSqlite(
         pbxFile,
         QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
                        "('2024-01-02 08:05:00', '603111222', '22', '1', '30')"));
-    const QByteArray description = R"(<?xml version="1.0" encoding="utf-8"?>
-<pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
-  <dateTime columnSource="ZACATEK" format="yyyy-mm-dd;hh:nn:ss"/><sourceNumber columnSource="ODKUD"/>
-  <destNumber columnSource="KAM"/><direction columnSource="SMER"/><length columnSource="TRVANI"/>
-</columns><options>
-  <connections><connection connectionString="DRIVER={SQLite3};Database=%DB_NAME%;Timeout=1000"/></connections>
-  <dataSources><dataSource><sql>SELECT * FROM HOVORY ORDER BY ZACATEK</sql></dataSource></dataSources>
-</options></parser></pbx>)";
-    AddPbx(AddPbxType(description), 2, {}, pbxFile);
+    kis::test::AddSqliteDataSource(QStringLiteral("ustredna_firma"), pbxFile);
+    const int shippedType = Sysdba()
+                                .Select(QStringLiteral("SELECT ID FROM TEL_TYPY_USTREDEN WHERE NAZEV = "
+                                                       "'Ústředna s vlastní databází (ODBC)'"))
+                                .at(0)["ID"]
+                                .AsInt();
+    AddPbx(shippedType, 2, {}, QStringLiteral("ustredna_firma"));
 
     program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
     ASSERT_TRUE(program.Start());
@@ -319,6 +319,8 @@ TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
                                               "2024-01-02 09:00:00.0000"}),
               "");
     EXPECT_FALSE(program.Log().contains(QStringLiteral("Exception"))) << program.Log().toStdString();
+    EXPECT_FALSE(program.Log().contains(QStringLiteral("nelze"), Qt::CaseInsensitive))
+        << program.Log().toStdString();
 }
 
 TEST_F(ServiceProgramTest, SettingsDatabasesListTheCompanyDatabasesAndOneOutOfReachIsTriedAgain)

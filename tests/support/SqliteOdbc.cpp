@@ -35,6 +35,14 @@ void UseSqliteOdbc()
     qputenv("ODBCINI", QFile::encodeName(QDir(folder).filePath(QStringLiteral("odbc.ini"))));
 }
 
+void AddSqliteDataSource(const QString& name, const QString& file)
+{
+    QFile ini(QDir(SqliteOdbcFolder()).filePath(QStringLiteral("odbc.ini")));
+    if (!ini.open(QIODevice::Append))
+        ADD_FAILURE() << ini.errorString().toStdString();
+    ini.write(QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\n").arg(name, file).toUtf8());
+}
+
 void RunSqlite(const QString& file, const QString& statement)
 {
     const QString connection = QStringLiteral("kis_test_sqlite");

@@ -12,6 +12,9 @@ namespace kis::test {
 QString SqliteOdbcFolder();
 // Makes ODBC of this process find the driver there.
 void UseSqliteOdbc();
+// Names the SQLite file as an ODBC data source in the folder's odbc.ini, as an administrator sets
+// one up for the programs of a machine ("DSN=name" then reaches it).
+void AddSqliteDataSource(const QString& name, const QString& file);
 // Runs one statement on an SQLite file (created when missing); fails the test when it fails.
 void RunSqlite(const QString& file, const QString& statement);
 

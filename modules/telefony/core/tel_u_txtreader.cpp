@@ -50,6 +50,8 @@ TTelTXTReader::TTelTXTReader(const QString& fileName, const TTelFormatNode& form
             const auto first = TextToInteger(column.ColumnStartIndex().value_or(QString()));
             const auto last = TextToInteger(column.ColumnEndIndex().value_or(QString()));
             m_columnSpans.push_back(first && last ? ColumnSpan(std::pair(*first, *last)) : std::nullopt);
+            if (first)
+                m_lastColumnStart = std::max(m_lastColumnStart, *first);
         }
     } else {
         PlanSeparatedFields();
@@ -201,8 +203,14 @@ std::optional<TTelLineError> TTelTXTReader::ReadFixedWidth(TCall& call, QStringV
     const std::vector<TTelColumn>& columns = FormatNode().Columns();
     for (size_t i = 0; i < columns.size(); ++i) {
         const ColumnSpan& span = m_columnSpans[i];
-        // Whatever goes wrong with a fixed-width value is reported as the line's missing separator.
-        if (!span || ApplyColumn(call, columns[i], UnQuoteStr(Columns(line, span->first, span->second))))
+        // Whatever goes wrong with a fixed-width value is reported as the line's missing separator;
+        // so is a line that ends inside a column with columns after it, too short for its widths,
+        // whose cut value would be read as another.
+        if (!span)
+            return NoSeparator();
+        const bool cut = line.size() >= span->first && line.size() < span->second;
+        if ((cut && span->first < m_lastColumnStart) ||
+            ApplyColumn(call, columns[i], UnQuoteStr(Columns(line, span->first, span->second))))
             return NoSeparator();
     }
     return std::nullopt;

@@ -72,6 +72,8 @@ private:
     QString m_separatorChars;
     std::vector<FieldColumn> m_fieldColumns; // by field, ascending
     std::vector<ColumnSpan> m_columnSpans;
+    // Where the rightmost column starts: only a line's last value may end before its column does.
+    int m_lastColumnStart = 0;
     QVarLengthArray<QChar, 256> m_cleanLine;
 };
 

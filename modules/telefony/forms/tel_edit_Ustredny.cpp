@@ -32,7 +32,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QXmlStreamReader>
 
 #include <array>
 #include <optional>
@@ -95,45 +94,6 @@ QLineEdit* AddText(QFormLayout& layout, const QString& label, const char* name, 
     auto* edit = TelAddField<QLineEdit>(layout, label, name, field);
     edit->setMaxLength(maxLength);
     return edit;
-}
-
-// The element's child of that name, read as a small tree: its attributes and its children's texts.
-struct XmlElement
-{
-    QXmlStreamAttributes Attributes;
-    QHash<QString, QString> ChildTexts;
-};
-
-// The children of the root of the description, each with its attributes and its children's texts.
-QHash<QString, XmlElement> ReadRootChildren(const QByteArray& xml)
-{
-    QHash<QString, XmlElement> children;
-    QXmlStreamReader reader(xml);
-    int depth = 0;
-    QString child;
-    QString grandChild;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (depth == 2) {
-                child = reader.name().toString();
-                children[child].Attributes = reader.attributes();
-            } else if (depth == 3) {
-                grandChild = reader.name().toString();
-            } else if (depth == 4 && grandChild.isEmpty() == false) {
-                // SerialPort/BaudRate and the like lie one level deeper.
-                children[child + u'/' + grandChild].ChildTexts[reader.name().toString()] =
-                    reader.readElementText();
-                --depth;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
-        }
-    }
-    if (reader.hasError())
-        throw std::runtime_error(reader.errorString().toStdString());
-    return children;
 }
 
 } // namespace
@@ -304,30 +264,31 @@ bool TTelEditUstredny::Editing() const
     return state == kis::data::DataSetState::Edit || state == kis::data::DataSetState::Insert;
 }
 
-QByteArray TTelEditUstredny::TypeDescription() const
+std::optional<telefony::TTelXmlElement> TTelEditUstredny::TypeDescription() const
 {
     TacQuery& types = *m_types->Query();
     const QVariant type = m_type->EditValue();
     if (type.isNull() || !types.Active())
-        return {};
+        return std::nullopt;
     types.FetchAll();
     const int id = types.FieldByName(QStringLiteral("ID")).FieldNo();
     const int description = types.FieldByName(QStringLiteral("NASTAVENI")).FieldNo();
-    for (int row = 0; row < types.RecordCount(); ++row)
-        if (types.ValueAt(row, id).AsInt() == type.toInt())
-            return types.ValueAt(row, description).AsBytes();
-    return {};
+    for (int row = 0; row < types.RecordCount(); ++row) {
+        if (types.ValueAt(row, id).AsInt() != type.toInt())
+            continue;
+        const QByteArray xml = types.ValueAt(row, description).AsBytes();
+        if (xml.isEmpty())
+            return std::nullopt;
+        return telefony::TTelXmlElement::Parse(xml);
+    }
+    return std::nullopt;
 }
 
 QString TTelEditUstredny::ParserClass() const
 {
-    const QByteArray description = TypeDescription();
-    if (description.isEmpty())
-        return {};
-    return ReadRootChildren(description)
-        .value(QStringLiteral("parser"))
-        .Attributes.value(QStringLiteral("class"))
-        .toString();
+    const std::optional<telefony::TTelXmlElement> description = TypeDescription();
+    const telefony::TTelXmlElement* parser = description ? description->Child(u"parser") : nullptr;
+    return parser ? parser->AttributeText(u"class") : QString();
 }
 
 void TTelEditUstredny::TypeChanged()
@@ -335,29 +296,27 @@ void TTelEditUstredny::TypeChanged()
     if (!Editing() || m_type->EditValue().isNull())
         return;
     try {
-        const QByteArray description = TypeDescription();
-        if (description.isEmpty())
+        const std::optional<telefony::TTelXmlElement> description = TypeDescription();
+        const telefony::TTelXmlElement* parser = description ? description->Child(u"parser") : nullptr;
+        if (!parser)
             return;
-        const QHash<QString, XmlElement> root = ReadRootChildren(description);
-        if (!root.contains(QStringLiteral("parser")))
-            return;
-        const QString parser =
-            root.value(QStringLiteral("parser")).Attributes.value(QStringLiteral("class")).toString();
-        if (parser.compare(DatabaseReaderClass, Qt::CaseInsensitive) != 0 &&
-            root.contains(QStringLiteral("DefaultConfiguration"))) {
+        const telefony::TTelXmlElement* configuration = description->Child(u"DefaultConfiguration");
+        if (parser->AttributeText(u"class").compare(DatabaseReaderClass, Qt::CaseInsensitive) != 0 &&
+            configuration) {
             kis::data::DataSet& record = *qMain();
             if (m_port->count() > 0)
                 record.FieldByName(QStringLiteral("SERIAL_PORT")).SetValue(m_port->itemText(0));
-            const QHash<QString, QString> serial =
-                root.value(QStringLiteral("DefaultConfiguration/SerialPort")).ChildTexts;
+            const telefony::TTelXmlElement* serial = configuration->Child(u"SerialPort");
             const std::array<SerialDefault, 5> defaults{
                 SerialDefault{"BaudRate", "BAUD_RATE", 9600}, SerialDefault{"StopBits", "STOP_BITS", "One"},
                 SerialDefault{"DataBits", "DATA_BITS", 8}, SerialDefault{"ParityBits", "PARITY_BITS", "Odd"},
                 SerialDefault{"FlowControl", "FLOW_CONTROL", "None"}};
             for (const SerialDefault& setting : defaults) {
-                const QString given = serial.value(QLatin1String(setting.Element));
+                const telefony::TTelXmlElement* given =
+                    serial ? serial->Child(QString::fromLatin1(setting.Element)) : nullptr;
+                const QString value = given ? given->Text().trimmed() : QString();
                 record.FieldByName(QLatin1String(setting.Field))
-                    .SetValue(kis::Variant::FromQVariant(given.isEmpty() ? setting.Value : QVariant(given)));
+                    .SetValue(kis::Variant::FromQVariant(value.isEmpty() ? setting.Value : QVariant(value)));
             }
         }
     } catch (const std::exception& error) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "telefony/core/tel_u_xml.h"
+
 #include "globalni/forms/glo_u_detail.h"
 
 #include "repository/editors/rps_EditForm.h"
 #include "repository/editors/rps_MDEditForm.h"
+
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -32,8 +36,9 @@ private:
     QWidget* BuildSerialGroup(QWidget* page);
     QWidget* BuildTcpGroup(QWidget* page);
     void ReadSerialPorts();
-    // The chosen type's call format description; empty when there is none.
-    QByteArray TypeDescription() const;
+    // The chosen type's call format description; none when it has none. Throws ETelError when it
+    // is not well-formed.
+    std::optional<telefony::TTelXmlElement> TypeDescription() const;
     // The parser class named by the chosen type's call format; empty when it names none.
     QString ParserClass() const;
     // The type's default serial settings go into the record.

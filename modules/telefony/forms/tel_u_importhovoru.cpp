@@ -143,15 +143,23 @@ QString FileFilter(const TrpsForm& owner, const QString& name, const QString& ex
 
 // Every failure of an import as the user is told of it: the text of its kind, the reason below. An
 // operator or PBX type without a usable call format is no fault of the program: the user is told
-// what the administrator sets, with nothing to report.
+// what the administrator sets, with nothing to report; so is a file no format reads and tables
+// another import holds.
 void ShowImportError(TrpsForm& owner, const std::exception& error)
 {
     const telefony::ETelImportError import = telefony::ETelImportError::From(error);
     const QString text = owner.GetMessage(import.MessageKey());
-    if (import.Failure() == telefony::TTelImportFailure::ConfigMissing ||
-        import.Failure() == telefony::TTelImportFailure::ConfigInvalid) {
+    switch (import.Failure()) {
+    case telefony::TTelImportFailure::ConfigMissing:
+    case telefony::TTelImportFailure::ConfigInvalid:
         acMessageDlg(text + u'\n' + import.Message(), mtWarning, {mbOK}, 0);
         return;
+    case telefony::TTelImportFailure::FileNotRead:
+    case telefony::TTelImportFailure::LockConflict:
+        acMessageDlg(text + u'\n' + import.Message(), mtError, {mbOK}, 0);
+        return;
+    case telefony::TTelImportFailure::Failed:
+        break;
     }
     if (import.Failure() == telefony::TTelImportFailure::Failed && import.Cause() &&
         HandleDatabaseError(*import.Cause(), text))

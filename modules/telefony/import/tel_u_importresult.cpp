@@ -11,6 +11,8 @@ QString TTelImportResult::Report(const QString& warning) const
     text += LineBreak;
     text += QStringLiteral("Hovorů celkem: %1").arg(Read) + LineBreak;
     text += QStringLiteral("Bylo naimportovano: %1 hovorů").arg(Stored) + LineBreak;
+    if (!SetAside.IsEmpty())
+        text += QStringLiteral("Vynechané řádky:") + LineBreak + SetAside.Text(LineBreak) + LineBreak;
     return text;
 }
 

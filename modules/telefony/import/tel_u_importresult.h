@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BadLines.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,10 +24,12 @@ struct TTelImportResult
     int Read = 0;   // calls read from the file, or rows from the PBX database
     int Stored = 0; // calls stored
     int StatementId = -1;
+    // The lines of a PBX output file set aside unread, numbered from 1.
+    kis::BadLines SetAside;
 
     // The import's report: the warning line when the import stopped at a stored call (the caller
-    // passes the text, the service none), then the totals; lines end with a line feed followed by
-    // a carriage return.
+    // passes the text, the service none), then the totals and the lines set aside; lines end with
+    // a line feed followed by a carriage return.
     QString Report(const QString& warning = {}) const;
 };
 

@@ -81,7 +81,7 @@ public:
             throw ETelImportError(
                 TTelImportFailure::Failed,
                 QStringLiteral("Ovladač ODBC pro Qt není nainstalován (balíček libqt6sql6-odbc)."));
-        database.setDatabaseName(connectionString);
+        database.setDatabaseName(OdbcDatabaseName(connectionString));
         // The PBX database is only read.
         database.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
         if (!database.open())
@@ -124,6 +124,38 @@ QString FillConnectionString(const QString& pattern, const TTelPbxConnection& co
     }
     filled += QStringView(pattern).sliced(done);
     return filled;
+}
+
+QString OdbcDatabaseName(const QString& connectionString)
+{
+    for (const QLatin1String passedAsWritten : {QLatin1String("DRIVER="), QLatin1String("SERVER=")}) {
+        if (connectionString.contains(passedAsWritten, Qt::CaseInsensitive))
+            return connectionString;
+    }
+    // The attributes, split at the semicolons outside braced values.
+    QStringList attributes(QString{});
+    bool braced = false;
+    for (const QChar c : connectionString) {
+        if (c == u';' && !braced) {
+            attributes << QString();
+            continue;
+        }
+        if (c == u'{' || c == u'}')
+            braced = c == u'{';
+        attributes.last() += c;
+    }
+    static const QRegularExpression DataSource(QStringLiteral("^\\s*DSN\\s*="),
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        const QRegularExpressionMatch key = DataSource.match(attributes[i]);
+        if (!key.hasMatch())
+            continue;
+        QString name = attributes.takeAt(i).mid(key.capturedLength());
+        attributes.prepend(name);
+        return attributes.join(u';');
+    }
+    // A bare data source name.
+    return connectionString;
 }
 
 TTelPbxDatabaseRows::TTelPbxDatabaseRows(const QString& connectionString, const QString& query,

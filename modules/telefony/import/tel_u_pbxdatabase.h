@@ -22,6 +22,12 @@ namespace telefony {
 // changes an attribute of the connection.
 QString FillConnectionString(const QString& pattern, const TTelPbxConnection& connection);
 
+// What Qt's ODBC driver is given as the database name so that the driver manager receives the
+// connection string as written: the driver passes a string naming "DRIVER=" or "SERVER=" on as it
+// is, but puts "DSN=" before any other, so a string naming its data source by "DSN=" goes with
+// the data source's name in front and without that key.
+QString OdbcDatabaseName(const QString& connectionString);
+
 // The rows of a PBX database's call query, read through an ODBC connection that is opened
 // read-only and whose transaction is rolled back: the import writes nothing there. Each row
 // keeps the values of the description's columns that have a "columnSource".

@@ -87,6 +87,10 @@ TTelImportResult TTelPbxImport::ImportFile(const QString& fileName)
         // What ended the reading, when it ended early: a file refused unread, a reader that failed.
         QString lastError;
         calls.OnReadError = [&lastError](const QString& message) { lastError = message; };
+        kis::BadLines setAside;
+        calls.OnLineSkipped = [&setAside](qint64 line, const QString& reason) {
+            setAside.Add(line + 1, reason);
+        };
         if (!calls.ImportFromFile(fileName)) {
             QString message = QStringLiteral("Soubor „%1“ neodpovídá popisu formátu ústředny.").arg(fileName);
             if (!lastError.isEmpty())
@@ -94,8 +98,10 @@ TTelImportResult TTelPbxImport::ImportFile(const QString& fileName)
             throw ETelImportError(TTelImportFailure::FileNotRead, message);
         }
         calls.FixDoubleCalls();
-        return StoreBackwards(calls.GetCount(),
-                              [&](int index) { return PbxCallValues(calls.GetCall(index)); });
+        TTelImportResult result =
+            StoreBackwards(calls.GetCount(), [&](int index) { return PbxCallValues(calls.GetCall(index)); });
+        result.SetAside = setAside;
+        return result;
     });
 }
 

@@ -44,6 +44,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -57,32 +58,13 @@ using kis::test::WaitFor;
 
 namespace {
 
-// The mobile operator's statements name the calling number; the fixed network's do not.
-const char MobileFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<operator name="Vyúčtování" extension="*.csv"><format><parser class="TTelTXTReader"><columns>
-  <date columnID="0" format="d.m.yyyy"/><time columnID="1"/><sourceNumber columnID="2"/><destNumber columnID="3"/>
-  <price columnID="4"/><callType columnID="5"><ctText text="SMS"/></callType><length columnID="6"/>
-</columns><options><skipLine number="0"/><separator>;</separator></options></parser></format></operator>)";
-// An exchange whose calls lie in an SQLite database, read over ODBC.
-const char DatabasePbxFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
-  <dateTime columnSource="ZACATEK" format="yyyy-mm-dd;hh:nn:ss"/><sourceNumber columnSource="ODKUD"/>
-  <destNumber columnSource="KAM"/><direction columnSource="SMER"/><length columnSource="TRVANI"/>
-</columns><options>
-  <connections><connection connectionString="DRIVER={SQLite3};Database=%DB_NAME%;Timeout=1000"/></connections>
-  <dataSources><dataSource><sql>SELECT * FROM HOVORY</sql></dataSource></dataSources>
-</options></parser></pbx>)";
+// The fixed network's statements do not name the calling number; the demonstration data give the
+// operator no format of its own.
 const char FixedFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <operator name="Vyúčtování linky" extension="*.csv"><format><parser class="TTelTXTReader"><columns>
   <date columnID="0" format="d.m.yyyy"/><time columnID="1"/><destNumber columnID="2"/>
   <price columnID="3"/><callType columnID="4"><ctText text="SMS"/></callType><length columnID="5"/>
 </columns><options><skipLine number="0"/><separator>;</separator></options></parser></format></operator>)";
-const char PbxFormat[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<pbx name="Výstup ústředny" extension="*.txt"><parser class="TTelTXTReader"><columns>
-  <dateTime columnID="0" format="dd.mm.yyyy;hh:nn:ss"/><internalBranch columnID="1"/><externalLine columnID="2"/>
-  <destNumber columnID="3" removeLeadString="^P"/><length columnID="4" format="hh:nn:ss"/>
-</columns><options><separator>;</separator></options></parser></pbx>)";
-
 // Two messages to one number in one second are two calls.
 const QByteArray MobileStatement = "Datum;Čas;Z čísla;Na číslo;Cena;Typ;Délka\n"
                                    "2.3.2026;08:15:00;603 111 222;777 000 001;2,50;Hovor;90\n"
@@ -103,15 +85,11 @@ protected:
         TelWindowsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        const QString demo = QStringLiteral("Demo.fdb");
-        Execute(demo, QStringLiteral("UPDATE TEL_OPERATORI SET CONFIG_FILE = '%1' WHERE OPERATOR_NAME = "
-                                     "'Mobilní operátor'")
-                          .arg(QString::fromUtf8(MobileFormat)));
-        Execute(demo, QStringLiteral(
-                          "UPDATE TEL_OPERATORI SET CONFIG_FILE = '%1' WHERE OPERATOR_NAME = 'Pevná síť'")
-                          .arg(QString::fromUtf8(FixedFormat)));
-        Execute(demo, QStringLiteral("UPDATE TEL_TYPY_USTREDEN SET NASTAVENI = '%1'")
-                          .arg(QString::fromUtf8(PbxFormat)));
+        Execute(
+            QStringLiteral("Demo.fdb"),
+            QStringLiteral("UPDATE TEL_OPERATORI SET CONFIG_FILE = '%1' WHERE OPERATOR_NAME = 'Pevná síť' "
+                           "AND CONFIG_FILE IS NULL")
+                .arg(QString::fromUtf8(FixedFormat)));
         // The administration makes Novák the clerk of the imports: he acts for others in the
         // telephony (he imports and bills everyone's calls and keeps the billing rules), imports
         // from the PBXs and deletes calls.
@@ -238,7 +216,7 @@ TEST_F(TelImportWindowsTest, AStatementIsImportedFromItsWindow)
         return QString();
     };
     Press(Qt::Key_I, Qt::ControlModifier);
-    EXPECT_TRUE(offeredFilter.startsWith(QStringLiteral("Vyúčtování (*.csv);;")))
+    EXPECT_TRUE(offeredFilter.startsWith(QStringLiteral("Vyúčtování mobilního operátora (*.csv);;")))
         << offeredFilter.toStdString();
     EXPECT_FALSE(dialog->CloseForm());
     EXPECT_TRUE(dialog->isVisible());
@@ -276,6 +254,65 @@ TEST_F(TelImportWindowsTest, AStatementIsImportedFromItsWindow)
     EXPECT_TRUE(Informations().isEmpty());
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(Statements(), statements + 1);
+}
+
+// Every call format the operators of the database have is read by the statement import window as
+// it stands: the window offers the file type the format names.
+TEST_F(TelImportWindowsTest, EveryOperatorsCallFormatOffersItsFileType)
+{
+    const QStringList operators =
+        DemoValue(
+            QStringLiteral("SELECT LIST(OPERATOR_NAME, '|') FROM (SELECT OPERATOR_NAME FROM TEL_OPERATORI "
+                           "WHERE CONFIG_FILE IS NOT NULL ORDER BY ID)"))
+            .AsString()
+            .split(u'|');
+    ASSERT_TRUE(operators.contains(QStringLiteral("Mobilní operátor"))) << operators.join(u'|').toStdString();
+    for (const QString& name : operators) {
+        SCOPED_TRACE(name.toStdString());
+        const QString format =
+            DemoValue(
+                QStringLiteral("SELECT CONFIG_FILE FROM TEL_OPERATORI WHERE OPERATOR_NAME = '%1'").arg(name))
+                .AsString();
+        const QRegularExpressionMatch root =
+            QRegularExpression(QStringLiteral("<operator name=\"([^\"]*)\" extension=\"([^\"]*)\""))
+                .match(format);
+        ASSERT_TRUE(root.hasMatch()) << format.toStdString();
+        QPointer<TTelImportHovoru> dialog = Open<TTelImportHovoru>("TTelImportHovoru");
+        ASSERT_TRUE(dialog);
+        Choose(dialog, "lcbxOperator", name);
+        QString offered;
+        dialog->ChooseFile = [&](const QString&, const QString& filter) {
+            offered = filter;
+            return QString();
+        };
+        Press(Qt::Key_I, Qt::ControlModifier);
+        EXPECT_TRUE(offered.startsWith(QStringLiteral("%1 (%2);;").arg(root.captured(1), root.captured(2))))
+            << offered.toStdString();
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        dialog->close();
+    }
+}
+
+// A file no format of the operator reads is refused in an error box that says why, no unexpected
+// error; nothing is stored and the window stays for another file.
+TEST_F(TelImportWindowsTest, AStatementNoFormatReadsIsRefusedInWords)
+{
+    const int statements = Statements();
+    auto* dialog = Open<TTelImportHovoru>("TTelImportHovoru");
+    ASSERT_TRUE(dialog);
+    Choose(dialog, "lcbxOperator", QStringLiteral("Mob"));
+    const QString other = File(QStringLiteral("jiny.csv"), "Datum;Čas;Číslo\nvčera;ráno;nevím\n");
+    dialog->ChooseFile = [&](const QString&, const QString&) { return other; };
+    DialogAnswers answers;
+    QTest::mouseClick(dialog->Button1(), Qt::LeftButton);
+    ASSERT_EQ(answers.texts.size(), 1) << answers.texts.join(u'|').toStdString();
+    EXPECT_TRUE(answers.texts[0].startsWith(
+        centre->GetMessage(QStringLiteral("messages.modules.telefony.errors.import_from_file"))))
+        << answers.texts[0].toStdString();
+    EXPECT_TRUE(answers.texts[0].contains(QStringLiteral("jiny.csv"))) << answers.texts[0].toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Statements(), statements);
 }
 
 // A statement that does not name the calling number asks for it: the company's numbers are offered,
@@ -338,25 +375,22 @@ TEST_F(TelImportWindowsTest, APbxOutputIsImportedFromItsWindow)
     EXPECT_EQ(DemoInt(calls), before + 2);
 }
 
-// An exchange that keeps its calls in a database of its own is read from there: the progress window
-// names the reading as one from the database, and the call is stored.
-TEST_F(TelImportWindowsTest, ADatabaseExchangeIsReadFromItsDatabase)
+// An exchange of the shipped ODBC type is read from the data source its database names, as the
+// machine's ODBC knows it ("DSN=..."): the progress window names the reading as one from the
+// database, and the call is stored.
+TEST_F(TelImportWindowsTest, ADatabaseExchangeIsReadFromItsDataSource)
 {
     kis::test::UseSqliteOdbc();
     const QString pbxFile = QDir(files.path()).filePath(QStringLiteral("ustredna.sqlite"));
     kis::test::RunSqlite(pbxFile, QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, "
-                                                 "SMER TEXT, TRVANI TEXT)"));
+                                                 "SMER TEXT, DELKA TEXT)"));
     kis::test::RunSqlite(pbxFile, QStringLiteral("INSERT INTO HOVORY VALUES ('2026-03-02 10:15:00', '21', "
                                                  "'602100101', '0', '65')"));
-    const QString demo = QStringLiteral("Demo.fdb");
-    Execute(demo,
-            QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Databázová', '%1')")
-                .arg(QString::fromUtf8(DatabasePbxFormat)));
-    Execute(demo,
+    kis::test::AddSqliteDataSource(QStringLiteral("ustredna_ostrava"), pbxFile);
+    Execute(QStringLiteral("Demo.fdb"),
             QStringLiteral("INSERT INTO TEL_USTREDNY (ID_TYPU_USTREDNY, NAZEV, TYP_KOMUNIKACE, DB_NAME, "
-                           "DB_USER_NAME) SELECT ID, 'Databáze ústředny', 2, '%1', 'ustredna' FROM "
-                           "TEL_TYPY_USTREDEN WHERE NAZEV = 'Databázová'")
-                .arg(pbxFile));
+                           "DB_USER_NAME) SELECT ID, 'Databáze ústředny', 2, 'ustredna_ostrava', 'ustredna' "
+                           "FROM TEL_TYPY_USTREDEN WHERE NAZEV = 'Ústředna s vlastní databází (ODBC)'"));
     const QString calls = QStringLiteral("SELECT COUNT(*) FROM TEL_HOVORY H JOIN TEL_USTREDNY U ON U.ID = "
                                          "H.ID_USTREDNY WHERE U.NAZEV = 'Databáze ústředny'");
     kis::test::ProgressProbe progress;
@@ -808,13 +842,11 @@ TEST_F(TelRegisterEditorsTest, AnAmountBeyondItsFieldIsRefusedWithTheReason)
 
 namespace {
 
-// A type read from the PBX's own database, and a printer type whose default serial settings give only a
-// speed.
-const char DatabasePbxType[] = R"(<?xml version="1.0" encoding="utf-8"?>
-<pbx name="Databáze ústředny"><parser class="TTelDBReader"/></pbx>)";
+// A printer type of the firm's own whose default serial settings give only a speed.
 const char SerialPbxType[] = R"(<?xml version="1.0" encoding="utf-8"?>
 <pbx name="Tiskový výstup"><parser class="TTelTXTReader"/>
 <DefaultConfiguration><SerialPort><BaudRate>19200</BaudRate><StopBits></StopBits></SerialPort></DefaultConfiguration></pbx>)";
+const QString DatabaseType = QStringLiteral("Ústředna s vlastní databází (ODBC)");
 
 class TelPbxEditorsTest : public TelRegisterEditorsTest
 {
@@ -827,11 +859,6 @@ protected:
         const QString demo = QStringLiteral("Demo.fdb");
         Execute(demo, QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES ('ttyS1')"));
         Execute(demo, QStringLiteral("INSERT INTO TEL_SERIOVE_PORTY (JMENO) VALUES ('ttyS0')"));
-        Execute(demo, QStringLiteral("UPDATE TEL_TYPY_USTREDEN SET NASTAVENI = '%1'")
-                          .arg(QString::fromUtf8(SerialPbxType)));
-        Execute(demo,
-                QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Databázová', '%1')")
-                    .arg(QString::fromUtf8(DatabasePbxType)));
     }
 
     TrpsEditForm* NewPbx(const QString& name)
@@ -861,18 +888,88 @@ protected:
     }
 };
 
+// The text of an element of a description ("<BaudRate>1200</BaudRate>"); empty when it has none.
+QString ElementText(const QString& description, const char* element)
+{
+    const QRegularExpression text(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(element)));
+    return text.match(description).captured(1).trimmed();
+}
+
 } // namespace
+
+// Every exchange type the database ships is chosen for a new exchange in its editor and the exchange
+// saved: a type read from the exchange's own database sets the communication itself, disables its
+// choice and asks for server, database, user and password; a serial type fills in the serial
+// settings its description gives.
+TEST_F(TelPbxEditorsTest, EveryShippedTypeSetsUpANewExchangeAsItsDescriptionSays)
+{
+    const QStringList types =
+        DemoValue(
+            QStringLiteral("SELECT LIST(NAZEV, '|') FROM (SELECT NAZEV FROM TEL_TYPY_USTREDEN ORDER BY ID)"))
+            .AsString()
+            .split(u'|');
+    ASSERT_TRUE(types.contains(DatabaseType)) << types.join(u'|').toStdString();
+    int number = 0;
+    for (const QString& type : types) {
+        SCOPED_TRACE(type.toStdString());
+        const QString description =
+            DemoValue(QStringLiteral("SELECT NASTAVENI FROM TEL_TYPY_USTREDEN WHERE NAZEV = '%1'").arg(type))
+                .AsString();
+        const bool database = description.contains(QLatin1String("class=\"TTelDBReader\""));
+        const QString name = QStringLiteral("Ústředna %1").arg(++number);
+        TrpsEditForm* pbx = NewPbx(name);
+        ASSERT_NE(pbx, nullptr);
+        Choose(pbx, "lcTypUstredny", type);
+        ASSERT_EQ(Item<kis::ui::LookupCombo>(pbx, "lcTypUstredny")->DisplayText(), type);
+        EXPECT_EQ(pbx->findChild<QGroupBox*>(QStringLiteral("rgTypKomunikace"))->isEnabled(), !database);
+        EXPECT_EQ(Item<QComboBox>(pbx, "cbSerialPort")->isEnabled(), !database);
+        for (const char* edit : {"edDbName", "edDbUserName", "edDbPassword"})
+            EXPECT_EQ(Item<QLineEdit>(pbx, edit)->isEnabled(), database) << edit;
+        EXPECT_EQ(Item<QLineEdit>(pbx, "edHostName")->isEnabled(), database);
+        if (database) {
+            TypeInto(pbx, "edHostName", QStringLiteral("pbx.firma.cz"));
+            TypeInto(pbx, "edDbName", QStringLiteral("hovory"));
+            TypeInto(pbx, "edDbUserName", QStringLiteral("cteni"));
+            TypeInto(pbx, "edDbPassword", QStringLiteral("Tajne-42"));
+        }
+        EXPECT_TRUE(kis::test::SaveArtifact(*pbx, QStringLiteral("TTelEditUstredny-typ%1.png").arg(number)));
+        pbx->actSaveRecord()->trigger();
+        EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+        const QString stored =
+            QStringLiteral("NAZEV = '%1' AND TYP_KOMUNIKACE = %2").arg(name).arg(database ? 2 : 0);
+        if (database) {
+            EXPECT_EQ(PbxCount(stored + QStringLiteral(" AND DB_NAME = 'hovory' AND DB_USER_NAME = 'cteni'")),
+                      1);
+        } else {
+            EXPECT_EQ(
+                PbxCount(stored + QStringLiteral(" AND SERIAL_PORT = 'ttyS1' AND BAUD_RATE = %1 AND "
+                                                 "STOP_BITS = '%2' AND DATA_BITS = %3 AND PARITY_BITS = "
+                                                 "'%4' AND FLOW_CONTROL = '%5'")
+                                      .arg(ElementText(description, "BaudRate"),
+                                           ElementText(description, "StopBits"),
+                                           ElementText(description, "DataBits"),
+                                           ElementText(description, "ParityBits"),
+                                           ElementText(description, "FlowControl"))),
+                1)
+                << description.toStdString();
+        }
+        pbx->CloseForm();
+    }
+}
 
 // A serial exchange takes the ports the service found and its type's default settings; the settings
 // its type leaves out get the usual ones.
 TEST_F(TelPbxEditorsTest, ASerialExchangeTakesItsTypesDefaultSettings)
 {
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Tiskový výstup', '%1')")
+                .arg(QString::fromUtf8(SerialPbxType)));
     TrpsEditForm* pbx = NewPbx(QStringLiteral("Ústředna Brno"));
     ASSERT_NE(pbx, nullptr);
     auto* communication = pbx->findChild<QGroupBox*>(QStringLiteral("rgTypKomunikace"));
     ASSERT_NE(communication, nullptr);
     EXPECT_TRUE(communication->findChildren<QRadioButton*>().at(0)->isChecked());
-    Choose(pbx, "lcTypUstredny", QStringLiteral("Ús"));
+    Choose(pbx, "lcTypUstredny", QStringLiteral("Tiskový výstup"));
     EXPECT_EQ(Item<QComboBox>(pbx, "cbSerialPort")->currentText(), QStringLiteral("ttyS1"));
     EXPECT_EQ(Item<QComboBox>(pbx, "cbBaudRate")->currentText(), QStringLiteral("19200"));
     EXPECT_EQ(Item<QComboBox>(pbx, "cbParityBits")->currentText(), QStringLiteral("Liché"));
@@ -898,7 +995,7 @@ TEST_F(TelPbxEditorsTest, ADatabaseExchangeKeepsItsPasswordHidden)
 {
     TrpsEditForm* pbx = NewPbx(QStringLiteral("Ústředna Ostrava"));
     ASSERT_NE(pbx, nullptr);
-    Choose(pbx, "lcTypUstredny", QStringLiteral("Dat"));
+    Choose(pbx, "lcTypUstredny", DatabaseType);
     EXPECT_FALSE(pbx->findChild<QGroupBox*>(QStringLiteral("rgTypKomunikace"))->isEnabled());
     EXPECT_FALSE(Item<QComboBox>(pbx, "cbSerialPort")->isEnabled());
     auto* password = Item<QLineEdit>(pbx, "edDbPassword");

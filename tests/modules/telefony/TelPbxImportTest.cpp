@@ -121,6 +121,29 @@ TEST_F(PbxImportTest, AnUnreadableLineIsDroppedAndAFailingCallStoresNothingOfThe
     EXPECT_EQ(Calls().size(), 1);
 }
 
+// A line of the shipped fixed-column type that ends inside its length column is set aside, named by
+// its line in the report; the lines around it are stored.
+TEST_F(PbxImportTest, ALineTooShortForTheShippedFixedColumnsIsSetAsideByItsNumber)
+{
+    const int type = Sysdba()
+                         .Select(QStringLiteral("SELECT ID FROM TEL_TYPY_USTREDEN WHERE NAZEV = "
+                                                "'Ústředna s výstupem v pevných sloupcích'"))
+                         .at(0)["ID"]
+                         .AsInt();
+    const int fixed = AddPbx(type);
+    TTelPbxImport import(*database, fixed);
+    const TTelImportResult result = import.ImportFile(File(QStringLiteral("pevne.txt"),
+                                                           "Datum    Cas   Delka    Pob. Li Cislo\r\n"
+                                                           "02/01/25 08:00 00:01:30 101  01 777123456\r\n"
+                                                           "02/01/25 08:30 00:03'\r\n"
+                                                           "02/01/25 08:45 00:00:45 102  01 <603111222\r\n"));
+    EXPECT_EQ(result.Read, 2);
+    EXPECT_EQ(result.Stored, 2);
+    EXPECT_EQ(result.Report(), "\n\rHovorů celkem: 2\n\rBylo naimportovano: 2 hovorů\n\rVynechané řádky:\n\r"
+                               "řádek 3: Oddelovac textu v souboru nebyl nalezen!\n\r");
+    EXPECT_EQ(Calls(QStringLiteral("CAST(DATUM_CAS AS TIME)")), QStringList({"8:00:00", "8:45:00"}));
+}
+
 // Files no exchange prints: one over the bound is refused unread with its reason; junk lines and an
 // endless line are passed over and the calls among them stored; binary data that a lenient format
 // reads as calls the database refuses stores nothing.

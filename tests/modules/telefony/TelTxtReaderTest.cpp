@@ -127,7 +127,10 @@ TEST_F(TelTxtReader, TabNeverSeparatesFields)
     EXPECT_EQ(m_pbx->GetCall(0).Target, QString());
 }
 
-TEST_F(TelTxtReader, ShortFixedWidthLinesGiveEmptyOrPartValues)
+// A column beyond the end of a short line reads as empty, and the last column may end early; a line
+// that ends inside a column with columns after it is too short for its widths: its cut value would be
+// read as another ("00:03" of "00:03:00" as three minutes), so the line is set aside.
+TEST_F(TelTxtReader, ShortFixedWidthLinesGiveEmptyValuesAndACutOneIsSetAside)
 {
     const QString parser =
         teltest::TextParser(QStringLiteral(R"(<dateTime columnStartIndex="1" columnEndIndex="19"/>)"
@@ -135,13 +138,15 @@ TEST_F(TelTxtReader, ShortFixedWidthLinesGiveEmptyOrPartValues)
                                            R"(<internalBranch columnStartIndex="31" columnEndIndex="33"/>)"));
     ASSERT_TRUE(ReadPbx(parser, {QStringLiteral("15.01.2020 10:15:00 601111111 123"),
                                  QStringLiteral("15.01.2020 10:16:00 602222222"),
-                                 QStringLiteral("15.01.2020 10:17:00 6033")}));
+                                 QStringLiteral("15.01.2020 10:17:00 6033"),
+                                 QStringLiteral("15.01.2020 10:18:00 604444444 12")}));
     ASSERT_EQ(m_pbx->GetCount(), 3);
     EXPECT_EQ(m_pbx->GetCall(0).InternalBranch, QStringLiteral("123"));
     EXPECT_EQ(m_pbx->GetCall(1).InternalBranch, QString());
-    EXPECT_EQ(m_pbx->GetCall(2).DestNumber, QStringLiteral("6033"));
-    EXPECT_EQ(m_pbx->GetCall(2).DateTime, At("2020-01-15 10:17:00"));
-    EXPECT_TRUE(m_errors.isEmpty());
+    EXPECT_EQ(m_pbx->GetCall(2).DateTime, At("2020-01-15 10:18:00"));
+    EXPECT_EQ(m_pbx->GetCall(2).InternalBranch, QStringLiteral("12"));
+    EXPECT_EQ(m_errors,
+              QStringList{QStringLiteral("Záznam vynechán: Oddelovac textu v souboru nebyl nalezen!")});
 }
 
 TEST_F(TelTxtReader, BadPbxLineIsDroppedAndTheOthersKept)
