@@ -127,6 +127,8 @@ void AdmGuarded(QObject* sender, const std::function<void()>& work)
 {
     try {
         work();
+    } catch (const EAdmRefusal& refusal) {
+        acWarningMessage(refusal.Message());
     } catch (const std::exception& error) {
         acShowDatabaseException(error, AdmMessage(QStringLiteral("errors.InternalError")), sender);
     }

@@ -19,12 +19,19 @@ struct QMetaObject;
 
 // What the administration's objects, dialogs and frames share.
 
-// What the administration cannot do until the user mends the installation (a password it lacks):
-// told in a plain warning, as no fault of the program.
-class EAdmNeedsSetup : public EacException
+// What the administration refuses, foreseeing it (a company that still has databases, the database
+// the program works in): told in a plain warning, as no fault of the program, nothing to report.
+class EAdmRefusal : public EacException
 {
 public:
-    explicit EAdmNeedsSetup(const QString& message) : EacException(message) {}
+    explicit EAdmRefusal(const QString& message) : EacException(message) {}
+};
+
+// What the administration cannot do until the user mends the installation (a password it lacks).
+class EAdmNeedsSetup : public EAdmRefusal
+{
+public:
+    explicit EAdmNeedsSetup(const QString& message) : EAdmRefusal(message) {}
 };
 
 // Raises EAdmNeedsSetup when the error is the server's refusal of its administrator's login: the
@@ -59,8 +66,8 @@ void AdmReadBaseProc(const TacTransaction& like, const QString& procName,
                      std::initializer_list<TAdmParameter> parameters,
                      const std::function<void(const TacSelectProc&)>& row);
 
-// Runs the work; an exception is shown in the exception dialog with the administration's internal
-// error text, the sender named.
+// Runs the work of an administration action; a refusal is told in a warning, any other exception
+// is shown in the exception dialog with the administration's internal error text, the sender named.
 void AdmGuarded(QObject* sender, const std::function<void()>& work);
 
 // The administration object whose identity the parameter of the list holds; none when absent or

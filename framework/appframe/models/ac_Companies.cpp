@@ -130,20 +130,13 @@ TacCompanyDatabase* TacCompanyDatabases::NewDatabase(const QString& name, const 
                                                      bool insertDemoData, const QString& administrator)
 {
     TacCompanies* model = m_company->Owner();
-    TacTransaction* transaction = model->Transaction();
-    int id = -1;
-    try {
-        // Registered first: the procedure checks the caller's rights and the name before any
-        // file exists; the registration is committed only once the file stands.
-        TacModelProc proc(model, transaction, QStringLiteral("PCOMPANY_DATABASE_INSERT"));
-        proc.Param(QStringLiteral("AID_COMPANY"), m_company->ID())
-            .Param(QStringLiteral("ANAME"), name)
-            .Param(QStringLiteral("ADESCRIPTION"), description)
-            .Param(QStringLiteral("AINSERT_DEMO_DATA"), insertDemoData ? 1 : 0);
-        proc.Execute();
-        id = proc.Output(QStringLiteral("ID")).AsInt();
+    return Registered(name, description, [&] {
+        // Registered first: the procedure checks the caller's rights and the name before any file
+        // exists; the registration is committed only once the file stands.
+        TacModelProc proc(model, model->Transaction(), QStringLiteral("PCOMPANY_DATABASE_INSERT"));
+        const int id = Register(proc, name, description, insertDemoData);
         const kis::fb::ConnectionParams settings =
-            transaction->DefaultDatabase()->kis::fb::Attachment::Params();
+            model->Transaction()->DefaultDatabase()->kis::fb::Attachment::Params();
         const TacNewCompanyDatabaseContent content{insertDemoData ? model->SampleDataFile() : QString(),
                                                    administrator};
         const QString archive = model->UpdateArchiveFile();
@@ -154,6 +147,38 @@ TacCompanyDatabase* TacCompanyDatabases::NewDatabase(const QString& name, const 
             DropCompanyDatabaseFile(settings, name);
             throw;
         }
+        return id;
+    });
+}
+
+TacCompanyDatabase* TacCompanyDatabases::RegisterDatabase(const QString& name, const QString& description)
+{
+    TacCompanies* model = m_company->Owner();
+    return Registered(name, description, [&] {
+        TacModelProc proc(model, model->Transaction(), QStringLiteral("PCOMPANY_DATABASE_INSERT"));
+        const int id = Register(proc, name, description, false);
+        proc.Commit();
+        return id;
+    });
+}
+
+int TacCompanyDatabases::Register(TacModelProc& proc, const QString& name, const QString& description,
+                                  bool insertDemoData) const
+{
+    proc.Param(QStringLiteral("AID_COMPANY"), m_company->ID())
+        .Param(QStringLiteral("ANAME"), name)
+        .Param(QStringLiteral("ADESCRIPTION"), description)
+        .Param(QStringLiteral("AINSERT_DEMO_DATA"), insertDemoData ? 1 : 0);
+    proc.Execute();
+    return proc.Output(QStringLiteral("ID")).AsInt();
+}
+
+TacCompanyDatabase* TacCompanyDatabases::Registered(const QString& name, const QString& description,
+                                                    const std::function<int()>& registration)
+{
+    int id = -1;
+    try {
+        id = registration();
     } catch (const std::exception& error) {
         if (HandleDatabaseError(error, {}))
             return nullptr;
@@ -161,6 +186,12 @@ TacCompanyDatabase* TacCompanyDatabases::NewDatabase(const QString& name, const 
     }
     AddDatabase(std::make_unique<TacCompanyDatabase>(this, id, name, description));
     return m_databases.back().get();
+}
+
+TacCompanyDatabaseFileState TacCompanyDatabases::FileState(const QString& name) const
+{
+    const TacTransaction* transaction = m_company->Owner()->Transaction();
+    return CompanyDatabaseFileState(transaction->DefaultDatabase()->kis::fb::Attachment::Params(), name);
 }
 
 bool TacCompanyDatabases::DeleteDatabase(int id)

@@ -16,7 +16,9 @@
 
 class TacCompanies;
 class TacCompany;
+enum class TacCompanyDatabaseFileState;
 class TacCompanyDatabases;
+class TacModelProc;
 class TacSelectProc;
 class TacTransaction;
 
@@ -79,6 +81,12 @@ public:
     // any other failure, after which neither the registration nor the new file remain.
     TacCompanyDatabase* NewDatabase(const QString& name, const QString& description, bool insertDemoData,
                                     const QString& administrator = {});
+    // Registers a company database file that lies on the server already (one left when its
+    // database was taken off a list). None when the database reported an error it knows (its
+    // message has been shown); ECompanyException for any other failure.
+    TacCompanyDatabase* RegisterDatabase(const QString& name, const QString& description);
+    // What lies on the server under the name of a database to be added.
+    TacCompanyDatabaseFileState FileState(const QString& name) const;
     // Unregisters the database (its file stays on the server). False when the transaction is not
     // usable; ECompanyException for an ID the company does not hold or a refusal.
     bool DeleteDatabase(int id);
@@ -86,6 +94,13 @@ public:
 private:
     friend class TacCompanies;
     std::unique_ptr<TacCompanyDatabase> Take(const TacCompanyDatabase* database);
+    // Runs the registration procedure (uncommitted); the new database's ID.
+    int Register(TacModelProc& proc, const QString& name, const QString& description,
+                 bool insertDemoData) const;
+    // The database the registration gives, in the list; none when the database reported an error it
+    // knows (shown), ECompanyException for any other failure.
+    TacCompanyDatabase* Registered(const QString& name, const QString& description,
+                                   const std::function<int()>& registration);
 
     TacCompany* m_company;
     std::vector<std::unique_ptr<TacCompanyDatabase>> m_databases;

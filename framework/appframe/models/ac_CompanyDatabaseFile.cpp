@@ -75,6 +75,33 @@ void CreateCompanyDatabaseFile(const fb::ConnectionParams& settings, const QStri
         RestrictFileAccess(params.Database);
 }
 
+TacCompanyDatabaseFileState CompanyDatabaseFileState(const fb::ConnectionParams& settings,
+                                                     const QString& name)
+{
+    const fb::ConnectionParams params = CompanyDatabaseParams(settings, name);
+    const bool embedded = fb::Attachment::IsEmbedded(params.Database);
+    if (embedded && !QFileInfo::exists(params.Database))
+        return TacCompanyDatabaseFileState::Missing;
+    try {
+        fb::Attachment database;
+        database.Attach(params);
+        fb::Transaction transaction(database, {QStringLiteral("read"), QStringLiteral("read_committed")});
+        transaction.Start();
+        // Every company database keeps its version there; the settings database has no such table.
+        fb::Statement version(database, transaction,
+                              QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                                             "'SYS$DB_VERSION'"));
+        version.Execute();
+        const bool company = version.Fetch();
+        transaction.Commit();
+        return company ? TacCompanyDatabaseFileState::CompanyDatabase
+                       : TacCompanyDatabaseFileState::OtherFile;
+    } catch (const fb::Error&) {
+        // A server does not say whether a name it cannot open is a file: building it will tell.
+        return embedded ? TacCompanyDatabaseFileState::OtherFile : TacCompanyDatabaseFileState::Missing;
+    }
+}
+
 void DropCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString& name) noexcept
 {
     try {

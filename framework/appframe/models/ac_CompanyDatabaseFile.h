@@ -27,6 +27,17 @@ struct TacNewCompanyDatabaseContent
 void CreateCompanyDatabaseFile(const kis::fb::ConnectionParams& settings, const QString& name,
                                const QString& archiveFile, const TacNewCompanyDatabaseContent& content = {});
 
+enum class TacCompanyDatabaseFileState
+{
+    Missing,         // nothing there: a new database is built
+    CompanyDatabase, // a company database, which can be registered again
+    OtherFile        // a file that is no company database
+};
+
+// What lies on the server of the settings database under the name of a company database.
+TacCompanyDatabaseFileState CompanyDatabaseFileState(const kis::fb::ConnectionParams& settings,
+                                                     const QString& name);
+
 // Removes a company database this program has just built; failures are only logged.
 void DropCompanyDatabaseFile(const kis::fb::ConnectionParams& settings, const QString& name) noexcept;
 

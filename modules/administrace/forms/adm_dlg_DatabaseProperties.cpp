@@ -11,6 +11,7 @@
 #include "appframe/centre/ac_CentreLink.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_Companies.h"
+#include "appframe/models/ac_CompanyDatabaseFile.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
@@ -83,10 +84,11 @@ bool TAdmDlgDatabaseProperties::Save()
             TacCompany* company = m_company ? m_company->Company() : nullptr;
             if (!company)
                 throw EAdmDlgDatabaseProperties(AdmMessage(QStringLiteral("errors.InternalError")));
-            const TacSQLWaitCursor cursor;
-            // A database error the translator has shown gives no database: the dialog closes.
-            company->Databases().NewDatabase(name, description, false,
-                                             AppCentre ? AppCentre->User() : QString());
+            // A refusal keeps the dialog open with what was typed.
+            if (!SaveNew(*company, name, description)) {
+                Focus(m_ui->edDatabaseName);
+                return false;
+            }
             return true;
         }
         const TaoCompanies* companies = m_database ? m_database->CompaniesNode() : nullptr;
@@ -99,6 +101,50 @@ bool TAdmDlgDatabaseProperties::Save()
         acShowDatabaseException(error, QString(), this);
         return false;
     }
+}
+
+bool TAdmDlgDatabaseProperties::SaveNew(TacCompany& company, const QString& name, const QString& description)
+{
+    if (const TacCompanyDatabase* registered = RegisteredDatabase(*company.Owner(), name)) {
+        acErrorMessage(AdmMessage(QStringLiteral("errors.DatabaseNameExists"), name)
+                           .replace(QLatin1String("%2"), registered->GetCompany()->ShortName()));
+        return false;
+    }
+    TacCompanyDatabases& databases = company.Databases();
+    TacCompanyDatabaseFileState file;
+    {
+        const TacSQLWaitCursor cursor;
+        file = databases.FileState(name);
+    }
+    switch (file) {
+    case TacCompanyDatabaseFileState::OtherFile:
+        acErrorMessage(AdmMessage(QStringLiteral("errors.DatabaseFileNotCompany"), name));
+        return false;
+    case TacCompanyDatabaseFileState::CompanyDatabase:
+        // A database taken off a list keeps its file: it comes back with its data.
+        if (acMessageDlg(AdmMessage(QStringLiteral("confirmations.DatabaseFileRegister"), name),
+                         mtConfirmation, {mbYes, mbNo}, 0) != mrYes)
+            return false;
+        return databases.RegisterDatabase(name, description) != nullptr;
+    case TacCompanyDatabaseFileState::Missing:
+        break;
+    }
+    const TacSQLWaitCursor cursor;
+    // A database error the translator has shown gives no database.
+    return databases.NewDatabase(name, description, false, AppCentre ? AppCentre->User() : QString()) !=
+           nullptr;
+}
+
+const TacCompanyDatabase* TAdmDlgDatabaseProperties::RegisteredDatabase(const TacCompanies& companies,
+                                                                        const QString& name)
+{
+    for (int i = 0; i < companies.GetCount(); ++i) {
+        const TacCompanyDatabases& databases = companies.GetCompany(i)->Databases();
+        for (int j = 0; j < databases.GetCount(); ++j)
+            if (databases.GetDatabases(j)->Name() == name)
+                return databases.GetDatabases(j);
+    }
+    return nullptr;
 }
 
 void TAdmDlgDatabaseProperties::actOKExecute()

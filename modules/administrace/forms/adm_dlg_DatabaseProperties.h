@@ -14,6 +14,9 @@ class TAdmDlgDatabaseProperties;
 
 class TaoCompany;
 class TaoDatabase;
+class TacCompanies;
+class TacCompany;
+class TacCompanyDatabase;
 
 class EAdmDlgDatabaseProperties : public EacException
 {
@@ -23,8 +26,9 @@ public:
 
 // A company database's name and description: a new database of the company object "Company"
 // ("New"; the database is built on the server, its name a file of the server's database folder:
-// letters, digits and underscores), or the description of the database object "Database" (its
-// name stays).
+// letters, digits and underscores; a company database already there under the name is registered
+// again, once the user agrees), or the description of the database object "Database" (its name
+// stays).
 class TAdmDlgDatabaseProperties : public TrpsPropertiesForm
 {
     Q_OBJECT
@@ -42,6 +46,10 @@ protected:
 private:
     void acFormAfterInit();
     bool Save();
+    // False when refused (the user has been told).
+    bool SaveNew(TacCompany& company, const QString& name, const QString& description);
+    // The database of any company registered under the name; none when there is none.
+    static const TacCompanyDatabase* RegisteredDatabase(const TacCompanies& companies, const QString& name);
 
     std::unique_ptr<Ui::TAdmDlgDatabaseProperties> m_ui;
     QPointer<TaoCompany> m_company;

@@ -239,8 +239,12 @@ void TAdmFraLogging::ReadData()
     const QTime dayTo = m_ui->DayIntervalToEdit->time();
     param("ADAY_INTERVAL_FROM").SetValue(dayInterval ? kis::Variant(dayFrom) : kis::Variant::Null());
     param("ADAY_INTERVAL_TO").SetValue(dayInterval ? kis::Variant(dayTo) : kis::Variant::Null());
-    if (dayInterval && dayFrom > dayTo)
-        throw ELogFilterException(CentreMessage(QStringLiteral("messages.errors.interval_error")));
+    // An inverted day interval is refused as an error, no fault of the program.
+    if (dayInterval && dayFrom > dayTo) {
+        acErrorMessage(CentreMessage(QStringLiteral("messages.errors.interval_error")));
+        m_ui->DayIntervalFromEdit->setFocus();
+        return;
+    }
     if (!m_transaction->InTransaction())
         m_transaction->StartTransaction();
     m_logData->Open();

@@ -5,7 +5,6 @@
 #include <QPointer>
 
 #include <memory>
-#include <stdexcept>
 
 class QComboBox;
 class QStandardItemModel;
@@ -21,13 +20,6 @@ class DataSetModel;
 namespace Ui {
 class TAdmFraLogging;
 }
-
-// A filter the user set that cannot be read (an inverted day interval).
-class ELogFilterException : public std::runtime_error
-{
-public:
-    explicit ELogFilterException(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
 
 // The audit log of a company database: a filter panel over the entries the database gives
 // (P_SYS$LOGDATA_READ). The frame works in the database of its object with a connection of its

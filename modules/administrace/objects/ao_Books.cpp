@@ -189,7 +189,7 @@ TaoBook::TaoBook(TrpsAdminObject* parent) : TrpsAdminObject(parent)
     TaoGridViewColumn* active = AddColumn(Caption("BookDetailsColumn3Caption"));
     active->ColumnValueType = vtBoolean;
     active->ColumnEditorType = etCheckBox;
-    AddAction(Caption("BookDeleteCaption"), 109, [this] { Delete(); });
+    AddAction(Caption("BookDeleteCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
     AddAction(Caption("BookPropertiesCaption"), 111, [this] {
         AdmGuarded(this, [this] {
             const TaoBookType* type = BookTypeNode();

@@ -7,6 +7,7 @@
 
 #include "repository/lists/rps_ObjectReference.h"
 
+#include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/models/ac_Companies.h"
@@ -110,7 +111,7 @@ kis::Variant TaoCompanies::GetItemValue(int itemIndex, int columnIndex)
 
 TaoCompany::TaoCompany(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {
-    AddAction(Caption("CompanyDeleteCaption"), 109, [this] { Delete(); });
+    AddAction(Caption("CompanyDeleteCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
     AddAction(Caption("CompanyPropertiesCaption"), 111, [this] {
         AdmGuarded(this, [this] {
             if (AdmShowModal(*this, CompanyPropertiesClass,
@@ -164,7 +165,7 @@ void TaoCompany::Delete()
         return;
     const TacCompany* company = Company();
     if (company && company->Databases().GetCount() > 0)
-        throw ErpsAdminObjectError(AdmMessage(QStringLiteral("errors.CompanyHasDatabase")));
+        throw EAdmRefusal(AdmMessage(QStringLiteral("errors.CompanyHasDatabase")));
     TaoCompanies* companies = CompaniesNode();
     if (!companies)
         return;
@@ -253,7 +254,7 @@ kis::Variant TaoDatabases::GetItemValue(int itemIndex, int columnIndex)
 
 TaoDatabase::TaoDatabase(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {
-    AddAction(Caption("DatabaseDeleteCaption"), 109, [this] { Delete(); });
+    AddAction(Caption("DatabaseDeleteCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
     AddAction(Caption("DatabasePropertiesCaption"), 111, [this] {
         AdmGuarded(this, [this] {
             TaoDatabases* databases = DatabasesNode();
@@ -297,8 +298,18 @@ TaoServer* TaoDatabase::ServerNode() const
     return companies ? companies->Server() : nullptr;
 }
 
+bool TaoDatabase::IsOpenInProgram() const
+{
+    // The administration's server is the one the program works on: the same settings database.
+    TacDatabase* base = AppCentre ? AppCentre->BaseDatabase() : nullptr;
+    return base && base->Connected() && AppCentre->CompanyDatabaseID() == m_id;
+}
+
 void TaoDatabase::Delete()
 {
+    // Without it the program could neither open it at its next start nor register it again.
+    if (IsOpenInProgram())
+        throw EAdmRefusal(AdmMessage(QStringLiteral("errors.DatabaseInUse"), m_name));
     if (acMessageDlg(AdmMessage(QStringLiteral("confirmations.DatabaseDelete"), m_name), mtConfirmation,
                      {mbYes, mbNo}, 0) != mrYes)
         return;

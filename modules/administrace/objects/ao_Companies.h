@@ -104,6 +104,8 @@ public:
     TaoServer* ServerNode() const;
 
 private:
+    // The company database the program is connected to now.
+    bool IsOpenInProgram() const;
     void Delete();
 
     int m_id = -1;

@@ -82,9 +82,10 @@ void OfferDatabaseFileRemoval(TaoServer& server, const QString& databaseName)
         database.Attach(params);
         database.Drop();
     } catch (const std::exception& error) {
-        acShowDatabaseException(error,
-                                AdmMessage(QStringLiteral("errors.DatabaseFileDeleteError"), databaseName)
-                                    .replace(QLatin1String("%2"), shownBackup));
+        // Most often another program or user has it open: the backup and the file stay as they are.
+        acErrorMessage(AdmMessage(QStringLiteral("errors.DatabaseFileDeleteError"), databaseName)
+                           .replace(QLatin1String("%2"), shownBackup) +
+                       QStringLiteral("\n\n") + QString::fromUtf8(error.what()));
         return;
     }
     acInformationMessage(AdmMessage(QStringLiteral("errors.DatabaseFileDeleted"), databaseName)

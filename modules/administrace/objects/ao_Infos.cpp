@@ -127,8 +127,9 @@ kis::Variant TaoInfos::GetItemValue(int itemIndex, int columnIndex)
 
 TaoInfo::TaoInfo(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {
-    AddAction(Caption("InfoDeleteCaption"), 109, [this] { Delete(); });
-    AddAction(Caption("InfoPropertiesCaption"), 111, [this] { ShowProperties(); });
+    AddAction(Caption("InfoDeleteCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
+    AddAction(Caption("InfoPropertiesCaption"), 111,
+              [this] { AdmGuarded(this, [this] { ShowProperties(); }); });
 }
 
 TaoInfos* TaoInfo::InfosNode() const

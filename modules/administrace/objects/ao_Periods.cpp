@@ -163,7 +163,7 @@ TaoPeriod::TaoPeriod(TrpsAdminObject* parent) : TrpsAdminObject(parent)
                 Refresh();
         });
     });
-    AddAction(Caption("PeriodDeleteCaption"), 109, [this] { Delete(); });
+    AddAction(Caption("PeriodDeleteCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
     AddAction(Caption("PeriodPropertiesCaption"), 111, [this] {
         AdmGuarded(this, [this] {
             TaoPeriods* periods = PeriodsNode();
@@ -241,7 +241,7 @@ void TaoPeriod::Delete()
 
 TaoPeriodSegment::TaoPeriodSegment(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {
-    AddAction(Caption("PeriodSegmentDeleteCaption"), 109, [this] { Delete(); });
+    AddAction(Caption("PeriodSegmentDeleteCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
     AddAction(Caption("PeriodSegmentPropertiesCaption"), 111, [this] {
         AdmGuarded(this, [this] {
             if (const TaoPeriods* periods = PeriodsNode();

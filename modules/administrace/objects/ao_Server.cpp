@@ -42,7 +42,9 @@ TaoServer::TaoServer(TrpsAdminObject* parent)
         m_services.reset();
     }
     AddAction(AdmMessage(QStringLiteral("captions.ServerPropertiesActionCaption")), 111, [this] {
-        AdmShowModal(*this, QStringLiteral("TAdmDlgServerProperties"), {{csAdminObject, ObjectID()}});
+        AdmGuarded(this, [this] {
+            AdmShowModal(*this, QStringLiteral("TAdmDlgServerProperties"), {{csAdminObject, ObjectID()}});
+        });
     });
 }
 

@@ -185,7 +185,7 @@ bool TaoUsers::AddUser(const kis::fb::ServerUser& user, const QString& password)
 
 TaoUser::TaoUser(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {
-    AddAction(Caption("UserDeleteActionCaption"), 109, [this] { Delete(); });
+    AddAction(Caption("UserDeleteActionCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
     AddAction(Caption("UserPropertiesActionCaption"), 111, [this] {
         AdmGuarded(this, [this] {
             if (AdmShowModal(*this, QStringLiteral("TAdmDlgUserProperties"),
@@ -305,7 +305,7 @@ kis::Variant TaoGroups::GetItemValue(int itemIndex, int columnIndex)
 
 TaoGroup::TaoGroup(TrpsAdminObject* parent) : TrpsAdminObject(parent)
 {
-    AddAction(Caption("GroupDeleteCaption"), 109, [this] { Delete(); });
+    AddAction(Caption("GroupDeleteCaption"), 109, [this] { AdmGuarded(this, [this] { Delete(); }); });
 }
 
 void TaoGroup::Delete()

@@ -445,6 +445,80 @@ TEST_F(ReportExplorerAdminTest, AnAdministratorMovesAReportToAnotherFolderAndItT
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
 }
 
+// Every report of the demonstration database, as the database lists them, opens in the designer with
+// its queries and in its properties; closed unchanged, each is stored as it was.
+TEST_F(ReportExplorerAdminTest, EveryReportOfTheDemoOpensInTheDesignerAndInItsProperties)
+{
+    const QString listed = QStringLiteral("SELECT LIST(F.CAPTION || ASCII_CHAR(9) || R.ID || ASCII_CHAR(9) "
+                                          "|| R.NAME || ASCII_CHAR(9) || R.CAPTION, "
+                                          "ASCII_CHAR(10)) FROM (SELECT ID, ID_FOLDER, NAME, CAPTION FROM "
+                                          "SYS$REPORTS ORDER BY ID_FOLDER, ID) R "
+                                          "JOIN SYS$REPORT_FOLDERS F ON F.ID = R.ID_FOLDER");
+    const QString stored =
+        QStringLiteral("SELECT LIST(ID || ':' || HASH(REPORT) || ':' || HASH(REPORT_QUERIES), "
+                       "' ') FROM (SELECT * FROM SYS$REPORTS ORDER BY ID)");
+    const QString before = DemoValue(stored).AsString();
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    explorer->FoldersTree()->expandAll();
+    QTreeView* view = explorer->ReportsGrid()->View();
+    // The report's row, found by its name, focused in the grid as the user's click focuses it (a
+    // report's parameter frame may take the keys meanwhile: they go back to the grid).
+    const auto choose = [explorer, view](int id, const QString& name) {
+        return kis::test::WaitFor([&] {
+            if (explorer->CurrentReport() && explorer->CurrentReport()->ID == id)
+                return true;
+            Activate(explorer);
+            view->setFocus();
+            const QAbstractItemModel* rows = explorer->ReportsGrid()->SourceModel();
+            for (int row = 0; row < rows->rowCount(); ++row)
+                for (int column = 0; column < rows->columnCount(); ++column)
+                    if (rows->index(row, column).data().toString() == name)
+                        explorer->ReportsGrid()->SetFocusedSourceRow(row);
+            return false;
+        });
+    };
+    QString folder;
+    int opened = 0;
+    for (const QString& line : DemoValue(listed).AsString().split(u'\n')) {
+        SCOPED_TRACE(line.toStdString());
+        const int id = line.section(u'\t', 1, 1).toInt();
+        const QString name = line.section(u'\t', 2, 2);
+        const QString caption = line.section(u'\t', 3);
+        if (line.section(u'\t', 0, 0) != folder) {
+            folder = line.section(u'\t', 0, 0);
+            OpenFolder(*explorer, folder);
+        }
+        ASSERT_TRUE(choose(id, name));
+        int queries = -1;
+        WhenModal([&](QWidget* designer) {
+            queries = designer->findChild<QListWidget*>(QStringLiteral("lstQueries"))->count();
+            designer->close();
+        });
+        Activate(explorer);
+        view->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(view, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_GT(queries, 0);
+        ASSERT_TRUE(choose(id, name));
+        QString title;
+        WhenModal([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+        });
+        Activate(explorer);
+        view->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(view, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_EQ(title, QStringLiteral(" Vlastnosti sestavy \"%1\"").arg(caption));
+        ASSERT_EQ(kis::test::pendingModalSteps, 0);
+        ++opened;
+    }
+    EXPECT_EQ(opened, DemoValue(QStringLiteral("SELECT COUNT(*) FROM SYS$REPORTS")).AsInt());
+    EXPECT_EQ(DemoValue(stored).AsString(), before);
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
 // The properties of a report go through the dialog and back into the database: caption, a new
 // query and a parameter's caption (its date type, which the type list does not name, kept); the
 // name of an existing report stays fixed.

@@ -41,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +56,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -139,6 +141,63 @@ protected:
         return rights;
     }
 
+    // Each right of the grid as allowed and denied: + set, - clear, ~ mixed.
+    static QStringList RightStates(const QStandardItemModel* model)
+    {
+        const auto mark = [model](int row, int column) {
+            const Qt::CheckState state = model->item(row, column)->checkState();
+            return state == Qt::Checked ? u'+' : state == Qt::PartiallyChecked ? u'~' : u'-';
+        };
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->item(row, 0)->text() + u' ' + mark(row, 1) + mark(row, 2);
+        return rows;
+    }
+
+    // The first column of a select on the company database "Firma" as the user connects (role
+    // USERS).
+    QStringList RowsAs(const QString& user, const QString& sql)
+    {
+        kis::fb::ConnectionParams params;
+        params.Database = DataFile(QStringLiteral("Firma.fdb"));
+        params.User = user;
+        params.Role = QStringLiteral("USERS");
+        kis::fb::Attachment database;
+        database.Attach(params);
+        kis::fb::Transaction transaction(database);
+        transaction.Start();
+        kis::fb::Statement select(database, transaction, sql);
+        select.Execute();
+        QStringList rows;
+        while (select.Fetch())
+            rows << select.Value(0).AsString().trimmed();
+        return rows;
+    }
+
+    // Ticks one check box of the rights' grid by keyboard (column 1 allows, 2 denies) and saves with
+    // "Uložit", answering yes to the question; the button is off again afterwards.
+    void TickAndSave(const UnitRights& rights, int row, int column)
+    {
+        rights.grid->setFocus();
+        rights.grid->setCurrentIndex(rights.model->index(row, column));
+        QTest::keyClick(rights.grid, Qt::Key_Space);
+        WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
+        auto* save = rights.frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
+        save->setFocus();
+        QTest::keyClick(save, Qt::Key_Space);
+        EXPECT_FALSE(save->isEnabled()) << Errors().toStdString();
+    }
+
+    // Shows in the objects' tree only the objects where the rights are of the kind ("rbPovolena",
+    // "rbZakazana", "rbVsechna"), as the user picks it by keyboard.
+    static void ShowOnly(const UnitRights& rights, const char* kind)
+    {
+        auto* button = rights.frame->findChild<QRadioButton*>(QLatin1String(kind));
+        ASSERT_NE(button, nullptr) << kind;
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+
     // The database window at 1366 x 768 opened on a section of its rights branch ("Útvary",
     // "Moduly", ...), and the parts of the frame the user works in; no frame, the test failed, when
     // it does not open.
@@ -189,6 +248,22 @@ protected:
                 return opened->GetAction(i);
         ADD_FAILURE() << "no action " << caption.toStdString();
         return nullptr;
+    }
+
+    // "Přidat databázi..." of the opened databases node, the name typed into the dialog and OK
+    // pressed; the box that comes then is handed to `answer` with the dialog.
+    static void AddDatabase(TAdmDlgAdministration& window, const QString& name,
+                            const std::function<void(QWidget* box, QWidget* dialog)>& answer)
+    {
+        WhenModal([&](QWidget* dialog) {
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"));
+            edit->setFocus();
+            QTest::keyClicks(edit, name);
+            WhenModal([&, dialog](QWidget* box) { answer(box, dialog); }, dialog);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+        });
+        NodeAction(window, QStringLiteral("Přidat databázi..."))->trigger();
+        EXPECT_TRUE(WaitFor([&] { return pendingModalSteps == 0; }));
     }
 
     // The program connected to the company database "Firma" (its companies read anew: the
@@ -430,35 +505,132 @@ TEST_F(AdmWindowTest, ACompanyWithADatabaseStaysAndNoDatabaseIsCalledSettings)
     ASSERT_NE(window, nullptr);
     OpenNode(*window, QStringLiteral("Firma"));
     {
+        // Said in a warning of the system's own, no unexpected error.
         DialogAnswers answers;
         NodeAction(*window, QStringLiteral("Smazat společnost"))->trigger();
-        EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Opravdu chcete smazat společnost \"Firma\"?")});
+        EXPECT_EQ(answers.texts, (QStringList{QStringLiteral("Opravdu chcete smazat společnost \"Firma\"?"),
+                                              QStringLiteral("Společnost nelze smazat, dokud má databáze. "
+                                                             "Nejprve odeberte její databáze.")}));
     }
-    EXPECT_EQ(shown.texts, QStringList{QStringLiteral("Společnost nelze smazat, dokud má databáze. Nejprve "
-                                                      "odeberte její databáze.")});
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
     EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY")).AsInt(), 1);
 
     OpenNode(*window, QStringLiteral("Databáze"));
     QStringList messages;
-    WhenModal([&](QWidget* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"));
-        name->setFocus();
-        QTest::keyClicks(name, QStringLiteral("SETTINGS"));
-        WhenModal(
-            [&](QWidget* box) {
-                messages << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
-                box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
-                QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>(QStringLiteral("Button2")),
-                                          &QAbstractButton::click, Qt::QueuedConnection);
-            },
-            dialog);
-        dialog->findChild<QAbstractButton*>(QStringLiteral("Button1"))->click();
+    AddDatabase(*window, QStringLiteral("SETTINGS"), [&](QWidget* box, QWidget* dialog) {
+        messages << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+        QMetaObject::invokeMethod(dialog->findChild<QAbstractButton*>(QStringLiteral("Button2")),
+                                  &QAbstractButton::click, Qt::QueuedConnection);
     });
-    NodeAction(*window, QStringLiteral("Přidat databázi..."))->trigger();
     EXPECT_EQ(messages,
               QStringList{QStringLiteral("Název \"Settings\" patří databázi nastavení, databáze společnosti "
                                          "se tak jmenovat nesmí!")});
     EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY_DATABASE")).AsInt(), 1);
+}
+
+// The name of a database the list holds already is refused in the dialog's own words, and the dialog
+// stays with what was typed.
+TEST_F(AdmWindowTest, ADatabaseNameInTheListKeepsTheDialogAndItsText)
+{
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    OpenNode(*window, QStringLiteral("Databáze"));
+    QStringList messages;
+    QString kept;
+    AddDatabase(*window, QStringLiteral("Firma"), [&](QWidget* box, QWidget* dialog) {
+        messages << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edDatabaseName"));
+            kept = dialog->isVisible() && dialog->focusWidget() == name ? name->text() : QString();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+        });
+    });
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Databáze \"Firma\" už je v seznamu databází společnosti "
+                                                   "\"Firma\"!")});
+    EXPECT_EQ(kept, QStringLiteral("Firma"));
+    EXPECT_EQ(SettingsValue(QStringLiteral("SELECT COUNT(*) FROM COMPANY_DATABASE")).AsInt(), 1);
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+}
+
+// The company database the program works in is neither taken off the list nor dropped: the
+// administrator is told why. Another one taken off the list keeps its file, which "Přidat
+// databázi..." registers again under its name after a question; the program then opens it with its
+// data.
+TEST_F(AdmWindowTest, TheOpenDatabaseStaysAndAFileTakenOffTheListIsRegisteredAgainAndOpened)
+{
+    ConnectFirma();
+    AddCompanyDatabase(71, QStringLiteral("Archiv"));
+    Execute(QStringLiteral("Archiv.fdb"),
+            QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ARCH', 'Archiv 2020')"));
+    TAdmDlgAdministration* window = OpenAdministration();
+    ASSERT_NE(window, nullptr);
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    const auto openDatabase = [&](const QString& name) {
+        tree->expandAll();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if ((*it)->text(0) == name && (*it)->parent() &&
+                (*it)->parent()->text(0) == QStringLiteral("Databáze"))
+                tree->setCurrentItem(*it);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tree->currentItem()->text(0), name);
+    };
+    const auto registered = [this](const QString& name) {
+        return SettingsValue(
+                   QStringLiteral("SELECT COUNT(*) FROM COMPANY_DATABASE WHERE NAME = '%1'").arg(name))
+            .AsInt();
+    };
+
+    openDatabase(QStringLiteral("Firma"));
+    {
+        DialogAnswers answers;
+        NodeAction(*window, QStringLiteral("Smazat databázi"))->trigger();
+        EXPECT_EQ(answers.texts, QStringList{QStringLiteral(
+                                     "Databázi \"Firma\" má program právě otevřenou, proto ji nelze "
+                                     "odebrat ze seznamu databází společnosti ani smazat. Připojte se "
+                                     "nejprve k jiné databázi.")});
+    }
+    EXPECT_EQ(registered(QStringLiteral("Firma")), 1);
+    EXPECT_TRUE(QFileInfo::exists(DataFile(QStringLiteral("Firma.fdb"))));
+
+    openDatabase(QStringLiteral("Archiv"));
+    {
+        DialogAnswers answers([](const QString& text) {
+            return text.contains(QStringLiteral("Chcete smazat i její soubor")) ? QStringLiteral("No")
+                                                                                : QStringLiteral("Yes");
+        });
+        NodeAction(*window, QStringLiteral("Smazat databázi"))->trigger();
+        EXPECT_EQ(answers.texts.size(), 2) << answers.texts.join(u'|').toStdString();
+    }
+    EXPECT_EQ(registered(QStringLiteral("Archiv")), 0);
+    ASSERT_TRUE(QFileInfo::exists(DataFile(QStringLiteral("Archiv.fdb"))));
+
+    OpenNode(*window, QStringLiteral("Databáze"));
+    QStringList questions;
+    AddDatabase(*window, QStringLiteral("Archiv"), [&](QWidget* box, QWidget*) {
+        questions << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click();
+    });
+    EXPECT_EQ(questions, QStringList{QStringLiteral("Databáze \"Archiv\" už na serveru je, ale žádná "
+                                                    "společnost ji nemá v seznamu svých databází. Chcete ji "
+                                                    "přidat do seznamu databází této společnosti?")});
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    ASSERT_EQ(registered(QStringLiteral("Archiv")), 1);
+    EXPECT_NE(TreeItem(tree, QStringLiteral("Archiv")), nullptr);
+
+    const int archive =
+        SettingsValue(QStringLiteral("SELECT ID FROM COMPANY_DATABASE WHERE NAME = 'Archiv'")).AsInt();
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    centre->Companies()->SetActive(false);
+    centre->Companies()->SetActive(true);
+    ASSERT_TRUE(centre->ChangeCompanyDatabase(archive, false)) << Errors().toStdString();
+    EXPECT_EQ(centre->CompanyDatabaseID(), archive);
+    EXPECT_EQ(
+        Query(QStringLiteral("SELECT NAZEV FROM GLO_UTVARY WHERE KOD = 'ARCH'"), QStringLiteral("Archiv.fdb"))
+            .AsString(),
+        QStringLiteral("Archiv 2020"));
 }
 
 // A new company information is saved with its button and stays in the dialog as an existing one,
@@ -654,6 +826,37 @@ TEST_F(AdmWindowTest, TheAuditLogShowsTheChangesTheFiltersSelect)
     QTest::keyClick(read, Qt::Key_Space);
     EXPECT_EQ(warnings, QStringList{QStringLiteral("Začátek intervalu nesmí být pozdější než jeho konec!")});
     EXPECT_FALSE(frame->LogDataProc()->Active());
+
+    // The dates in order, the day interval from 16:00 to 8:00: refused in an error box, no
+    // unexpected error, nothing read.
+    toDate->setFocus();
+    toDate->selectAll();
+    QTest::keyClicks(toDate, QStringLiteral("3.1.2030"));
+    auto* dayFrom = frame->findChild<QTimeEdit*>(QStringLiteral("DayIntervalFromEdit"));
+    auto* dayTo = frame->findChild<QTimeEdit*>(QStringLiteral("DayIntervalToEdit"));
+    // The hours stepped up by keyboard.
+    for (const auto& [edit, hours] : {std::pair{dayFrom, 16}, std::pair{dayTo, 8}}) {
+        edit->setFocus();
+        edit->setCurrentSection(QDateTimeEdit::HourSection);
+        for (int hour = 0; hour < hours; ++hour)
+            QTest::keyClick(edit, Qt::Key_Up);
+    }
+    auto* useDayInterval = frame->findChild<QCheckBox*>(QStringLiteral("UseDayIntervalCheckBox"));
+    useDayInterval->setFocus();
+    QTest::keyClick(useDayInterval, Qt::Key_Space);
+    ASSERT_EQ(dayFrom->time(), QTime(16, 0));
+    ASSERT_EQ(dayTo->time(), QTime(8, 0));
+    QStringList errors;
+    WhenModal([&](QWidget* box) {
+        errors << box->findChild<QLabel*>(QStringLiteral("Message"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+    });
+    read->setFocus();
+    QTest::keyClick(read, Qt::Key_Space);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Začátek intervalu nesmí být pozdější než jeho konec!")});
+    EXPECT_EQ(frame->focusWidget(), dayFrom);
+    EXPECT_FALSE(frame->LogDataProc()->Active());
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
 // The audit log as an administrator reads it in the window filling a 1366×768 screen: every label,
@@ -1170,7 +1373,8 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
     EXPECT_EQ(view->topLevelItem(0)->text(0), QStringLiteral("Útvarů"));
     EXPECT_EQ(view->topLevelItem(1)->text(0), QStringLiteral("Uživatelů"));
 
-    // A unit as the point of view lists who holds rights on it.
+    // A unit as the point of view lists who holds rights on it that allow something.
+    ShowOnly(rights, "rbPovolena");
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("ZZ1"));
     ASSERT_EQ(view->currentItem()->text(0), QStringLiteral("ZZ1 - Dílna"));
@@ -1187,17 +1391,7 @@ TEST_F(AdmWindowTest, UnitRightsOfSeveralUnitsAreSavedKeepingMixedBits)
     QTest::keyClicks(objects, QStringLiteral("ZZ1"));
     QTest::keyClick(objects, Qt::Key_Down, Qt::ShiftModifier);
     ASSERT_EQ(objects->selectedItems().size(), 2);
-    // Each right as allowed and denied: + set, - clear, ~ mixed.
-    const auto states = [model] {
-        const auto mark = [model](int row, int column) {
-            const Qt::CheckState state = model->item(row, column)->checkState();
-            return state == Qt::Checked ? u'+' : state == Qt::PartiallyChecked ? u'~' : u'-';
-        };
-        QStringList rows;
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows << model->item(row, 0)->text() + u' ' + mark(row, 1) + mark(row, 2);
-        return rows;
-    };
+    const auto states = [model] { return RightStates(model); };
     EXPECT_EQ(states(),
               (QStringList{"Zobrazení a použití +-", "Změna ~-", "Smazání --", "Speciální útvar --"}));
     EXPECT_TRUE(inherit->isVisibleTo(frame));
@@ -1267,6 +1461,7 @@ TEST_F(AdmWindowTest, UnitsSetToInheritLoseTheHoldersOwnGrants)
     ASSERT_NE(rights.frame, nullptr) << Errors().toStdString();
     const auto [window, frame, view, objects, grid, model, inherit] = rights;
 
+    ShowOnly(rights, "rbPovolena");
     view->setFocus();
     QTest::keyClicks(view, QStringLiteral("ZZ1"));
     QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
@@ -1313,6 +1508,7 @@ TEST_F(AdmWindowTest, RightsOnTheUnitsRootAreReadAndSavedOnTheUnitsSection)
     ASSERT_NE(rights.frame, nullptr) << Errors().toStdString();
     const auto [window, frame, view, objects, grid, model, inherit] = rights;
 
+    ShowOnly(rights, "rbPovolena");
     view->setFocus();
     QTest::keyClick(view, Qt::Key_End);
     QTest::keyClick(view, Qt::Key_Home);
@@ -1325,20 +1521,60 @@ TEST_F(AdmWindowTest, RightsOnTheUnitsRootAreReadAndSavedOnTheUnitsSection)
     EXPECT_EQ(model->item(0, 1)->checkState(), Qt::Checked);
     EXPECT_FALSE(inherit->isVisibleTo(frame)) << "the root inherits from nothing";
 
-    grid->setFocus();
-    grid->setCurrentIndex(model->index(2, 1));
-    QTest::keyClick(grid, Qt::Key_Space);
-    WhenModal([](QWidget* box) { box->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click(); });
-    auto* save = frame->findChild<QPushButton*>(QStringLiteral("btnSave"));
-    save->setFocus();
-    QTest::keyClick(save, Qt::Key_Space);
-    EXPECT_FALSE(save->isEnabled()) << Errors().toStdString();
+    TickAndSave(rights, 2, 1);
     EXPECT_EQ(Query(QStringLiteral("SELECT ALLOW_RIGHTS FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' "
                                    "AND ID_REFERENCE = %1")
                         .arg(section),
                     QStringLiteral("Firma.fdb"))
                   .AsInt(),
               5);
+}
+
+// On a new database nobody holds a right on a unit yet: the administrator chooses Dvořák, all the
+// units show, and by keyboard he picks one and allows its use. Dvořák's login then sees that unit and
+// the others (which hold no grants), may use it but not change it; another user no longer sees it.
+TEST_F(AdmWindowTest, TheFirstRightOnAUnitIsGivenInTheWindowAndTheUserHoldsExactlyThat)
+{
+    ConnectFirma();
+    AddOrdinaryUser(QStringLiteral("DVORAK"), QStringLiteral("Firma.fdb"), QStringLiteral("Dvořák"),
+                    QStringLiteral("Jan"));
+    AddOrdinaryUser(QStringLiteral("NOVAK"), QStringLiteral("Firma.fdb"), QStringLiteral("Novák"),
+                    QStringLiteral("Petr"));
+    for (const QString& sql :
+         {QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (901, 'ZZ1', 'Dílna')"),
+          QStringLiteral("INSERT INTO GLO_UTVARY (ID, KOD, NAZEV) VALUES (902, 'ZZ2', 'Sklad')")})
+        Execute(QStringLiteral("Firma.fdb"), sql);
+    const QString units = QStringLiteral("SELECT KOD FROM P_GLO_UTVARY_R(NULL, NULL) ORDER BY KOD");
+    ASSERT_EQ(RowsAs(QStringLiteral("NOVAK"), units), (QStringList{"ZZ1", "ZZ2"}));
+    const UnitRights rights = OpenUnitRights();
+    ASSERT_NE(rights.frame, nullptr) << Errors().toStdString();
+    const auto [window, frame, view, objects, grid, model, inherit] = rights;
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    for (int step = 0; step < 10 && view->currentItem()->text(0) != QStringLiteral("Dvořák Jan"); ++step)
+        QTest::keyClick(view, Qt::Key_Up);
+    ASSERT_EQ(view->currentItem()->text(0), QStringLiteral("Dvořák Jan"))
+        << TreeTexts(view).join(u'|').toStdString();
+    ASSERT_EQ(TreeTexts(objects), (QStringList{"Útvary", "  ZZ1 - Dílna", "  ZZ2 - Sklad"}))
+        << Errors().toStdString();
+    objects->setFocus();
+    QTest::keyClicks(objects, QStringLiteral("ZZ1"));
+    ASSERT_EQ(objects->currentItem()->text(0), QStringLiteral("ZZ1 - Dílna"));
+    EXPECT_EQ(RightStates(model),
+              (QStringList{"Zobrazení a použití --", "Změna --", "Smazání --", "Speciální útvar --"}));
+
+    TickAndSave(rights, 0, 1);
+    EXPECT_EQ(RightStates(model),
+              (QStringList{"Zobrazení a použití +-", "Změna --", "Smazání --", "Speciální útvar --"}));
+
+    EXPECT_EQ(RowsAs(QStringLiteral("DVORAK"), units), (QStringList{"ZZ1", "ZZ2"}));
+    EXPECT_EQ(RowsAs(QStringLiteral("DVORAK"),
+                     QStringLiteral("SELECT R.RIGHTS FROM P_GLO_UTVARY_R(NULL, NULL) U CROSS JOIN "
+                                    "P_SYS$REFERENCES_USER_RIGHTS(U.ID_REFERENCE) R WHERE U.KOD = 'ZZ1'")),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(RowsAs(QStringLiteral("NOVAK"), units), QStringList{QStringLiteral("ZZ2")});
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 
 // A database whose modules were never registered: the modules of the rights branch say so instead

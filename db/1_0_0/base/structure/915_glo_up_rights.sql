@@ -29,13 +29,14 @@ BEGIN
         SUSPEND;
 END^
 
--- Whether masks pass the filter: 0 everything, 1 allowed rights, 2 denied rights, 3 either.
+-- Whether masks pass the filter: 1 allowed rights, 2 denied rights; 0 and 3 ("Všechna") pass
+-- everything, so that a holder's first right on a record can be given.
 CREATE PROCEDURE P_SYS$RIGHTS_FILTER_PASS (ALLOW_DENY SMALLINT, ALLOW_MASK BIGINT, DENY_MASK BIGINT)
 RETURNS (PASS SMALLINT)
 AS
 BEGIN
-    PASS = IIF(COALESCE(ALLOW_DENY, 0) = 0
-               OR (ALLOW_DENY IN (1, 3) AND ALLOW_MASK <> 0) OR (ALLOW_DENY IN (2, 3) AND DENY_MASK <> 0), 1, 0);
+    PASS = IIF(COALESCE(ALLOW_DENY, 0) IN (0, 3)
+               OR (ALLOW_DENY = 1 AND ALLOW_MASK <> 0) OR (ALLOW_DENY = 2 AND DENY_MASK <> 0), 1, 0);
 END^
 
 -- The holders' masks on a record, joined over the holders.
@@ -114,7 +115,7 @@ BEGIN
     END
 END^
 
--- Whether a holder's masks on any of the records pass the filter (without a filter: yes).
+-- Whether a holder's masks on any of the records pass the filter (without a filter, or with "all": yes).
 CREATE PROCEDURE P_SYS$HOLDER_PASSES (AHOLDER VARCHAR(31), OBJECTS BLOB SUB_TYPE TEXT, ALLOW_DENY SMALLINT)
 RETURNS (PASS SMALLINT)
 AS
@@ -123,7 +124,7 @@ DECLARE VARIABLE REFERENCE INTEGER;
 DECLARE VARIABLE ALLOW_MASK BIGINT;
 DECLARE VARIABLE DENY_MASK BIGINT;
 BEGIN
-    PASS = IIF(COALESCE(ALLOW_DENY, 0) = 0, 1, 0);
+    PASS = IIF(COALESCE(ALLOW_DENY, 0) IN (0, 3), 1, 0);
     HOLDER = '(''' || REPLACE(AHOLDER, '''', '''''') || ''')';
     FOR SELECT ID FROM P_SYS$ID_LIST_PARSE(:OBJECTS) INTO :REFERENCE DO
     BEGIN
