@@ -1,7 +1,8 @@
 -- The grants on a record as the administration's rights editor sees them, and their writing. Each
 -- grant row of a user or role shows beside its own masks the masks the same user or role holds on
--- the parents the record inherits from (P_SYS$REFERENCES_INHERIT_CHAIN); a user or role granted only
--- there comes with ID -1 and empty own masks. Masks are written as the decimal text of the signed
+-- the parents the record inherits from, and on a node of the resource tree the denies that reach it
+-- from above (P_SYS$REFERENCES_INHERIT_CHAIN, P_SYS$REFERENCES_INHER_MASKS); a user or role granted
+-- only there comes with ID -1 and empty own masks. Masks are written as the decimal text of the signed
 -- 64-bit value, so bit 63 is the minus sign. Only administrators write, and a write keeps whether
 -- the record inherits as it was.
 CREATE EXCEPTION E_SYS$INHERIT_INVALID 'Dědění oprávnění je 1 (dědí) nebo 0 (nedědí).';
@@ -30,45 +31,38 @@ BEGIN
     END
 END^
 
--- The parents whose grants the record takes besides its own, nearest first.
-CREATE PROCEDURE P_SYS$REFERENCES_INHERIT_CHAIN (AID_REFERENCE INTEGER)
-RETURNS (ID_PARENT INTEGER)
-AS
-DECLARE VARIABLE INHERITS SMALLINT;
-DECLARE VARIABLE STEPS INTEGER = 0;
-BEGIN
-    ID_PARENT = AID_REFERENCE;
-    EXECUTE PROCEDURE P_SYS$REFERENCES_INHERITS(:ID_PARENT) RETURNING_VALUES :INHERITS;
-    -- The parents of the version's tables form no cycles; the bound only guards against a faulty hook.
-    WHILE (INHERITS = 1 AND STEPS < 100) DO
-    BEGIN
-        EXECUTE PROCEDURE P_SYS$REFERENCES_PARENT(:ID_PARENT) RETURNING_VALUES :ID_PARENT;
-        IF (ID_PARENT IS NULL) THEN
-            LEAVE;
-        SUSPEND;
-        EXECUTE PROCEDURE P_SYS$REFERENCES_INHERITS(:ID_PARENT) RETURNING_VALUES :INHERITS;
-        STEPS = STEPS + 1;
-    END
-END^
-
--- The masks a user or role inherits on the record: its grants on the parents the record takes.
+-- The masks a user or role inherits on the record: its grants on the parents the record takes, and
+-- on a node of the resource tree its denies above where that way ends, but for the rights it is
+-- allowed lower down (on the record itself too), as P_SYS$REFERENCES_USER_RIGHTS counts them.
 CREATE PROCEDURE P_SYS$REFERENCES_INHER_MASKS (AID_REFERENCE INTEGER, AUSER_NAME VARCHAR(31),
                                                AROLE_NAME VARCHAR(31))
 RETURNS (ALLOW_MASK BIGINT, DENY_MASK BIGINT)
 AS
+DECLARE VARIABLE DEPTH INTEGER;
+DECLARE VARIABLE INHERITED SMALLINT;
 DECLARE VARIABLE ALLOWED BIGINT;
 DECLARE VARIABLE DENIED BIGINT;
+DECLARE VARIABLE ALLOWED_BELOW BIGINT = 0;
 BEGIN
     ALLOW_MASK = 0;
     DENY_MASK = 0;
-    FOR SELECT P.ALLOW_RIGHTS, P.DENY_RIGHTS
-        FROM P_SYS$REFERENCES_INHERIT_CHAIN(:AID_REFERENCE) C
+    FOR SELECT C.DEPTH, C.INHERITED, P.ALLOW_RIGHTS, P.DENY_RIGHTS
+        FROM (SELECT :AID_REFERENCE AS ID_PARENT, 0 AS DEPTH, 1 AS INHERITED FROM RDB$DATABASE
+              UNION ALL
+              SELECT ID_PARENT, DEPTH, INHERITED FROM P_SYS$REFERENCES_INHERIT_CHAIN(:AID_REFERENCE)) C
         JOIN SYS$REFERENCES_RIGHTS P ON P.ID_REFERENCE = C.ID_PARENT
              AND P.USER_NAME IS NOT DISTINCT FROM :AUSER_NAME AND P.ROLE_NAME IS NOT DISTINCT FROM :AROLE_NAME
-        INTO :ALLOWED, :DENIED DO
+        ORDER BY C.DEPTH
+        INTO :DEPTH, :INHERITED, :ALLOWED, :DENIED DO
     BEGIN
-        ALLOW_MASK = BIN_OR(ALLOW_MASK, ALLOWED);
-        DENY_MASK = BIN_OR(DENY_MASK, DENIED);
+        IF (INHERITED = 0) THEN
+            DENY_MASK = BIN_OR(DENY_MASK, BIN_AND(DENIED, BIN_NOT(ALLOWED_BELOW)));
+        ELSE IF (DEPTH > 0) THEN
+        BEGIN
+            ALLOW_MASK = BIN_OR(ALLOW_MASK, ALLOWED);
+            DENY_MASK = BIN_OR(DENY_MASK, DENIED);
+        END
+        ALLOWED_BELOW = BIN_OR(ALLOWED_BELOW, ALLOWED);
     END
     SUSPEND;
 END^
@@ -94,7 +88,8 @@ BEGIN
     FOR SELECT DISTINCT P.USER_NAME, P.ROLE_NAME
         FROM P_SYS$REFERENCES_INHERIT_CHAIN(:AID_REF) C
         JOIN SYS$REFERENCES_RIGHTS P ON P.ID_REFERENCE = C.ID_PARENT
-        WHERE NOT EXISTS (SELECT 1 FROM SYS$REFERENCES_RIGHTS G
+        WHERE (C.INHERITED = 1 OR P.DENY_RIGHTS <> 0)
+          AND NOT EXISTS (SELECT 1 FROM SYS$REFERENCES_RIGHTS G
                           WHERE G.ID_REFERENCE = :AID_REF AND G.USER_NAME IS NOT DISTINCT FROM P.USER_NAME
                             AND G.ROLE_NAME IS NOT DISTINCT FROM P.ROLE_NAME)
         ORDER BY 1, 2
@@ -215,8 +210,6 @@ SET TERM ; ^
 
 GRANT SELECT ON SYS$REFERENCES_RIGHTS TO PROCEDURE P_SYS$REFERENCES_GRANT_PARENT;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_PARENT TO PROCEDURE P_SYS$REFERENCES_GRANT_PARENT;
-GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INHERITS TO PROCEDURE P_SYS$REFERENCES_INHERIT_CHAIN;
-GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_PARENT TO PROCEDURE P_SYS$REFERENCES_INHERIT_CHAIN;
 GRANT EXECUTE ON PROCEDURE P_SYS$REFERENCES_INHERIT_CHAIN TO PROCEDURE P_SYS$REFERENCES_INHER_MASKS;
 GRANT SELECT ON SYS$REFERENCES_RIGHTS TO PROCEDURE P_SYS$REFERENCES_INHER_MASKS;
 GRANT SELECT ON SYS$REFERENCES_RIGHTS TO PROCEDURE P_SYS$REFERENCES_RIGHTS_R;
