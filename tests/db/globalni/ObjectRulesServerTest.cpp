@@ -1,5 +1,6 @@
 // The rights of an ordinary user over a Firebird server with real logins, on the roads a hostile user
-// (EVE, a person of her firm only) took past them: a payment under a deny on its module.
+// (EVE, a person of her firm only) took past them: an exchange on another company's port, a payment
+// under a deny on its module, and who holds which rights on the units.
 #include "FirebirdServer.h"
 #include "GloSession.h"
 
@@ -18,6 +19,7 @@ const QString Settings = QStringLiteral("Settings");
 const QString Eve = QStringLiteral("EVE");             // an ordinary user, a person of her firm
 const QString Dispatcher = QStringLiteral("DISPECER"); // acts for others in the telephony
 const QString Manager = QStringLiteral("SPRAVKYNE");   // an administrator who is not SYSDBA
+const Variant null = Variant::Null();
 constexpr qint64 EveryBit = -1;
 
 QString PasswordOf(const QString& user)
@@ -80,6 +82,100 @@ protected:
 
 } // namespace
 
+// EVE configures an exchange in her firm on the port another firm's exchange uses on the same
+// server, and the call-import service would store that firm's calls in hers: an exchange, its lines
+// and branches and the subjects using them are written only by who acts for others in the
+// telephony, as the calls are imported. The dispatcher, who does, and an administrator write them.
+TEST_F(ObjectRulesServerTest, AnExchangeWithItsLinesAndBranchesIsWrittenOnlyByWhoActsForOthers)
+{
+    const QString firmA = QStringLiteral("FirmaA");
+    const QString firmB = QStringLiteral("FirmaB");
+    AddCompany(firmA);
+    AddCompany(firmB);
+    const QString exchangeOfB =
+        QStringLiteral("INSERT INTO TEL_USTREDNY (ID_TYPU_USTREDNY, NAZEV, SERIAL_PORT) "
+                       "SELECT MIN(ID), 'Ústředna B', 'pbxB' FROM TEL_TYPY_USTREDEN");
+    FirebirdServer::Shared().Execute(firmB, {exchangeOfB});
+    int exchange = 0;
+    int type = 0;
+    {
+        DbSession sysdba = Login(firmA, QStringLiteral("SYSDBA"));
+        sysdba.Execute(exchangeOfB);
+        const Row row = sysdba.Select(QStringLiteral("SELECT ID, ID_TYPU_USTREDNY FROM TEL_USTREDNY")).at(0);
+        exchange = row["ID"].AsInt();
+        type = row["ID_TYPU_USTREDNY"].AsInt();
+        sysdba.Execute(
+            QStringLiteral("INSERT INTO TEL_USTREDNY_POBOCKY (ID_USTREDNY, POBOCKA) VALUES (:U, '21')"),
+            {{"U", exchange}});
+        sysdba.Commit();
+    }
+    // The writes of the exchange editor and its tabs, and the lock an editor takes first.
+    const auto exchangeInputs = [&](const Variant& id) {
+        return Params{{"AID", id},
+                      {"AID_TYPU_USTREDNY", type},
+                      {"ANAZEV", "Moje ústředna"},
+                      {"APOPIS", null},
+                      {"ATYP_KOMUNIKACE", 0},
+                      {"AHOSTNAME", null},
+                      {"AHOSTPORT", null},
+                      {"ASERIAL_PORT", "pbxB"},
+                      {"ABAUD_RATE", 9600},
+                      {"ASTOP_BITS", "One"},
+                      {"ADATA_BITS", 8},
+                      {"APARITY_BITS", "None"},
+                      {"AFLOW_CONTROL", "None"},
+                      {"ADB_NAME", null},
+                      {"ADB_USER_NAME", null},
+                      {"ADB_PASSWORD", null},
+                      {"APREFIX", null}};
+    };
+    const std::vector<std::pair<QString, std::function<void(DbSession&)>>> writes{
+        {"new exchange on the other firm's port",
+         [&](DbSession& s) { Call(s, QStringLiteral("P_TEL_USTREDNY_INSERT"), exchangeInputs(null)); }},
+        {"its port changed",
+         [&](DbSession& s) { Call(s, QStringLiteral("P_TEL_USTREDNY_UPDATE"), exchangeInputs(exchange)); }},
+        {"new line",
+         [&](DbSession& s) {
+             const Row impulse =
+                 s.Select(QStringLiteral("SELECT FIRST 1 ID FROM P_TEL_TYPY_TARIF_IMPULSU_READ(NULL)")).at(0);
+             CallNamed(
+                 s, QStringLiteral("P_TEL_USTREDNY_LINKY_INSERT"),
+                 {{"AID_USTREDNY", exchange}, {"ALINKA", "1"}, {"AID_TYPU_TARIF_IMPULSU", impulse["ID"]}});
+         }},
+        {"new branch",
+         [&](DbSession& s) {
+             CallNamed(s, QStringLiteral("P_TEL_USTREDNY_POBOCKY_INSERT"),
+                       {{"AID_USTREDNY", exchange}, {"APOBOCKA", "22"}});
+         }},
+        {"branch given to a subject",
+         [&](DbSession& s) {
+             const Row branch =
+                 s.Select(QStringLiteral("SELECT FIRST 1 ID FROM P_TEL_USTREDNY_POBOCKY_READ(NULL)")).at(0);
+             const Row subject = s.Select(QStringLiteral("SELECT FIRST 1 ID FROM GLO_SUBJEKTY")).at(0);
+             CallNamed(s, QStringLiteral("P_TEL_USTREDNY_POBOCKY_SUB_INS"),
+                       {{"AID_POBOCKY", branch["ID"]}, {"AID_SUBJEKTU", subject["ID"]}});
+         }},
+        {"exchange locked in its editor",
+         [&](DbSession& s) {
+             Call(s, QStringLiteral("P_SYS$RECORDS_LOCK"),
+                  {{"T", "TEL_USTREDNY"}, {"L", QStringLiteral("(%1)").arg(exchange)}});
+         }},
+        {"exchange deleted",
+         [&](DbSession& s) {
+             Call(s, QStringLiteral("P_TEL_USTREDNY_DELETE"), {{"AID", exchange}});
+         }},
+    };
+    const std::pair<QString, QString> users[] = {{Eve, QStringLiteral("E_SYS$NO_RIGHT")},
+                                                 {Dispatcher, QStringLiteral("done")},
+                                                 {Manager, QStringLiteral("done")}};
+    for (const auto& [user, expected] : users) {
+        DbSession session = Login(firmA, user);
+        for (const auto& [write, call] : writes)
+            EXPECT_EQ(Outcome(session, [&] { call(session); }), expected)
+                << user.toStdString() << ": " << write.toStdString();
+    }
+}
+
 // The administrator denies EVE every right on the telephony in the rights window; the payments'
 // tag holds grants of its own, and the deny reaches it still: she stores no payment, until the
 // administrator allows her the writing of payments on the tag itself.
@@ -124,4 +220,53 @@ TEST_F(ObjectRulesServerTest, ADenyOnAModuleReachesATagWithGrantsOfItsOwnUnlessT
     GrantAsTheRightsWindow(sysdba, QStringLiteral("modules.telefony.telefony.PLATBY"), Eve, Writing, 0);
     EXPECT_EQ(pay(), QStringLiteral("done"));
     EXPECT_EQ(windowShows(), (std::vector<qint64>{Writing, 0, EveryBit & ~Writing}));
+}
+// Who is denied what on which unit is the administration's: the reads of the rights on units refuse
+// EVE and give an administrator who is not SYSDBA what he administers.
+TEST_F(ObjectRulesServerTest, WhoHoldsWhichRightsOnUnitsIsReadOnlyByAnAdministrator)
+{
+    const QString company = QStringLiteral("Utvary");
+    AddCompany(company);
+    DbSession sysdba = Login(company, QStringLiteral("SYSDBA"));
+    const int unit = NextKey(sysdba, QStringLiteral("G_GLO_UTVARY"));
+    Call(sysdba, QStringLiteral("P_GLO_UTVARY_I"), UnitInputs(unit, QStringLiteral("TAJ")));
+    const QString reference = QStringLiteral("(%1)").arg(
+        sysdba.Select(QStringLiteral("SELECT ID_REFERENCE FROM GLO_UTVARY WHERE ID = :U"), {{"U", unit}})
+            .at(0)["ID_REFERENCE"]
+            .AsInt());
+    Call(sysdba, QStringLiteral("P_SYS$RIGHTS_SET"),
+         {{"H", "('DISPECER')"}, {"R", reference}, {"A", 0}, {"AG", 0}, {"D", 1}, {"DG", 0}, {"I", 0}});
+    sysdba.Commit();
+
+    // Each read: what it names when it may be read.
+    const std::vector<std::pair<QString, QString>> reads{
+        {"P_SYS$USER_GROUP_NAME_SORTED",
+         QStringLiteral("SELECT USER_NAME AS R FROM P_SYS$USER_GROUP_NAME_SORTED('%1', 2) WHERE USER_NAME = "
+                        "'DISPECER'")
+             .arg(reference)},
+        {"P_SYS$GET_INHERIT",
+         QStringLiteral("SELECT INHERIT AS R FROM P_SYS$GET_INHERIT('%1', 1)").arg(reference)},
+        {"P_GLO_UTVARY_POLOZKY_RIGHTS_R",
+         QStringLiteral("SELECT ID AS R FROM P_GLO_UTVARY_POLOZKY_RIGHTS_R('(''DISPECER'')')")},
+        {"P_SYS$REFERENCES_RIGHTS_R",
+         QStringLiteral(
+             "SELECT USER_NAME AS R FROM P_SYS$REFERENCES_RIGHTS_R(%1) WHERE USER_NAME = 'DISPECER'")
+             .arg(reference.mid(1, reference.size() - 2))},
+    };
+    DbSession eve = Login(company, Eve);
+    DbSession manager = Login(company, Manager);
+    for (const auto& [read, sql] : reads) {
+        SCOPED_TRACE(read.toStdString());
+        const auto rows = [&](DbSession& session) {
+            return Outcome(session, [&] {
+                if (session.Select(sql).empty())
+                    throw fb::Error(QStringLiteral("nothing"));
+            });
+        };
+        const QString refused = rows(eve);
+        EXPECT_TRUE(refused == QLatin1String("E_SYS$NOT_ADMINISTRATOR") ||
+                    refused == QLatin1String("nothing"))
+            << refused.toStdString();
+        EXPECT_EQ(rows(manager), QStringLiteral("done"));
+    }
 }
