@@ -1,8 +1,15 @@
-// The rights of an ordinary user over a Firebird server with real logins, on the roads a hostile user
-// (EVE, a person of her firm only) took past them: an exchange on another company's port, a payment
-// under a deny on its module, and who holds which rights on the units.
+// The rule of every object an ordinary user reaches, over a Firebird server with real logins: every
+// procedure the role USERS may run and every table it may write, as the catalogues of the databases
+// the project builds list them, and the roads a hostile user (EVE, a person of her firm only) took
+// past them: an exchange on another company's port, a payment under a deny on its module, and who
+// holds which rights on the units.
 #include "FirebirdServer.h"
 #include "GloSession.h"
+#include "ObjectRules.h"
+
+#include "TestEnvironment.h"
+
+#include "fb/ScriptRunner.h"
 
 #include <QDate>
 #include <QDir>
@@ -58,11 +65,16 @@ protected:
 
     // A company database of the server whose persons are the users of this test; the dispatcher acts
     // for others in the telephony, as the rights window stores it.
-    static void AddCompany(const QString& name)
+    static void AddCompany(const QString& name, bool demoData)
     {
         FirebirdServer& server = FirebirdServer::Shared();
         server.AddDatabase(fb::DatabaseKind::Base, name);
         DbSession sysdba(server.Params(name));
+        if (demoData) {
+            QFile script(QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+            ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+            fb::ScriptRunner(sysdba.Database()).Run(QString::fromUtf8(script.readAll()));
+        }
         for (const QString& user : {Eve, Dispatcher, Manager})
             sysdba.Execute(
                 QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, USER_NAME) VALUES (:U, :U)"),
@@ -80,7 +92,77 @@ protected:
     }
 };
 
+// The nodes of the resource tree of a type: 1 modules, 9 security tags.
+QStringList Nodes(DbSession& sysdba, int type)
+{
+    QStringList nodes;
+    for (const Row& row :
+         sysdba.Select(QStringLiteral("SELECT NAME FROM SYS$RESOURCES WHERE \"TYPE\" = :T"), {{"T", type}}))
+        nodes << row["NAME"].AsString();
+    sysdba.Commit();
+    return nodes;
+}
+
 } // namespace
+
+// Every procedure USERS may run and every table it may write, read from the catalogues of a company
+// database with the demonstration data and of the settings database: the rule table names a rule
+// for each, and EVE, who acts for nobody and is no administrator, writes nothing through an object
+// whose rule does not let her, with neutral values and the keys of existing records (ObjectTries):
+// neither under a deny on every module, nor holding no right on any tag.
+TEST_F(ObjectRulesServerTest, EveryProcedureAndTableAUserReachesHasItsRuleAndKeepsIt)
+{
+    const QString company = QStringLiteral("Pravidla");
+    AddCompany(company, true);
+    DbSession sysdba = Login(company, QStringLiteral("SYSDBA"));
+    DbSession settingsSysdba = Login(Settings, QStringLiteral("SYSDBA"));
+    const std::vector<TObjectTry> companyTries = ObjectTries(sysdba);
+    const std::vector<TObjectTry> settingsTries = ObjectTries(settingsSysdba);
+
+    // The table names a rule, in its grammar, for every object and for no other.
+    const TRuleTable rules = ReadRuleTable(QStringLiteral(KIS_RIGHTS_TABLE));
+    QStringList unnamed;
+    QSet<QString> objects;
+    for (const auto* tries : {&companyTries, &settingsTries})
+        for (const TObjectTry& attempt : *tries) {
+            objects.insert(attempt.Object);
+            if (rules.find(attempt.Object) == rules.end())
+                unnamed << attempt.Object;
+        }
+    QStringList stale;
+    QStringList malformed;
+    for (const auto& [object, rule] : rules) {
+        if (!objects.contains(object))
+            stale << object;
+        if (!IsRule(rule))
+            malformed << object + QStringLiteral(": ") + rule;
+    }
+    EXPECT_EQ(unnamed, QStringList()) << "objects users reach that the rule table does not name";
+    EXPECT_EQ(stale, QStringList()) << "rules of objects users do not reach";
+    EXPECT_EQ(malformed, QStringList());
+
+    DbSession eveSettings = Login(Settings, Eve);
+    EXPECT_EQ(Breaches(eveSettings, settingsTries, rules), QStringList());
+
+    // The administrator denies EVE every right on every module in the rights window: it reaches
+    // every tag, also the ones with grants of their own.
+    const QStringList modules = Nodes(sysdba, 1);
+    for (const QString& module : modules)
+        GrantAsTheRightsWindow(sysdba, module, Eve, 0, EveryBit);
+    DbSession eve = Login(company, Eve);
+    EXPECT_EQ(Breaches(eve, companyTries, rules), QStringList()) << "under a deny on every module";
+
+    // Without the deny, EVE holds no right on any tag: each tag holds grants of its own, of someone
+    // else's.
+    sysdba.Execute(QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = :U"), {{"U", Eve}});
+    sysdba.Execute(
+        QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS G WHERE EXISTS (SELECT 1 FROM SYS$RESOURCES "
+                       "R WHERE R.ID_REFERENCE = G.ID_REFERENCE AND R.\"TYPE\" = 9)"));
+    sysdba.Execute(QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                                  "SELECT ID_REFERENCE, 'NIKDO', -1 FROM SYS$RESOURCES WHERE \"TYPE\" = 9"));
+    sysdba.Commit();
+    EXPECT_EQ(Breaches(eve, companyTries, rules), QStringList()) << "without a right on any tag";
+}
 
 // EVE configures an exchange in her firm on the port another firm's exchange uses on the same
 // server, and the call-import service would store that firm's calls in hers: an exchange, its lines
@@ -90,8 +172,8 @@ TEST_F(ObjectRulesServerTest, AnExchangeWithItsLinesAndBranchesIsWrittenOnlyByWh
 {
     const QString firmA = QStringLiteral("FirmaA");
     const QString firmB = QStringLiteral("FirmaB");
-    AddCompany(firmA);
-    AddCompany(firmB);
+    AddCompany(firmA, false);
+    AddCompany(firmB, false);
     const QString exchangeOfB =
         QStringLiteral("INSERT INTO TEL_USTREDNY (ID_TYPU_USTREDNY, NAZEV, SERIAL_PORT) "
                        "SELECT MIN(ID), 'Ústředna B', 'pbxB' FROM TEL_TYPY_USTREDEN");
@@ -182,7 +264,7 @@ TEST_F(ObjectRulesServerTest, AnExchangeWithItsLinesAndBranchesIsWrittenOnlyByWh
 TEST_F(ObjectRulesServerTest, ADenyOnAModuleReachesATagWithGrantsOfItsOwnUnlessTheTagAllowsTheUser)
 {
     const QString company = QStringLiteral("Platby");
-    AddCompany(company);
+    AddCompany(company, false);
     DbSession sysdba = Login(company, QStringLiteral("SYSDBA"));
     const Variant payer =
         sysdba.Execute(QStringLiteral("INSERT INTO TEL_PLATCI (ID_SUBJEKTA) SELECT ID FROM "
@@ -221,12 +303,13 @@ TEST_F(ObjectRulesServerTest, ADenyOnAModuleReachesATagWithGrantsOfItsOwnUnlessT
     EXPECT_EQ(pay(), QStringLiteral("done"));
     EXPECT_EQ(windowShows(), (std::vector<qint64>{Writing, 0, EveryBit & ~Writing}));
 }
+
 // Who is denied what on which unit is the administration's: the reads of the rights on units refuse
 // EVE and give an administrator who is not SYSDBA what he administers.
 TEST_F(ObjectRulesServerTest, WhoHoldsWhichRightsOnUnitsIsReadOnlyByAnAdministrator)
 {
     const QString company = QStringLiteral("Utvary");
-    AddCompany(company);
+    AddCompany(company, false);
     DbSession sysdba = Login(company, QStringLiteral("SYSDBA"));
     const int unit = NextKey(sysdba, QStringLiteral("G_GLO_UTVARY"));
     Call(sysdba, QStringLiteral("P_GLO_UTVARY_I"), UnitInputs(unit, QStringLiteral("TAJ")));
