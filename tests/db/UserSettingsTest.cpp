@@ -132,11 +132,17 @@ TEST_F(UserSettingsTest, OthersSeePublicItemsNeverChangeThemAndKeepTheirOwnOfThe
     const std::vector<Row> own = Domain(*novak, kDomain);
     ASSERT_EQ(own.size(), 2u);
     EXPECT_EQ(own[0]["VALUE"].AsString(), "novak's");
-    // Deleting his own item leaves Novák's public one to him again.
+    // Deleting his own item leaves Novák's public one to him again, in the read of the names his
+    // store shows; the read of one name gives his own items only, whatever others publish.
     Delete(*svoboda, kDomain + ".Templates.Veřejná");
     svoboda->Commit();
     EXPECT_EQ(Names(Domain(*svoboda, kDomain, "Templates")),
               QStringList({"Templates.Vlastní@SVOBODA", "Templates.Veřejná@NOVAK"}));
+    EXPECT_TRUE(svoboda
+                    ->Execute(QStringLiteral("EXECUTE PROCEDURE PUSER_SETTINGS_READ(:NAME)"),
+                              {{"NAME", kDomain + ".Templates.Veřejná"}})
+                    .value("VALUE")
+                    .IsNull());
 
     // Deleting a domain takes only the caller's items.
     novak->Execute(QStringLiteral("EXECUTE PROCEDURE PUSER_SETTINGS_DEL_DOMAIN(:DOMAIN)"),

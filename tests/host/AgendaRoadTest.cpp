@@ -824,9 +824,10 @@ TEST_F(AgendaRoad, ABillingTemplatePicksItsLimitFromTheLimitsList)
         QString::number(chosen));
 }
 
-// The billing rules, the payers and the statements decide who pays whose calls, so the database keeps
-// their writes for who acts for others: a worker without that right reads them, and their lists and
-// editors offer him no new record, no editing and no deleting; once he acts for others, they do.
+// The billing rules, the payers, the statements and the exchanges with the subjects of their branches
+// decide whose calls the firm keeps and who pays them, so the database keeps their writes for who acts
+// for others: a worker without that right reads them, and their lists and editors offer him no new
+// record, no editing and no deleting; once he acts for others, they do.
 TEST_F(AgendaRoad, TheBillingRegistersOfferTheirWritesOnlyToWhoActsForOthers)
 {
     const struct
@@ -839,7 +840,9 @@ TEST_F(AgendaRoad, TheBillingRegistersOfferTheirWritesOnlyToWhoActsForOthers)
                      {"TTelGridCasoveIntervaly", true},
                      {"TTelGridParametryVyuctovaniHovoru", true},
                      {"TTelGridPlatci", true},
-                     {"TTelGridDatoveVyuctovani", false}};
+                     {"TTelGridDatoveVyuctovani", false},
+                     {"TTelGridUstredny", true},
+                     {"TTelGridPobockyKSubjektum", true}};
     const auto expectOffered = [&](bool acting) {
         SCOPED_TRACE(acting ? "acting for others" : "own calls only");
         Start(QStringLiteral("NOVAK"), NovakPassword);
@@ -2025,9 +2028,9 @@ TEST_F(AgendaRoad, AStatementsNumberTakesTheDigitsOfItsMask)
     Close(editor);
 }
 
-// While NOVAK assigns a branch to a subject, another user renames an exchange and a firm: Insert
-// in the exchange's or the subject's lookup reads its list anew and starts no new assignment, and
-// F5, the key of every such lookup, does the same.
+// While NOVAK, who bills the firm's calls, assigns a branch to a subject, another user renames an
+// exchange and a firm: Insert in the exchange's or the subject's lookup reads its list anew and
+// starts no new assignment, and F5, the key of every such lookup, does the same.
 TEST_F(AgendaRoad, InsertReadsTheListsOfABranchAssignmentAnew)
 {
     const auto restored = qScopeGuard([] {
@@ -2037,6 +2040,7 @@ TEST_F(AgendaRoad, InsertReadsTheListsOfABranchAssignmentAnew)
                    QStringLiteral("UPDATE GLO_FIRMY SET NAZEV = 'Strojírny Hranice' WHERE NAZEV LIKE "
                                   "'Strojírny Hranice%'")});
     });
+    const auto billing = BillFirmsCalls();
     TrpsGridForm* list = OpenAsWorker("telefony", "TTelGridPobockyKSubjektum");
     ASSERT_NE(list, nullptr);
     TrpsEditForm* editor = NewRecord(*list);

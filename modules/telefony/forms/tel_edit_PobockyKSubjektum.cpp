@@ -17,7 +17,7 @@
 
 TTelEditPobockyKSubjektum::TTelEditPobockyKSubjektum(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_ui(std::make_unique<Ui::TTelEditPobockyKSubjektum>()),
       m_pbxs(new TGloLookupList(*this, QStringLiteral("select * from P_TEL_USTREDNY_READ(null)"))),
       m_branches(

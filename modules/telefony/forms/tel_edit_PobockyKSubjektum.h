@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/editors/rps_EditForm.h"
 
 #include <memory>
@@ -11,7 +13,7 @@ class TTelEditPobockyKSubjektum;
 class TGloLookupList;
 
 // A PBX branch assigned to a subject from one day to another.
-class TTelEditPobockyKSubjektum : public TrpsEditForm
+class TTelEditPobockyKSubjektum : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:

@@ -108,7 +108,7 @@ void TTelEditUstredny::ShowDefaultConfigurationError(const std::exception& error
 
 TTelEditUstredny::TTelEditUstredny(QObject* owner, const TVarList* parameters,
                                    const TVarList* internalParameters)
-    : TrpsMDEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_types(new TGloLookupList(*this, QStringLiteral("select * from P_TEL_TYPY_USTREDEN_READ(null)"))),
       m_ports(new TGloLookupList(*this, QStringLiteral("SELECT JMENO FROM TEL_SERIOVE_PORTY ORDER BY ID")))
 {
@@ -383,7 +383,7 @@ void TTelEditUstredny::DoMainDataSourceStateChange()
 }
 
 TTelEditLinky::TTelEditLinky(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters),
+    : TTelActingForOthersForm(owner, parameters, internalParameters),
       m_numbers(new TGloLookupList(*this, QStringLiteral("select * from P_GLO_TELEFONY_FIREMNI_READ(null)"))),
       m_impulseTypes(
           new TGloLookupList(*this, QStringLiteral("select * from P_TEL_TYPY_TARIF_IMPULSU_READ(null)")))
@@ -439,7 +439,7 @@ void TTelEditLinky::SetDefaultImpulseType()
 
 TTelEditPobocka::TTelEditPobocka(QObject* owner, const TVarList* parameters,
                                  const TVarList* internalParameters)
-    : TrpsEditForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     QFormLayout* layout = TelNewFormLayout(tsMain());
     auto* pobocka = AddText(*layout, QStringLiteral("Po&bočka:"), "edPobocka", "POBOCKA", 10);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
 #include "telefony/core/tel_u_xml.h"
 
 #include "globalni/forms/glo_u_detail.h"
@@ -21,7 +22,7 @@ class LookupCombo;
 
 // A telephone exchange: how its call records are collected (a serial port, TCP/IP or its own
 // database, the last decided by its type), with its outside lines and internal branches.
-class TTelEditUstredny : public TrpsMDEditForm
+class TTelEditUstredny : public TTelActingForOthersForm<TrpsMDEditForm>
 {
     Q_OBJECT
 public:
@@ -66,7 +67,7 @@ private:
 };
 
 // An outside line of an exchange: its phone number and the kind of its tariff impulses.
-class TTelEditLinky : public TrpsEditForm
+class TTelEditLinky : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:
@@ -84,7 +85,7 @@ private:
 };
 
 // An internal branch of an exchange.
-class TTelEditPobocka : public TrpsEditForm
+class TTelEditPobocka : public TTelActingForOthersForm<TrpsEditForm>
 {
     Q_OBJECT
 public:

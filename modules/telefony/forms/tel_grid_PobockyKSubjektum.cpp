@@ -4,7 +4,7 @@
 
 TTelGridPobockyKSubjektum::TTelGridPobockyKSubjektum(QObject* owner, const TVarList* parameters,
                                                      const TVarList* internalParameters)
-    : TrpsGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     const QString date = QStringLiteral("dd.mm.yyyy");
     TelSetUpList(*this, {QStringLiteral(" Pobočky k subjektům"),

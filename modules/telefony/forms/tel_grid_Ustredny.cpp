@@ -6,7 +6,7 @@
 
 TTelGridUstredny::TTelGridUstredny(QObject* owner, const TVarList* parameters,
                                    const TVarList* internalParameters)
-    : TrpsExtGridForm(owner, parameters, internalParameters)
+    : TTelActingForOthersForm(owner, parameters, internalParameters)
 {
     TelSetUpList(*this, {QStringLiteral("Ústředny"),
                          9260,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "tel_u_actsforothers.h"
+
 #include "repository/lists/rps_ExtGridForm.h"
 
-// The telephone exchanges whose call records the imports read.
-class TTelGridUstredny : public TrpsExtGridForm
+// The telephone exchanges whose call records the imports read: who acts for others writes them.
+class TTelGridUstredny : public TTelActingForOthersForm<TrpsExtGridForm>
 {
     Q_OBJECT
 public:

@@ -12,7 +12,8 @@ bool TelActsForOthers(const QObject& form);
 // decide who pays whose calls. True when they were taken.
 bool TelWithholdWritesFromOthers(TrpsForm& form);
 
-// A window of such a register (billing rules, payers, statements and their calls).
+// A window of such a register (billing rules, payers, statements and their calls, exchanges with
+// their lines and branches).
 template <class Form> class TTelActingForOthersForm : public Form
 {
 public:

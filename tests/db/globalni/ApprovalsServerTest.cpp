@@ -52,26 +52,6 @@ QString Outcome(DbSession& session, const std::function<void()>& call)
     }
 }
 
-// The grant the rights window stores when the administrator adds a holder to a node and ticks its
-// boxes: the holder with empty masks, then his masks.
-void GrantAsTheRightsWindow(DbSession& administrator, const QString& node, const QString& user, qint64 allow,
-                            qint64 deny)
-{
-    const Variant reference =
-        administrator
-            .Select("SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = UPPER(:N)", {{"N", node}})
-            .at(0)["ID_REFERENCE"];
-    Call(administrator, "P_SYS$REFERENCES_RIGHTS_I",
-         {{"R", reference}, {"A", "0"}, {"D", "0"}, {"U", user}, {"G", null}});
-    Call(administrator, "P_SYS$REFERENCES_RIGHTS_U",
-         {{"R", reference},
-          {"U", user},
-          {"G", null},
-          {"A", QString::number(allow)},
-          {"D", QString::number(deny)}});
-    administrator.Commit();
-}
-
 // A record as its editor saves it again, all its values as stored but the changed ones.
 void SaveAgain(DbSession& session, DbSession& sysdba, const QString& table, const QString& procedure, int id,
                const Params& changes)

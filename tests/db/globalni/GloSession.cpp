@@ -102,6 +102,32 @@ void AllowOnModule(const TestDatabase& db, const QString& module, const QString&
     sysdba.Commit();
 }
 
+void GrantAsTheRightsWindow(DbSession& administrator, const QString& node, const QString& holder,
+                            qint64 allow, qint64 deny)
+{
+    const Variant reference =
+        administrator
+            .Select(QStringLiteral("SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY = UPPER(:N)"),
+                    {{"N", node}})
+            .at(0)["ID_REFERENCE"];
+    const bool role =
+        !administrator
+             .Select(QStringLiteral("SELECT 1 AS R FROM RDB$ROLES WHERE RDB$ROLE_NAME = UPPER(:H)"),
+                     {{"H", holder}})
+             .empty();
+    const Variant user = role ? Variant::Null() : Variant(holder);
+    const Variant group = role ? Variant(holder.toUpper()) : Variant::Null();
+    Call(administrator, QStringLiteral("P_SYS$REFERENCES_RIGHTS_I"),
+         {{"R", reference}, {"A", "0"}, {"D", "0"}, {"U", user}, {"G", group}});
+    Call(administrator, QStringLiteral("P_SYS$REFERENCES_RIGHTS_U"),
+         {{"R", reference},
+          {"U", user},
+          {"G", group},
+          {"A", QString::number(allow)},
+          {"D", QString::number(deny)}});
+    administrator.Commit();
+}
+
 void GloTest::SetUp()
 {
     GrantRoles(db, QStringLiteral("NOVAK"), {QStringLiteral("USERS")});

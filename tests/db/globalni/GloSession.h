@@ -26,6 +26,11 @@ void AllowSpecialUnits(const TestDatabase& db);
 // node: a manager's closing (16), approval (17) or acting for others (32), which a new database
 // withholds from every user.
 void AllowOnModule(const TestDatabase& db, const QString& module, const QString& user, qint64 allow);
+// The grant the rights window stores when the administrator adds a holder (a user, or a role by its
+// name) to a node of the resource tree ("modules.telefony") and ticks its boxes: the holder with
+// empty masks, then his masks.
+void GrantAsTheRightsWindow(DbSession& administrator, const QString& node, const QString& holder,
+                            qint64 allow, qint64 deny);
 inline constexpr qint64 ClosingBit = qint64(1) << 16;
 inline constexpr qint64 ApprovingBit = qint64(1) << 17;
 

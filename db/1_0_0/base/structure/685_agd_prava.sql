@@ -267,7 +267,8 @@ BEGIN
 END^
 
 -- An editor locks a record of the agendas only when the user reaches it (P_SYS$RECORD_REACH),
--- a statement, a payer or a billing rule of the telephony only when he acts for others there,
+-- a statement, a payer, a billing rule or an exchange with its lines and branches of the telephony
+-- only when he acts for others there,
 -- another user's person only as an administrator and a number of another user's phone book not at
 -- all, as their saves ask.
 ALTER PROCEDURE P_SYS$RECORD_LOCK_TEST (ATABLE_NAME VARCHAR(31), AID_RECORD INTEGER)
@@ -294,9 +295,15 @@ BEGIN
     END
     IF (ATABLE_NAME IN ('TEL_DATOVE_VYUCTOVANI', 'TEL_PLATCI', 'TEL_PLATCI_OSOBY', 'TEL_OMEZENI_OST_HOVORU',
                         'TEL_VYUCTOVANI_SABLONY', 'TEL_CASOVE_INTERVALY', 'TEL_CASOVE_INTERVALY_POLOZKY',
-                        'TEL_PARAM_VYUCT_HOVORU', 'TEL_SABLONY_SUBJEKTY', 'TEL_VYJIMKY_SUBJEKTY')) THEN
+                        'TEL_PARAM_VYUCT_HOVORU', 'TEL_SABLONY_SUBJEKTY', 'TEL_VYJIMKY_SUBJEKTY',
+                        'TEL_USTREDNY_LINKY', 'TEL_USTREDNY_POBOCKY', 'TEL_USTREDNY_POBOCKY_SUB')) THEN
     BEGIN
         EXECUTE PROCEDURE P_TEL_TEST_ZA_OSTATNI(_UTF8 'úprava záznamu, který rozhoduje, kdo platí hovory');
+        EXIT;
+    END
+    IF (ATABLE_NAME = 'TEL_USTREDNY') THEN
+    BEGIN
+        EXECUTE PROCEDURE P_TEL_TEST_ZA_OSTATNI(_UTF8 'úprava ústředny, která rozhoduje, čí hovory databáze přijímá');
         EXIT;
     END
     SELECT REACH FROM P_SYS$RECORD_REACH(:ATABLE_NAME, :AID_RECORD) INTO :REACH;

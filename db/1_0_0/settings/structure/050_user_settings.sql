@@ -77,14 +77,13 @@ BEGIN
         SUSPEND;
 END^
 
--- The value of one full name: the caller's own, else the oldest public one of another user.
+-- The value of the caller's own setting of one full name: the others' public items come only with
+-- the read of a domain, for the names its store shows.
 CREATE PROCEDURE PUSER_SETTINGS_READ (ANAME VARCHAR(255))
 RETURNS ("VALUE" VARCHAR(4000))
 AS
 BEGIN
-    SELECT FIRST 1 "VALUE" FROM USER_SETTINGS
-        WHERE NAME_KEY = UPPER(:ANAME) AND (USER_NAME = CURRENT_USER OR "PUBLIC" = 1)
-        ORDER BY IIF(USER_NAME = CURRENT_USER, 0, 1), ID
+    SELECT "VALUE" FROM USER_SETTINGS WHERE USER_NAME = CURRENT_USER AND NAME_KEY = UPPER(:ANAME)
         INTO :"VALUE";
 END^
 
