@@ -65,6 +65,34 @@ protected:
             starts << PbxLineStart(i);
         return starts;
     }
+
+    // A PBX's own database (SQLite, read over ODBC) with two calls; the service finds its driver.
+    QString PbxDatabase()
+    {
+        // unixODBC of the service finds the SQLite driver in a private odbcinst.ini.
+        const QString odbc = kis::test::SqliteOdbcFolder();
+        program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc);
+        program.Environment().insert(QStringLiteral("ODBCINI"),
+                                     QDir(odbc).filePath(QStringLiteral("odbc.ini")));
+        const QString file = db.Dir() + QStringLiteral("/ustredna.sqlite");
+        kis::test::RunSqlite(
+            file, QStringLiteral(
+                      "CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT)"));
+        kis::test::RunSqlite(
+            file, QStringLiteral(
+                      "INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
+                      "('2024-01-02 08:05:00', '603111222', '22', '1', '30')"));
+        return file;
+    }
+
+    static constexpr char PbxDatabaseDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
+  <dateTime columnSource="ZACATEK" format="yyyy-mm-dd;hh:nn:ss"/><sourceNumber columnSource="ODKUD"/>
+  <destNumber columnSource="KAM"/><direction columnSource="SMER"/><length columnSource="TRVANI"/>
+</columns><options>
+  <connections><connection connectionString="DRIVER={SQLite3};Database=%DB_NAME%;Timeout=1000"/></connections>
+  <dataSources><dataSource><sql>SELECT * FROM HOVORY ORDER BY ZACATEK</sql></dataSource></dataSources>
+</options></parser></pbx>)";
 };
 
 } // namespace
@@ -284,28 +312,8 @@ TEST_F(ServiceProgramTest, ThePortOfAnExchangeMayHaveAnUnderscoreInItsName)
 
 TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
 {
-    // unixODBC of the service finds the SQLite driver in a private odbcinst.ini.
-    const QString odbc = kis::test::SqliteOdbcFolder();
-    program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc);
-    program.Environment().insert(QStringLiteral("ODBCINI"), QDir(odbc).filePath(QStringLiteral("odbc.ini")));
-
-    const QString pbxFile = db.Dir() + QStringLiteral("/ustredna.sqlite");
-    kis::test::RunSqlite(
-        pbxFile,
-        QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, TRVANI TEXT)"));
-    kis::test::RunSqlite(
-        pbxFile,
-        QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
-                       "('2024-01-02 08:05:00', '603111222', '22', '1', '30')"));
-    const QByteArray description = R"(<?xml version="1.0" encoding="utf-8"?>
-<pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
-  <dateTime columnSource="ZACATEK" format="yyyy-mm-dd;hh:nn:ss"/><sourceNumber columnSource="ODKUD"/>
-  <destNumber columnSource="KAM"/><direction columnSource="SMER"/><length columnSource="TRVANI"/>
-</columns><options>
-  <connections><connection connectionString="DRIVER={SQLite3};Database=%DB_NAME%;Timeout=1000"/></connections>
-  <dataSources><dataSource><sql>SELECT * FROM HOVORY ORDER BY ZACATEK</sql></dataSource></dataSources>
-</options></parser></pbx>)";
-    AddPbx(AddPbxType(description), 2, {}, pbxFile);
+    const QString pbxFile = PbxDatabase();
+    AddPbx(AddPbxType(PbxDatabaseDescription), 2, {}, pbxFile);
 
     program.WriteIni(ServiceIni({Connection(QStringLiteral("firma"), db.Path())}, devices.path()));
     ASSERT_TRUE(program.Start());
@@ -319,6 +327,46 @@ TEST_F(ServiceProgramTest, TheSchedulerReadsAPbxDatabaseAndAddsOnlyItsNewCalls)
                                               "2024-01-02 09:00:00.0000"}),
               "");
     EXPECT_FALSE(program.Log().contains(QStringLiteral("Exception"))) << program.Log().toStdString();
+}
+
+// Two firms' exchanges on one serial port and on one exchange's database (one of them put there by
+// a user of the other firm): the calls go to the firm whose database the service serves first, the
+// other database gets none, and the log says once why.
+TEST_F(ServiceProgramTest, APortAndAnExchangesDatabaseFeedOneCompanyDatabase)
+{
+    const QString pbxFile = PbxDatabase();
+    kis::test::TestDatabase second(kis::fb::DatabaseKind::Base);
+    {
+        DbSession other(second, QStringLiteral("SYSDBA"), QStringLiteral("USERS"));
+        for (DbSession* sysdba : {&Sysdba(), &other}) {
+            servicetest::AddPbx(*sysdba, servicetest::AddPbxType(*sysdba, PbxDescription), 0, Port);
+            servicetest::AddPbx(*sysdba, servicetest::AddPbxType(*sysdba, PbxDatabaseDescription), 2, {},
+                                pbxFile);
+        }
+    }
+    Detach();
+    kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")), devices.filePath(Port));
+    ASSERT_TRUE(cable.IsReady());
+    program.WriteIni(ServiceIni(
+        {Connection(QStringLiteral("firma"), db.Path()), Connection(QStringLiteral("druha"), second.Path())},
+        devices.path()));
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(cable.Write(Lines(0, 2)));
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 4; }, 30000)) << program.Log().toStdString();
+    const QString leftOut =
+        QStringLiteral("Ústředna „Ústředna“ databáze „%1“ je vynechána: ").arg(second.Path());
+    EXPECT_TRUE(program.WaitForLog(leftOut, 2)) << program.Log().toStdString();
+    EXPECT_EQ(program.Stop(), 0);
+
+    EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(2) + QStringList{"2024-01-02 08:00:00.0000",
+                                                                             "2024-01-02 08:05:00.0000"}),
+              "");
+    EXPECT_EQ(CallCount(second), 0);
+    EXPECT_EQ(program.LogCount(leftOut), 2) << program.Log().toStdString();
+    EXPECT_TRUE(program.Log().contains(
+        leftOut + QStringLiteral("sériový port „%1“ už obsluhuje databáze „%2“").arg(Port, db.Path())));
+    EXPECT_TRUE(program.Log().contains(
+        leftOut + QStringLiteral("její databázi ústředny už čte databáze „%1“").arg(db.Path())));
 }
 
 TEST_F(ServiceProgramTest, SettingsDatabasesListTheCompanyDatabasesAndOneOutOfReachIsTriedAgain)
