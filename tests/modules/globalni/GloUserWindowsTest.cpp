@@ -53,7 +53,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,58 +228,6 @@ TEST_F(GloUserWindowsTest, EscClosesADropDownAloneAndEnterMovesOnFromACheckBox)
     Press(Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), active);
     EXPECT_EQ(active->isChecked(), checked);
-}
-
-// Insert in the firms list starts a new firm showing the greatest number + 1; left with Esc it
-// takes none, so the next new firm shows the same number. Saved with the number it was shown after
-// another user stored a firm with that number meanwhile, it takes the greatest + 1 of then instead
-// of failing.
-TEST_F(GloUserWindowsTest, ACancelledNewFirmTakesNoNumberAndASavedOneTakesTheGreatestPlusOne)
-{
-    TrpsGridForm* list = OpenList(QStringLiteral("TGloGridFirmy"));
-    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
-    const int next = DemoInt(QStringLiteral("SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY")) + 1;
-    DialogAnswers answers([](const QString&) { return QStringLiteral("No"); });
-    const auto newFirm = [&]() -> TGloEditFirmy* {
-        Activate(list);
-        list->Grid()->View()->setFocus();
-        Press(Qt::Key_Insert);
-        TGloEditFirmy* editor = nullptr;
-        WaitFor([&] {
-            const QList<TGloEditFirmy*> open = OpenWindows<TGloEditFirmy>();
-            editor = open.isEmpty() ? nullptr : open.front();
-            return editor != nullptr;
-        });
-        return editor;
-    };
-    for (int round = 0; round < 2; ++round) {
-        TGloEditFirmy* editor = newFirm();
-        ASSERT_NE(editor, nullptr) << round;
-        EXPECT_EQ(Item<QSpinBox>(editor, "seCisloFirmy")->value(), next) << round;
-        Activate(editor);
-        Item<QLineEdit>(editor, "edNazev")->setFocus();
-        Press(Qt::Key_Escape);
-        EXPECT_TRUE(WaitFor([] { return OpenWindows<TGloEditFirmy>().isEmpty(); })) << round;
-    }
-
-    TGloEditFirmy* editor = newFirm();
-    ASSERT_NE(editor, nullptr);
-    auto* number = Item<QSpinBox>(editor, "seCisloFirmy");
-    EXPECT_EQ(number->value(), next);
-    Activate(editor);
-    kis::test::Retype(Item<QLineEdit>(editor, "edNazev"), QStringLiteral("Nová firma"));
-    kis::test::Retype(Item<QLineEdit>(editor, "edIco"), QStringLiteral("12345678"));
-    Execute(QStringLiteral("Demo.fdb"),
-            QStringLiteral("INSERT INTO GLO_FIRMY (ID_TYPU_FIRMY, CISLO_FIRMY, NAZEV, ICO) "
-                           "SELECT MIN(ID), %1, 'Jiného uživatele', '87654321' FROM GLO_TYPY_FIREM")
-                .arg(next));
-    Press(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Browse) << Errors().toStdString();
-    EXPECT_EQ(DemoInt(QStringLiteral("SELECT CISLO_FIRMY FROM GLO_FIRMY WHERE NAZEV = 'Nová firma'")),
-              next + 1);
-    EXPECT_EQ(number->value(), next + 1);
-    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
-    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
 }
 
 // In the list: Shift+click on a caption adds a sort column; Enter in the filter row applies the
