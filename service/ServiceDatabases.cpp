@@ -28,22 +28,24 @@ const QStringList& WriteTransactionParams()
     return params;
 }
 
-std::vector<int> PbxIds(kis::fb::Attachment& database, const QString& condition,
-                        const std::optional<QString>& value)
+std::vector<TPbxRow> PbxRows(kis::fb::Attachment& database, const QString& condition,
+                             const std::optional<QString>& value)
 {
     kis::fb::Transaction transaction(database, ReadTransactionParams());
     transaction.Start();
-    kis::fb::Statement statement(
-        database, transaction, QStringLiteral("SELECT ID FROM P_TEL_USTREDNY_READ(NULL) WHERE ") + condition);
+    kis::fb::Statement statement(database, transaction,
+                                 QStringLiteral("SELECT ID, NAZEV FROM P_TEL_USTREDNY_READ(NULL) WHERE ") +
+                                     condition);
     if (value)
         statement.SetParam(QStringLiteral("VALUE"), *value);
     statement.Execute();
-    std::vector<int> ids;
+    std::vector<TPbxRow> rows;
     while (statement.Fetch()) {
         if (!statement.IsNull(0))
-            ids.push_back(statement.Value(0).AsInt());
+            rows.push_back({statement.Value(0).AsInt(),
+                            statement.IsNull(1) ? QString() : statement.Value(1).AsString()});
     }
-    return ids;
+    return rows;
 }
 
 std::optional<QString> CompanyDatabaseName(const QString& settingsName, const QString& name)
@@ -158,9 +160,18 @@ TDatabaseList::CompanyDatabases(TServiceDatabase& settings) const
 
 void TDatabaseList::ExtractBaseDatabases()
 {
+    m_listed.clear();
+    m_listedAll = true;
+    // The connections of the section come first, the company databases their settings databases
+    // list after them.
+    const std::size_t configured = m_entries.size();
     std::size_t index = 0;
+    std::size_t taken = 0;
     while (index < m_entries.size()) {
         TServiceDatabase& database = *m_entries[index];
+        const bool listedByName = taken >= configured;
+        ++taken;
+        m_listed.insert(database.Params.Database);
         try {
             database.Connect();
             if (TableExists(database, QStringLiteral("COMPANY_DATABASE"))) {
@@ -171,6 +182,7 @@ void TDatabaseList::ExtractBaseDatabases()
                     m_owner.Log(
                         QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi settings"),
                         error);
+                    m_listedAll = false;
                     Disconnect(database);
                     ++index;
                     continue;
@@ -188,6 +200,10 @@ void TDatabaseList::ExtractBaseDatabases()
             }
         } catch (const std::exception& error) {
             m_owner.Log(QStringLiteral("ExtractBaseDatabases: Nepodařilo se připojit k databázi"), error);
+            // A connection of the section out of reach may be a settings database: what it lists is
+            // unknown.
+            if (!listedByName)
+                m_listedAll = false;
             m_entries.erase(m_entries.begin() + qsizetype(index));
         }
     }

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace isservice {
@@ -18,10 +19,16 @@ class TISServiceThread;
 const QStringList& ReadTransactionParams();
 const QStringList& WriteTransactionParams();
 
-// The IDs of the PBXs of a connected company database that `condition` picks: a condition on the
-// columns of the PBX register's read procedure, with the parameter :VALUE when it names one.
-std::vector<int> PbxIds(kis::fb::Attachment& database, const QString& condition,
-                        const std::optional<QString>& value = std::nullopt);
+struct TPbxRow
+{
+    int Id = 0;
+    QString Name;
+};
+
+// The PBXs of a connected company database that `condition` picks: a condition on the columns of
+// the PBX register's read procedure, with the parameter :VALUE when it names one.
+std::vector<TPbxRow> PbxRows(kis::fb::Attachment& database, const QString& condition,
+                             const std::optional<QString>& value = std::nullopt);
 
 // A database of a worker's list: connected only while it is used.
 struct TServiceDatabase
@@ -72,6 +79,11 @@ public:
     std::size_t Count() const { return m_entries.size(); }
     TServiceDatabase& At(std::size_t index) { return *m_entries.at(index); }
     void Remove(std::size_t index) { m_entries.erase(m_entries.begin() + qsizetype(index)); }
+    // The names of the databases the last ExtractBaseDatabases found, out of reach ones included;
+    // not all of them when a connection of the section could not be reached or a settings database
+    // could not list its company databases.
+    const std::set<QString>& Listed() const { return m_listed; }
+    bool ListedAll() const { return m_listedAll; }
 
 private:
     // The company databases a settings database lists, with its user, password and role.
@@ -79,6 +91,8 @@ private:
 
     const TISServiceThread& m_owner;
     std::vector<std::unique_ptr<TServiceDatabase>> m_entries;
+    std::set<QString> m_listed;
+    bool m_listedAll = true;
 };
 
 } // namespace isservice

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <sys/stat.h>
+
 namespace isservice {
 
 QString ErrorMessage(const std::exception& error)
@@ -33,9 +35,12 @@ void TServiceLog::Append(const QString& line)
     const QByteArray bytes = (stamp + QStringLiteral(": ") + line + u'\n').toUtf8();
     const QMutexLocker lock(&m_lock);
     QFile file(m_path);
-    // The log names calls and connections: read as narrowly as the raw data.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append, RawDataPermissions))
+    // The log names calls and connections: read as narrowly as the raw data, whoever made the file
+    // (the systemd unit makes it before the service starts) and whatever the umask was then.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append, RawDataPermissions)) {
+        ::fchmod(file.handle(), RawDataMode);
         file.write(bytes);
+    }
 }
 
 } // namespace isservice

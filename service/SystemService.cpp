@@ -7,6 +7,7 @@
 #include "pbx.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace isservice {
@@ -132,6 +133,12 @@ void TISService::LoadConfig()
     }
     if (!names)
         WriteLog(QStringLiteral("Neexistuje sekce connections v konfiguračním souboru"));
+    // The file holds the databases' passwords.
+    if (QFile::permissions(m_iniPath) & QFileDevice::ReadOther)
+        WriteLog(QStringLiteral("Konfigurační soubor „%1“ s hesly k databázím mohou číst všichni uživatelé "
+                                "počítače; nastavte mu práva 0640 (chmod 0640), aby jej četl jen jeho "
+                                "vlastník a skupina služby.")
+                     .arg(m_iniPath));
 }
 
 void TISService::StartThreads()

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 
+#include <set>
 #include <stdexcept>
 
 namespace isservice {
@@ -146,40 +147,56 @@ void TPBXThread::SyncSerialPorts()
 void TPBXThread::ListenPBXPorts()
 {
     TComPortReaderThread* reader = Service() ? Service()->ComPortReader() : nullptr;
+    m_portOwners.BeginRun();
     for (std::size_t i = 0; i < m_databases.Count();) {
         TServiceDatabase& database = m_databases.At(i);
+        std::vector<std::pair<QString, TPortSettings>> pbxs;
         try {
             database.Connect();
             kis::fb::Transaction transaction(database.Connection, ReadTransactionParams());
             transaction.Start();
             kis::fb::Statement statement(
                 database.Connection, transaction,
-                QStringLiteral(
-                    "SELECT SERIAL_PORT, BAUD_RATE, PARITY_BITS, STOP_BITS, DATA_BITS, FLOW_CONTROL "
-                    "FROM P_TEL_USTREDNY_READ(NULL) WHERE TYP_KOMUNIKACE = 0 AND SERIAL_PORT IS NOT NULL"));
+                QStringLiteral("SELECT NAZEV, SERIAL_PORT, BAUD_RATE, PARITY_BITS, STOP_BITS, DATA_BITS, "
+                               "FLOW_CONTROL FROM P_TEL_USTREDNY_READ(NULL) "
+                               "WHERE TYP_KOMUNIKACE = 0 AND SERIAL_PORT IS NOT NULL"));
             statement.Execute();
             while (statement.Fetch()) {
-                const QString port = Text(statement, 0);
+                const QString port = Text(statement, 1);
                 if (port.trimmed().isEmpty())
                     continue;
                 TPortSettings settings =
-                    PortSettingsOf(port, Number(statement, 1), Text(statement, 2), Text(statement, 3),
-                                   Number(statement, 4), Text(statement, 5));
+                    PortSettingsOf(port, Number(statement, 2), Text(statement, 3), Text(statement, 4),
+                                   Number(statement, 5), Text(statement, 6));
                 // The port's name becomes a file name and a device name: nothing but a plain name passes.
                 if (!IsValidObjectName(settings.ObjectName))
                     throw std::runtime_error(
                         QStringLiteral("Neplatný název sériového portu \"%1\"").arg(port).toStdString());
-                if (reader)
-                    reader->AddPort(std::make_unique<TComPort>(std::move(settings)));
+                pbxs.emplace_back(Text(statement, 0), std::move(settings));
             }
         } catch (const std::exception& error) {
             Log(QStringLiteral("ListenPBXPorts: Nepodařilo se připojit k databázi"), error);
             m_databases.Remove(i);
             continue;
         }
+        const QString& name = database.Params.Database;
+        std::set<QString> ports;
+        for (const auto& [pbx, settings] : pbxs)
+            ports.insert(settings.Port);
+        m_portOwners.Reached(name, ports);
+        for (auto& [pbx, settings] : pbxs) {
+            const bool owner = m_portOwners.Claim(settings.Port, name, [&](const QString& keeper) {
+                Log(QStringLiteral("Ústředna „%1“ databáze „%2“ je vynechána: sériový port „%3“ už obsluhuje "
+                                   "databáze „%4“ a hovory z něj se ukládají jen do ní.")
+                        .arg(pbx, name, settings.Port, keeper));
+            });
+            if (owner && reader)
+                reader->AddPort(std::make_unique<TComPort>(std::move(settings)));
+        }
         m_databases.Disconnect(database);
         ++i;
     }
+    m_portOwners.EndRun(m_databases.Listed(), m_databases.ListedAll());
 }
 
 void TPBXThread::ComportNotification(bool lineComplete, const TRawDataExtent& extent)
@@ -198,29 +215,34 @@ void TPBXThread::ComportNotification(bool lineComplete, const TRawDataExtent& ex
     const QString port = name.mid(prefix.size());
 
     const QMutexLocker lock(&m_listLock);
-    for (std::size_t i = 0; i < m_databases.Count();) {
+    // The port feeds the one database that keeps it; that it is also among those listed twice is
+    // no reason to import into it twice.
+    const std::optional<QString> owner = m_portOwners.Owner(port);
+    for (std::size_t i = 0; owner && i < m_databases.Count(); ++i) {
         TServiceDatabase& database = m_databases.At(i);
-        std::vector<int> pbxIds;
+        if (database.Params.Database != *owner)
+            continue;
+        std::vector<TPbxRow> pbxs;
         try {
             database.Connect();
-            pbxIds = PbxIds(database.Connection, QStringLiteral("SERIAL_PORT = :VALUE"), port);
+            pbxs = PbxRows(database.Connection, QStringLiteral("SERIAL_PORT = :VALUE"), port);
         } catch (const std::exception& error) {
             Log(QStringLiteral("ComportNotification: Nepodařilo se připojit k databázi"), error);
             m_databases.Remove(i);
-            continue;
+            return;
         }
-        for (const int pbxId : pbxIds) {
+        for (const TPbxRow& pbx : pbxs) {
             // A transaction still open after a failure is rolled back when it goes.
             kis::fb::Transaction transaction(database.Connection, WriteTransactionParams());
             try {
-                ImportPbx(database.Connection, transaction, pbxId, extent, database.Params.Database,
+                ImportPbx(database.Connection, transaction, pbx.Id, extent, database.Params.Database,
                           [this](const QString& text) { Log(text); });
             } catch (const std::exception& error) {
                 Log(QStringLiteral("Nepodařilo se naimportovat data"), error);
             }
         }
         m_databases.Disconnect(database);
-        ++i;
+        return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ISServiceThread.h"
 #include "RawDataStream.h"
 #include "ServiceDatabases.h"
+#include "SourceOwners.h"
 
 #include <QMutex>
 
@@ -11,7 +12,7 @@ namespace isservice {
 // The PBX thread: every minute it mirrors the machine's serial ports into TEL_SERIOVE_PORTY of
 // every company database it serves and hands the serial-port reader a port for every PBX that
 // prints its calls to one; whenever a line end came into a port's raw data file, it imports the
-// file into every company database that has a PBX on that port.
+// file into the company database the port feeds (TSourceOwners: one database per port).
 class TPBXThread : public TISServiceThread
 {
 public:
@@ -32,6 +33,7 @@ private:
 
     QMutex m_listLock; // guards the database list: the periodic work and an import never overlap
     TDatabaseList m_databases;
+    TSourceOwners m_portOwners; // guarded by the list lock
     bool m_subscribed = false;
 };
 

@@ -73,4 +73,13 @@ QString ImportPbxDB(kis::fb::Attachment& database, kis::fb::Transaction& transac
                   [](telefony::TTelPbxImport& import) { return import.ImportDatabase(); });
 }
 
+QString PbxDatabaseSource(kis::fb::Attachment& database, kis::fb::Transaction& transaction, int pbxId)
+{
+    try {
+        return telefony::TTelPbxImport(database, transaction, pbxId).DatabaseSource();
+    } catch (const std::exception& error) {
+        throw telefony::ETelImportError::From(error);
+    }
+}
+
 } // namespace isservice

@@ -26,5 +26,9 @@ QString ImportPbx(kis::fb::Attachment& database, kis::fb::Transaction& transacti
 // The calls of the PBX's own database, stored from the newest backwards up to the first call the
 // database holds already.
 QString ImportPbxDB(kis::fb::Attachment& database, kis::fb::Transaction& transaction, int pbxId);
+// The PBX's own database as its type's description reaches it, login and password left out (two
+// PBXs that read one database give the same text; it is compared, never shown); empty when the
+// description names none.
+QString PbxDatabaseSource(kis::fb::Attachment& database, kis::fb::Transaction& transaction, int pbxId);
 
 } // namespace isservice

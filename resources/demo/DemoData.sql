@@ -547,9 +547,12 @@ DECLARE VARIABLE KNIHA INTEGER;
 BEGIN
     -- A type of the base data: the exchange's lines are read as its description says.
     SELECT ID FROM TEL_TYPY_USTREDEN WHERE NAZEV = 'Ústředna s tiskovým výstupem' INTO :TYP;
+    -- It prints to COM1 unless the program that loads this script says otherwise (no port in a second
+    -- company's database: the call-import service feeds a port to one company).
     INSERT INTO TEL_USTREDNY (ID_TYPU_USTREDNY, NAZEV, POPIS, TYP_KOMUNIKACE, SERIAL_PORT, BAUD_RATE, STOP_BITS,
                               DATA_BITS, PARITY_BITS, FLOW_CONTROL, PREFIX)
-        VALUES (:TYP, 'Ústředna Praha', 'Ústředna v sídle firmy, výstup hovorů na sériový port', 0, 'COM1', 9600,
+        VALUES (:TYP, 'Ústředna Praha', 'Ústředna v sídle firmy, výstup hovorů na sériový port', 0,
+                NULLIF(COALESCE(RDB$GET_CONTEXT('USER_SESSION', 'DEMO_SERIAL_PORT'), 'COM1'), ''), 9600,
                 'One', 8, 'None', 'None', '0')
         RETURNING ID INTO :USTREDNA;
     INSERT INTO TEL_PROVOZOVATELE (NAZEV, POPIS) VALUES ('Pevné linky Praha', 'Provozovatel pevných linek')

@@ -266,8 +266,10 @@ TEST_F(TacCompaniesTest, NewDatabaseBuildsTheFileAndRegistersIt)
     model->SetUpdateArchiveFile(kis::test::UpdateArchivePath());
     TacCompanyDatabases& databases = model->CompanyByID(zahrady)->Databases();
 
+    // With the demonstration data, beside the company databases the settings database lists already.
+    model->SetSampleDataFile(QDir(kis::test::ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
     const QString file = QDir(db.Dir()).filePath(QStringLiteral("nova.fdb"));
-    TacCompanyDatabase* created = databases.NewDatabase(file, QStringLiteral("Nová účetní"), false);
+    TacCompanyDatabase* created = databases.NewDatabase(file, QStringLiteral("Nová účetní"), true);
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(databases.GetDatabases(1), created);
     EXPECT_EQ(model->CompanyIDByDatabaseID(created->ID()), zahrady);
@@ -298,6 +300,14 @@ TEST_F(TacCompaniesTest, NewDatabaseBuildsTheFileAndRegistersIt)
         tables.Execute();
         ASSERT_TRUE(tables.Fetch());
         EXPECT_EQ(tables.Value(0).AsInt(), 2);
+        // Its demonstration exchange names no serial port: the call-import service feeds the port
+        // the first company's exchange names to that company alone.
+        kis::fb::Statement exchanges(company, read,
+                                     QStringLiteral("SELECT COUNT(*), COUNT(SERIAL_PORT) FROM TEL_USTREDNY"));
+        exchanges.Execute();
+        ASSERT_TRUE(exchanges.Fetch());
+        EXPECT_EQ(exchanges.Value(0).AsInt(), 1);
+        EXPECT_EQ(exchanges.Value(1).AsInt(), 0);
         read.Commit();
     }
 

@@ -61,3 +61,41 @@ TEST(SelectionsTest, UsersStoreSelectionsAndBrokenArraysAreRefused)
               }).ExceptionName(),
               "E_SYS$SELECTION_INVALID");
 }
+
+// Each connection numbers its own selections: one user's loop of selections takes no number of
+// another connection, and a connection past the greatest number starts at 1 again without mixing
+// an old selection into the new one.
+TEST(SelectionsTest, EachConnectionNumbersItsOwnSelectionsAndNeverRunsOut)
+{
+    TestDatabase db(fb::DatabaseKind::Base);
+    GrantRoles(db, "NOVAK", {"USERS"});
+    GrantRoles(db, "SVOBODA", {"USERS"});
+    {
+        // The test looks into each connection's rows itself (the program reads them through the
+        // lists' procedures).
+        DbSession sysdba(db, "SYSDBA", {});
+        sysdba.Execute(QStringLiteral("GRANT SELECT ON SYS$SELECTIONS TO ROLE USERS"));
+        sysdba.Commit();
+    }
+    DbSession novak(db, "NOVAK");
+    const auto store = [](DbSession& session, const QList<qint32>& ids) {
+        return session.Select(kStore, {{"ASELECTION_ARRAY", SelectionArray(ids)}})
+            .at(0)["ID_SELECTION"]
+            .AsInt();
+    };
+    for (int i = 1; i <= 300; ++i)
+        ASSERT_EQ(store(novak, {i}), i);
+    novak.Commit();
+    DbSession svoboda(db, "SVOBODA");
+    EXPECT_EQ(store(svoboda, {7}), 1);
+    EXPECT_EQ(Records(svoboda, 1), QList<int>({7}));
+    EXPECT_EQ(Records(novak, 1), QList<int>({1}));
+
+    // The connection's count at the greatest integer, as a loop of years would leave it.
+    novak.Select(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'SYS$SELECTION', 2147483646) "
+                                "FROM RDB$DATABASE"));
+    EXPECT_EQ(store(novak, {5}), 2147483647);
+    EXPECT_EQ(store(novak, {8, 9}), 1);
+    EXPECT_EQ(Records(novak, 1), QList<int>({8, 9}));
+    EXPECT_EQ(Records(novak, 2147483647), QList<int>({5}));
+}

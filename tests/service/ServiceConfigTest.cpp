@@ -3,11 +3,16 @@
 #include "IniFile.h"
 #include "SerialPort.h"
 #include "ServiceDatabases.h"
+#include "SourceOwners.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <vector>
 
 using namespace isservice;
 
@@ -163,4 +168,49 @@ TEST(ServiceConfig, APbxRowsTextsBecomePortSettings)
         EXPECT_TRUE(IsValidObjectName(QString::fromLatin1(valid))) << valid;
     for (const char* invalid : {"PBX_../tty", "PBX_tty S0", "PBX_/dev/ttyS0", "9PBX", ""})
         EXPECT_FALSE(IsValidObjectName(QString::fromLatin1(invalid))) << invalid;
+}
+
+// A source of calls feeds the first database that claims it for as long as that one names it, also
+// while it is out of reach; a database left out hears of it once per spell.
+TEST(ServiceConfig, ASourceFeedsOneDatabaseThatKeepsItWhileItNamesIt)
+{
+    struct Run
+    {
+        const char* What;
+        std::vector<std::pair<QString, bool>> Reached; // in list order: a database, whether it names COM1
+        std::set<QString> Listed;
+        bool ListedAll;
+        const char* Owner; // nullptr: nobody
+        QStringList Said;  // the databases left out that hear of it, "left out<keeper"
+    };
+    const std::set<QString> both{QStringLiteral("A"), QStringLiteral("B")};
+    const Run runs[] = {
+        {"the first to claim it keeps it", {{"A", true}, {"B", true}}, both, true, "A", {"B<A"}},
+        {"the one left out hears it once", {{"A", true}, {"B", true}}, both, true, "A", {}},
+        {"A out of reach keeps it", {{"B", true}}, both, true, "A", {}},
+        {"A unlisted by a list read in part keeps it", {{"B", true}}, {QStringLiteral("B")}, false, "A", {}},
+        {"A reached without naming it frees it", {{"A", false}, {"B", true}}, both, true, "B", {}},
+        {"A left out now hears it anew", {{"A", true}, {"B", true}}, both, true, "B", {"A<B"}},
+        {"B no longer served frees it", {}, {QStringLiteral("A")}, true, nullptr, {}},
+    };
+    TSourceOwners owners;
+    const QString port = QStringLiteral("COM1");
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.What);
+        QStringList said;
+        owners.BeginRun();
+        for (const auto& [database, names] : run.Reached) {
+            owners.Reached(database, names ? std::set<QString>{port} : std::set<QString>{});
+            if (names) {
+                EXPECT_EQ(owners.Claim(
+                              port, database,
+                              [&, name = database](const QString& keeper) { said << name + u'<' + keeper; }),
+                          database == QLatin1String(run.Owner));
+            }
+        }
+        owners.EndRun(run.Listed, run.ListedAll);
+        EXPECT_EQ(owners.Owner(port),
+                  run.Owner ? std::optional<QString>(QString::fromLatin1(run.Owner)) : std::nullopt);
+        EXPECT_EQ(said, run.Said);
+    }
 }

@@ -79,31 +79,32 @@ kis::test::DbSession& ServiceDbTest::Sysdba()
     return *m_sysdba;
 }
 
-int ServiceDbTest::AddPbxType(const QByteArray& description)
+int AddPbxType(kis::test::DbSession& sysdba, const QByteArray& description)
 {
     const int id =
-        Sysdba()
+        sysdba
             .Execute(QStringLiteral("INSERT INTO TEL_TYPY_USTREDEN (NAZEV, NASTAVENI) VALUES ('Typ', :C) "
                                     "RETURNING ID"),
                      {{"C", description}})["ID"]
             .AsInt();
-    Sysdba().Commit();
+    sysdba.Commit();
     return id;
 }
 
-int ServiceDbTest::AddPbx(int typeId, int communication, const QString& serialPort, const QString& dbName)
+int AddPbx(kis::test::DbSession& sysdba, int typeId, int communication, const QString& serialPort,
+           const QString& dbName)
 {
     const kis::Variant null = kis::Variant::Null();
     const auto text = [&](const QString& value) { return value.isEmpty() ? null : kis::Variant(value); };
-    const int id = Sysdba()
-                       .Select(QStringLiteral("SELECT NEXT VALUE FOR G_TEL_USTREDNY AS ID FROM RDB$DATABASE"))
-                       .at(0)["ID"]
-                       .AsInt();
-    Sysdba().Execute(
+    const int id =
+        sysdba.Select(QStringLiteral("SELECT NEXT VALUE FOR G_TEL_USTREDNY AS ID FROM RDB$DATABASE"))
+            .at(0)["ID"]
+            .AsInt();
+    sysdba.Execute(
         QStringLiteral("EXECUTE PROCEDURE P_TEL_USTREDNY_INSERT(:ID, :T, 'Ústředna', NULL, :K, NULL, "
                        "NULL, :S, 9600, 'One', 8, 'None', 'None', :DN, 'ustredna', NULL, NULL)"),
         {{"ID", id}, {"T", typeId}, {"K", communication}, {"S", text(serialPort)}, {"DN", text(dbName)}});
-    Sysdba().Commit();
+    sysdba.Commit();
     return id;
 }
 

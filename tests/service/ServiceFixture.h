@@ -27,6 +27,12 @@ QString PbxLineStart(int i);
 // empty when they are equal.
 std::string StartDifferences(const QStringList& stored, const QStringList& expected);
 
+// A PBX type with the call format description, and a PBX of it through its register's procedure,
+// in the database of the session (SYSDBA's).
+int AddPbxType(kis::test::DbSession& sysdba, const QByteArray& description);
+int AddPbx(kis::test::DbSession& sysdba, int typeId, int communication, const QString& serialPort = {},
+           const QString& dbName = {});
+
 // A company database with telephony, set up by SYSDBA.
 class ServiceDbTest : public ::testing::Test
 {
@@ -38,9 +44,11 @@ protected:
     // Closes every connection of the test: an engine killed while it holds the shared lock table
     // of a database blocks every other process that has the database open then.
     void Detach() { m_sysdba.reset(); }
-    int AddPbxType(const QByteArray& description);
-    // A PBX through its register's procedure.
-    int AddPbx(int typeId, int communication, const QString& serialPort = {}, const QString& dbName = {});
+    int AddPbxType(const QByteArray& description) { return servicetest::AddPbxType(Sysdba(), description); }
+    int AddPbx(int typeId, int communication, const QString& serialPort = {}, const QString& dbName = {})
+    {
+        return servicetest::AddPbx(Sysdba(), typeId, communication, serialPort, dbName);
+    }
     // The starts of the stored calls, in order.
     QStringList CallStarts(const kis::test::TestDatabase& database);
     QStringList CallStarts() { return CallStarts(db); }

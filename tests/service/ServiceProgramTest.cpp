@@ -16,6 +16,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace servicetest;
 using kis::test::DbSession;
 using kis::test::WaitFor;
@@ -65,6 +70,34 @@ protected:
             starts << PbxLineStart(i);
         return starts;
     }
+
+    // A PBX's own database (SQLite, read over ODBC) with two calls; the service finds its driver.
+    QString PbxDatabase()
+    {
+        // unixODBC of the service finds the SQLite driver and the data sources in a private folder.
+        const QString odbc = kis::test::SqliteOdbcFolder();
+        program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc);
+        program.Environment().insert(QStringLiteral("ODBCINI"),
+                                     QDir(odbc).filePath(QStringLiteral("odbc.ini")));
+        const QString file = db.Dir() + QStringLiteral("/ustredna.sqlite");
+        kis::test::RunSqlite(
+            file, QStringLiteral(
+                      "CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, DELKA TEXT)"));
+        kis::test::RunSqlite(
+            file, QStringLiteral(
+                      "INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
+                      "('2024-01-02 08:05:00', '603111222', '22', '1', '30')"));
+        return file;
+    }
+
+    static constexpr char PbxDatabaseDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
+<pbx name="Databáze ústředny"><parser class="TTelDBReader"><columns>
+  <dateTime columnSource="ZACATEK" format="yyyy-mm-dd;hh:nn:ss"/><sourceNumber columnSource="ODKUD"/>
+  <destNumber columnSource="KAM"/><direction columnSource="SMER"/><length columnSource="DELKA"/>
+</columns><options>
+  <connections><connection connectionString="DRIVER={SQLite3};Database=%DB_NAME%;Timeout=1000"/></connections>
+  <dataSources><dataSource><sql>SELECT * FROM HOVORY ORDER BY ZACATEK</sql></dataSource></dataSources>
+</options></parser></pbx>)";
 };
 
 } // namespace
@@ -286,19 +319,7 @@ TEST_F(ServiceProgramTest, ThePortOfAnExchangeMayHaveAnUnderscoreInItsName)
 // ("DSN=..."), as unixODBC knows it; the scheduler reads it at every run and stores each call once.
 TEST_F(ServiceProgramTest, TheSchedulerReadsAnOdbcDataSourceOfTheShippedTypeAndAddsOnlyItsNewCalls)
 {
-    // unixODBC of the service finds the SQLite driver and the data source in a private folder.
-    const QString odbc = kis::test::SqliteOdbcFolder();
-    program.Environment().insert(QStringLiteral("ODBCSYSINI"), odbc);
-    program.Environment().insert(QStringLiteral("ODBCINI"), QDir(odbc).filePath(QStringLiteral("odbc.ini")));
-
-    const QString pbxFile = db.Dir() + QStringLiteral("/ustredna.sqlite");
-    kis::test::RunSqlite(
-        pbxFile,
-        QStringLiteral("CREATE TABLE HOVORY (ZACATEK TEXT, ODKUD TEXT, KAM TEXT, SMER TEXT, DELKA TEXT)"));
-    kis::test::RunSqlite(
-        pbxFile,
-        QStringLiteral("INSERT INTO HOVORY VALUES ('2024-01-02 08:00:00', '21', '0777000001', '0', '90'), "
-                       "('2024-01-02 08:05:00', '603111222', '22', '1', '30')"));
+    const QString pbxFile = PbxDatabase();
     kis::test::AddSqliteDataSource(QStringLiteral("ustredna_firma"), pbxFile);
     const int shippedType = Sysdba()
                                 .Select(QStringLiteral("SELECT ID FROM TEL_TYPY_USTREDEN WHERE NAZEV = "
@@ -321,6 +342,46 @@ TEST_F(ServiceProgramTest, TheSchedulerReadsAnOdbcDataSourceOfTheShippedTypeAndA
     EXPECT_FALSE(program.Log().contains(QStringLiteral("Exception"))) << program.Log().toStdString();
     EXPECT_FALSE(program.Log().contains(QStringLiteral("nelze"), Qt::CaseInsensitive))
         << program.Log().toStdString();
+}
+
+// Two firms' exchanges on one serial port and on one exchange's database (one of them put there by
+// a user of the other firm): the calls go to the firm whose database the service serves first, the
+// other database gets none, and the log says once why.
+TEST_F(ServiceProgramTest, APortAndAnExchangesDatabaseFeedOneCompanyDatabase)
+{
+    const QString pbxFile = PbxDatabase();
+    kis::test::TestDatabase second(kis::fb::DatabaseKind::Base);
+    {
+        DbSession other(second, QStringLiteral("SYSDBA"), QStringLiteral("USERS"));
+        for (DbSession* sysdba : {&Sysdba(), &other}) {
+            servicetest::AddPbx(*sysdba, servicetest::AddPbxType(*sysdba, PbxDescription), 0, Port);
+            servicetest::AddPbx(*sysdba, servicetest::AddPbxType(*sysdba, PbxDatabaseDescription), 2, {},
+                                pbxFile);
+        }
+    }
+    Detach();
+    kis::test::SocatPair cable(pbxSide.filePath(QStringLiteral("pbx")), devices.filePath(Port));
+    ASSERT_TRUE(cable.IsReady());
+    program.WriteIni(ServiceIni(
+        {Connection(QStringLiteral("firma"), db.Path()), Connection(QStringLiteral("druha"), second.Path())},
+        devices.path()));
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(cable.Write(Lines(0, 2)));
+    EXPECT_TRUE(WaitFor([&] { return CallCount(db) >= 4; }, 30000)) << program.Log().toStdString();
+    const QString leftOut =
+        QStringLiteral("Ústředna „Ústředna“ databáze „%1“ je vynechána: ").arg(second.Path());
+    EXPECT_TRUE(program.WaitForLog(leftOut, 2)) << program.Log().toStdString();
+    EXPECT_EQ(program.Stop(), 0);
+
+    EXPECT_EQ(StartDifferences(CallStarts(), ExpectedStarts(2) + QStringList{"2024-01-02 08:00:00.0000",
+                                                                             "2024-01-02 08:05:00.0000"}),
+              "");
+    EXPECT_EQ(CallCount(second), 0);
+    EXPECT_EQ(program.LogCount(leftOut), 2) << program.Log().toStdString();
+    EXPECT_TRUE(program.Log().contains(
+        leftOut + QStringLiteral("sériový port „%1“ už obsluhuje databáze „%2“").arg(Port, db.Path())));
+    EXPECT_TRUE(program.Log().contains(
+        leftOut + QStringLiteral("její databázi ústředny už čte databáze „%1“").arg(db.Path())));
 }
 
 TEST_F(ServiceProgramTest, SettingsDatabasesListTheCompanyDatabasesAndOneOutOfReachIsTriedAgain)
@@ -381,6 +442,42 @@ TEST_F(ServiceProgramTest, WithoutConnectionsTheServiceRunsAndServesNothing)
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral(": Kestrovan IS Service - zastavení")));
 }
 
+// The log names calls and connections: whoever made the file and however, the service leaves it to
+// its user and group. The ini file holds the databases' passwords: one that every account may read
+// is named in the log, one kept to its owner and group is not.
+TEST_F(ServiceProgramTest, TheLogIsTheServicesGroupsAloneAndAnIniEveryoneReadsIsLogged)
+{
+    {
+        QFile log(program.LogPath());
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(program.LogPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                             QFileDevice::ReadGroup |
+                                                             QFileDevice::ReadOther));
+    program.WriteIni(QStringLiteral("[pbx]\ninspect_connection=firma\n"));
+    const QString ini = QDir(program.Dir()).filePath(QStringLiteral("KestrovanISService.ini"));
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString readable =
+        QStringLiteral("Konfigurační soubor „%1“ s hesly k databázím mohou číst všichni uživatelé počítače; "
+                       "nastavte mu práva 0640")
+            .arg(ini);
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.WaitForLog(QStringLiteral("Kestrovan IS Service - spuštění")));
+    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_EQ(QFileInfo(program.LogPath()).permissions() &
+                  ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    EXPECT_EQ(program.LogCount(readable), 1) << program.Log().toStdString();
+
+    ASSERT_TRUE(QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup));
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.WaitForLog(QStringLiteral("Kestrovan IS Service - spuštění"), 2));
+    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_EQ(program.LogCount(readable), 1) << program.Log().toStdString();
+}
+
 // Stopped because the whole system shuts down (systemd then says "stopping"), the service says so.
 TEST_F(ServiceProgramTest, AStopAtTheSystemsShutdownIsLoggedAsSuch)
 {
@@ -425,21 +522,44 @@ TEST_F(ServiceProgramTest, StartAndStopAskSystemdForTheUnit)
     EXPECT_FALSE(QFile::exists(program.LogPath())) << "the switches run no service";
 }
 
+namespace {
+
+// The systemd unit as `cmake --install` puts it under the prefix; empty when the install failed.
+QString InstalledUnit(const QString& prefix)
+{
+    QProcess install;
+    install.start(QStringLiteral(KIS_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(KIS_BUILD_DIR), QStringLiteral("--prefix"),
+                   prefix, QStringLiteral("--component"), QStringLiteral("isservice")});
+    if (!install.waitForFinished(60000) || install.exitCode() != 0) {
+        ADD_FAILURE() << install.readAllStandardError().toStdString();
+        return {};
+    }
+    return QDir(prefix).filePath(QStringLiteral("lib/systemd/system/ISService.service"));
+}
+
+QString UnitText(const QString& unit)
+{
+    QFile file(unit);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+int ModeOf(const QString& path)
+{
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777) : -1;
+}
+
+} // namespace
+
 TEST(ServiceUnit, TheInstalledUnitPassesSystemdsCheck)
 {
     const QString analyze = QStandardPaths::findExecutable(QStringLiteral("systemd-analyze"));
     ASSERT_FALSE(analyze.isEmpty()) << "systemd-analyze is missing: apt-get install systemd";
     QTemporaryDir prefix;
-    QProcess install;
-    install.start(QStringLiteral(KIS_CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(KIS_BUILD_DIR), QStringLiteral("--prefix"),
-                   prefix.path(), QStringLiteral("--component"), QStringLiteral("isservice")});
-    ASSERT_TRUE(install.waitForFinished(60000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-    const QString unit = prefix.filePath(QStringLiteral("lib/systemd/system/ISService.service"));
-    QFile file(unit);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString unit = InstalledUnit(prefix.path());
+    const QString text = UnitText(unit);
+    ASSERT_FALSE(text.isEmpty());
     const QString program = prefix.filePath(QStringLiteral("lib/kestrovan/KestrovanISService"));
     for (const QString& line : {QStringLiteral("Type=notify"), QStringLiteral("ExecStart=") + program,
                                 QStringLiteral("KillSignal=SIGTERM"), QStringLiteral("Restart=on-failure")})
@@ -453,4 +573,45 @@ TEST(ServiceUnit, TheInstalledUnitPassesSystemdsCheck)
     ASSERT_TRUE(verify.waitForFinished(60000));
     EXPECT_EQ(verify.exitCode(), 0) << verify.readAllStandardError().toStdString()
                                     << verify.readAllStandardOutput().toStdString();
+}
+
+// The steps the unit runs before the service (as root, under systemd's umask 022) leave a log that
+// only the service's user and group read. Run here as this process's user and group.
+TEST(ServiceUnit, ItsStepsBeforeTheStartLeaveALogForTheServicesGroupAlone)
+{
+    QTemporaryDir prefix;
+    const QString text = UnitText(InstalledUnit(prefix.path()));
+    ASSERT_FALSE(text.isEmpty());
+    const QString folder = prefix.filePath(QStringLiteral("lib/kestrovan"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString user = QString::fromLocal8Bit(::getpwuid(::getuid())->pw_name);
+    const QString group = QString::fromLocal8Bit(::getgrgid(::getgid())->gr_name);
+    int steps = 0;
+    for (const QString& line : text.split(u'\n')) {
+        if (!line.startsWith(QLatin1String("ExecStartPre=")))
+            continue;
+        QStringList arguments = line.mid(int(qstrlen("ExecStartPre="))).split(u' ', Qt::SkipEmptyParts);
+        ASSERT_FALSE(arguments.isEmpty());
+        if (arguments.front().startsWith(u'+'))
+            arguments.front().remove(0, 1);
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            const QString before = i > 0 ? arguments[i - 1] : QString();
+            if (arguments[i] == QLatin1String(KIS_SERVICE_USER ":" KIS_SERVICE_GROUP))
+                arguments[i] = user + u':' + group;
+            else if (before == QLatin1String("-o"))
+                arguments[i] = user;
+            else if (before == QLatin1String("-g"))
+                arguments[i] = group;
+        }
+        QProcess step;
+        step.setChildProcessModifier([] { ::umask(022); });
+        step.start(arguments.takeFirst(), arguments);
+        ASSERT_TRUE(step.waitForFinished(60000));
+        EXPECT_EQ(step.exitCode(), 0) << line.toStdString() << "\n"
+                                      << step.readAllStandardError().toStdString();
+        ++steps;
+    }
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(ModeOf(QDir(folder).filePath(QStringLiteral("KestrovanISService.log"))), 0640);
+    EXPECT_EQ(ModeOf(QDir(folder).filePath(QStringLiteral("ComPortRawData"))), 0750);
 }

@@ -49,6 +49,17 @@ int IntColumn(const TacSelectProc& row, const char* name)
     return row.FieldByName(QString::fromLatin1(name)).AsInteger();
 }
 
+// Whether the settings database lists a company database besides `id` (seen in `transaction`).
+bool ListsOtherCompanyDatabase(TacCompanies& model, TacTransaction* transaction, int id)
+{
+    TacSelectProc reader(&model);
+    bool other = false;
+    ReadProcRows(reader, transaction, QStringLiteral("PCOMPANY_DATABASE_READ"),
+                 {{"AID", Variant::Null()}, {"AID_COMPANY", Variant::Null()}},
+                 [&](const TacSelectProc& row) { other = other || IntColumn(row, "ID") != id; });
+    return other;
+}
+
 template <class T> T* At(const std::vector<std::unique_ptr<T>>& items, int index)
 {
     return index >= 0 && index < static_cast<int>(items.size()) ? items[index].get() : nullptr;
@@ -137,8 +148,10 @@ TacCompanyDatabase* TacCompanyDatabases::NewDatabase(const QString& name, const 
         const int id = Register(proc, name, description, insertDemoData);
         const kis::fb::ConnectionParams settings =
             model->Transaction()->DefaultDatabase()->kis::fb::Attachment::Params();
-        const TacNewCompanyDatabaseContent content{insertDemoData ? model->SampleDataFile() : QString(),
-                                                   administrator};
+        TacNewCompanyDatabaseContent content{insertDemoData ? model->SampleDataFile() : QString(),
+                                             administrator};
+        if (insertDemoData)
+            content.SamplePbxOnSerialPort = !ListsOtherCompanyDatabase(*model, model->Transaction(), id);
         const QString archive = model->UpdateArchiveFile();
         model->RunWhileRegistering([&] { CreateCompanyDatabaseFile(settings, name, archive, content); });
         try {

@@ -67,7 +67,7 @@ void CreateCompanyDatabaseFile(const fb::ConnectionParams& settings, const QStri
         if (!content.Administrator.isEmpty())
             AddAdministrator(database, content.Administrator);
         if (!content.SampleDataFile.isEmpty())
-            LoadSampleData(database, content.SampleDataFile);
+            LoadSampleData(database, content.SampleDataFile, content.SamplePbxOnSerialPort);
     };
     builder.Create(params);
     // A file of the embedded engine is the program's own: its owner's alone.
@@ -115,18 +115,28 @@ void DropCompanyDatabaseFile(const fb::ConnectionParams& settings, const QString
     }
 }
 
-void LoadSampleData(const fb::ConnectionParams& companyDatabase, const QString& script)
+void LoadSampleData(const fb::ConnectionParams& companyDatabase, const QString& script, bool pbxOnSerialPort)
 {
     fb::Attachment database;
     database.Attach(companyDatabase);
-    LoadSampleData(database, script);
+    LoadSampleData(database, script, pbxOnSerialPort);
 }
 
-void LoadSampleData(fb::Attachment& companyDatabase, const QString& script)
+void LoadSampleData(fb::Attachment& companyDatabase, const QString& script, bool pbxOnSerialPort)
 {
     QFile text(script);
     if (!text.open(QIODevice::ReadOnly))
         throw fb::Error(QStringLiteral("Soubor ukázkových dat \"%1\" nelze přečíst: %2")
                             .arg(QDir::toNativeSeparators(script), text.errorString()));
+    if (!pbxOnSerialPort) {
+        fb::Transaction transaction(companyDatabase);
+        transaction.Start();
+        fb::Statement noPort(companyDatabase, transaction,
+                             QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'DEMO_SERIAL_PORT', '') "
+                                            "FROM RDB$DATABASE"));
+        noPort.Execute();
+        noPort.Fetch(); // the engine sets the variable as it fetches the row
+        transaction.Commit();
+    }
     fb::ScriptRunner(companyDatabase).Run(QString::fromUtf8(text.readAll()));
 }

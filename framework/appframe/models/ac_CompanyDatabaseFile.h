@@ -19,6 +19,10 @@ struct TacNewCompanyDatabaseContent
     QString SampleDataFile;
     // The login made a known person of it ("Správce"), so that he can work in it; none when empty.
     QString Administrator;
+    // The sample PBX prints its calls to a serial port, as the sample data name it. Only in the
+    // first company database of a settings database: the call-import service would take the calls
+    // of that port for the first company anyway.
+    bool SamplePbxOnSerialPort = true;
 };
 
 // Builds a new company database from every version folder of the script archive, then its
@@ -42,7 +46,9 @@ TacCompanyDatabaseFileState CompanyDatabaseFileState(const kis::fb::ConnectionPa
 void DropCompanyDatabaseFile(const kis::fb::ConnectionParams& settings, const QString& name) noexcept;
 
 // The firms, persons, addresses, phone numbers, units of measure and organisational units a
-// newcomer finds in a company database, from a script. Throws kis::fb::Error when the script
-// cannot be read or fails.
-void LoadSampleData(const kis::fb::ConnectionParams& companyDatabase, const QString& script);
-void LoadSampleData(kis::fb::Attachment& companyDatabase, const QString& script);
+// newcomer finds in a company database, from a script; without `pbxOnSerialPort` the sample PBX
+// names no serial port (the script reads that from the session's context variable
+// DEMO_SERIAL_PORT). Throws kis::fb::Error when the script cannot be read or fails.
+void LoadSampleData(const kis::fb::ConnectionParams& companyDatabase, const QString& script,
+                    bool pbxOnSerialPort = true);
+void LoadSampleData(kis::fb::Attachment& companyDatabase, const QString& script, bool pbxOnSerialPort = true);

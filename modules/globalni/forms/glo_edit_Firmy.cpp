@@ -108,6 +108,7 @@ TGloEditFirmy::TGloEditFirmy(QObject* owner, const TVarList* parameters, const T
                         QStringLiteral("Typ firmy"), QStringLiteral("TGloGridTypyFirem"),
                         QStringLiteral("TGloEditTypyFirem"));
     qMain()->OnNewRecord = [this](kis::data::DataSet& dataSet) { NewRecord(dataSet); };
+    qMain()->BeforePost = [this](kis::data::DataSet& dataSet) { MainQueryBeforePost(dataSet); };
 
     m_addresses =
         new TGloSubjectAddresses(*this, QStringLiteral("ID_FIRMY"), QStringLiteral("TGloEditFirmyAdresy"),
@@ -165,19 +166,39 @@ void TGloEditFirmy::NewRecord(kis::data::DataSet& dataSet)
 void TGloEditFirmy::DoMainQueryAfterInsert(kis::data::DataSet& dataSet)
 {
     TrpsMDEditForm::DoMainQueryAfterInsert(dataSet);
-    // The number comes from the database, so that two users starting new firms never share one.
     kis::data::Field* number = dataSet.FindField(QStringLiteral("CISLO_FIRMY"));
-    TacTransaction* transaction = traMain();
-    if (!number || !transaction || !transaction->DefaultDatabase())
+    if (!number)
         return;
+    m_offeredNumber = NextFirmNumber();
+    number->SetValue(m_offeredNumber);
+}
+
+void TGloEditFirmy::MainQueryBeforePost(kis::data::DataSet& dataSet)
+{
+    // The number offered when the firm was started is the greatest + 1 of then; left as it was, the
+    // firm takes the greatest + 1 of now, so that another user's firm saved meanwhile is no clash.
+    kis::data::Field* number = dataSet.FindField(QStringLiteral("CISLO_FIRMY"));
+    if (dataSet.State() != kis::data::DataSetState::Insert || !number || number->IsNull() ||
+        m_offeredNumber.IsEmptyOrNull() || number->Value().AsInt() != m_offeredNumber.AsInt())
+        return;
+    m_offeredNumber = NextFirmNumber();
+    number->SetValue(m_offeredNumber);
+}
+
+kis::Variant TGloEditFirmy::NextFirmNumber() const
+{
+    // The number comes from the database, read through the editor's transaction.
+    TacTransaction* transaction = traMain();
+    if (!transaction || !transaction->DefaultDatabase())
+        return 1;
     try {
         if (!transaction->InTransaction())
             transaction->StartTransaction();
         kis::fb::Statement next(*transaction->DefaultDatabase(), *transaction,
                                 QStringLiteral("EXECUTE PROCEDURE P_GLO_FIRMY_CISLO_NEXT"));
         next.Execute();
-        number->SetValue(next.Value(0));
+        return next.Value(0);
     } catch (const std::exception&) {
-        number->SetValue(1);
+        return 1;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "repository/editors/rps_MDEditForm.h"
 
+#include "core/Variant.h"
+
 #include <memory>
 
 namespace Ui {
@@ -16,8 +18,9 @@ class TGloSubjectPhones;
 
 // The firm editor: number, names, IČ (eight digits), DIČ (upper case), firm type, the three
 // e-mails behind one edit, web, logo and note. A new firm is of the type "s.r.o." when there is
-// one and takes the next firm number from the database. Its addresses, contact persons and phone
-// numbers are details, stored together with the firm by one save.
+// one and is offered the next firm number from the database, which it takes afresh when it is
+// saved with that number. Its addresses, contact persons and phone numbers are details, stored
+// together with the firm by one save.
 class TGloEditFirmy : public TrpsMDEditForm
 {
     Q_OBJECT
@@ -38,6 +41,9 @@ protected:
 private:
     void AfterInit();
     void NewRecord(kis::data::DataSet& dataSet);
+    void MainQueryBeforePost(kis::data::DataSet& dataSet);
+    // The greatest firm number + 1 (1 when it cannot be read).
+    kis::Variant NextFirmNumber() const;
     // Opens the firm types; failing, the editor reports it and closes.
     bool OpenFirmTypes();
 
@@ -47,4 +53,6 @@ private:
     TGloSubjectAddresses* m_addresses = nullptr;
     TGloContactAssignments* m_contacts = nullptr;
     TGloSubjectPhones* m_phones = nullptr;
+    // The number a new firm was offered.
+    kis::Variant m_offeredNumber;
 };

@@ -128,6 +128,17 @@ TTelImportResult TTelPbxImport::ImportDatabase()
     });
 }
 
+QString TTelPbxImport::DatabaseSource() const
+{
+    const QString pattern = TTelCallFormat::Parse(m_description)->PbxNode().ConnectionString();
+    if (pattern.trimmed().isEmpty())
+        return {};
+    TTelPbxConnection connection = ReadPbxConnection(m_database, m_transaction, m_pbxId);
+    connection.DbUserName.clear();
+    connection.DbPassword.clear();
+    return FillConnectionString(pattern, connection);
+}
+
 TTelImportResult TTelPbxImport::StoreBackwards(int count, const std::function<TTelPbxCallValues(int)>& callAt)
 {
     TTelImportResult result;

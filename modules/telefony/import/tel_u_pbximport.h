@@ -55,6 +55,10 @@ public:
     // The calls of the PBX's database, read over ODBC with the description's connection string and
     // query (NothingToRead when it names neither; FileNotRead when the query gives no rows).
     TTelImportResult ImportDatabase();
+    // The PBX's database as the description's connection string reaches it, with the PBX's login
+    // and password left out: two PBXs that read one database give the same text. Empty when the
+    // description names no connection.
+    QString DatabaseSource() const;
 
 private:
     TTelPbxImport(kis::fb::Attachment& database, std::unique_ptr<kis::fb::Transaction> own,

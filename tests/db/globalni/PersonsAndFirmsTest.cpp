@@ -118,14 +118,17 @@ TEST_F(PersonsAndFirmsTest, FirmNumbersAreUniqueAlsoWhenTwoUsersSaveAtOnce)
     EXPECT_TRUE(refused.Arguments().contains("UQ_GLO_FIRMY_CISLO_FIRMY"));
 }
 
-// The next firm number comes from the database: two users who start new firms at the same time get
-// different numbers and both saves succeed.
-TEST_F(PersonsAndFirmsTest, NextFirmNumberIsTakenInTheDatabase)
+// The next firm number is the greatest stored number + 1 as the firms stand when it is asked for:
+// a new firm that is cancelled takes none, and no user's moves of a number break the series for
+// the others.
+TEST_F(PersonsAndFirmsTest, TheNextFirmNumberIsTheGreatestPlusOneWhateverWasStoredBefore)
 {
     DbSession novak(db, "NOVAK");
     DbSession svoboda(db, "SVOBODA");
     const auto next = [](DbSession& session) {
-        return Call(session, "P_GLO_FIRMY_CISLO_NEXT")["CISLO_FIRMY"].AsInt();
+        const int number = Call(session, "P_GLO_FIRMY_CISLO_NEXT")["CISLO_FIRMY"].AsInt();
+        session.Rollback();
+        return number;
     };
     const auto numberOf = [&](DbSession& session, int firm) {
         return session.Select("SELECT CISLO_FIRMY FROM GLO_FIRMY WHERE ID = :ID", {{"ID", firm}})
@@ -135,30 +138,43 @@ TEST_F(PersonsAndFirmsTest, NextFirmNumberIsTakenInTheDatabase)
 
     // The first firm of an empty register gets 1.
     EXPECT_EQ(next(novak), 1);
-    novak.Rollback();
 
-    // Above the greatest stored number, whatever gaps there are.
+    // Above the greatest stored number, whatever gaps there are; asked for and not used (a new firm
+    // cancelled), a number is offered again, to every user.
     NewFirm(novak, "Alfa", 7);
     NewFirm(novak, "Beta", 12);
     novak.Commit();
-    const int first = next(novak);
-    const int second = next(svoboda);
-    EXPECT_EQ(first, 13);
-    EXPECT_EQ(second, 14);
-    NewFirm(novak, "Gama", first);
-    NewFirm(svoboda, "Delta", second);
-    novak.Commit();
-    svoboda.Commit();
+    EXPECT_EQ(next(novak), 13);
+    EXPECT_EQ(next(novak), 13);
+    EXPECT_EQ(next(svoboda), 13);
 
-    // A number typed by hand above the others moves the next one past it; a firm inserted without
-    // a number takes the next one.
-    NewFirm(novak, "Epsilon", 500);
+    // Novák gives a firm the last number there is, asks for the next one and puts the firm back:
+    // Svoboda's next firm gets the greatest + 1 and is stored.
+    const int gama = NewFirm(novak, "Gama", 13);
     novak.Commit();
-    EXPECT_EQ(next(svoboda), 501);
-    svoboda.Rollback();
-    const int firm = NewFirm(svoboda, "Zeta", -1);
+    novak.Execute("UPDATE GLO_FIRMY SET CISLO_FIRMY = 99999999 WHERE ID = :ID", {{"ID", gama}});
+    novak.Commit();
+    EXPECT_EQ(next(novak), 1) << "past the last number, the lowest free one";
+    novak.Execute("UPDATE GLO_FIRMY SET CISLO_FIRMY = 13 WHERE ID = :ID", {{"ID", gama}});
+    novak.Commit();
+    EXPECT_EQ(next(svoboda), 14);
+    const int delta = NewFirm(svoboda, "Delta", -1);
     svoboda.Commit();
-    EXPECT_EQ(numberOf(novak, firm), 502);
+    EXPECT_EQ(numberOf(svoboda, delta), 14);
+
+    // A firm left at the last number does not stop new firms: they take the lowest free numbers.
+    novak.Execute("UPDATE GLO_FIRMY SET CISLO_FIRMY = 99999999 WHERE ID = :ID", {{"ID", gama}});
+    NewFirm(novak, "Jedna", 1);
+    novak.Commit();
+    EXPECT_EQ(next(svoboda), 2);
+    const int epsilon = NewFirm(svoboda, "Epsilon", -1);
+    svoboda.Commit();
+    EXPECT_EQ(numberOf(svoboda, epsilon), 2);
+
+    // A firm deleted gives its number back when it was the greatest.
+    Call(novak, "P_GLO_FIRMY_DELETE", {{"AID", gama}});
+    novak.Commit();
+    EXPECT_EQ(next(svoboda), 15);
 }
 
 TEST_F(PersonsAndFirmsTest, PersonsListFiltersAndKeepsPrivateContactsPrivate)

@@ -218,6 +218,11 @@ TEST_F(AdmWizardTest, DemonstrationDataSkipThePresetsAndFillTheDatabase)
                     QStringLiteral("db.fdb"))
                   .AsInt(),
               1);
+    // The first company's demonstration exchange prints to a serial port of the machine (a later
+    // company's names none: the companies' model test).
+    EXPECT_EQ(Query(QStringLiteral("SELECT LIST(SERIAL_PORT) FROM TEL_USTREDNY"), QStringLiteral("db.fdb"))
+                  .AsString(),
+              QStringLiteral("COM1"));
 }
 
 // Cancelled on the database page, the wizard has made nothing: no company, no registration, no file.

@@ -27,15 +27,18 @@
 #include "ui/GridView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -383,26 +386,67 @@ TEST_F(GloRegistersTest, ExchangeOfCardsShowsItsProgressAndCanBeStopped)
                                  QStringLiteral("Exportovaná osoba 1")}));
 }
 
-// A new firm is of the type "s.r.o." and takes the next number; saved, it is in the firms list.
-TEST_F(GloRegistersTest, ANewFirmTakesItsTypeAndNumberAndIsSaved)
+// Insert in the firms list starts a new firm of the type "s.r.o." showing the greatest number + 1;
+// left with Esc it takes no number, so the next new firm shows the same one. Saved with the number it
+// was shown after another user stored a firm with that number meanwhile, it takes the greatest + 1
+// of then instead of failing; its tax number is stored in capitals.
+TEST_F(GloRegistersTest, ANewFirmTakesItsTypeAndTheGreatestNumberPlusOneWhenItIsSaved)
 {
+    TrpsGridForm* list = OpenList(QStringLiteral("TGloGridFirmy"));
+    ASSERT_TRUE(list && !list->CloseForm()) << Errors().toStdString();
     const int next = DemoValue(QStringLiteral("SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY")).AsInt() + 1;
-    auto* editor = Open<TGloEditFirmy>(QStringLiteral("TGloEditFirmy"), emNew);
+    const auto openEditor = []() -> TGloEditFirmy* {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* editor = qobject_cast<TGloEditFirmy*>(widget); editor && editor->isVisible())
+                return editor;
+        return nullptr;
+    };
+    kis::test::DialogAnswers answers([](const QString&) { return QStringLiteral("No"); });
+    const auto newFirm = [&]() -> TGloEditFirmy* {
+        Activate(list);
+        list->Grid()->View()->setFocus();
+        Press(Qt::Key_Insert);
+        kis::test::WaitFor([&] { return openEditor() != nullptr; });
+        TGloEditFirmy* editor = openEditor();
+        // The list opened it: the test ends it with its own windows.
+        forms << editor;
+        return editor;
+    };
+    for (int round = 0; round < 2; ++round) {
+        TGloEditFirmy* editor = newFirm();
+        ASSERT_NE(editor, nullptr) << round;
+        EXPECT_EQ(editor->qMain()->State(), kis::data::DataSetState::Insert) << round;
+        EXPECT_EQ(kis::test::Item<QSpinBox>(editor, "seCisloFirmy")->value(), next) << round;
+        Activate(editor);
+        kis::test::Item<QLineEdit>(editor, "edNazev")->setFocus();
+        Press(Qt::Key_Escape);
+        EXPECT_TRUE(kis::test::WaitFor([&] { return openEditor() == nullptr; })) << round;
+    }
+
+    TGloEditFirmy* editor = newFirm();
     ASSERT_NE(editor, nullptr);
     kis::data::DataSet* record = editor->qMain();
-    ASSERT_EQ(record->State(), kis::data::DataSetState::Insert);
     EXPECT_EQ(record->FieldByName(QStringLiteral("ID_TYPU_FIRMY")).Value(),
               DemoValue(QStringLiteral("SELECT ID FROM GLO_TYPY_FIREM WHERE NAZEV_TYPU_FIRMY = 's.r.o.'")));
-    EXPECT_EQ(record->FieldByName(QStringLiteral("CISLO_FIRMY")).Value().AsInt(), next);
-    record->FieldByName(QStringLiteral("NAZEV")).SetValue(QStringLiteral("Nová firma"));
-    record->FieldByName(QStringLiteral("ICO")).SetValue(QStringLiteral("12345678"));
-    record->FieldByName(QStringLiteral("DIC")).SetValue(QStringLiteral("cz12345678"));
-    ASSERT_TRUE(editor->MainDataPost()) << Errors().toStdString();
+    auto* number = kis::test::Item<QSpinBox>(editor, "seCisloFirmy");
+    EXPECT_EQ(number->value(), next);
+    Activate(editor);
+    kis::test::Retype(kis::test::Item<QLineEdit>(editor, "edNazev"), QStringLiteral("Nová firma"));
+    kis::test::Retype(kis::test::Item<QLineEdit>(editor, "edIco"), QStringLiteral("12345678"));
+    kis::test::Retype(kis::test::Item<QLineEdit>(editor, "edDic"), QStringLiteral("cz12345678"));
+    Execute(QStringLiteral("Demo.fdb"),
+            QStringLiteral("INSERT INTO GLO_FIRMY (ID_TYPU_FIRMY, CISLO_FIRMY, NAZEV, ICO) "
+                           "SELECT MIN(ID), %1, 'Jiného uživatele', '87654321' FROM GLO_TYPY_FIREM")
+                .arg(next));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(record->State(), kis::data::DataSetState::Browse) << Errors().toStdString();
     EXPECT_EQ(DemoValue(QStringLiteral(
                             "SELECT CISLO_FIRMY || ' ' || DIC FROM GLO_FIRMY WHERE NAZEV = 'Nová firma'"))
                   .AsString(),
-              QStringLiteral("%1 CZ12345678").arg(next));
+              QStringLiteral("%1 CZ12345678").arg(next + 1));
+    EXPECT_EQ(number->value(), next + 1);
     EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(u'|').toStdString();
 }
 
 // A person started from the list with "Pracovníci" works for the company; unticking that clears the

@@ -69,6 +69,9 @@ const char* const AgendaObjects[] = {
 // with the period's year, "PO" takes the numbers the user types, "ZL" proposes the next number of a
 // continuous series.
 const char* const AgendaData[] = {
+    // The generator numbers the agenda's register, whose tag it declares no rights on.
+    "INSERT INTO SYS$GENERATORS_SECURITY (GENERATOR_NAME, RESOURCE_NAME) "
+    "VALUES ('G_TST_DOKLADY', 'modules.tst.tst.DOKLADY')",
     "INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) VALUES (1, 'Rok 2025', '2025-01-01', "
     "'2025-12-31')",
     "INSERT INTO SYS$PERIODS (ID, NAME, DATE_FROM, DATE_TO) VALUES (2, 'Rok 2026', '2026-01-01', "

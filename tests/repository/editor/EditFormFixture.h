@@ -84,6 +84,9 @@ protected:
               "GRANT SELECT, UPDATE ON TST_ADRESY TO PROCEDURE P_SYS$RECORDS_LOCK", "GRANT USERS TO NOVAK"})
             sysdba.Execute(QString::fromUtf8(grant));
         sysdba.Commit();
+        // Its generator numbers its register, whose tag the agenda declares no rights on.
+        sysdba.Execute(QStringLiteral("INSERT INTO SYS$GENERATORS_SECURITY (GENERATOR_NAME, RESOURCE_NAME) "
+                                      "VALUES ('G_TST_ZAKAZNICI', 'modules.tst.tst.ZAKAZNICI')"));
         sysdba.Execute(QStringLiteral("SET GENERATOR G_TST_ZAKAZNICI TO 100"));
         sysdba.Execute(QStringLiteral("INSERT INTO TST_ZAKAZNICI VALUES (1, 5, 'Alfa s.r.o.', 'Brno', "
                                       "'2020-03-01', 15000.50, 1, 'Platí včas', 'S-1')"));

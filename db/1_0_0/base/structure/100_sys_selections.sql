@@ -1,9 +1,8 @@
 -- Server-side selections of records: a list window stores the IDs it was given and passes the
 -- selection's number (AID_SELECTION) to its reading procedure. The rows live as long as the
--- connection that stored them and are seen by no other connection.
+-- connection that stored them and are seen by no other connection, and so are the numbers: each
+-- connection counts its own selections (no loop of one user runs out the numbers of another).
 CREATE EXCEPTION E_SYS$SELECTION_INVALID 'Výběr záznamů má chybnou délku (@1 B); očekávají se celá 4bajtová čísla.';
-
-CREATE SEQUENCE G_SYS$SELECTIONS;
 
 CREATE GLOBAL TEMPORARY TABLE SYS$SELECTIONS (
     ID_SELECTION INTEGER NOT NULL,
@@ -14,10 +13,14 @@ CREATE GLOBAL TEMPORARY TABLE SYS$SELECTIONS (
 SET TERM ^ ;
 
 -- Stores the IDs of ASELECTION_ARRAY (consecutive 32-bit little-endian integers; a repeated ID is
--- kept once) as a new selection and returns its number.
+-- kept once) as a new selection and returns its number: the connection's next one (its context
+-- variable SYS$SELECTION counts them); after the greatest integer it starts at 1 again, clearing
+-- the selection that had the number before.
 CREATE PROCEDURE P_SYS$SELECTIONS_I (ASELECTION_ARRAY BLOB SUB_TYPE BINARY)
 RETURNS (ID_SELECTION INTEGER)
 AS
+DECLARE VARIABLE LAST_SELECTION BIGINT;
+DECLARE VARIABLE COUNTED INTEGER;
 DECLARE VARIABLE ARRAY_LENGTH BIGINT;
 DECLARE VARIABLE CHUNK_START BIGINT = 1;
 DECLARE VARIABLE CHUNK VARCHAR(32000) CHARACTER SET OCTETS;
@@ -28,7 +31,10 @@ BEGIN
     ARRAY_LENGTH = COALESCE(OCTET_LENGTH(ASELECTION_ARRAY), 0);
     IF (MOD(ARRAY_LENGTH, 4) <> 0) THEN
         EXCEPTION E_SYS$SELECTION_INVALID USING (ARRAY_LENGTH);
-    ID_SELECTION = NEXT VALUE FOR G_SYS$SELECTIONS;
+    LAST_SELECTION = CAST(RDB$GET_CONTEXT('USER_SESSION', 'SYS$SELECTION') AS BIGINT);
+    ID_SELECTION = IIF(LAST_SELECTION BETWEEN 0 AND 2147483646, LAST_SELECTION + 1, 1);
+    COUNTED = RDB$SET_CONTEXT('USER_SESSION', 'SYS$SELECTION', ID_SELECTION);
+    DELETE FROM SYS$SELECTIONS WHERE ID_SELECTION = :ID_SELECTION;
     WHILE (CHUNK_START <= ARRAY_LENGTH) DO
     BEGIN
         CHUNK = SUBSTRING(ASELECTION_ARRAY FROM CHUNK_START FOR 32000);
@@ -54,6 +60,5 @@ END^
 SET TERM ; ^
 
 GRANT USAGE ON EXCEPTION E_SYS$SELECTION_INVALID TO PROCEDURE P_SYS$SELECTIONS_I;
-GRANT USAGE ON SEQUENCE G_SYS$SELECTIONS TO PROCEDURE P_SYS$SELECTIONS_I;
-GRANT SELECT, INSERT, UPDATE ON SYS$SELECTIONS TO PROCEDURE P_SYS$SELECTIONS_I;
+GRANT SELECT, INSERT, UPDATE, DELETE ON SYS$SELECTIONS TO PROCEDURE P_SYS$SELECTIONS_I;
 GRANT EXECUTE ON PROCEDURE P_SYS$SELECTIONS_I TO ROLE USERS;

@@ -1,9 +1,8 @@
 -- Firms (the user interface calls them contacts). Every firm owns a subject, made with it. The
 -- editors write the table itself; a new firm's CISLO_FIRMY is taken from P_GLO_FIRMY_CISLO_NEXT (or
--- by the insert when none is given), and the unique constraint keeps a number typed by hand from
--- being stored twice.
+-- by the insert when none is given), and the unique constraint keeps a number from being stored
+-- twice.
 CREATE SEQUENCE G_GLO_FIRMY;
-CREATE SEQUENCE G_GLO_FIRMY_CISLO;
 
 CREATE TABLE GLO_FIRMY (
     ID            INTEGER NOT NULL,
@@ -42,21 +41,26 @@ ALTER TABLE GLO_SUBJEKTY
 
 SET TERM ^ ;
 
--- The next firm number: above the greatest stored number and above every number given out before,
--- so two users who start new firms at once never get the same one. The sequence hands out each
--- value once whatever the transactions do; a number given out and not saved leaves a gap.
+-- The next firm number: the greatest stored number + 1, as the firms stand when it is asked for. It
+-- keeps nothing, so a new firm that is cancelled takes no number, and no number stored once and
+-- changed or deleted since moves the series. Past the greatest number a firm can have, the lowest
+-- free one: a firm given that number does not stop every new firm.
 CREATE PROCEDURE P_GLO_FIRMY_CISLO_NEXT
 RETURNS (CISLO_FIRMY INTEGER)
 AS
-DECLARE VARIABLE NEJVYSSI BIGINT;
-DECLARE VARIABLE CISLO BIGINT;
+DECLARE VARIABLE NEJVYSSI INTEGER;
 BEGIN
     SELECT MAX(CISLO_FIRMY) FROM GLO_FIRMY INTO :NEJVYSSI;
-    NEJVYSSI = COALESCE(NEJVYSSI, 0);
-    CISLO = GEN_ID(G_GLO_FIRMY_CISLO, 1);
-    IF (CISLO <= NEJVYSSI) THEN
-        CISLO = GEN_ID(G_GLO_FIRMY_CISLO, NEJVYSSI + 1 - CISLO);
-    CISLO_FIRMY = CISLO;
+    CISLO_FIRMY = COALESCE(NEJVYSSI, 0) + 1;
+    IF (CISLO_FIRMY > 99999999) THEN
+    BEGIN
+        CISLO_FIRMY = 1;
+        IF (EXISTS (SELECT 1 FROM GLO_FIRMY WHERE CISLO_FIRMY = 1)) THEN
+            SELECT MIN(F.CISLO_FIRMY) + 1 FROM GLO_FIRMY F
+                WHERE F.CISLO_FIRMY >= 1
+                  AND NOT EXISTS (SELECT 1 FROM GLO_FIRMY G WHERE G.CISLO_FIRMY = F.CISLO_FIRMY + 1)
+                INTO :CISLO_FIRMY;
+    END
 END^
 
 -- The subject's ID is drawn here so that the firm row carries it; the subject itself follows in
@@ -108,7 +112,6 @@ END^
 SET TERM ; ^
 
 GRANT SELECT ON GLO_FIRMY TO PROCEDURE P_GLO_FIRMY_CISLO_NEXT;
-GRANT USAGE ON SEQUENCE G_GLO_FIRMY_CISLO TO PROCEDURE P_GLO_FIRMY_CISLO_NEXT;
 GRANT EXECUTE ON PROCEDURE P_GLO_FIRMY_CISLO_NEXT TO TRIGGER GLO_FIRMY_BI;
 GRANT EXECUTE ON PROCEDURE P_GLO_FIRMY_CISLO_NEXT TO ROLE USERS;
 GRANT USAGE ON SEQUENCE G_GLO_FIRMY TO TRIGGER GLO_FIRMY_BI;

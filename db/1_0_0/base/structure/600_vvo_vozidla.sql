@@ -2292,10 +2292,11 @@ GRANT EXECUTE ON PROCEDURE P_VVO_VYDAJE_DELETE TO ROLE USERS;
 GRANT SELECT ON VVO_VOZIDLA TO ROLE USERS;
 
 -- Fuel-card statements imported: a statement's fingerprint (SHA-256 of the file) is stored once,
--- in the import's transaction, so that the same file is never booked twice.
+-- in the import's transaction, so that the same file is never booked twice. The keys are 64-bit: an
+-- import cancelled still takes one, and no user's loop runs out the keys of everyone's imports.
 CREATE SEQUENCE G_VVO_IMPORTY_CCS;
 CREATE TABLE VVO_IMPORTY_CCS (
-    ID              INTEGER NOT NULL,
+    ID              BIGINT NOT NULL,
     OTISK           CHAR(64) CHARACTER SET OCTETS NOT NULL,
     NAZEV_SOUBORU   VARCHAR(255),
     POCET           INTEGER,
