@@ -610,17 +610,26 @@ TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
 
 namespace {
 
-// A new form of the list's book as the keys make it: Tab to the book, Down to its first book where
-// every book is shown, Tab to "Nový…" and Space; the form holds the keys then.
+// A new form of the list's book as the keys make it: the book by the Alt letter of its caption,
+// Down to its first book where every book is shown ("Nový…" is offered at once then), Tab to
+// "Nový…" and Space; the form holds the keys then.
 TrpsEditForm* NewFormByKeys(TrpsGridForm& list)
 {
     auto* books = list.findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
     EXPECT_NE(books, nullptr);
-    if (!books || !TabReaches(books->Combo()))
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : books ? list.findChildren<QLabel*>() : QList<QLabel*>())
+        if (label->buddy() == books->Combo())
+            caption = label;
+    EXPECT_NE(caption, nullptr);
+    if (!caption)
         return nullptr;
+    AltLetterOf(caption->text());
+    EXPECT_EQ(QApplication::focusWidget(), books->Combo()) << caption->text().toStdString();
     if (books->Combo()->currentIndex() <= 0)
         QTest::keyClick(Focused(), Qt::Key_Down);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(list.actNewRecord->isEnabled());
     QWidget* newForm = nullptr;
     for (QToolBar* bar : list.findChildren<QToolBar*>())
         if (QWidget* button = bar->widgetForAction(list.actNewRecord); button && button->isVisible())
