@@ -667,9 +667,12 @@ QStringList CellsReachedByTab(const kis::ui::Grid& rows)
 
 } // namespace
 
-// NOVAK makes a monthly form by the keys alone: Tab reaches the list's book and its "Nový…", Tab
-// reaches the form's item grid, Insert there adds a row, Tab goes through the row's unit, its item
-// and the days, Alt+Down opens the unit's list, and Ctrl+S saves a week of hours.
+// NOVAK makes a monthly form by the keys alone: the list's book comes by its letter and its
+// "Nový…" by Tab, Tab reaches the form's item grid, Insert there adds a row whose first cell, the
+// unit, holds the keys and is drawn as the current one; Enter goes on to the next cell within the
+// grid, the unit takes its letters typed, Alt+Down opens the item's list, and each day's hours
+// typed and ended by Enter go on to the next day; Ctrl+S saves the week as typed. A second row
+// starts at its unit again, not at the day the keys were in.
 TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
 {
     Start(QStringLiteral("NOVAK"), NovakPassword);
@@ -698,28 +701,41 @@ TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
         const int shown = work->FocusedColumn();
         return shown >= 0 ? work->Column(shown).FieldName : QString();
     };
-    // The unit and its item from their lists opened by Alt+Down, then the days of a week.
+    EXPECT_EQ(column(), QStringLiteral("ID_UTVARU"));
+    EXPECT_TRUE(work->View()->IsCurrentCell(work->View()->currentIndex()));
+    // Each key where the keyboard is: the first opens the cell's editor, the others go there.
+    const auto type = [](const QString& text) {
+        for (const QChar key : text)
+            QTest::keyClick(Focused(), key.toLatin1());
+    };
+
+    // Enter goes on to the item, and back at the unit its first letters choose it; the item from
+    // its list opened by Alt+Down.
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(), QStringLiteral("ID_POLOZKY_UTVARU"));
+    ASSERT_EQ(QApplication::focusWidget(), work->View());
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(column(), QStringLiteral("ID_UTVARU"));
+    type(QStringLiteral("VYR"));
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(), QStringLiteral("ID_POLOZKY_UTVARU"));
+    QTest::keyClick(Focused(), Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClicks(Focused(), QStringLiteral("R"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
     QStringList reached;
-    for (const auto& [field, letters] :
-         {std::pair{"ID_UTVARU", "VYR"}, std::pair{"ID_POLOZKY_UTVARU", "R"}}) {
+    for (const char* hours : {"8", "7,5", "6:45", "8", "7,25"}) {
         reached << column();
-        QTest::keyClick(Focused(), Qt::Key_Down, Qt::AltModifier);
-        QCoreApplication::processEvents();
-        QWidget* list = QApplication::activePopupWidget();
-        ASSERT_NE(list, nullptr) << field;
-        QTest::keyClicks(Focused(), QLatin1String(letters));
+        type(QLatin1String(hours));
         QTest::keyClick(Focused(), Qt::Key_Return);
-        QTest::keyClick(Focused(), Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
-    for (const char* hours : {"8", "8", "7,5", "8", "6"}) {
-        reached << column();
-        QTest::keyClicks(Focused(), QLatin1String(hours));
-        QTest::keyClick(Focused(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(reached, (QStringList{QStringLiteral("ID_UTVARU"), QStringLiteral("ID_POLOZKY_UTVARU"),
-                                    QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03"),
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03"),
                                     QStringLiteral("D04"), QStringLiteral("D05")}));
     EXPECT_EQ(Save(), QStringList());
     EXPECT_EQ(shown.texts, QStringList());
@@ -728,7 +744,17 @@ TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
                                     "(SELECT * FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1 ORDER BY "
                                     "DATUM)")
                          .arg(id)),
-        QStringLiteral("480 480 450 480 360"));
+        QStringLiteral("480 450 405 480 435"));
+
+    // The next row from the day the keys were in: it starts at its unit.
+    ASSERT_TRUE(TabReaches(work->View()));
+    for (int cell = 0; cell < 12 && column() != QLatin1String("D06"); ++cell)
+        QTest::keyClick(Focused(), Qt::Key_Right);
+    ASSERT_EQ(column(), QStringLiteral("D06"));
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(work->RecordCount(), 2);
+    EXPECT_EQ(column(), QStringLiteral("ID_UTVARU"));
     SaveArtifact(*window, QStringLiteral("road-monthly-form-by-keys.png"));
     Close(form);
 }
