@@ -518,7 +518,8 @@ TEST_F(AgendaRoad, TheAdministratorsDialogsAnswerTheirLettersAndEnter)
 // The administrator gives SVOBODA, a user of the server, the approval of work reports by the keys
 // alone: the main menu's letters open the database's administration, the tree's letters and the
 // arrows find the modules' rights, Tab goes on to the modules, to the holders and to the rights,
-// the picker takes SVOBODA by his first letters and Enter, and Space ticks the allowing box.
+// the picker takes SVOBODA by his first letters and Enter, and Space ticks the allowing boxes of
+// three rights in a row, Down between them, and of the approval.
 TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
 {
     FirebirdServer& server = FirebirdServer::Shared();
@@ -583,27 +584,37 @@ TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
     QTest::keyClicks(holders, QStringLiteral("SVO"));
     ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("SVOBODA"));
 
-    // The approval allowed with Space in its row's allowing box.
+    // The first three rights allowed by Space in their allowing boxes and Down between them, and
+    // the approval: the keys stay in the box they ticked, drawn as the chosen cell.
     ASSERT_TRUE(TabReaches(rights));
     const QAbstractItemModel* bits = rights->model();
     int approval = -1;
     for (int row = 0; row < bits->rowCount(); ++row)
         if (bits->index(row, 0).data().toString() == QStringLiteral("Schválení"))
             approval = row;
-    ASSERT_GE(approval, 0);
-    for (int row = rights->currentIndex().row(); row < approval; ++row)
-        QTest::keyClick(rights, Qt::Key_Down);
+    ASSERT_GE(approval, 3);
     while (rights->currentIndex().column() < 1)
         QTest::keyClick(rights, Qt::Key_Right);
-    QTest::keyClick(rights, Qt::Key_Space);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(bits->index(approval, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    ASSERT_EQ(rights->currentIndex().row(), 0);
+    for (const int row : {0, 1, 2, approval}) {
+        while (rights->currentIndex().row() < row)
+            QTest::keyClick(rights, Qt::Key_Down);
+        QTest::keyClick(rights, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        const QModelIndex allow = bits->index(row, 1);
+        EXPECT_EQ(allow.data(Qt::CheckStateRole).toInt(), Qt::Checked) << row;
+        EXPECT_EQ(rights->currentIndex(), allow) << row;
+        EXPECT_TRUE(rights->selectionModel()->isSelected(allow)) << row;
+        EXPECT_TRUE(rights->hasFocus()) << row;
+    }
     EXPECT_EQ(shown.texts, QStringList());
+    // Viewing, writing and deleting: bits 0 to 2; the approval: bit 17.
+    const qint64 ticked = 0b111 | qint64{1} << 17;
     EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT BIN_AND(G.ALLOW_RIGHTS, %1) FROM SYS$REFERENCES_RIGHTS G "
                                           "JOIN SYS$RESOURCES R ON R.ID_REFERENCE = G.ID_REFERENCE WHERE "
                                           "R.NAME_KEY = 'MODULES.WORKREPORTS' AND G.USER_NAME = 'SVOBODA'")
-                               .arg(qint64{1} << 17)),
-              QString::number(qint64{1} << 17));
+                               .arg(ticked)),
+              QString::number(ticked));
     admin->window()->resize(1366, 768);
     SaveArtifact(*window, QStringLiteral("road-rights-by-keys.png"));
 }
