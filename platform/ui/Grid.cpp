@@ -915,6 +915,20 @@ int Grid::FocusedColumn() const
     return m_view->currentIndex().column();
 }
 
+bool Grid::FocusFirstEditableCell()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (FocusedSourceRow() < 0)
+        return false;
+    for (const int column : VisualOrder())
+        if (!m_view->isColumnHidden(column) && m_filter->Columns().At(column).Editable()) {
+            m_view->setCurrentIndex(current.siblingAtColumn(column));
+            m_view->scrollTo(m_view->currentIndex());
+            return true;
+        }
+    return false;
+}
+
 std::vector<int> Grid::SelectedFilterRows() const
 {
     std::vector<int> rows;

@@ -174,6 +174,9 @@ public:
     int FocusedSourceRow() const;
     void SetFocusedSourceRow(int sourceRow);
     int FocusedColumn() const;
+    // The focused row's first cell shown that takes typing becomes the current cell, so that a new
+    // row is typed from its start wherever the keys were; false when the row has none.
+    bool FocusFirstEditableCell();
     // Source rows of the selected data rows (a selected group row counts its rows), in the
     // grid's order.
     std::vector<int> SelectedSourceRows() const;

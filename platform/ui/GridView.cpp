@@ -131,12 +131,10 @@ void GridView::DrawPinnedCells(QPainter* painter, const QStyleOptionViewItem& op
         QStyleOptionViewItem cellOption = option;
         cellOption.rect = QRect(pins->SectionShownPosition(column), option.rect.top(), columnWidth(column),
                                 option.rect.height());
-        const bool selected = selectionModel() && selectionModel()->isSelected(cell);
-        cellOption.state.setFlag(QStyle::State_Selected, selected);
-        cellOption.state.setFlag(QStyle::State_HasFocus, false);
-        painter->fillRect(cellOption.rect, cellOption.palette.base());
         if (cell.isValid())
-            itemDelegateForIndex(cell)->paint(painter, cellOption, cell);
+            DrawCell(painter, cellOption, cell);
+        else
+            painter->fillRect(cellOption.rect, cellOption.palette.base());
     }
     // The edges of the pinned cells, over which the others scroll.
     painter->save();
@@ -147,6 +145,54 @@ void GridView::DrawPinnedCells(QPainter* painter, const QStyleOptionViewItem& op
         painter->drawLine(viewport()->width() - right, option.rect.top(), viewport()->width() - right,
                           option.rect.bottom());
     painter->restore();
+}
+
+bool GridView::IsCurrentCell(const QModelIndex& index) const
+{
+    return EditsCells() && index.isValid() && index == currentIndex() &&
+           RowKind(index.data(RowKindRole).toInt()) == RowKind::Data;
+}
+
+void GridView::DrawCell(QPainter* painter, QStyleOptionViewItem option, const QModelIndex& cell) const
+{
+    const bool current = IsCurrentCell(cell);
+    option.state.setFlag(QStyle::State_Selected,
+                         !current && selectionModel() && selectionModel()->isSelected(cell));
+    option.state.setFlag(QStyle::State_HasFocus, current && (hasFocus() || viewport()->hasFocus()));
+    painter->fillRect(option.rect, option.palette.base());
+    itemDelegateForIndex(cell)->paint(painter, option, cell);
+    if (!current)
+        return;
+    // Framed in the selection's colour, the cell stands out of its chosen row.
+    painter->save();
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
+void GridView::DrawCurrentCell(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || index.siblingAtColumn(current.column()) != current || !IsCurrentCell(current) ||
+        isColumnHidden(current.column()))
+        return;
+    const GridHeader* pins = Pins();
+    if (pins && pins->IsPinned(current.column()))
+        return;
+    QStyleOptionViewItem cellOption = option;
+    cellOption.rect = QRect(columnViewportPosition(current.column()), option.rect.top(),
+                            columnWidth(current.column()), option.rect.height());
+    DrawCell(painter, cellOption, current);
+}
+
+void GridView::DrawDataRow(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    DrawCurrentCell(painter, option, index);
+    DrawPinnedCells(painter, option, index);
 }
 
 GroupingProxy* GridView::Groups() const
@@ -169,8 +215,7 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
     const auto kind = RowKind(index.data(RowKindRole).toInt());
     if (kind == RowKind::Data) {
         if (!m_emphasis || !m_emphasis(index)) {
-            QTreeView::drawRow(painter, option, index);
-            DrawPinnedCells(painter, option, index);
+            DrawDataRow(painter, option, index);
             return;
         }
         QStyleOptionViewItem emphasised = option;
@@ -179,8 +224,7 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
         emphasised.palette.setColor(QPalette::Text, m_emphasisText);
         emphasised.palette.setColor(QPalette::HighlightedText, m_emphasisSelectedText);
         painter->fillRect(option.rect, m_emphasisBackground);
-        QTreeView::drawRow(painter, emphasised, index);
-        DrawPinnedCells(painter, emphasised, index);
+        DrawDataRow(painter, emphasised, index);
         return;
     }
     const QColor shade = palette().color(QPalette::AlternateBase).darker(kind == RowKind::Group ? 104 : 100);

@@ -55,6 +55,9 @@ public:
     // The column itself while it is shown, else the first column shown; the row of a grid grouped
     // by a column it hides is never entered in that column.
     int ShownColumn(int column) const;
+    // Whether the cell is drawn as the one what is typed goes into: the current cell of a grid that
+    // edits its cells.
+    bool IsCurrentCell(const QModelIndex& index) const;
 
     // Cells of pinned columns (GridHeader::SetPinnedColumns) are shown, hit and edited where their
     // sections are kept; the other cells scroll into view between them.
@@ -97,6 +100,14 @@ private:
     // The row's cells of the pinned columns painted over what scrolled beneath them.
     void DrawPinnedCells(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const;
+    // The row's current cell painted over the row's selection (a pinned one with the pinned cells).
+    void DrawCurrentCell(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const;
+    // A cell painted by its delegate in the rectangle of the option: selected as the selection
+    // says, the current cell of a grid that edits its cells unselected, focused and framed.
+    void DrawCell(QPainter* painter, QStyleOptionViewItem option, const QModelIndex& cell) const;
+    // The data row's cells as the tree view paints them, then its pinned and current cells.
+    void DrawDataRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     RowEmphasis m_emphasis;
     QColor m_emphasisBackground;

@@ -1403,7 +1403,8 @@ TEST_F(AgendaRoad, TheVehicleAndMachineListsOfferTheirPeriodAndBook)
             caption = label;
     ASSERT_NE(caption, nullptr);
     EXPECT_TRUE(caption->isVisible());
-    EXPECT_EQ(caption->text(), QStringLiteral("Kniha:"));
+    EXPECT_EQ(kis::ui::PlainCaption(caption->text()), QStringLiteral("Kniha:"));
+    EXPECT_FALSE(kis::ui::MnemonicOf(caption->text()).isNull()) << caption->text().toStdString();
     SaveArtifact(*window, QStringLiteral("road-book-combo.png"));
     forms->close();
 }

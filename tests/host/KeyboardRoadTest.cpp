@@ -518,7 +518,8 @@ TEST_F(AgendaRoad, TheAdministratorsDialogsAnswerTheirLettersAndEnter)
 // The administrator gives SVOBODA, a user of the server, the approval of work reports by the keys
 // alone: the main menu's letters open the database's administration, the tree's letters and the
 // arrows find the modules' rights, Tab goes on to the modules, to the holders and to the rights,
-// the picker takes SVOBODA by his first letters and Enter, and Space ticks the allowing box.
+// the picker takes SVOBODA by his first letters and Enter, and Space ticks the allowing boxes of
+// three rights in a row, Down between them, and of the approval.
 TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
 {
     FirebirdServer& server = FirebirdServer::Shared();
@@ -583,44 +584,63 @@ TEST_F(AgendaRoad, TheAdministratorGivesAUserTheApprovalOfWorkReportsByTheKeys)
     QTest::keyClicks(holders, QStringLiteral("SVO"));
     ASSERT_EQ(holders->currentIndex().data().toString(), QStringLiteral("SVOBODA"));
 
-    // The approval allowed with Space in its row's allowing box.
+    // The first three rights allowed by Space in their allowing boxes and Down between them, and
+    // the approval: the keys stay in the box they ticked, drawn as the chosen cell.
     ASSERT_TRUE(TabReaches(rights));
     const QAbstractItemModel* bits = rights->model();
     int approval = -1;
     for (int row = 0; row < bits->rowCount(); ++row)
         if (bits->index(row, 0).data().toString() == QStringLiteral("Schválení"))
             approval = row;
-    ASSERT_GE(approval, 0);
-    for (int row = rights->currentIndex().row(); row < approval; ++row)
-        QTest::keyClick(rights, Qt::Key_Down);
+    ASSERT_GE(approval, 3);
     while (rights->currentIndex().column() < 1)
         QTest::keyClick(rights, Qt::Key_Right);
-    QTest::keyClick(rights, Qt::Key_Space);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(bits->index(approval, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    ASSERT_EQ(rights->currentIndex().row(), 0);
+    for (const int row : {0, 1, 2, approval}) {
+        while (rights->currentIndex().row() < row)
+            QTest::keyClick(rights, Qt::Key_Down);
+        QTest::keyClick(rights, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        const QModelIndex allow = bits->index(row, 1);
+        EXPECT_EQ(allow.data(Qt::CheckStateRole).toInt(), Qt::Checked) << row;
+        EXPECT_EQ(rights->currentIndex(), allow) << row;
+        EXPECT_TRUE(rights->selectionModel()->isSelected(allow)) << row;
+        EXPECT_TRUE(rights->hasFocus()) << row;
+    }
     EXPECT_EQ(shown.texts, QStringList());
+    // Viewing, writing and deleting: bits 0 to 2; the approval: bit 17.
+    const qint64 ticked = 0b111 | qint64{1} << 17;
     EXPECT_EQ(Stored(Demo, QStringLiteral("SELECT BIN_AND(G.ALLOW_RIGHTS, %1) FROM SYS$REFERENCES_RIGHTS G "
                                           "JOIN SYS$RESOURCES R ON R.ID_REFERENCE = G.ID_REFERENCE WHERE "
                                           "R.NAME_KEY = 'MODULES.WORKREPORTS' AND G.USER_NAME = 'SVOBODA'")
-                               .arg(qint64{1} << 17)),
-              QString::number(qint64{1} << 17));
+                               .arg(ticked)),
+              QString::number(ticked));
     admin->window()->resize(1366, 768);
     SaveArtifact(*window, QStringLiteral("road-rights-by-keys.png"));
 }
 
 namespace {
 
-// A new form of the list's book as the keys make it: Tab to the book, Down to its first book where
-// every book is shown, Tab to "Nový…" and Space; the form holds the keys then.
+// A new form of the list's book as the keys make it: the book by the Alt letter of its caption,
+// Down to its first book where every book is shown ("Nový…" is offered at once then), Tab to
+// "Nový…" and Space; the form holds the keys then.
 TrpsEditForm* NewFormByKeys(TrpsGridForm& list)
 {
     auto* books = list.findChild<TrpsSystemBarComboBox*>(QStringLiteral("cbBooks"));
     EXPECT_NE(books, nullptr);
-    if (!books || !TabReaches(books->Combo()))
+    const QLabel* caption = nullptr;
+    for (const QLabel* label : books ? list.findChildren<QLabel*>() : QList<QLabel*>())
+        if (label->buddy() == books->Combo())
+            caption = label;
+    EXPECT_NE(caption, nullptr);
+    if (!caption)
         return nullptr;
+    AltLetterOf(caption->text());
+    EXPECT_EQ(QApplication::focusWidget(), books->Combo()) << caption->text().toStdString();
     if (books->Combo()->currentIndex() <= 0)
         QTest::keyClick(Focused(), Qt::Key_Down);
     QCoreApplication::processEvents();
+    EXPECT_TRUE(list.actNewRecord->isEnabled());
     QWidget* newForm = nullptr;
     for (QToolBar* bar : list.findChildren<QToolBar*>())
         if (QWidget* button = bar->widgetForAction(list.actNewRecord); button && button->isVisible())
@@ -658,9 +678,12 @@ QStringList CellsReachedByTab(const kis::ui::Grid& rows)
 
 } // namespace
 
-// NOVAK makes a monthly form by the keys alone: Tab reaches the list's book and its "Nový…", Tab
-// reaches the form's item grid, Insert there adds a row, Tab goes through the row's unit, its item
-// and the days, Alt+Down opens the unit's list, and Ctrl+S saves a week of hours.
+// NOVAK makes a monthly form by the keys alone: the list's book comes by its letter and its
+// "Nový…" by Tab, Tab reaches the form's item grid, Insert there adds a row whose first cell, the
+// unit, holds the keys and is drawn as the current one; Enter goes on to the next cell within the
+// grid, the unit takes its letters typed, Alt+Down opens the item's list, and each day's hours
+// typed and ended by Enter go on to the next day; Ctrl+S saves the week as typed. A second row
+// starts at its unit again, not at the day the keys were in.
 TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
 {
     Start(QStringLiteral("NOVAK"), NovakPassword);
@@ -689,28 +712,41 @@ TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
         const int shown = work->FocusedColumn();
         return shown >= 0 ? work->Column(shown).FieldName : QString();
     };
-    // The unit and its item from their lists opened by Alt+Down, then the days of a week.
+    EXPECT_EQ(column(), QStringLiteral("ID_UTVARU"));
+    EXPECT_TRUE(work->View()->IsCurrentCell(work->View()->currentIndex()));
+    // Each key where the keyboard is: the first opens the cell's editor, the others go there.
+    const auto type = [](const QString& text) {
+        for (const QChar key : text)
+            QTest::keyClick(Focused(), key.toLatin1());
+    };
+
+    // Enter goes on to the item, and back at the unit its first letters choose it; the item from
+    // its list opened by Alt+Down.
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(), QStringLiteral("ID_POLOZKY_UTVARU"));
+    ASSERT_EQ(QApplication::focusWidget(), work->View());
+    QTest::keyClick(Focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(column(), QStringLiteral("ID_UTVARU"));
+    type(QStringLiteral("VYR"));
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(), QStringLiteral("ID_POLOZKY_UTVARU"));
+    QTest::keyClick(Focused(), Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClicks(Focused(), QStringLiteral("R"));
+    QTest::keyClick(Focused(), Qt::Key_Return);
+    QTest::keyClick(Focused(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
     QStringList reached;
-    for (const auto& [field, letters] :
-         {std::pair{"ID_UTVARU", "VYR"}, std::pair{"ID_POLOZKY_UTVARU", "R"}}) {
+    for (const char* hours : {"8", "7,5", "6:45", "8", "7,25"}) {
         reached << column();
-        QTest::keyClick(Focused(), Qt::Key_Down, Qt::AltModifier);
-        QCoreApplication::processEvents();
-        QWidget* list = QApplication::activePopupWidget();
-        ASSERT_NE(list, nullptr) << field;
-        QTest::keyClicks(Focused(), QLatin1String(letters));
+        type(QLatin1String(hours));
         QTest::keyClick(Focused(), Qt::Key_Return);
-        QTest::keyClick(Focused(), Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
-    for (const char* hours : {"8", "8", "7,5", "8", "6"}) {
-        reached << column();
-        QTest::keyClicks(Focused(), QLatin1String(hours));
-        QTest::keyClick(Focused(), Qt::Key_Tab);
-        QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(reached, (QStringList{QStringLiteral("ID_UTVARU"), QStringLiteral("ID_POLOZKY_UTVARU"),
-                                    QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03"),
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03"),
                                     QStringLiteral("D04"), QStringLiteral("D05")}));
     EXPECT_EQ(Save(), QStringList());
     EXPECT_EQ(shown.texts, QStringList());
@@ -719,7 +755,17 @@ TEST_F(AgendaRoad, AWorkerMakesAMonthlyFormAndTypesAWeekByTheKeys)
                                     "(SELECT * FROM VPR_WORKREPORTS WHERE ID_VPR_VYKAZ_M_P = %1 ORDER BY "
                                     "DATUM)")
                          .arg(id)),
-        QStringLiteral("480 480 450 480 360"));
+        QStringLiteral("480 450 405 480 435"));
+
+    // The next row from the day the keys were in: it starts at its unit.
+    ASSERT_TRUE(TabReaches(work->View()));
+    for (int cell = 0; cell < 12 && column() != QLatin1String("D06"); ++cell)
+        QTest::keyClick(Focused(), Qt::Key_Right);
+    ASSERT_EQ(column(), QStringLiteral("D06"));
+    QTest::keyClick(Focused(), Qt::Key_Insert);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(work->RecordCount(), 2);
+    EXPECT_EQ(column(), QStringLiteral("ID_UTVARU"));
     SaveArtifact(*window, QStringLiteral("road-monthly-form-by-keys.png"));
     Close(form);
 }

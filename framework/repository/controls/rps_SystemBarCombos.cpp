@@ -7,6 +7,8 @@
 #include "appframe/models/ac_Books.h"
 #include "appframe/models/ac_Periods.h"
 
+#include "ui/Mnemonics.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,9 +42,11 @@ TrpsSystemBarComboBox::TrpsSystemBarComboBox(QObject* parent) : TrpsCustomBarIte
     combo->setMinimumContentsLength(12);
     m_combo = combo;
     setDefaultWidget(box);
-    // The item's caption, when it has one, stands before its list.
+    // The item's caption, when it has one, stands before its list; the Alt letter the window gave
+    // it stays while the caption does.
     connect(this, &QAction::changed, caption, [this, caption] {
-        caption->setText(text());
+        if (kis::ui::PlainCaption(caption->text()) != kis::ui::PlainCaption(text()))
+            caption->setText(text());
         caption->setVisible(!text().isEmpty());
     });
     connect(combo, &QComboBox::currentIndexChanged, this, [this] {

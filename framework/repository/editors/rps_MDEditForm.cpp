@@ -45,11 +45,6 @@ const QString DetailPagesSettingsKey = QStringLiteral("DetailPagesSettings.");
 const QString DetailActivePageKey = QStringLiteral("DetailActivePage");
 const QString DetailGridsSettingsKey = QStringLiteral("DetailGridsSettings.");
 
-kis::ui::Grid* GridOf(const TrpsDetailProperties* detail)
-{
-    return detail && detail->GridUnificator() ? detail->GridUnificator()->Grid() : nullptr;
-}
-
 } // namespace
 
 TrpsMDEditForm::TrpsMDEditForm(QObject* owner, const TVarList* parameters, const TVarList* internalParameters)

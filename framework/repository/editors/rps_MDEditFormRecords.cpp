@@ -339,6 +339,10 @@ void TrpsMDEditForm::DetailDataInsert()
             ShowDataError(error, QStringLiteral("messages.errors.cannot_insert_record"));
     }
     Binder().Refresh();
+    // A row typed in its grid starts at its first cell that takes typing.
+    if (kis::ui::Grid* grid = GridOf(m_currentDetail);
+        grid && query->State() == kis::data::DataSetState::Insert)
+        grid->FocusFirstEditableCell();
     if (QWidget* start = m_currentDetail->StartControl())
         Focus(start);
     UpdateDetailActions();

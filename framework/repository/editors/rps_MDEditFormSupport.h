@@ -20,3 +20,9 @@ inline TacQuery* DetailQueryOf(const TrpsDetailProperties* detail)
     return detail && detail->DataSource() ? qobject_cast<TacQuery*>(detail->DataSource()->GetDataSet())
                                           : nullptr;
 }
+
+// The grid that shows a detail's rows; none without one.
+inline kis::ui::Grid* GridOf(const TrpsDetailProperties* detail)
+{
+    return detail && detail->GridUnificator() ? detail->GridUnificator()->Grid() : nullptr;
+}

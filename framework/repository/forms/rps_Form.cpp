@@ -355,6 +355,10 @@ bool TrpsForm::KeysInBars() const
 
 bool TrpsForm::CanSetNextControl(QWidget* control) const
 {
+    // A grid whose cells are typed into keeps Enter for its current cell.
+    if (const auto* grid = qobject_cast<const QAbstractItemView*>(control);
+        grid && grid->editTriggers().testFlag(QAbstractItemView::AnyKeyPressed))
+        return false;
     // A cell's editor in a grid leaves Enter to its grid (it ends the editing there).
     for (const QWidget* owner = control ? control->parentWidget() : nullptr; owner && owner != this;
          owner = owner->parentWidget())

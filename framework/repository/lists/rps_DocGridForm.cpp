@@ -109,8 +109,11 @@ void TrpsDocGridForm::SetBook(int id)
     m_bookID = book;
     if (m_booksCombo && m_booksCombo->Active() && m_booksCombo->GetID() != book)
         m_booksCombo->SetID(book);
-    if (!Initializing())
-        OpenData();
+    if (Initializing())
+        return;
+    OpenData();
+    // New follows the book at once, not only once the window next looks at its actions.
+    UpdateActions();
 }
 
 void TrpsDocGridForm::BooksComboChange()

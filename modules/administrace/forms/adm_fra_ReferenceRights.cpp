@@ -331,6 +331,9 @@ void TAdmFraReferenceRights::RefreshRights()
         return;
     const TacSQLWaitCursor cursor;
     m_loadingBits = true;
+    // The cell the keys were in stays theirs: the right of the same bit, in the same column.
+    const QModelIndex keys = m_grRights->currentIndex();
+    const int keysBit = keys.isValid() ? m_bits->item(keys.row(), NameColumn)->data(BitRole).toInt() : -1;
     m_bits->removeRows(0, m_bits->rowCount());
     const QModelIndex current = m_grUsersRoles->currentIndex();
     const int type = current.isValid() ? m_holders->item(current.row())->data(TypeRole).toInt() : NoType;
@@ -363,6 +366,8 @@ void TAdmFraReferenceRights::RefreshRights()
             };
             row << check(true) << check(false);
             m_bits->appendRow(row);
+            if (bit == keysBit)
+                m_grRights->setCurrentIndex(m_bits->index(m_bits->rowCount() - 1, keys.column()));
         }
     }
     m_loadingBits = false;

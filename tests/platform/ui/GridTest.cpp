@@ -27,10 +27,13 @@
 #include <QPageLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <map>
 
 using namespace kis::ui;
 
@@ -572,4 +575,60 @@ TEST_F(GridFixture, TabLeavesADropDownCellForTheNextCell)
         EXPECT_EQ(view->currentIndex(), reached) << key;
         EXPECT_EQ(QApplication::focusWidget(), view) << key;
     }
+}
+
+namespace {
+
+// Paints as the view's own delegate does and remembers the state each cell was last painted in.
+class PaintedStates : public QStyledItemDelegate
+{
+public:
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        States[{index.row(), index.column()}] = option.state;
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    mutable std::map<std::pair<int, int>, QStyle::State> States;
+};
+
+} // namespace
+
+// In a grid whose cells are typed into, the cell the keys are in is a cell of its own: painted
+// focused and out of its row's selection, the row's other cells selected. A new row is typed from
+// its first cell shown that takes typing, wherever the keys were.
+TEST_F(GridFixture, TheCellTheKeysAreInIsDrawnAndANewRowStartsAtItsFirstTypedCell)
+{
+    std::vector<GridColumn> columns = Columns();
+    columns[Amount].Editor = std::make_shared<StateDropDown>(states);
+    columns[State].Editor = std::make_shared<StateDropDown>(states);
+    grid.SetColumns(std::move(columns));
+    GridView* view = grid.View();
+    view->setEditTriggers(view->editTriggers() | QAbstractItemView::AnyKeyPressed);
+    PaintedStates painted;
+    QAbstractItemDelegate* own = view->itemDelegate();
+    view->setItemDelegate(&painted);
+    const auto restore = qScopeGuard([view, own] { view->setItemDelegate(own); });
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(2, Name));
+    view->viewport()->repaint();
+    const QStyle::State keys = painted.States[std::pair(2, int(Name))];
+    EXPECT_TRUE(keys.testFlag(QStyle::State_HasFocus));
+    EXPECT_FALSE(keys.testFlag(QStyle::State_Selected));
+    for (const int other : {int(Town), int(Day)}) {
+        const QStyle::State state = painted.States[std::pair(2, other)];
+        EXPECT_TRUE(state.testFlag(QStyle::State_Selected)) << other;
+        EXPECT_FALSE(state.testFlag(QStyle::State_HasFocus)) << other;
+    }
+
+    // The first cell shown that takes typing, in the order the user moved the columns to.
+    grid.MoveColumn(State, 0);
+    view->setCurrentIndex(view->model()->index(3, Count));
+    ASSERT_TRUE(grid.FocusFirstEditableCell());
+    EXPECT_EQ(view->currentIndex(), view->model()->index(3, State));
+    grid.SetColumnVisible(State, false);
+    ASSERT_TRUE(grid.FocusFirstEditableCell());
+    EXPECT_EQ(view->currentIndex(), view->model()->index(3, Amount));
 }
