@@ -10,8 +10,11 @@
 #include "appframe/centre/ac_AppCentre.h"
 #include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBEvents.h"
 #include "appframe/models/ac_CompanyDatabaseFile.h"
+#include "appframe/models/ac_Units.h"
 #include "appframe/models/ac_UserSettings.h"
+#include "appframe/runtime/ac_Logger.h"
 
 #include "fb/Attachment.h"
 #include "fb/Error.h"
@@ -19,6 +22,7 @@
 #include "fb/Transaction.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -151,9 +155,10 @@ TEST_F(ServerNeighbours, AFloodOfPublicSettingsStopsAtItsBoundAndAnotherLoginRea
     host->MainWindow()->close();
 }
 
-// While BOB's program sits idle, ALICE posts the event of the cached municipalities 3 000 times,
-// each in a transaction of its own, and then adds a municipality: BOB's program reads the table
-// again a handful of times, not once per event, and shows her municipality at the end.
+// While BOB's program sits idle, ALICE posts the events of the cached municipalities and of the
+// units 3 000 times, each time in a transaction of its own, and then adds a municipality and a unit:
+// BOB's program reads the table and the units again a handful of times, not once per event, writes
+// a handful of lines to its log, and shows her municipality and her unit at the end.
 TEST_F(ServerNeighbours, AFloodOfEventsCostsAnotherProgramAHandfulOfReadsAndItSeesTheLastChange)
 {
     const auto host = StartBob();
@@ -166,19 +171,35 @@ TEST_F(ServerNeighbours, AFloodOfEventsCostsAnotherProgramAHandfulOfReadsAndItSe
     };
     const int rows = municipalities({});
     ASSERT_GT(rows, 0);
-    const qint64 before = RowsReadByBob(QStringLiteral("GLO_OBCE"));
+    TacUnits* units = host->Centre()->Units();
+    ASSERT_NE(units, nullptr);
+    // What one reading of the units costs the engine.
+    qint64 before = RowsReadByBob(QStringLiteral("GLO_UTVARY"));
+    units->Refresh();
+    const qint64 unitsRead = RowsReadByBob(QStringLiteral("GLO_UTVARY")) - before;
+    ASSERT_GT(unitsRead, 0);
+    before = RowsReadByBob(QStringLiteral("GLO_UTVARY"));
+    const qint64 municipalitiesBefore = RowsReadByBob(QStringLiteral("GLO_OBCE"));
+    int logLines = 0;
+    host->Centre()->DefaultLogger()->OnChangeText = [&logLines](QObject*, const QString& text) {
+        logLines += static_cast<int>(text.count(QStringLiteral("\r\n")));
+    };
 
     std::atomic<bool> done{false};
     QString failure;
+    QElapsedTimer flooding;
+    flooding.start();
     std::thread flood([&] {
         try {
             const auto alice = Alice(Company);
             for (int i = 0; i < 3000; ++i) {
                 kis::fb::Transaction transaction(*alice);
                 transaction.Start();
-                kis::fb::Statement(*alice, transaction,
-                                   QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'GLO_OBCE'; END"),
-                                   kis::fb::Statement::Parameters::Positional)
+                kis::fb::Statement(
+                    *alice, transaction,
+                    QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'GLO_OBCE'; POST_EVENT 'GLO_UTVARY_U'; "
+                                   "POST_EVENT 'GLO_POLOZKY_UTVARU_U'; END"),
+                    kis::fb::Statement::Parameters::Positional)
                     .Execute();
                 transaction.Commit();
             }
@@ -189,6 +210,11 @@ TEST_F(ServerNeighbours, AFloodOfEventsCostsAnotherProgramAHandfulOfReadsAndItSe
                 QStringLiteral("EXECUTE PROCEDURE P_GLO_OBCE_INSERT(NULL, NULL, 'Alicina Ves', "
                                "'Zkušební', (SELECT FIRST 1 ID FROM GLO_ZEME))"))
                 .Execute();
+            kis::fb::Statement(
+                *alice, transaction,
+                QStringLiteral("EXECUTE PROCEDURE P_GLO_UTVARY_I(NULL, 'ALICE', 'Alicin útvar', "
+                               "CURRENT_DATE, NULL, NULL, NULL, NULL, 0, 0)"))
+                .Execute();
             transaction.Commit();
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());
@@ -197,16 +223,24 @@ TEST_F(ServerNeighbours, AFloodOfEventsCostsAnotherProgramAHandfulOfReadsAndItSe
     });
     const bool seen = WaitFor(
         [&] {
-            return done &&
-                   (!failure.isEmpty() || municipalities(QStringLiteral("WHERE OBEC = 'Alicina Ves'")) == 1);
+            return done && (!failure.isEmpty() ||
+                            (municipalities(QStringLiteral("WHERE OBEC = 'Alicina Ves'")) == 1 &&
+                             units->GetUnitExistsByCode(QStringLiteral("ALICE"))));
         },
         120000);
     flood.join();
+    host->Centre()->DefaultLogger()->OnChangeText = nullptr;
     ASSERT_EQ(failure, QString());
     EXPECT_TRUE(seen);
-    const qint64 reread = (RowsReadByBob(QStringLiteral("GLO_OBCE")) - before) / (rows + 1);
+    // However long the flood took: the first event at once, then one reading in each few seconds.
+    const qint64 bound = flooding.elapsed() / EventRereadInterval() + 2;
+    const qint64 reread = (RowsReadByBob(QStringLiteral("GLO_OBCE")) - municipalitiesBefore) / (rows + 1);
     EXPECT_GE(reread, 1);
-    EXPECT_LE(reread, 5);
+    EXPECT_LE(reread, bound);
+    const qint64 unitsReread = (RowsReadByBob(QStringLiteral("GLO_UTVARY")) - before) / unitsRead;
+    EXPECT_GE(unitsReread, 1);
+    EXPECT_LE(unitsReread, bound);
+    EXPECT_LE(logLines, 2 * bound);
     EXPECT_EQ(shown.texts, QStringList());
     host->MainWindow()->close();
 }
