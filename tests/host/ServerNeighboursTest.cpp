@@ -21,8 +21,10 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -243,4 +245,50 @@ TEST_F(ServerNeighbours, AFloodOfEventsCostsAnotherProgramAHandfulOfReadsAndItSe
     EXPECT_LE(logLines, 2 * bound);
     EXPECT_EQ(shown.texts, QStringList());
     host->MainWindow()->close();
+}
+
+namespace {
+
+// ALICE's transaction that keeps everybody else from writing the tables, as "SET TRANSACTION
+// ... RESERVING ... FOR PROTECTED READ" does; the engine checks no right for it.
+std::unique_ptr<kis::fb::Transaction> Reserve(kis::fb::Attachment& attachment, const QStringList& tables)
+{
+    QStringList params{QStringLiteral("write"), QStringLiteral("read_committed"),
+                       QStringLiteral("rec_version"), QStringLiteral("nowait")};
+    for (const QString& table : tables)
+        params << QStringLiteral("lock_read=") + table << QStringLiteral("protected");
+    auto transaction = std::make_unique<kis::fb::Transaction>(attachment, params);
+    transaction->Start();
+    return transaction;
+}
+
+} // namespace
+
+// ALICE reserves the tables of the settings database that a login writes: BOB still logs in after a
+// short wait, told that only the record of his login was left out, and leaves without an error.
+TEST_F(ServerNeighbours, ALockOfTheSettingsDatabaseStopsNoLogin)
+{
+    const auto alice = Alice(Settings);
+    const auto reservation = Reserve(*alice, {QStringLiteral("CONNECTIONS"), QStringLiteral("USER_SETTINGS"),
+                                              QStringLiteral("COMPANY_DATABASE")});
+    QString told;
+    WhenModal([&told](QWidget* login) {
+        WhenModal(
+            [&told](QWidget* notice) {
+                if (auto* text = notice->findChild<QLabel*>(QStringLiteral("Message")))
+                    told = text->text();
+                notice->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
+            },
+            login);
+        LogIn(login, QStringLiteral("BOB"), PasswordOf(QStringLiteral("BOB")));
+    });
+    auto host = std::make_unique<kestrovan::TKestrovanHost>(
+        kestrovan::TKestrovanHost::Options{ProgramDir(), start.DataFolder(), start.IniFile()});
+    ASSERT_TRUE(host->Start()) << shown.texts.join(u'\n').toStdString();
+    EXPECT_EQ(told,
+              QStringLiteral("Databázi nastavení právě zamyká jiný uživatel, a tak se neuložil záznam o "
+                             "tomto přihlášení. Přihlášení pokračuje a nic dalšího se neztratilo."));
+    host->MainWindow()->close();
+    host.reset();
+    EXPECT_EQ(shown.texts, QStringList());
 }
