@@ -1,8 +1,10 @@
 // Two ordinary users of one firm on a Firebird server with real logins: what one of them does
-// through the rights every user has (ALICE) must neither block nor slow the other's program (BOB).
+// through the rights every user has (ALICE) must neither block nor slow the other's program (BOB),
+// and what she blocks all the same, the firm's administrator (SPRAVA) can set free.
 #include "ServerStart.h"
 
 #include "../appframe/CentreTestSupport.h"
+#include "Artifacts.h"
 #include "TestEnvironment.h"
 
 #include "Host.h"
@@ -20,12 +22,21 @@
 #include "fb/Error.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
+#include "ui/Grid.h"
+#include "ui/GridView.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +84,9 @@ protected:
         kis::fb::Attachment().Attach(unforced);
         for (const QString& user : {QStringLiteral("ALICE"), QStringLiteral("BOB")})
             AddServerUser(Settings, Company, user, PasswordOf(user), {QStringLiteral("USERS")});
+        // The firm's administrator, whose workstation knows the server administrator's password.
+        AddServerUser(Settings, Company, QStringLiteral("SPRAVA"), PasswordOf(QStringLiteral("SPRAVA")),
+                      {QStringLiteral("USERS"), QStringLiteral("ADMINISTRATORS")});
     }
 
     // ALICE's own connection to a database of the server, as any program of hers makes it.
@@ -262,6 +276,26 @@ std::unique_ptr<kis::fb::Transaction> Reserve(kis::fb::Attachment& attachment, c
     return transaction;
 }
 
+// The first item of the whole tree, expanded, whose text is the one sought.
+QTreeWidgetItem* TreeItem(QTreeWidget* tree, const std::function<bool(const QString&)>& text)
+{
+    tree->expandAll();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (text((*it)->text(0)))
+            return *it;
+    return nullptr;
+}
+
+// Clicks the row of the view whose column shows the text, as the user picks it.
+void ClickRow(QAbstractItemView* view, int column, const QString& text)
+{
+    const QModelIndexList found =
+        view->model()->match(view->model()->index(0, column), Qt::DisplayRole, text, 1, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    view->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found.front()).center());
+}
+
 } // namespace
 
 // ALICE reserves the tables of the settings database that a login writes: BOB still logs in after a
@@ -291,4 +325,95 @@ TEST_F(ServerNeighbours, ALockOfTheSettingsDatabaseStopsNoLogin)
     host->MainWindow()->close();
     host.reset();
     EXPECT_EQ(shown.texts, QStringList());
+}
+
+// ALICE reserves the firms, which stops every save of a firm; the administrator finds her connection
+// among those of the company database in the server administration and ends it, and BOB's next save
+// works.
+TEST_F(ServerNeighbours, TheAdministratorEndsTheConnectionThatLocksTheFirms)
+{
+    const auto alice = Alice(Company);
+    const auto reservation = Reserve(*alice, {QStringLiteral("SYS$REFERENCES"), QStringLiteral("GLO_FIRMY")});
+    kis::fb::Attachment bob;
+    bob.Attach(FirebirdServer::Shared().Params(Company, QStringLiteral("BOB"),
+                                               PasswordOf(QStringLiteral("BOB")), QStringLiteral("USERS")));
+    // The firm editor's save.
+    const auto save = [&bob](kis::fb::Transaction& transaction) {
+        kis::fb::Statement(bob, transaction,
+                           QStringLiteral("UPDATE GLO_FIRMY SET NAZEV = NAZEV || '' "
+                                          "WHERE ID = (SELECT MIN(ID) FROM GLO_FIRMY)"))
+            .Execute();
+    };
+    EXPECT_TRUE(RefusalOf(bob, save).contains(QStringLiteral("GLO_FIRMY")));
+
+    FirebirdServer& server = FirebirdServer::Shared();
+    qputenv("KIS_SYSTEM_PASSWORD", server.AdminPassword().toUtf8());
+    const auto forget = qScopeGuard([] { qunsetenv("KIS_SYSTEM_PASSWORD"); });
+    kestrovan::TKestrovanHost administrator({ProgramDir(), start.DataFolder(), start.IniFile()});
+    WhenLoginAsks(QStringLiteral("SPRAVA"), PasswordOf(QStringLiteral("SPRAVA")));
+    ASSERT_TRUE(administrator.Start()) << shown.texts.join(u'\n').toStdString();
+    TfrmMain* main = administrator.MainWindow();
+    main->showMaximized();
+    main->findChild<QAction*>(QStringLiteral("actServerAdministration"))->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_NE(main->MdiArea()->activeSubWindow(), nullptr) << shown.texts.join(u'\n').toStdString();
+    main->resize(1366, 768);
+    main->MdiArea()->activeSubWindow()->showMaximized();
+    QWidget* window = main->MdiArea()->activeSubWindow()->widget();
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    QTreeWidgetItem* connections =
+        TreeItem(tree, [](const QString& text) { return text == QStringLiteral("Připojení k databázím"); });
+    ASSERT_NE(connections, nullptr);
+    tree->setCurrentItem(connections);
+    QCoreApplication::processEvents();
+    connections =
+        TreeItem(tree, [](const QString& text) { return text == QStringLiteral("Připojení k databázím"); });
+    ASSERT_NE(connections, nullptr);
+    QTreeWidgetItem* company = nullptr;
+    for (int i = 0; i < connections->childCount(); ++i)
+        if (connections->child(i)->text(0) == Company)
+            company = connections->child(i);
+    ASSERT_NE(company, nullptr);
+    tree->setCurrentItem(company);
+    QCoreApplication::processEvents();
+
+    // Her connection, with its user and its start, among the others.
+    auto* grid = window->findChild<kis::ui::Grid*>(QStringLiteral("gridObjects"));
+    ASSERT_NE(grid, nullptr);
+    QStringList users;
+    QString aliceStarted;
+    for (int row = 0; row < grid->SourceModel()->rowCount(); ++row) {
+        users << grid->SourceModel()->index(row, 2).data().toString();
+        if (users.last() == QStringLiteral("ALICE"))
+            aliceStarted = grid->SourceModel()->index(row, 3).data().toString();
+    }
+    EXPECT_TRUE(users.contains(QStringLiteral("BOB"))) << users.join(u',').toStdString();
+    ASSERT_EQ(users.count(QStringLiteral("ALICE")), 1) << users.join(u',').toStdString();
+    EXPECT_TRUE(aliceStarted.startsWith(QDate::currentDate().toString(QStringLiteral("d.M.yyyy "))))
+        << aliceStarted.toStdString();
+    ClickRow(grid->View(), 2, QStringLiteral("ALICE"));
+    SaveArtifact(*main, QStringLiteral("administrace-server-connections.png"));
+    QString asked;
+    WhenModal([&asked](QWidget* question) {
+        if (auto* text = question->findChild<QLabel*>(QStringLiteral("Message")))
+            asked = text->text();
+        question->findChild<QAbstractButton*>(QStringLiteral("Yes"))->click();
+    });
+    auto* links = window->findChild<QTreeWidget*>(QStringLiteral("nbActions"));
+    QTreeWidgetItem* end =
+        TreeItem(links, [](const QString& text) { return text == QStringLiteral("Ukončit připojení"); });
+    ASSERT_NE(end, nullptr);
+    QTest::mouseClick(links->viewport(), Qt::LeftButton, {}, links->visualItemRect(end).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.startsWith(
+        QStringLiteral("Opravdu chcete ukončit připojení uživatele \"ALICE\" k databázi \"")))
+        << asked.toStdString();
+    EXPECT_EQ(shown.texts, QStringList());
+
+    // Her connection is gone, and with it her reservation.
+    EXPECT_EQ(RefusalOf(bob, save), QString());
+    EXPECT_THROW(
+        kis::fb::Statement(*alice, *reservation, QStringLiteral("SELECT 1 FROM RDB$DATABASE")).Execute(),
+        kis::fb::Error);
+    main->close();
 }
