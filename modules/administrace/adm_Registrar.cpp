@@ -25,6 +25,7 @@
 #include "forms/adm_frm_ReportExplorer.h"
 #include "objects/ao_Books.h"
 #include "objects/ao_Companies.h"
+#include "objects/ao_Connections.h"
 #include "objects/ao_DBSettings.h"
 #include "objects/ao_DatabaseRoot.h"
 #include "objects/ao_Infos.h"
@@ -96,6 +97,9 @@ std::vector<AdminObjectRegistration> AdminObjects()
         {&TaoUser::staticMetaObject, &TaoUsers::staticMetaObject},
         {&TaoGroups::staticMetaObject, &TaoUsersGroups::staticMetaObject},
         {&TaoGroup::staticMetaObject, &TaoGroups::staticMetaObject},
+        {&TaoConnections::staticMetaObject, &TaoServer::staticMetaObject},
+        {&TaoDatabaseConnections::staticMetaObject, &TaoConnections::staticMetaObject},
+        {&TaoConnection::staticMetaObject, &TaoDatabaseConnections::staticMetaObject},
         // The tree of the company database the program is connected to.
         {&TaoDatabaseRoot::staticMetaObject, nullptr},
         {&TaoBookTypes::staticMetaObject, &TaoDatabaseRoot::staticMetaObject},

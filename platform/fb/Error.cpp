@@ -108,8 +108,10 @@ bool Error::IsMissingDatabase() const
 
 bool Error::IsLockConflict() const
 {
-    // A row locked by another transaction (SELECT ... WITH LOCK) reports a read conflict.
-    return HasCode(gds::LockConflict) ||
+    // A row locked by another transaction (SELECT ... WITH LOCK) reports a read conflict; a lock
+    // waited for in vain (lock_timeout) reports the time-out.
+    constexpr std::intptr_t LockTimeout = 335544510;
+    return HasCode(gds::LockConflict) || HasCode(LockTimeout) ||
            (HasCode(gds::Deadlock) && (HasCode(gds::UpdateConflict) || HasCode(gds::ReadConflict)));
 }
 

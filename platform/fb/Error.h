@@ -58,7 +58,8 @@ public:
     bool HasCode(std::intptr_t code) const;
     bool IsEngineError() const { return !m_codes.empty(); }
 
-    // A row-lock conflict: 335544345, or 335544336 together with 335544451 or 335545096.
+    // A row-lock conflict: 335544345, or 335544336 together with 335544451 or 335545096; or a lock
+    // waited for in vain (335544510).
     bool IsLockConflict() const;
     // The engine (or the server) found no database file of the name it was given.
     bool IsMissingDatabase() const;

@@ -201,7 +201,7 @@ void EventListener::Deliver(int index, const QByteArray& counts)
         return; // cancelled meanwhile
     block.released = false;
 
-    QList<QPair<QString, int>> fired;
+    Counts fired;
     qsizetype pos = 1;
     for (const QString& name : block.names) {
         const auto length = static_cast<unsigned char>(block.buffer[pos]);
@@ -220,42 +220,52 @@ void EventListener::Deliver(int index, const QByteArray& counts)
     if (!m_database.IsConnected())
         return; // the attachment went away while this delivery waited
     Queue(block);
-    if (!report)
-        return;
-    for (const auto& [name, count] : fired)
-        Report(name, count);
+    if (report && !fired.isEmpty())
+        Report(fired);
 }
 
-void EventListener::Report(const QString& name, int count)
+void EventListener::Report(const Counts& fired)
 {
     if (m_interval <= 0) {
-        emit EventReceived(name, count);
+        Emit(fired);
         return;
     }
-    Pace& pace = m_paces[name];
     const qint64 now = m_clock.elapsed();
-    if (pace.HeldBack == 0 && (pace.Reported < 0 || now - pace.Reported >= m_interval)) {
-        pace.Reported = now;
-        emit EventReceived(name, count);
-        return;
+    Counts due;
+    QStringList reportedNow; // the paces of this delivery's events that go out at once
+    for (const auto& [name, count] : fired) {
+        const QString key = m_pacing == Pacing::AllEvents ? QString() : name;
+        Pace& pace = m_paces[key];
+        const bool quiet =
+            pace.HeldBack.isEmpty() && (pace.Reported < 0 || now - pace.Reported >= m_interval);
+        if (quiet || reportedNow.contains(key)) {
+            pace.Reported = now;
+            reportedNow.append(key);
+            due.append({name, count});
+            continue;
+        }
+        const auto held = std::find_if(pace.HeldBack.begin(), pace.HeldBack.end(),
+                                       [&name](const auto& entry) { return entry.first == name; });
+        if (held != pace.HeldBack.end())
+            held->second += count;
+        else
+            pace.HeldBack.append({name, count});
+        if (!m_heldBack.isActive())
+            m_heldBack.start(static_cast<int>(std::max<qint64>(0, pace.Reported + m_interval - now)));
     }
-    pace.HeldBack += count;
-    if (!m_heldBack.isActive())
-        m_heldBack.start(static_cast<int>(std::max<qint64>(0, pace.Reported + m_interval - now)));
+    Emit(due);
 }
 
 void EventListener::ReportHeldBack()
 {
     const qint64 now = m_clock.elapsed();
     qint64 next = -1;
-    QList<QPair<QString, int>> due;
-    for (auto it = m_paces.begin(); it != m_paces.end(); ++it) {
-        Pace& pace = it.value();
-        if (pace.HeldBack == 0)
+    Counts due;
+    for (Pace& pace : m_paces) {
+        if (pace.HeldBack.isEmpty())
             continue;
         if (now - pace.Reported >= m_interval) {
-            due.append({it.key(), pace.HeldBack});
-            pace.HeldBack = 0;
+            due.append(std::exchange(pace.HeldBack, {}));
             pace.Reported = now;
         } else {
             const qint64 wait = pace.Reported + m_interval - now;
@@ -264,13 +274,25 @@ void EventListener::ReportHeldBack()
     }
     if (next >= 0)
         m_heldBack.start(static_cast<int>(next));
+    Emit(due);
+}
+
+void EventListener::Emit(const Counts& due)
+{
+    if (due.isEmpty())
+        return;
     // A listener may cancel or destroy this one while it is told.
     const QPointer<EventListener> alive(this);
+    QStringList names;
     for (const auto& [name, count] : due) {
         if (!alive)
             return;
         emit EventReceived(name, count);
+        if (!names.contains(name))
+            names.append(name);
     }
+    if (alive)
+        emit EventsReceived(names);
 }
 
 } // namespace kis::fb

@@ -30,29 +30,46 @@ public:
     bool IsActive() const;
     // Stops listening; later events are not reported.
     void Cancel();
-    // Reports each event at most once in `milliseconds`, however often it is posted: the first
-    // arrival after a quiet while at once, the later ones together when the while has passed, so
-    // the last change is always reported. 0 (the default) reports every delivery.
-    void SetMinimalInterval(int milliseconds) { m_interval = milliseconds; }
+    // Whether the pace is kept for each event apart or for all events of the listener together.
+    enum class Pacing
+    {
+        EachEvent,
+        AllEvents
+    };
+    // Reports each event (or, with AllEvents, any event) at most once in `milliseconds`, however
+    // often it is posted: the first arrival after a quiet while at once, the later ones together
+    // when the while has passed, so the last change is always reported. 0 (the default) reports
+    // every delivery.
+    void SetMinimalInterval(int milliseconds, Pacing pacing = Pacing::EachEvent)
+    {
+        m_interval = milliseconds;
+        m_pacing = pacing;
+    }
 
 signals:
     // `count` is how many times the event was posted (and committed) since the last delivery.
     void EventReceived(const QString& name, int count);
+    // After the EventReceived of one report: the names it reported, each once.
+    void EventsReceived(const QStringList& names);
 
 private:
     class Callback;
     struct Block;
     void Deliver(int block, const QByteArray& counts);
     void Queue(Block& block);
-    void Report(const QString& name, int count);
+    using Counts = QList<QPair<QString, int>>;
+    // Reports what one delivery brought, as far as the pace lets it.
+    void Report(const Counts& fired);
     // Reports the events held back whose while has passed.
     void ReportHeldBack();
+    void Emit(const Counts& due);
 
-    // Of an event held back: when it was last reported (on m_clock) and how often it came since.
+    // Of the events paced together (one event, or all of them): when they were last reported (on
+    // m_clock), and which came since, how often.
     struct Pace
     {
         qint64 Reported = -1;
-        int HeldBack = 0;
+        Counts HeldBack;
     };
     // Lets go of the fired requests of every listener on the attachment; their deliveries follow.
     static void ReleaseFired(const Attachment& database);
@@ -61,6 +78,7 @@ private:
     QStringList m_names;
     std::vector<std::unique_ptr<Block>> m_blocks;
     int m_interval = 0;
+    Pacing m_pacing = Pacing::EachEvent;
     QElapsedTimer m_clock;
     QHash<QString, Pace> m_paces;
     QTimer m_heldBack;

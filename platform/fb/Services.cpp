@@ -1,9 +1,16 @@
 #include "Services.h"
 
 #include "Attachment.h"
+#include "Statement.h"
 #include "Status.h"
+#include "Transaction.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <ibase.h>
+
+#include <optional>
 
 namespace kis::fb {
 
@@ -203,15 +210,82 @@ void Services::BringOnline(const QString& database) const
     ServiceConnection(m_params).Run(spb.get(), {});
 }
 
-QStringList Services::AttachedUsers(const QString& database) const
+void Services::AttachTo(Attachment& attachment, const QString& database) const
 {
-    Attachment attachment;
     ConnectionParams params;
     params.Database = Attachment::ConnectionString(m_params.Server, m_params.Port, database);
     params.User = m_params.User;
     params.Password = m_params.Password;
     attachment.Attach(params);
+}
+
+QStringList Services::AttachedUsers(const QString& database) const
+{
+    Attachment attachment;
+    AttachTo(attachment, database);
     return attachment.AttachedUsers();
+}
+
+namespace {
+
+// Each transaction reads the monitoring tables as they stand at its start.
+std::vector<ServerAttachment> ReadAttachments(Attachment& attachment, std::optional<qint64> id = {})
+{
+    Transaction transaction(attachment, {"read", "read_committed", "rec_version", "nowait"});
+    transaction.Start();
+    Statement select(attachment, transaction,
+                     QStringLiteral("SELECT MON$ATTACHMENT_ID, MON$USER, MON$TIMESTAMP, MON$REMOTE_ADDRESS, "
+                                    "MON$REMOTE_PROCESS FROM MON$ATTACHMENTS "
+                                    "WHERE MON$SYSTEM_FLAG = 0 AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION%1 "
+                                    "ORDER BY MON$TIMESTAMP, MON$ATTACHMENT_ID")
+                         .arg(id ? QStringLiteral(" AND MON$ATTACHMENT_ID = :ID") : QString()));
+    if (id)
+        select.SetParam(QStringLiteral("ID"), Variant(*id));
+    select.Execute();
+    std::vector<ServerAttachment> attachments;
+    while (select.Fetch()) {
+        ServerAttachment read;
+        read.ID = select.Value(0).AsInt64();
+        read.User = select.Value(1).AsString().trimmed();
+        read.Started = select.Value(2).AsDateTime();
+        read.RemoteAddress = select.IsNull(3) ? QString() : select.Value(3).AsString().trimmed();
+        read.RemoteProcess = select.IsNull(4) ? QString() : select.Value(4).AsString().trimmed();
+        attachments.push_back(std::move(read));
+    }
+    transaction.Commit();
+    return attachments;
+}
+
+} // namespace
+
+std::vector<ServerAttachment> Services::Attachments(const QString& database) const
+{
+    Attachment attachment;
+    AttachTo(attachment, database);
+    return ReadAttachments(attachment);
+}
+
+bool Services::EndAttachment(const QString& database, qint64 id, int waitSeconds) const
+{
+    Attachment attachment;
+    AttachTo(attachment, database);
+    {
+        Transaction transaction(attachment, {"write", "read_committed", "rec_version", "nowait"});
+        transaction.Start();
+        Statement end(attachment, transaction,
+                      QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"));
+        end.SetParam(QStringLiteral("ID"), Variant(id));
+        end.Execute();
+        transaction.Commit();
+    }
+    // The engine ends the attachment on its own time; its locks go with it.
+    const QDeadlineTimer deadline(waitSeconds * 1000);
+    while (!ReadAttachments(attachment, id).empty()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
 }
 
 ServerVersionInfo Services::VersionInfo() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,8 @@
 #include <vector>
 
 namespace kis::fb {
+
+class Attachment;
 
 // What the engine tells of itself.
 struct ServerVersionInfo
@@ -22,6 +25,16 @@ struct ServerDatabaseInfo
     int Attachments = 0;
     int DatabaseCount = 0;
     QStringList Databases; // in the order the engine reports them
+};
+
+// A connection to a database, as the engine's monitoring tables tell its system administrator.
+struct ServerAttachment
+{
+    qint64 ID = 0;
+    QString User;
+    QDateTime Started;
+    QString RemoteAddress; // empty for a connection of the server's own machine without a network
+    QString RemoteProcess;
 };
 
 // A login of the engine's security database with the names kept beside it.
@@ -77,6 +90,12 @@ public:
     void BringOnline(const QString& database) const;
     // The user names of the attachments to the database (one attachment of our own included).
     QStringList AttachedUsers(const QString& database) const;
+    // The users' attachments to the database, the oldest first (the engine's own and the one that
+    // asks left out).
+    std::vector<ServerAttachment> Attachments(const QString& database) const;
+    // Ends the attachment of that ID: the engine rolls its work back and lets go of its locks.
+    // Returns once it is gone, or after `waitSeconds` when it is not (false then).
+    bool EndAttachment(const QString& database, qint64 id, int waitSeconds = 10) const;
 
     ServerVersionInfo VersionInfo() const;
     ServerDatabaseInfo DatabaseInfo() const;
@@ -93,6 +112,9 @@ public:
     void DeleteUser(const QString& userName) const;
 
 private:
+    // A connection to the database under the services' account.
+    void AttachTo(Attachment& attachment, const QString& database) const;
+
     ServiceParams m_params;
 };
 

@@ -30,6 +30,7 @@ QStringList Codes(const TacBooks& books)
 class TacBooksTest : public ::testing::Test
 {
 protected:
+    UnpacedEvents unpaced;
     void SetUp() override
     {
         GrantTestUsers(db);

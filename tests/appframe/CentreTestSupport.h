@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 
 #include "appframe/db/ac_DBComponents.h"
+#include "appframe/db/ac_DBEvents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
 #include "appframe/runtime/ac_Logger.h"
 
@@ -75,4 +76,18 @@ public:
 
 private:
     TacLogger m_logger;
+};
+
+// While one lives, models hear every delivery of their events at once: for tests of what the events
+// bring, not of their pace.
+class UnpacedEvents
+{
+public:
+    UnpacedEvents() : m_previous(EventRereadInterval()) { SetEventRereadInterval(0); }
+    ~UnpacedEvents() { SetEventRereadInterval(m_previous); }
+    UnpacedEvents(const UnpacedEvents&) = delete;
+    UnpacedEvents& operator=(const UnpacedEvents&) = delete;
+
+private:
+    int m_previous;
 };

@@ -49,6 +49,7 @@ QStringList DatabaseNames(const TacCompany& company)
 class TacCompaniesTest : public ::testing::Test
 {
 protected:
+    UnpacedEvents unpaced;
     void SetUp() override
     {
         kis::test::GrantRoles(db, QStringLiteral("SPRAVCE"),

@@ -3,7 +3,9 @@
 #include "appframe/runtime/ac_Logger.h"
 #include "zip/Zip.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +76,33 @@ TEST_F(LoggerTest, RotatesOnlyAFileLargerThanOneMebibyteIntoTheNextFreeArchiveNa
         }
     }
     EXPECT_EQ(ReadFile(BackupPath(base + QStringLiteral(".zip"))), QByteArray("old"));
+}
+
+// Past its bound (20 archives, as the README says) the folder keeps the newest archives: the one
+// just made and the latest earlier ones; older archives go, and what else lies in the folder stays.
+TEST_F(LoggerTest, TheBackupsKeepTheNewestArchivesOnly)
+{
+    const int bound = 20;
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList older;
+    for (int age = 1; age <= bound + 2; ++age) {
+        const QString name = QStringLiteral("AppLog_1.1.2020_%1.zip").arg(age);
+        WriteFile(BackupPath(name), "old");
+        QFile archive(BackupPath(name));
+        ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(archive.setFileTime(now.addDays(-age), QFileDevice::FileModificationTime));
+        older << name;
+    }
+    WriteFile(BackupPath(QStringLiteral("poznamky.txt")), "mine");
+    WriteFile(LogPath(), QByteArray(TacLogger::MaxLogSize + 1, 'x'));
+
+    MakeLogger();
+    const QStringList kept =
+        QDir(BackupPath({})).entryList({QStringLiteral("AppLog_*.zip")}, QDir::Files, QDir::Time);
+    ASSERT_EQ(kept.size(), bound);
+    EXPECT_EQ(kept[0], TacLogger::LogBackupBaseName(QDate::currentDate()) + QStringLiteral(".zip"));
+    EXPECT_EQ(kept.mid(1), older.mid(0, bound - 1));
+    EXPECT_TRUE(QFile::exists(BackupPath(QStringLiteral("poznamky.txt"))));
 }
 
 TEST_F(LoggerTest, TheLogAndItsArchivesAreReadableByTheirOwnerOnly)

@@ -33,6 +33,7 @@ QStringList SegmentNames(const TacPeriod& period)
 class TacPeriodsTest : public ::testing::Test
 {
 protected:
+    UnpacedEvents unpaced;
     void SetUp() override
     {
         GrantTestUsers(db);

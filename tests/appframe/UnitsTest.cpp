@@ -28,6 +28,7 @@ QStringList Codes(const std::vector<TacUnit*>& units)
 class TacUnitsTest : public ::testing::Test
 {
 protected:
+    UnpacedEvents unpaced;
     void SetUp() override
     {
         GrantTestUsers(db);

@@ -8,6 +8,7 @@
 #include "appframe/db/ac_DBCache.h"
 #include "appframe/db/ac_DBUtils.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_LockedWrites.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/db/ac_SelectProc.h"
 #include "appframe/models/ac_Books.h"
@@ -34,6 +35,9 @@ const QString AdministrationRefused = QStringLiteral("Neoprávněný přístup d
 const QString CannotConnectSettings = QStringLiteral("Nepodařilo se připojit k databázi nastavení!");
 const QString CannotConnectBase = QStringLiteral("Nepodařilo se připojit k datové databázi!");
 const QString ApplicationEnds = QStringLiteral("Aplikace bude nyní ukončena.");
+const QString LoginRecordLocked = QStringLiteral(
+    "Databázi nastavení právě zamyká jiný uživatel, a tak se neuložil záznam o tomto přihlášení. "
+    "Přihlášení pokračuje a nic dalšího se neztratilo.");
 const QString ExclusiveUse =
     QStringLiteral("%1 databáze je připojena pro výhradní připojení. To může být způsobeno tím, že převod "
                    "databáze na novou verzi "
@@ -302,24 +306,22 @@ bool TacAppCentre::ConnectSettings(const QString& server, const QString& user, c
         d->connectedToSettings = true;
         LoadSettingsBelongsToSettings();
 
+        if (!WriteUnlessLocked(*d->settingsDatabase, QStringLiteral("Záznam o přihlášení"),
+                               [this](TacTransaction& transaction) {
+                                   TacStoredProc log(this);
+                                   log.SetTransaction(&transaction);
+                                   log.SetStoredProcName(QStringLiteral("P_CONNECTIONS_INSERT"));
+                                   log.ParamByName(QStringLiteral("AID_COMPANY"))
+                                       .SetValue(d->companyID == -1 ? kis::Variant::Null()
+                                                                    : kis::Variant(d->companyID));
+                                   log.ExecProc();
+                               }))
+            acInformationMessage(LoginRecordLocked);
+        // What the login read through the database's own transaction (the user's roles, the version)
+        // must not stay a snapshot that later reads of the program list would see.
         TacTransaction* transaction = d->settingsDatabase->DefaultTransaction();
-        if (!IsTransactionActive(this, transaction, {}, false))
-            return false;
-        try {
-            if (!transaction->InTransaction())
-                transaction->StartTransaction();
-            TacStoredProc log(this);
-            log.SetTransaction(transaction);
-            log.SetStoredProcName(QStringLiteral("P_CONNECTIONS_INSERT"));
-            log.ParamByName(QStringLiteral("AID_COMPANY"))
-                .SetValue(d->companyID == -1 ? kis::Variant::Null() : kis::Variant(d->companyID));
-            log.ExecProc();
+        if (transaction && transaction->InTransaction())
             transaction->Commit();
-        } catch (...) {
-            if (transaction->InTransaction())
-                transaction->Rollback();
-            throw;
-        }
         return true;
     } catch (const std::exception& error) {
         ReportError(error, CannotConnectSettings);

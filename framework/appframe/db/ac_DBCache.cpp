@@ -3,6 +3,7 @@
 #include "fb/SqlText.h"
 
 #include "ac_DBComponents.h"
+#include "ac_DBEvents.h"
 #include "ac_Query.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_WindowMessages.h"
@@ -19,10 +20,6 @@
 namespace data = kis::data;
 
 namespace {
-
-// However many events of an object arrive, it is read again at most once in this while: the first
-// event after a quiet while at once, the rest together at its end, so the last change is shown.
-constexpr int RereadInterval = 3000;
 
 QString SqliteType(data::FieldType type)
 {
@@ -196,10 +193,12 @@ void TacDBCache::RegisterEvents()
     m_events.reset();
     if (m_eventNames.isEmpty() || !m_database.Connected())
         return;
-    m_events = std::make_unique<kis::fb::EventListener>(m_database, m_eventNames);
-    m_events->SetMinimalInterval(RereadInterval);
-    connect(m_events.get(), &kis::fb::EventListener::EventReceived, this,
-            [this](const QString& name, int) { DatabaseEvent(name); });
+    // Each object keeps its own pace: a flood of one object's events leaves the others current.
+    m_events = ListenForRereads(m_database, m_eventNames, kis::fb::EventListener::Pacing::EachEvent, this,
+                                [this](const QStringList& names) {
+                                    for (const QString& name : names)
+                                        DatabaseEvent(name);
+                                });
 }
 
 void TacDBCache::AddDatabaseObject(const QString& objectName, const QString& select)

@@ -1,5 +1,7 @@
 #include "ac_DBComponents.h"
 
+#include "ac_DBEvents.h"
+
 #include "fb/SqlText.h"
 
 #include "ac_DBCache.h"
@@ -131,7 +133,7 @@ QString GetExpandedSQL(const QString& statement, const fb::Statement& prepared, 
 
 void WriteDBLog(TacLogger* logger, bool dbCommandsGroup, const std::function<QString()>& line)
 {
-    if (!logger || !logger->Options().DBLogs())
+    if (!logger || !logger->Options().DBLogs() || TacDBLogSilence::Active())
         return;
     try {
         std::optional<TacLoggerGroupScope> group;

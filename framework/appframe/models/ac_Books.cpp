@@ -553,7 +553,7 @@ void TacBooks::ListenToEvents()
 {
     m_events.reset();
     m_events = ListenToDatabaseEvents(m_transaction, EventNames(), this,
-                                      [this](const QString& name) { DBEventAlert(name); });
+                                      [this](const QStringList& names) { DBEventAlert(names); });
 }
 
 TacTransaction* TacBooks::StartedTransaction()
@@ -701,18 +701,21 @@ bool TacBooks::MergeTypes(std::vector<std::unique_ptr<TacBookType>> read)
            changed;
 }
 
-void TacBooks::DBEventAlert(const QString& eventName)
+void TacBooks::DBEventAlert(const QStringList& eventNames)
 {
     if (m_destroying || !m_active)
         return;
-    const QString table = GetIBEventRecord(eventName).TableName;
-    if (table == DetailsTable) {
+    QStringList tables;
+    for (const QString& eventName : eventNames)
+        tables << GetIBEventRecord(eventName).TableName;
+    if (tables.contains(DetailsTable)) {
         // Details are read again when next needed; nobody is told.
         for (const auto& book : m_books)
             book->MarkDetailsStale();
-        return;
     }
-    if (table != BooksTable && table != TypesTable)
+    const bool books = tables.contains(BooksTable);
+    const bool types = tables.contains(TypesTable);
+    if (!books && !types)
         return;
     if (!IsTransactionActive(this, m_transaction, Text(appframeStrings::EBooksReadError), false))
         return;
@@ -724,10 +727,10 @@ void TacBooks::DBEventAlert(const QString& eventName)
             m_transaction->Commit();
         m_transaction->StartTransaction();
         // Whatever the kind of change, the table is read and brought in line.
-        if (table == BooksTable)
+        if (books)
             changed = MergeBooks(ReadBooks());
-        else
-            changed = MergeTypes(ReadTypes(m_typesReader->objectName()));
+        if (types)
+            changed = MergeTypes(ReadTypes(m_typesReader->objectName())) || changed;
         m_transaction->Commit();
     } catch (const std::exception& error) {
         RollbackQuietly(m_transaction);

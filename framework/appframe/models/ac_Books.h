@@ -288,7 +288,7 @@ private:
 
     void Activate();
     void ListenToEvents();
-    void DBEventAlert(const QString& eventName);
+    void DBEventAlert(const QStringList& eventNames);
     std::vector<BookRow> ReadBooks();
     // Each answers whether it changed memory.
     bool MergeBooks(const std::vector<BookRow>& rows);

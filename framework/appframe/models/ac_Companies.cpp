@@ -291,7 +291,7 @@ void TacCompanies::ListenToEvents()
 {
     m_events.reset();
     m_events = ListenToDatabaseEvents(m_transaction, EventNames(), this,
-                                      [this](const QString& name) { DBEventAlert(name); });
+                                      [this](const QStringList& names) { DBEventAlert(names); });
 }
 
 void TacCompanies::SetActive(bool active)
@@ -411,25 +411,29 @@ void TacCompanies::RunWhileRegistering(const std::function<void()>& work)
     m_registering = true;
     const auto heard = qScopeGuard([this] {
         m_registering = false;
-        for (const QString& event : std::exchange(m_eventsWhileRegistering, {}))
+        if (!m_eventsWhileRegistering.isEmpty())
             QMetaObject::invokeMethod(
-                this, [this, event] { DBEventAlert(event); }, Qt::QueuedConnection);
+                this, [this, events = std::exchange(m_eventsWhileRegistering, {})] { DBEventAlert(events); },
+                Qt::QueuedConnection);
     });
     // Building takes a while: the windows keep painting meanwhile.
     RunResponsively(work);
 }
 
-void TacCompanies::DBEventAlert(const QString& eventName)
+void TacCompanies::DBEventAlert(const QStringList& eventNames)
 {
     if (!m_active)
         return;
     if (m_registering) {
-        if (!m_eventsWhileRegistering.contains(eventName))
-            m_eventsWhileRegistering << eventName;
+        for (const QString& eventName : eventNames)
+            if (!m_eventsWhileRegistering.contains(eventName))
+                m_eventsWhileRegistering << eventName;
         return;
     }
-    const QString table = GetIBEventRecord(eventName).TableName;
-    if (table != CompanyTable && table != DatabaseTable)
+    if (std::none_of(eventNames.begin(), eventNames.end(), [](const QString& eventName) {
+            const QString table = GetIBEventRecord(eventName).TableName;
+            return table == CompanyTable || table == DatabaseTable;
+        }))
         return;
     if (!IsTransactionActive(this, m_transaction, Text(appframeStrings::ECompanyReadError), false))
         return;

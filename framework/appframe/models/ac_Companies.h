@@ -195,7 +195,7 @@ private:
     bool MergeCompanies(const std::vector<CompanyRow>& rows);
     bool MergeDatabases(const std::vector<DatabaseRow>& rows);
     void ListenToEvents();
-    void DBEventAlert(const QString& eventName);
+    void DBEventAlert(const QStringList& eventNames);
     void RollbackQuietly() noexcept;
     // Runs the slow part of a write whose registration waits uncommitted in the transaction; an
     // event arriving meanwhile is read once it is over, so that it commits nothing early.

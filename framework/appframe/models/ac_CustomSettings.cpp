@@ -3,6 +3,7 @@
 #include "appframe/appframeStrings.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_ErrorDisplay.h"
+#include "appframe/db/ac_LockedWrites.h"
 #include "appframe/ui/ac_WaitCursor.h"
 
 using kis::Variant;
@@ -362,7 +363,10 @@ void TacCustomSettings::Save()
     if (!ReadyToSave())
         return;
     try {
-        WriteModified();
+        // Another user's lock of the table (any user may reserve it) holds a save back a short while
+        // at most; what it keeps out stays modified, and the next save writes it.
+        WriteUnlessLocked(*m_transaction->DefaultDatabase(), QStringLiteral("Nastavení \"%1\"").arg(m_domain),
+                          [this](TacTransaction& transaction) { WriteModified(transaction); });
     } catch (const std::exception& error) {
         SaveFailed(error);
     }
@@ -370,30 +374,31 @@ void TacCustomSettings::Save()
 
 void TacCustomSettings::SaveOrRaise()
 {
-    if (ReadyToSave())
-        WriteModified();
-}
-
-void TacCustomSettings::WriteModified()
-{
-    TacSQLWaitCursor cursor;
-    TacSQL query(this);
-    query.setObjectName(QStringLiteral("qSave"));
+    if (!ReadyToSave())
+        return;
     try {
         StartTransaction();
-        query.SetTransaction(m_transaction);
-        query.SetSQL(m_statements.Write);
-        query.Prepare();
-        for (const auto& setting : m_items) {
-            if (!setting->Modified())
-                continue;
-            BindSetting(query, FullName(setting->Name()), *setting);
-            query.ExecQuery();
-        }
+        WriteModified(*m_transaction);
         m_transaction->Commit();
     } catch (const std::exception&) {
         RollbackQuietly();
         throw;
+    }
+}
+
+void TacCustomSettings::WriteModified(TacTransaction& transaction)
+{
+    TacSQLWaitCursor cursor;
+    TacSQL query(this);
+    query.setObjectName(QStringLiteral("qSave"));
+    query.SetTransaction(&transaction);
+    query.SetSQL(m_statements.Write);
+    query.Prepare();
+    for (const auto& setting : m_items) {
+        if (!setting->Modified())
+            continue;
+        BindSetting(query, FullName(setting->Name()), *setting);
+        query.ExecQuery();
     }
 }
 

@@ -152,8 +152,8 @@ private:
     void Load();
     // The checks of a save; False while the database is disconnected.
     bool ReadyToSave() const;
-    // Writes the modified items in one transaction, rolled back when one fails.
-    void WriteModified();
+    // Writes the modified items in the transaction (which its caller ends).
+    void WriteModified(TacTransaction& transaction);
     // Saves the pending changes where they belong, then loads again after `change`.
     template <typename Change> void ReloadAfter(Change change);
 

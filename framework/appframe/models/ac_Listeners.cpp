@@ -1,8 +1,7 @@
 #include "ac_Listeners.h"
 
 #include "appframe/db/ac_DBComponents.h"
-
-#include "fb/Events.h"
+#include "appframe/db/ac_DBEvents.h"
 
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -54,13 +53,12 @@ void TacListenerList::ForEach(const char* signature, const std::function<bool(QO
 
 std::unique_ptr<kis::fb::EventListener> ListenToDatabaseEvents(const TacTransaction* transaction,
                                                                const QStringList& names, QObject* context,
-                                                               std::function<void(const QString&)> alert)
+                                                               std::function<void(const QStringList&)> alert)
 {
     TacDatabase* database = transaction ? transaction->DefaultDatabase() : nullptr;
     if (!database || !database->Connected())
         return nullptr;
-    auto events = std::make_unique<kis::fb::EventListener>(*database, names);
-    QObject::connect(events.get(), &kis::fb::EventListener::EventReceived, context,
-                     [alert = std::move(alert)](const QString& name, int) { alert(name); });
-    return events;
+    // The events of a model's tables end in one re-read of the model: they keep one pace.
+    return ListenForRereads(*database, names, kis::fb::EventListener::Pacing::AllEvents, context,
+                            std::move(alert));
 }

@@ -44,8 +44,10 @@ private:
 // Whether the object's class has an invokable method of the signature ("Name(QObject*)").
 bool HasInvokable(const QObject* object, const char* signature);
 
-// Listens to the database events of the transaction's default database; each event is handed to
-// `alert` by name on the context's thread. None when that database is not connected.
+// Listens to the database events of the transaction's default database for a model that re-reads
+// on them: the names that arrived are handed to `alert` together on the context's thread, at most
+// once in a few seconds however many events of any of the names arrive (the last change is always
+// handed on). None when that database is not connected.
 std::unique_ptr<kis::fb::EventListener> ListenToDatabaseEvents(const TacTransaction* transaction,
                                                                const QStringList& names, QObject* context,
-                                                               std::function<void(const QString&)> alert);
+                                                               std::function<void(const QStringList&)> alert);

@@ -15,6 +15,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -324,7 +325,7 @@ void TacPeriods::ListenToEvents()
         names << QString::fromLatin1(name);
     m_events.reset();
     m_events = ListenToDatabaseEvents(m_transaction, names, this,
-                                      [this](const QString& name) { DBEventAlert(name); });
+                                      [this](const QStringList& names) { DBEventAlert(names); });
 }
 
 TacTransaction* TacPeriods::StartedTransaction()
@@ -484,9 +485,11 @@ void TacPeriods::RemovePeriodAt(int index)
     m_periods.erase(m_periods.begin() + index);
 }
 
-void TacPeriods::DBEventAlert(const QString& eventName)
+void TacPeriods::DBEventAlert(const QStringList& eventNames)
 {
-    if (m_destroying || !m_active || m_changing || PeriodEventToIndex(eventName) < 0)
+    if (m_destroying || !m_active || m_changing ||
+        std::none_of(eventNames.begin(), eventNames.end(),
+                     [](const QString& name) { return PeriodEventToIndex(name) >= 0; }))
         return;
     TacHourGlassCursor cursor;
     if (!IsTransactionActive(this, m_transaction, Text(appframeStrings::EPeriodsReadError), false))

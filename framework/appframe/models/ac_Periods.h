@@ -210,7 +210,7 @@ private:
     void Activate();
     void Deactivate();
     void ListenToEvents();
-    void DBEventAlert(const QString& eventName);
+    void DBEventAlert(const QStringList& eventNames);
     std::vector<PeriodRow> ReadPeriods();
     std::vector<SegmentRow> ReadSegments();
     // Each answers whether it changed memory.

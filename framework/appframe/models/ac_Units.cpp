@@ -293,7 +293,7 @@ void TUnitsSettings::SetTransaction(TacTransaction* transaction)
     m_transaction = transaction;
     if (m_active)
         m_events = ListenToDatabaseEvents(m_transaction, {QStringLiteral("UNITS_SETTINGS_CHANGE")}, this,
-                                          [this](const QString& name) { DBEventAlert(name); });
+                                          [this](const QStringList& names) { DBEventAlert(names); });
 }
 
 void TUnitsSettings::SetActive(bool active)
@@ -307,7 +307,7 @@ void TUnitsSettings::SetActive(bool active)
         return;
     }
     m_events = ListenToDatabaseEvents(m_transaction, {QStringLiteral("UNITS_SETTINGS_CHANGE")}, this,
-                                      [this](const QString& name) { DBEventAlert(name); });
+                                      [this](const QStringList& names) { DBEventAlert(names); });
     m_active = true;
     Refresh();
     ChangeProc();
@@ -390,10 +390,10 @@ void TUnitsSettings::ChangeProc()
     });
 }
 
-void TUnitsSettings::DBEventAlert(const QString& eventName)
+void TUnitsSettings::DBEventAlert(const QStringList& eventNames)
 {
     if (m_destroying || !m_active ||
-        eventName.compare(QLatin1String("UNITS_SETTINGS_CHANGE"), Qt::CaseInsensitive) != 0)
+        !eventNames.contains(QLatin1String("UNITS_SETTINGS_CHANGE"), Qt::CaseInsensitive))
         return;
     if (!IsTransactionActive(this, m_transaction, SettingsReadError, false))
         return;
@@ -440,7 +440,7 @@ void TacUnits::ListenToEvents()
         names << QString::fromLatin1(name);
     m_events.reset();
     m_events = ListenToDatabaseEvents(m_transaction, names, this,
-                                      [this](const QString& name) { DBEventAlert(name); });
+                                      [this](const QStringList& names) { DBEventAlert(names); });
 }
 
 void TacUnits::SetActive(bool active)
@@ -684,14 +684,19 @@ void TacUnits::ChangeProc(TChangeProc changes)
     });
 }
 
-void TacUnits::DBEventAlert(const QString& eventName)
+void TacUnits::DBEventAlert(const QStringList& eventNames)
 {
     if (m_destroying || !m_active)
         return;
-    const QString name = eventName.toUpper();
-    const bool groups = name.startsWith(QLatin1String("GLO_UTVARY_SKUPINY_"));
-    const bool records = !groups && (name.startsWith(QLatin1String("GLO_UTVARY_")) ||
-                                     name.startsWith(QLatin1String("GLO_POLOZKY_UTVARU_")));
+    bool groups = false;
+    bool records = false;
+    for (const QString& eventName : eventNames) {
+        const QString name = eventName.toUpper();
+        const bool group = name.startsWith(QLatin1String("GLO_UTVARY_SKUPINY_"));
+        groups = groups || group;
+        records = records || (!group && (name.startsWith(QLatin1String("GLO_UTVARY_")) ||
+                                         name.startsWith(QLatin1String("GLO_POLOZKY_UTVARU_"))));
+    }
     if (!groups && !records)
         return;
     if (!IsTransactionActive(this, m_transaction, Text(appframeStrings::EUnitsReadError), false))
@@ -705,10 +710,11 @@ void TacUnits::DBEventAlert(const QString& eventName)
         if (!rows)
             return;
         changes = Merge(*rows);
-    } else {
+    }
+    if (groups) {
         try {
             ReloadUnitsGroups();
-            changes = cpUnitsGroups;
+            changes |= cpUnitsGroups;
         } catch (const std::exception& error) {
             RollbackQuietly(m_transaction);
             ShowFailure(error, Text(appframeStrings::EUnitsReadError), this);

@@ -182,7 +182,7 @@ public:
     std::function<void(QObject* sender)> OnChange;
 
 private:
-    void DBEventAlert(const QString& eventName);
+    void DBEventAlert(const QStringList& eventNames);
     // Reads the procedure and copies the first row's flags that differ; True when any did.
     bool ReadFlags(const QString& procName, const QString& tableName,
                    const std::vector<std::pair<const char*, bool*>>& flags);
@@ -279,7 +279,7 @@ private:
     bool FindInsertedUnits(const Rows& rows);
     bool FindInsertedUnitItems(const Rows& rows);
     void ListenToEvents();
-    void DBEventAlert(const QString& eventName);
+    void DBEventAlert(const QStringList& eventNames);
     void UnitsInGroups(const QStringList& groups, std::vector<TacUnit*>& units, TUnitsCloseState state,
                        bool rights) const;
 

@@ -23,6 +23,18 @@ const QString LineBreak = QStringLiteral("\r\n");
 const QString DateFormat = QStringLiteral("d.M.yyyy");
 const QString TimeFormat = QStringLiteral("H:mm:ss");
 
+// However long the program runs and however often its log is rotated, the archives take no more
+// than this many (the newest).
+constexpr int MaxLogBackups = 20;
+
+void PruneLogBackups(const QString& folder)
+{
+    const QFileInfoList archives =
+        QDir(folder).entryInfoList({QStringLiteral("AppLog_*.zip")}, QDir::Files, QDir::Time);
+    for (qsizetype i = MaxLogBackups; i < archives.size(); ++i)
+        QFile::remove(archives[i].absoluteFilePath());
+}
+
 QString OneLine(QString text)
 {
     text.remove(LineBreak);
@@ -284,6 +296,7 @@ void TacLogger::CheckLogSize()
             return;
         if (ZipLogFile(NextLogBackupName()))
             QFile::remove(m_fileName);
+        PruneLogBackups(BackupFolder());
     } catch (...) {
     }
 }

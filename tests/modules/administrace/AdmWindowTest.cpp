@@ -292,10 +292,11 @@ TEST_F(AdmWindowTest, TheServerTreeShowsCompaniesDatabasesAndTheirObjects)
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
     OpenNode(*window, QStringLiteral("Firma"));
     tree->expandAll();
-    EXPECT_EQ(TreeTexts(tree), (QStringList{"Tento počítač", "  Společnosti", "    Firma", "      Databáze",
-                                            "        Firma", "          Informace o společnosti",
-                                            "          Přiřazení osob a uživatelů", "          Protokol změn",
-                                            "  Uživatelé a skupiny", "    Uživatelé", "    Skupiny"}));
+    EXPECT_EQ(TreeTexts(tree),
+              (QStringList{"Tento počítač", "  Společnosti", "    Firma", "      Databáze", "        Firma",
+                           "          Informace o společnosti", "          Přiřazení osob a uživatelů",
+                           "          Protokol změn", "  Uživatelé a skupiny", "    Uživatelé", "    Skupiny",
+                           "  Připojení k databázím", "    Settings.fdb"}));
     // The groups are the roles of the settings database.
     OpenNode(*window, QStringLiteral("Skupiny"));
     EXPECT_EQ(GridTexts(*window, 2), (QStringList{"ADMINISTRATORS", "USERS"}));
@@ -361,11 +362,11 @@ TEST_F(AdmWindowTest, TheBranchActionCollapsesAndExpandsTheWholeBranchAlone)
     auto* tree = server->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
     tree->expandAll();
     press(*server, node(tree, QStringLiteral("Společnosti")));
-    EXPECT_EQ(branches(tree),
-              (QStringList{"Společnosti-", "Firma-", "Databáze-", "Firma-", "Uživatelé a skupiny+"}));
+    EXPECT_EQ(branches(tree), (QStringList{"Společnosti-", "Firma-", "Databáze-", "Firma-",
+                                           "Uživatelé a skupiny+", "Připojení k databázím+"}));
     press(*server, node(tree, QStringLiteral("Společnosti")));
-    EXPECT_EQ(branches(tree),
-              (QStringList{"Společnosti+", "Firma+", "Databáze+", "Firma+", "Uživatelé a skupiny+"}));
+    EXPECT_EQ(branches(tree), (QStringList{"Společnosti+", "Firma+", "Databáze+", "Firma+",
+                                           "Uživatelé a skupiny+", "Připojení k databázím+"}));
     server->close();
     QCoreApplication::processEvents();
 

@@ -130,29 +130,46 @@ TEST(Events, MoreNamesThanOneRequestCarries)
 }
 
 // Paced, a stream of events is reported once at once and once when the while has passed, with
-// every posting counted, however many deliveries the engine makes.
+// every posting counted, however many deliveries the engine makes. Paced as a whole, a stream of
+// several events is so too: the second report carries each of them once.
 TEST(Events, APacedListenerReportsAStreamOnceAtOnceAndOnceAtTheEnd)
 {
-    kis::test::TestDatabase db;
-    Attachment listening;
-    Attachment posting;
-    listening.Attach(db.Params());
-    posting.Attach(db.Params());
-    EventListener listener(listening, {QStringLiteral("GLO_OBCE")});
-    listener.SetMinimalInterval(2000);
-    int reports = 0;
-    int posted = 0;
-    QObject::connect(&listener, &EventListener::EventReceived, [&](const QString&, int count) {
-        ++reports;
-        posted += count;
-    });
-    kis::test::WaitFor([] { return false; }, 300);
-    for (int i = 0; i < 40; ++i) {
-        Post(posting, QStringLiteral("GLO_OBCE"));
-        QCoreApplication::processEvents();
+    struct Case
+    {
+        EventListener::Pacing pacing;
+        QStringList names;
+    };
+    for (const Case& c : {Case{EventListener::Pacing::EachEvent, {QStringLiteral("GLO_OBCE")}},
+                          Case{EventListener::Pacing::AllEvents,
+                               {QStringLiteral("GLO_UTVARY_I"), QStringLiteral("GLO_UTVARY_U"),
+                                QStringLiteral("GLO_POLOZKY_UTVARU_U")}}}) {
+        SCOPED_TRACE(c.names.join(u',').toStdString());
+        kis::test::TestDatabase db;
+        Attachment listening;
+        Attachment posting;
+        listening.Attach(db.Params());
+        posting.Attach(db.Params());
+        EventListener listener(listening, c.names);
+        listener.SetMinimalInterval(2000, c.pacing);
+        int posted = 0;
+        QList<QStringList> reports;
+        QObject::connect(&listener, &EventListener::EventReceived,
+                         [&](const QString&, int count) { posted += count; });
+        QObject::connect(&listener, &EventListener::EventsReceived,
+                         [&](const QStringList& names) { reports << names; });
+        kis::test::WaitFor([] { return false; }, 300);
+        for (int i = 0; i < 40; ++i) {
+            Post(posting, c.names[i % c.names.size()]);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(kis::test::WaitFor([&] { return posted == 40; }, 10000)) << posted;
+        ASSERT_EQ(reports.size(), 2);
+        QStringList last = reports[1];
+        last.sort();
+        QStringList all = c.names;
+        all.sort();
+        EXPECT_EQ(last, all);
     }
-    ASSERT_TRUE(kis::test::WaitFor([&] { return posted == 40; }, 10000)) << posted;
-    EXPECT_EQ(reports, 2);
 }
 
 // Two listeners of one attachment to a server, as two models of the program listen on its company
