@@ -16,9 +16,15 @@ void TFrontWindowKeys::GiveKeysToFront()
 {
     QMdiSubWindow* front = m_area.activeSubWindow();
     QWidget* window = front ? front->widget() : nullptr;
-    if (!window || !m_area.window()->isActiveWindow() || QApplication::activePopupWidget())
+    if (!window || QApplication::activePopupWidget())
         return;
-    if (const QWidget* focus = QApplication::focusWidget(); focus && window->isAncestorOf(focus))
+    // While a box stands in front of the main window (or has just closed and the main window has
+    // not been told yet), the control chosen takes the keys when the main window gets them back,
+    // instead of the control of another window that had them before.
+    QWidget* mainWindow = m_area.window();
+    const QWidget* focus =
+        mainWindow->isActiveWindow() ? QApplication::focusWidget() : mainWindow->focusWidget();
+    if (focus && window->isAncestorOf(focus))
         return;
     const auto takes = [window](const QWidget* control) {
         return control && control != window && window->isAncestorOf(control) && control->isVisible() &&

@@ -2,6 +2,7 @@
 
 #include "FrontWindowKeys.h"
 #include "FrontWindowLetters.h"
+#include "MainMenuKeys.h"
 #include "ModalReturn.h"
 
 #include "repository/forms/rps_BarManager.h"
@@ -59,6 +60,7 @@ TfrmMain::TfrmMain(TacAppCentre& centre, QWidget* parent)
     new TModalReturn(this);
     new TFrontWindowLetters(*m_mdiArea, *m_bars->MainMenuBar());
     new TFrontWindowKeys(*m_mdiArea);
+    new TMainMenuKeys(*this, *m_bars->MainMenuBar());
     resize(1024, 700);
 }
 

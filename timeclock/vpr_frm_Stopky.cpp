@@ -630,10 +630,10 @@ void TVprFrmStopky::ShowTotalHours()
         m_panels[1]->setText(QStringLiteral(" Nastopováno: "));
         return;
     }
-    // The same times as the list shows, the running activity's up to now.
+    // What is stored: the running slice counts up to its last save.
     double total = 0;
     for (int row = 0; row < m_qStopky->RecordCount(); ++row)
-        total += ElapsedOfRow(*m_qStopky, row, false);
+        total += FieldValue(*m_qStopky, row, "POCET_HODIN").AsDouble();
     m_panels[1]->setText(QStringLiteral(" Nastopováno: %1").arg(StopkyTotalText(total)));
 }
 

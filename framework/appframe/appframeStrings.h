@@ -36,6 +36,13 @@ inline constexpr char EStatesErrorReading[] = "Chyba při načítání stavů do
 inline constexpr char EStatesOptionsNotSet[] = "Nejsou nastaveny parametry stavů dokladů k tabulce %1!";
 inline constexpr char csRecordState[] = "Stav záznamu";
 
+// A query the user waits for and stops
+inline constexpr char SQueryWaitCaption[] = "Načítání dat";
+inline constexpr char SQueryWaitText[] =
+    "Databáze zpracovává dotaz. Přerušit jej můžete tlačítkem Přerušit nebo klávesou Esc.";
+inline constexpr char SQueryStopping[] = "Dotaz se přerušuje...";
+inline constexpr char SQueryCancelled[] = "Načítání dat bylo přerušeno.";
+
 // Attached documents
 inline constexpr char EDocumentsIndexOutOfRange[] = "Index %1 out of range!";
 inline constexpr char EDocumentsNotActive[] = "Documents component is not active!";

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -198,6 +199,17 @@ QWidget* TAgdEditorPages::CreateControl(const TAgdField& field, QWidget* parent)
     case TAgdField::Date:
         control = new kis::ui::DateEdit(parent);
         break;
+    case TAgdField::Moment: {
+        // Shown as the lists show a moment; the blank before the earliest one stands for none.
+        auto* edit = new QDateTimeEdit(parent);
+        edit->setDisplayFormat(QStringLiteral("d.M.yyyy H:mm:ss"));
+        edit->setMinimumDateTime(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+        edit->setSpecialValueText(QStringLiteral(" "));
+        edit->setCalendarPopup(true);
+        edit->setMaximumWidth(edit->sizeHint().width());
+        control = edit;
+        break;
+    }
     case TAgdField::Time: {
         auto* edit = new kis::ui::TimeEdit(parent);
         edit->setMaximumWidth(edit->sizeHint().width());

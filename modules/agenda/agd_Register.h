@@ -21,6 +21,7 @@ struct TAgdField
         Integer,
         Decimal,
         Date,
+        Moment, // a day and its time of day, as the database keeps a moment
         Time,
         Hours, // a number of hours typed as people write them ("6:30", "6,5"), kept as decimal hours
         Check,

@@ -143,6 +143,7 @@ TBilFilterFile ReadFilterFile(const QString& path)
         result.ErrorText = QStringLiteral("Soubor filtru „%1“: %2").arg(path, error);
         return result;
     }
+    result.Read = true;
     const QString section = QFileInfo(path).completeBaseName();
     const QString text = kis::FromCp1250(*bytes);
     QStringList filter;
@@ -166,7 +167,7 @@ TBilFilterFile ReadFilterFile(const QString& path)
         if (!ParseFilterValue(*type, pair->second, &value, &reason)) {
             result.ErrorText =
                 QStringLiteral("Soubor filtru „%1“, řádek %2: %3").arg(path).arg(i + 1).arg(reason);
-            return result;
+            break;
         }
         seen << FilterItemName(*type);
         filter << FilterItemName(*type) + u'=' + pair->second;

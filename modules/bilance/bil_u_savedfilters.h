@@ -50,11 +50,13 @@ constexpr qint64 ciMaxFilterFileSize = 1024 * 1024;
 
 // A filter file (".flt"): an INI file whose section is named after the file (name without folder
 // and extension). Reading it takes the keys of the filter items only and checks their values; a
-// bad value is refused naming the file's line. A file without that section gives an empty filter.
+// bad value is refused naming the file's line, and the items read before it stay in the filter. A
+// file without that section gives an empty filter.
 struct TBilFilterFile
 {
+    bool Read = false; // the lines were read: the filter holds what was read of them
     QString Filter;    // key=value lines
-    QString ErrorText; // empty when read
+    QString ErrorText; // empty when the whole file was read
 };
 TBilFilterFile ReadFilterFile(const QString& path);
 // Writes the keys into the file's section, keeping what else the file holds; the error, or none. An

@@ -6,6 +6,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,12 +39,31 @@ double VprRoundHalfEven(double value)
     return std::round(value);
 }
 
+namespace {
+
+// The whole minutes of a duration, as a time shows them: the seconds dropped. The milliseconds are
+// rounded first, so that whole minutes stored as a fraction of a day stay whole.
+long long WholeMinutes(double days)
+{
+    return std::llround(days * 86400000.0) / 60000;
+}
+
+} // namespace
+
 QString VprHoursText(std::optional<double> days)
 {
     if (!days)
         return {};
-    const long long minutes = std::llround(*days * 1440);
+    const long long minutes = WholeMinutes(*days);
     return HoursMinutes(minutes / 60, minutes % 60);
+}
+
+QString VprDurationText(double days)
+{
+    const long long minutes = std::max(0LL, WholeMinutes(days));
+    const QTime time(int(std::min(minutes / 60, 23LL)), int(minutes % 60));
+    return QStringLiteral("%1 (%2)").arg(VprHoursText(days),
+                                         RoundTime(time, rtFiveMinute).toString(QStringLiteral("hh:mm")));
 }
 
 std::optional<double> VprParseHours(const QString& text)

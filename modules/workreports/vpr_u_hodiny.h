@@ -7,8 +7,10 @@
 // Hours of work as the forms of the work reports type, show and book them. Durations are fractions
 // of a day (1.0 = 24 hours), shown and typed as "hh:mm".
 
-// "hh:mm" of a duration (whole hours may pass 24); empty for no value.
+// "hh:mm" of a duration (whole hours may pass 24, seconds dropped); empty for no value.
 QString VprHoursText(std::optional<double> days);
+// "01:23 (01:25)": a duration and the same rounded to five minutes.
+QString VprDurationText(double days);
 // Typed hours ("6:30", "6,5", "630", "7") as a fraction of a day; none when they are none.
 std::optional<double> VprParseHours(const QString& text);
 // The length of a working day as stored in a pattern ("7,5" or "7.5", blanks around): hours; none

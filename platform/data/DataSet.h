@@ -98,6 +98,9 @@ public:
     int FetchMore(int count);
     void FetchAll();
     int BufferChunks() const { return m_bufferChunks; }
+    // The source is being read while the program's events run (a long read the user may stop):
+    // it takes no other read meanwhile.
+    virtual bool Reading() const { return false; }
     void SetBufferChunks(int chunks) { m_bufferChunks = std::max(1, chunks); }
 
     Bookmark GetBookmark() const { return {m_current}; }

@@ -169,7 +169,8 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_dataSet && m_dataSet->Active() && !m_dataSet->AllFetched();
+    return !parent.isValid() && m_dataSet && m_dataSet->Active() && !m_dataSet->AllFetched() &&
+           !m_dataSet->Reading();
 }
 
 void DataSetModel::fetchMore(const QModelIndex& parent)

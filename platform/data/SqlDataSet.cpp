@@ -6,10 +6,11 @@
 #include "fb/Attachment.h"
 #include "fb/SqlText.h"
 #include "fb/Statement.h"
+#include "fb/StoppableCall.h"
+
+#include <QScopeGuard>
 
 namespace kis::data {
-
-namespace {} // namespace
 
 SqlDataSet::SqlDataSet(QObject* owner) : DataSet(owner) {}
 
@@ -169,9 +170,23 @@ void SqlDataSet::InternalOpen()
     OpenCursor();
 }
 
+void SqlDataSet::ReadStoppably(const std::function<void()>& read)
+{
+    RequireNotReading();
+    m_reading = true;
+    const auto done = qScopeGuard([this] { m_reading = false; });
+    fb::RunStoppable(*m_database, read);
+}
+
+void SqlDataSet::RequireNotReading() const
+{
+    if (m_reading)
+        throw DataError(QStringLiteral("Datová sada \"%1\" právě čte data.").arg(objectName()));
+}
+
 void SqlDataSet::OpenCursor()
 {
-    m_statement->Execute();
+    ReadStoppably([this] { m_statement->Execute(); });
     m_columnField.clear();
     for (int c = 0; c < m_statement->ColumnCount(); ++c) {
         const fb::ColumnInfo& column = m_statement->Column(c);
@@ -188,23 +203,32 @@ bool SqlDataSet::InternalFetch(int count)
 {
     if (!m_statement || !m_statement->IsOpen())
         return false;
-    const int fields = FieldCount();
-    for (int n = 0; n < count; ++n) {
-        if (!m_statement->Fetch()) {
-            m_statement->Close();
-            return false;
+    // The rows are read where the statement runs, and enter the buffer (and its filter) here.
+    const auto fields = static_cast<std::size_t>(FieldCount());
+    std::vector<std::vector<Variant>> rows;
+    bool more = true;
+    ReadStoppably([&] {
+        for (int n = 0; n < count; ++n) {
+            if (!m_statement->Fetch()) {
+                m_statement->Close();
+                more = false;
+                return;
+            }
+            std::vector<Variant> values(fields);
+            for (std::size_t c = 0; c < m_columnField.size(); ++c)
+                if (const int f = m_columnField[c]; f >= 0)
+                    values[static_cast<std::size_t>(f)] = m_statement->Value(static_cast<int>(c));
+            rows.push_back(std::move(values));
         }
-        std::vector<Variant> values(static_cast<std::size_t>(fields));
-        for (std::size_t c = 0; c < m_columnField.size(); ++c)
-            if (const int f = m_columnField[c]; f >= 0)
-                values[static_cast<std::size_t>(f)] = m_statement->Value(static_cast<int>(c));
+    });
+    for (std::vector<Variant>& values : rows)
         AppendRecord(std::move(values));
-    }
-    return true;
+    return more;
 }
 
 void SqlDataSet::InternalClose()
 {
+    RequireNotReading();
     if (m_statement)
         m_statement->Close();
 }

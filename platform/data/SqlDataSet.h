@@ -7,6 +7,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -69,6 +70,8 @@ public:
     // statement or when the record is no longer there.
     std::optional<std::vector<Variant>> StoredValues();
 
+    bool Reading() const override { return m_reading; }
+
     // The prepared select statement (its parameter and column descriptions), or none.
     const fb::Statement* SelectStatement() const { return m_statement.get(); }
     bool Prepared() const;
@@ -107,6 +110,10 @@ private:
     void TransactionDestroyed(fb::Transaction& transaction) override;
     void TakeMasterValues();
     void MasterChanged();
+    // Runs a call on the select that the user may stop, while the program keeps answering.
+    void ReadStoppably(const std::function<void()>& read);
+    // The program's events run while a long read waits: none of them may use the select meanwhile.
+    void RequireNotReading() const;
 
     fb::Attachment* m_database = nullptr;
     fb::Transaction* m_transaction = nullptr;
@@ -122,6 +129,7 @@ private:
     QString m_preparedSql;
     std::vector<int> m_columnField; // field index of each column, -1 when not read
     std::uint64_t m_rowsAffected = 0;
+    bool m_reading = false; // a read of the select runs on another thread
 };
 
 } // namespace kis::data

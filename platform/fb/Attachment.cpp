@@ -1,6 +1,7 @@
 #include "Attachment.h"
 
 #include "Status.h"
+#include "StoppableCall.h"
 #include "Transaction.h"
 
 #include <ibase.h>
@@ -119,13 +120,15 @@ void Attachment::Drop()
     m_handle = nullptr;
 }
 
-QStringList Attachment::AttachedUsers() const
+QStringList Attachment::AttachedUsers()
 {
     RequireConnected(*this);
     Status status;
     const unsigned char items[] = {isc_info_user_names, isc_info_end};
     std::vector<unsigned char> buffer(32000); // the engine answers with a 16-bit length
-    m_handle->getInfo(&status, sizeof items, items, static_cast<unsigned>(buffer.size()), buffer.data());
+    RunBeside(*this, [&] {
+        m_handle->getInfo(&status, sizeof items, items, static_cast<unsigned>(buffer.size()), buffer.data());
+    });
     QStringList users;
     for (std::size_t i = 0; i + 3 <= buffer.size() && buffer[i] == isc_info_user_names;) {
         const unsigned length = buffer[i + 1] | (buffer[i + 2] << 8);
@@ -139,6 +142,18 @@ QStringList Attachment::AttachedUsers() const
     return users;
 }
 
+void Attachment::CancelOperation()
+{
+    if (!m_handle)
+        return;
+    try {
+        Status status;
+        m_handle->cancelOperation(&status, fb_cancel_raise);
+    } catch (const Error&) {
+        // Nothing runs any more.
+    }
+}
+
 void Attachment::ExecuteImmediate(Transaction& transaction, const QString& sql)
 {
     RequireConnected(*this);
@@ -146,8 +161,10 @@ void Attachment::ExecuteImmediate(Transaction& transaction, const QString& sql)
         throw Error(QStringLiteral("Transakce není spuštěna."));
     Status status;
     const QByteArray text = sql.toUtf8();
-    m_handle->execute(&status, transaction.Handle(), static_cast<unsigned>(text.size()), text.constData(), 3,
-                      nullptr, nullptr, nullptr, nullptr);
+    RunBeside(*this, [&] {
+        m_handle->execute(&status, transaction.Handle(), static_cast<unsigned>(text.size()), text.constData(),
+                          3, nullptr, nullptr, nullptr, nullptr);
+    });
 }
 
 } // namespace kis::fb

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -57,17 +58,24 @@ public:
     std::uint64_t Serial() const { return m_serial; }
     const ConnectionParams& Params() const { return m_params; }
     // The user names of the attachments to this database that the engine reports.
-    QStringList AttachedUsers() const;
+    QStringList AttachedUsers();
+    // Asks the engine to stop the call that runs on this connection in another thread; that call
+    // then fails with a cancelled error. Safe from any thread while the connection stays open.
+    void CancelOperation();
+    // A call the user waits for runs on this connection in another thread (RunStoppable).
+    bool Occupied() const { return m_occupied.load() > 0; }
     // Runs one statement without parameters or results (DDL, SET GENERATOR, ...).
     void ExecuteImmediate(Transaction& transaction, const QString& sql);
 
     Firebird::IAttachment* Handle() const { return m_handle; }
 
 private:
+    friend class OccupiedConnection;
     void Open(const ConnectionParams& params, bool create);
     Firebird::IAttachment* m_handle = nullptr;
     ConnectionParams m_params;
     std::uint64_t m_serial = 0;
+    std::atomic<int> m_occupied{0};
 };
 
 } // namespace kis::fb

@@ -35,6 +35,7 @@ constexpr std::intptr_t CheckConstraint = 335544558;
 constexpr std::intptr_t IoError = 335544344;     // I/O error during an operation on a file
 constexpr std::intptr_t IoOpenError = 335544734; // error while trying to open a file
 constexpr std::intptr_t LoginFailed = 335544472; // user name and password are not defined
+constexpr std::intptr_t Cancelled = 335544794;   // operation was cancelled
 } // namespace gds
 
 // An error of the database engine or of this client layer.
@@ -61,6 +62,8 @@ public:
     // A row-lock conflict: 335544345, or 335544336 together with 335544451 or 335545096; or a lock
     // waited for in vain (335544510).
     bool IsLockConflict() const;
+    // The statement was stopped from outside before it ended (a cancel of its connection).
+    bool IsCancelled() const { return HasCode(gds::Cancelled); }
     // The engine (or the server) found no database file of the name it was given.
     bool IsMissingDatabase() const;
     std::optional<int> ExceptionNumber() const { return m_exceptionNumber; }

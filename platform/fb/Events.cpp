@@ -2,6 +2,7 @@
 
 #include "Attachment.h"
 #include "Status.h"
+#include "StoppableCall.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -195,8 +196,8 @@ void EventListener::Deliver(int index, const QByteArray& counts)
     if (index < 0 || index >= static_cast<int>(m_blocks.size()))
         return;
     Block& block = *m_blocks[index];
-    if (block.events)
-        std::exchange(block.events, nullptr)->release(); // this request has fired; a new one follows
+    if (Firebird::IEvents* fired = std::exchange(block.events, nullptr)) // a new request follows
+        RunBeside(m_database, [fired] { fired->release(); });
     else if (!block.released)
         return; // cancelled meanwhile
     block.released = false;
@@ -219,7 +220,7 @@ void EventListener::Deliver(int index, const QByteArray& counts)
     block.registered = true;
     if (!m_database.IsConnected())
         return; // the attachment went away while this delivery waited
-    Queue(block);
+    RunBeside(m_database, [&] { Queue(block); });
     if (report && !fired.isEmpty())
         Report(fired);
 }

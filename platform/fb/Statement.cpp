@@ -4,6 +4,7 @@
 #include "Blob.h"
 #include "SqlText.h"
 #include "Status.h"
+#include "StoppableCall.h"
 #include "Transaction.h"
 
 #include <ibase.h>
@@ -214,9 +215,12 @@ void Statement::Prepare(const QString& sql, Parameters style)
 
     Status status;
     const QByteArray text = positional.Sql.toUtf8();
-    Ref<Firebird::IStatement> statement(
-        m_database->Handle()->prepare(&status, m_transaction->Handle(), static_cast<unsigned>(text.size()),
-                                      text.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    Ref<Firebird::IStatement> statement;
+    RunBeside(*m_database, [&] {
+        statement.reset(m_database->Handle()->prepare(&status, m_transaction->Handle(),
+                                                      static_cast<unsigned>(text.size()), text.constData(), 3,
+                                                      Firebird::IStatement::PREPARE_PREFETCH_METADATA));
+    });
     m_type = static_cast<StatementType>(statement->getType(&status));
 
     Ref<Firebird::IMessageMetadata> input(statement->getInputMetadata(&status));
@@ -470,15 +474,17 @@ void Statement::Execute()
     Firebird::IMessageMetadata* inMeta = m_input->meta.get();
     void* inBuffer = m_input->buffer.get();
     const bool cursor = m_type == StatementType::Select || m_type == StatementType::SelectForUpdate;
-    if (cursor) {
-        m_handles->cursor = m_handles->statement->openCursor(&status, m_transaction->Handle(), inMeta,
-                                                             inBuffer, m_handles->output.get(), 0);
-        return;
-    }
-    const bool output = !m_columns.empty();
-    m_handles->statement->execute(&status, m_transaction->Handle(), inMeta, inBuffer,
-                                  output ? m_handles->output.get() : nullptr,
-                                  output ? m_outBuffer.get() : nullptr);
+    const bool output = !cursor && !m_columns.empty();
+    RunBeside(*m_database, [&] {
+        if (cursor) {
+            m_handles->cursor = m_handles->statement->openCursor(&status, m_transaction->Handle(), inMeta,
+                                                                 inBuffer, m_handles->output.get(), 0);
+            return;
+        }
+        m_handles->statement->execute(&status, m_transaction->Handle(), inMeta, inBuffer,
+                                      output ? m_handles->output.get() : nullptr,
+                                      output ? m_outBuffer.get() : nullptr);
+    });
     m_hasOutputRow = output;
 }
 
@@ -488,7 +494,8 @@ bool Statement::Fetch()
         return false;
     Status& status = m_handles->status;
     status.init();
-    const int result = m_handles->cursor->fetchNext(&status, m_outBuffer.get());
+    int result = Firebird::IStatus::RESULT_NO_DATA;
+    RunBeside(*m_database, [&] { result = m_handles->cursor->fetchNext(&status, m_outBuffer.get()); });
     m_hasOutputRow = result == Firebird::IStatus::RESULT_OK;
     return m_hasOutputRow;
 }
@@ -511,7 +518,9 @@ std::uint64_t Statement::AffectedRows() const
 {
     RequirePrepared();
     Status status;
-    return m_handles->statement->getAffectedRecords(&status);
+    std::uint64_t rows = 0;
+    RunBeside(*m_database, [&] { rows = m_handles->statement->getAffectedRecords(&status); });
+    return rows;
 }
 
 int Statement::ColumnIndex(const QString& name) const

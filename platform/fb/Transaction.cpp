@@ -2,6 +2,7 @@
 
 #include "Attachment.h"
 #include "Status.h"
+#include "StoppableCall.h"
 
 #include <ibase.h>
 
@@ -132,7 +133,10 @@ void Transaction::Start()
         throw Error(QStringLiteral("Databáze není připojena."));
     const std::vector<unsigned char> tpb = BuildParameterBlock(m_params);
     Status status;
-    m_handle = m_database->Handle()->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data());
+    RunBeside(*m_database, [&] {
+        m_handle =
+            m_database->Handle()->startTransaction(&status, static_cast<unsigned>(tpb.size()), tpb.data());
+    });
 }
 
 void Transaction::AddObserver(TransactionObserver* observer)
@@ -158,7 +162,7 @@ void Transaction::Commit()
     RequireActive(*this);
     NotifyEnding();
     Status status;
-    m_handle->commit(&status); // releases the handle on success
+    RunBeside(*m_database, [&] { m_handle->commit(&status); }); // releases the handle on success
     m_handle = nullptr;
 }
 
@@ -166,7 +170,7 @@ void Transaction::CommitRetaining()
 {
     RequireActive(*this);
     Status status;
-    m_handle->commitRetaining(&status);
+    RunBeside(*m_database, [&] { m_handle->commitRetaining(&status); });
 }
 
 void Transaction::Rollback()
@@ -175,7 +179,7 @@ void Transaction::Rollback()
     NotifyEnding();
     Status status;
     try {
-        m_handle->rollback(&status);
+        RunBeside(*m_database, [&] { m_handle->rollback(&status); });
     } catch (...) {
         // Its connection is gone: the transaction ended with it, and the handle is let go.
         m_handle->release();
@@ -189,7 +193,7 @@ void Transaction::RollbackRetaining()
 {
     RequireActive(*this);
     Status status;
-    m_handle->rollbackRetaining(&status);
+    RunBeside(*m_database, [&] { m_handle->rollbackRetaining(&status); });
 }
 
 } // namespace kis::fb

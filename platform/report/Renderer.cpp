@@ -7,6 +7,8 @@
 #include "RunState.h"
 #include "ScriptHost.h"
 
+#include "fb/Error.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -17,6 +19,15 @@ namespace {
 
 constexpr double Epsilon = 1e-6;
 constexpr int MaxSubReportDepth = 8;
+
+// The report's own error for a failure of its data, thrown from a handler of that failure; a read
+// the user stopped goes on as it is.
+[[noreturn]] void ThrowDataFailure(const QString& text, const std::exception& error)
+{
+    if (const auto* engine = dynamic_cast<const fb::Error*>(&error); engine && engine->IsCancelled())
+        throw;
+    throw ReportError(text.arg(QString::fromUtf8(error.what())));
+}
 
 bool IsTextComponent(ElementType type)
 {
@@ -140,8 +151,7 @@ void Renderer::OpenPipelines()
     } catch (const ReportError&) {
         throw;
     } catch (const std::exception& error) {
-        throw ReportError(
-            QStringLiteral("Nepodařilo se otevřít data sestavy: %1").arg(QString::fromUtf8(error.what())));
+        ThrowDataFailure(QStringLiteral("Nepodařilo se otevřít data sestavy: %1"), error);
     }
 }
 
@@ -191,8 +201,7 @@ void Renderer::PrintRecords()
     } catch (const ReportError&) {
         throw;
     } catch (const std::exception& error) {
-        throw ReportError(
-            QStringLiteral("Nepodařilo se načíst data sestavy: %1").arg(QString::fromUtf8(error.what())));
+        ThrowDataFailure(QStringLiteral("Nepodařilo se načíst data sestavy: %1"), error);
     }
     PrintFooters(0);
     m_state.UseKeptRecord(true);

@@ -1,6 +1,7 @@
 #include "DataBinder.h"
 
 #include "DateEdit.h"
+#include "DateTimeTyping.h"
 #include "TypedEdit.h"
 
 #include "data/DataSet.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
@@ -38,38 +38,6 @@ bool HasItemData(const QComboBox* combo)
             return true;
     return false;
 }
-
-// A date or time edit shows its minimum as a blank text: that is its null value.
-void MakeNullable(QDateTimeEdit* edit)
-{
-    if (edit->specialValueText().isEmpty())
-        edit->setSpecialValueText(QStringLiteral(" "));
-}
-
-bool ShowsNull(const QDateTimeEdit* edit)
-{
-    return !edit->specialValueText().isEmpty() && edit->dateTime() == edit->minimumDateTime();
-}
-
-// Delete in a date or time edit clears it to null.
-class NullKeyFilter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            if (auto* edit = qobject_cast<QDateTimeEdit*>(watched)) {
-                edit->setDateTime(edit->minimumDateTime());
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -118,8 +86,8 @@ void DataBinder::BindControl(QWidget* control)
         binding.ControlKind = Kind::DoubleSpinBox;
     else if (auto* edit = qobject_cast<QDateTimeEdit*>(control)) {
         binding.ControlKind = Kind::DateTime;
-        MakeNullable(edit);
-        edit->installEventFilter(new NullKeyFilter(edit));
+        // Its minimum, shown as a blank, is the field's null.
+        MakeNullable(*edit);
     } else if (qobject_cast<QCheckBox*>(control))
         binding.ControlKind = Kind::CheckBox;
     else if (qobject_cast<QComboBox*>(control))
@@ -423,7 +391,7 @@ QVariant DataBinder::ControlValue(const Binding& binding) const
     }
     case Kind::DateTime: {
         auto* edit = static_cast<QDateTimeEdit*>(control);
-        if (ShowsNull(edit))
+        if (ShowsNull(*edit))
             return {};
         if (qobject_cast<QTimeEdit*>(edit))
             return edit->time();
@@ -523,6 +491,13 @@ void DataBinder::BeginEdit(QWidget* control)
         if (OnError)
             OnError(error);
     }
+}
+
+Variant DataBinder::ShownValue(const QWidget* control) const
+{
+    const Binding* binding = Find(control);
+    const data::Field* field = FieldOf(control);
+    return binding && field ? ValueForField(*field, ControlValue(*binding)) : Variant();
 }
 
 Variant DataBinder::ValueForField(const data::Field& field, const QVariant& value)

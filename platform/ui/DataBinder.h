@@ -66,6 +66,9 @@ public:
 
     // The value the control shows, converted to the type of the field (null for an empty text).
     static Variant ValueForField(const data::Field& field, const QVariant& value);
+    // What the bound control shows now, as a value of its field; empty when it is unbound or its
+    // field is missing.
+    Variant ShownValue(const QWidget* control) const;
 
 signals:
     // The user's change of the control was written into its field.

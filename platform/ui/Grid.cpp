@@ -767,26 +767,36 @@ QVariant Grid::FooterValue(int column) const
         return {};
     m_footerCache.resize(std::size_t(ColumnCount()));
     auto& cached = m_footerCache[std::size_t(column)];
-    if (!cached) {
-        const SummaryKind kind = m_filter->Columns().At(column).FooterSummary;
-        if (m_summarySelectedOnly) {
-            const std::vector<int> rows = SelectedFilterRows();
-            cached = Summarize(kind, int(rows.size()),
-                               [&](int i) { return m_filter->Value(rows[std::size_t(i)], column); });
-        } else {
-            cached =
-                Summarize(kind, m_filter->rowCount(), [&](int row) { return m_filter->Value(row, column); });
-        }
-    }
+    if (!cached)
+        cached = FooterValue(column, m_summarySelectedOnly ? RowScope::Selected : RowScope::All);
     return *cached;
+}
+
+QVariant Grid::FooterValue(int column, RowScope scope) const
+{
+    if (column < 0 || column >= ColumnCount())
+        return {};
+    const SummaryKind kind = m_filter->Columns().At(column).FooterSummary;
+    if (scope == RowScope::Selected) {
+        const std::vector<int> rows = SelectedFilterRows();
+        return Summarize(kind, int(rows.size()),
+                         [&](int i) { return m_filter->Value(rows[std::size_t(i)], column); });
+    }
+    return Summarize(kind, m_filter->rowCount(), [&](int row) { return m_filter->Value(row, column); });
 }
 
 QString Grid::FooterText(int column) const
 {
+    return FooterText(column, m_summarySelectedOnly ? RowScope::Selected : RowScope::All);
+}
+
+QString Grid::FooterText(int column, RowScope scope) const
+{
     const SummaryKind kind = m_filter->Columns().At(column).FooterSummary;
     if (kind == SummaryKind::None)
         return {};
-    const QVariant value = FooterValue(column);
+    const bool shown = scope == (m_summarySelectedOnly ? RowScope::Selected : RowScope::All);
+    const QVariant value = shown ? FooterValue(column) : FooterValue(column, scope);
     return Texts::SummaryText(kind, kind == SummaryKind::Count ? FormatValue(value)
                                                                : m_filter->Columns().Format(value, column));
 }

@@ -261,10 +261,14 @@ private:
     QString CellText(const OutputRow& row, int column) const;
     // The value behind a cell: a data value, or a group footer's summary.
     QVariant CellValue(const OutputRow& row, int column) const;
-    QString TableText(const std::vector<OutputRow>& rows, bool withCaptions) const;
-    QString TableHtml(const std::vector<OutputRow>& rows, const QString& title) const;
+    // The footer of an export, a copy or a print sums the rows it takes.
+    QVariant FooterValue(int column, RowScope scope) const;
+    QString FooterText(int column, RowScope scope) const;
+    QString TableText(const std::vector<OutputRow>& rows, RowScope scope, bool withCaptions) const;
+    QString TableHtml(const std::vector<OutputRow>& rows, RowScope scope, const QString& title) const;
     void RenderPages(QPainter& painter, const QRect& area, const QString& title,
-                     const std::vector<OutputRow>& rows, const std::function<void()>& newPage) const;
+                     const std::vector<OutputRow>& rows, RowScope scope,
+                     const std::function<void()>& newPage) const;
 
     void Connect();
     // The declared editors' delegates in the view.

@@ -101,7 +101,7 @@ QVariant Grid::CellValue(const OutputRow& row, int column) const
 
 // ---- text ----
 
-QString Grid::TableText(const std::vector<OutputRow>& rows, bool withCaptions) const
+QString Grid::TableText(const std::vector<OutputRow>& rows, RowScope scope, bool withCaptions) const
 {
     const std::vector<int> columns = ShownColumns();
     const auto clean = [](QString text) {
@@ -123,7 +123,7 @@ QString Grid::TableText(const std::vector<OutputRow>& rows, bool withCaptions) c
             line([&](int column) { return CellText(row, column); });
     }
     if (FooterVisible())
-        line([this](int column) { return FooterText(column); });
+        line([this, scope](int column) { return FooterText(column, scope); });
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -167,12 +167,12 @@ QString DataText(const QVariant& value)
 
 bool Grid::ExportToText(const QString& path, RowScope scope, QString* error) const
 {
-    return WriteFile(path, TableText(OutputRows(scope), true).toUtf8(), error);
+    return WriteFile(path, TableText(OutputRows(scope), scope, true).toUtf8(), error);
 }
 
 // ---- HTML ----
 
-QString Grid::TableHtml(const std::vector<OutputRow>& rows, const QString& title) const
+QString Grid::TableHtml(const std::vector<OutputRow>& rows, RowScope scope, const QString& title) const
 {
     const std::vector<int> columns = ShownColumns();
     QString html;
@@ -236,8 +236,8 @@ QString Grid::TableHtml(const std::vector<OutputRow>& rows, const QString& title
     if (FooterVisible()) {
         out.writeStartElement(QStringLiteral("tfoot"));
         cells(
-            QStringLiteral("footer"), [this](int column) { return FooterText(column); },
-            [this](int column) { return FooterValue(column); });
+            QStringLiteral("footer"), [this, scope](int column) { return FooterText(column, scope); },
+            [this, scope](int column) { return FooterValue(column, scope); });
         out.writeEndElement();
     }
     out.writeEndDocument();
@@ -246,7 +246,7 @@ QString Grid::TableHtml(const std::vector<OutputRow>& rows, const QString& title
 
 bool Grid::ExportToHtml(const QString& path, RowScope scope, QString* error) const
 {
-    return WriteFile(path, TableHtml(OutputRows(scope), windowTitle()).toUtf8(), error);
+    return WriteFile(path, TableHtml(OutputRows(scope), scope, windowTitle()).toUtf8(), error);
 }
 
 // ---- XML ----
@@ -306,8 +306,8 @@ bool Grid::ExportToXml(const QString& path, RowScope scope, QString* error) cons
     out.writeEndElement();
     if (FooterVisible()) {
         out.writeStartElement(QStringLiteral("footer"));
-        cells([this](int column) { return FooterText(column); },
-              [this](int column) { return FooterValue(column); });
+        cells([this, scope](int column) { return FooterText(column, scope); },
+              [this, scope](int column) { return FooterValue(column, scope); });
         out.writeEndElement();
     }
     out.writeEndDocument();
@@ -455,8 +455,8 @@ bool Grid::ExportToXlsx(const QString& path, RowScope scope, QString* error) con
     if (FooterVisible()) {
         ++row;
         for (std::size_t c = 0; c < columns.size(); ++c)
-            write(row, lxw_col_t(c), FooterValue(columns[c]), FooterText(columns[c]), columns[c],
-                  summaryLabel(columns[c], false), true, true);
+            write(row, lxw_col_t(c), FooterValue(columns[c], scope), FooterText(columns[c], scope),
+                  columns[c], summaryLabel(columns[c], false), true, true);
     }
     worksheet_freeze_panes(sheet, 1, 0);
     const lxw_error result = book.Close();
@@ -481,8 +481,8 @@ void Grid::CopyRows(RowScope scope, bool withCaptions) const
 {
     const std::vector<OutputRow> rows = OutputRows(scope);
     auto* mime = new QMimeData;
-    mime->setText(TableText(rows, withCaptions));
-    mime->setHtml(TableHtml(rows, windowTitle()));
+    mime->setText(TableText(rows, scope, withCaptions));
+    mime->setHtml(TableHtml(rows, scope, windowTitle()));
     QApplication::clipboard()->setMimeData(mime);
 }
 

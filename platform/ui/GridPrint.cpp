@@ -4,6 +4,7 @@
 #include "Grid.h"
 #include "GridHeader.h"
 #include "GridView.h"
+#include "PreviewKeys.h"
 #include "Texts.h"
 
 #include <QDataStream>
@@ -77,7 +78,8 @@ bool Grid::SetPrintSettings(const QByteArray& settings)
 // Lays out and paints the pages in the device's painting area; the painter works in screen
 // pixels scaled so that the table fills the page width (or keeps its size when narrower).
 void Grid::RenderPages(QPainter& painter, const QRect& area, const QString& title,
-                       const std::vector<OutputRow>& rows, const std::function<void()>& newPage) const
+                       const std::vector<OutputRow>& rows, RowScope scope,
+                       const std::function<void()>& newPage) const
 {
     const std::vector<int> columns = ShownColumns();
     QFont font = m_view->font();
@@ -90,7 +92,7 @@ void Grid::RenderPages(QPainter& painter, const QRect& area, const QString& titl
     for (int column : columns) {
         int width = std::max(ColumnWidth(column),
                              boldMetrics.horizontalAdvance(m_filter->Columns().At(column).Title()) + 8);
-        width = std::max(width, boldMetrics.horizontalAdvance(FooterText(column)) + 8);
+        width = std::max(width, boldMetrics.horizontalAdvance(FooterText(column, scope)) + 8);
         for (const OutputRow& row : rows)
             if (row.Kind == RowKind::GroupFooter)
                 width = std::max(width, boldMetrics.horizontalAdvance(CellText(row, column)) + 8);
@@ -172,9 +174,9 @@ void Grid::RenderPages(QPainter& painter, const QRect& area, const QString& titl
             if (i == rows.size()) { // the footer
                 painter.setFont(bold);
                 drawCells(
-                    top, [this](int column) { return FooterText(column); },
-                    [this](int column) {
-                        return m_filter->Columns().AlignmentOf(column, FooterValue(column));
+                    top, [this, scope](int column) { return FooterText(column, scope); },
+                    [this, scope](int column) {
+                        return m_filter->Columns().AlignmentOf(column, FooterValue(column, scope));
                     },
                     QColor(240, 240, 220));
                 continue;
@@ -211,7 +213,7 @@ void Grid::PrintTo(QPrinter* printer, const QString& title, RowScope scope) cons
     QPainter painter;
     if (!painter.begin(printer))
         return;
-    RenderPages(painter, QRect(0, 0, printer->width(), printer->height()), title, OutputRows(scope),
+    RenderPages(painter, QRect(0, 0, printer->width(), printer->height()), title, OutputRows(scope), scope,
                 [printer] { printer->newPage(); });
 }
 
@@ -225,7 +227,7 @@ bool Grid::PrintToPdf(const QString& path, const QString& title, RowScope scope)
     QPainter painter;
     if (!painter.begin(&writer))
         return false;
-    RenderPages(painter, QRect(0, 0, writer.width(), writer.height()), title, OutputRows(scope),
+    RenderPages(painter, QRect(0, 0, writer.width(), writer.height()), title, OutputRows(scope), scope,
                 [&writer] { writer.newPage(); });
     return painter.end();
 }
@@ -264,6 +266,7 @@ void Grid::PrintPreview(const QString& title)
     preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this, title](QPrinter* target) { PrintTo(target, title); });
+    ReadPreviewByKeys(preview);
     preview.exec();
     SetPageLayout(printer->pageLayout());
 }

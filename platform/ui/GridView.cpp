@@ -457,6 +457,24 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
     return QTreeView::moveCursor(action, modifiers);
 }
 
+QItemSelectionModel::SelectionFlags GridView::selectionCommand(const QModelIndex& index,
+                                                               const QEvent* event) const
+{
+    // Ctrl+Home and Ctrl+End go to the first and the last row as Home and End do, marking only the
+    // row reached; with Shift they add the rows on the way. Ctrl alone would leave the old row
+    // marked, and a deletion would take it along.
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+            key->modifiers() & Qt::ControlModifier) {
+            const QKeyEvent withoutControl(QEvent::KeyPress, key->key(),
+                                           key->modifiers() & ~Qt::ControlModifier);
+            return QTreeView::selectionCommand(index, &withoutControl);
+        }
+    }
+    return QTreeView::selectionCommand(index, event);
+}
+
 QModelIndex GridView::Find(const QString& text) const
 {
     GroupingProxy* groups = Groups();

@@ -64,6 +64,18 @@ bool Take(const Leaving& leaving, bool tellLater)
     return false;
 }
 
+// A box that shows no value (its special value text, a blank) is typed into from an empty text:
+// wherever the click put the cursor, the typed number does not mix with the blank.
+void TypeOverNoValue(QAbstractSpinBox& spin, QLineEdit& edit, const QKeyEvent& event)
+{
+    const QString typed = event.text();
+    if (spin.isReadOnly() || spin.specialValueText().isEmpty() || edit.text() != spin.specialValueText() ||
+        typed.isEmpty() || !typed.front().isPrint() ||
+        event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
+    edit.clear();
+}
+
 // The smallest value a user may type: a box that shows no value at its minimum starts one higher.
 template <class Spin> auto TypedMinimum(const Spin& spin)
 {
@@ -141,6 +153,7 @@ void IntegerSpinBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    TypeOverNoValue(*this, *lineEdit(), *event);
     QSpinBox::keyPressEvent(event);
 }
 
@@ -205,6 +218,7 @@ void DecimalSpinBox::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    TypeOverNoValue(*this, *lineEdit(), *event);
     const bool page = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (page && m_largeStep > 0 && singleStep() > 0 && !isReadOnly()) {
         const int steps = qRound(m_largeStep / singleStep());

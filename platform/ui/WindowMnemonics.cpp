@@ -1,6 +1,7 @@
 #include "WindowMnemonics.h"
 
 #include "Mnemonics.h"
+#include "SidePages.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -96,13 +97,25 @@ Caption CaptionOf(QObject* holder, const QByteArray& key, const QString& current
 // The captions of one part of the window that can show at one time, hidden ones among them, in the
 // order that keeps letters: buttons, tabs, the rest, each shown ones first; and the page
 // controls below the part, whose pages are parts of their own: the pages of one control never
-// show together, those of two controls do. A tool box (a side panel's pages) gives way to all of
-// them, its pages last.
+// show together, those of two controls do. A side panel's pages (a tool box, side pages) give way
+// to all of them, their pages last.
 struct Part
 {
     QList<Caption> Buttons, Tabs, Rest, SidePages;
     QList<QList<QWidget*>> PageSets, SidePageSets;
 };
+
+// The captions of a side panel's pages (a tool box's, or side pages'), and the pages as a set.
+template <class Pages> void CollectSidePages(Pages& box, bool shown, Part& part)
+{
+    QList<QWidget*>& pages = part.SidePageSets.emplace_back();
+    for (int page = 0; page < box.count(); ++page) {
+        part.SidePages << CaptionOf(
+            &box, QByteArray::number(page), box.itemText(page),
+            [box = &box, page](const QString& text) { box->setItemText(page, text); }, true, shown);
+        pages << box.widget(page);
+    }
+}
 
 void CollectPart(const QWidget& root, QWidget& widget, Part& part)
 {
@@ -118,13 +131,11 @@ void CollectPart(const QWidget& root, QWidget& widget, Part& part)
             continue;
         }
         if (auto* box = qobject_cast<QToolBox*>(control)) {
-            QList<QWidget*>& pages = part.SidePageSets.emplace_back();
-            for (int page = 0; page < box->count(); ++page) {
-                part.SidePages << CaptionOf(
-                    box, QByteArray::number(page), box->itemText(page),
-                    [box, page](const QString& text) { box->setItemText(page, text); }, true, shown);
-                pages << box->widget(page);
-            }
+            CollectSidePages(*box, shown, part);
+            continue;
+        }
+        if (auto* pages = qobject_cast<SidePages*>(control)) {
+            CollectSidePages(*pages, shown, part);
             continue;
         }
         if (qobject_cast<QMenuBar*>(control) || qobject_cast<QAbstractItemView*>(control))

@@ -176,18 +176,24 @@ TEST_F(LoggerTest, GroupsAreFilteredByTheOptionsExceptDatabaseCommands)
     EXPECT_EQ(LogText(), QStringLiteral("db\r\nprogrammer\r\n"));
 }
 
-TEST_F(LoggerTest, TheCurrentGroupBelongsToTheThread)
+TEST_F(LoggerTest, TheCurrentGroupIsOneForTheWholeProcess)
 {
-    SetLoggerGroup(TacLoggerGroup::User);
-    std::thread worker([] {
-        EXPECT_EQ(GetLoggerGroup(), TacLoggerGroup::Programmer);
-        TacLoggerGroup previous;
-        SwapLoggerGroup(TacLoggerGroup::DBCommands, previous);
-        EXPECT_EQ(previous, TacLoggerGroup::Programmer);
+    auto logger = MakeLogger();
+    logger->Options().SetProgrammerLogs(false);
+    TacLoggerGroup before = TacLoggerGroup::User;
+    std::thread worker([&] {
+        SwapLoggerGroup(TacLoggerGroup::Framework, before);
+        logger->Writeln(QStringLiteral("worker"));
     });
     worker.join();
-    EXPECT_EQ(GetLoggerGroup(), TacLoggerGroup::User);
+    // The worker's group holds for the main thread too, until someone sets another.
+    EXPECT_EQ(before, TacLoggerGroup::Programmer);
+    EXPECT_EQ(GetLoggerGroup(), TacLoggerGroup::Framework);
+    logger->Writeln(QStringLiteral("main"));
     SetLoggerGroup(TacLoggerGroup::Programmer);
+    logger->Writeln(QStringLiteral("dropped"));
+    logger->SaveLog();
+    EXPECT_EQ(LogText(), QStringLiteral("worker\r\nmain\r\n"));
 }
 
 TEST_F(LoggerTest, ManualIntervalWritesOnlyOnSaveAndOffLoggerIgnoresLines)
@@ -218,13 +224,21 @@ TEST_F(LoggerTest, NormalIntervalSavesByTheTimerAndAlwaysAtOnce)
     EXPECT_EQ(LogText(), QStringLiteral("timed\r\nnow\r\n"));
 }
 
-TEST_F(LoggerTest, WhatWasAcceptedReachesTheFileWhenTheLoggerIsSwitchedOffAndFreed)
+TEST_F(LoggerTest, ALoggerSwitchedOffWritesNothingMoreAlsoWhenFreed)
 {
     auto logger = MakeLogger(TacLoggerInterval::Normal);
-    logger->Writeln(QStringLiteral("last words"));
+    logger->Writeln(QStringLiteral("saved"));
+    logger->SaveLog();
+    logger->Writeln(QStringLiteral("left in the buffer"));
     logger->SetEnabled(false);
     logger.reset();
-    EXPECT_EQ(LogText(), QStringLiteral("last words\r\n"));
+    EXPECT_EQ(LogText(), QStringLiteral("saved\r\n"));
+
+    // Freed while on, it saves what it holds.
+    logger = MakeLogger(TacLoggerInterval::Normal);
+    logger->Writeln(QStringLiteral("last words"));
+    logger.reset();
+    EXPECT_EQ(LogText(), QStringLiteral("saved\r\nlast words\r\n"));
 }
 
 TEST_F(LoggerTest, AnUnwritableLogKeepsTheTextForTheNextSave)

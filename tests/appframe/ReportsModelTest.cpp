@@ -8,6 +8,7 @@
 #include "appframe/models/ac_ExtendedActions.h"
 #include "appframe/models/ac_ReportFolders.h"
 #include "appframe/models/ac_ReportIcons.h"
+#include "appframe/models/ac_ReportQuery.h"
 #include "appframe/models/ac_Reports.h"
 #include "appframe/models/ac_ppReport.h"
 #include "appframe/runtime/ac_VarList.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,35 @@ protected:
             });
     }
     void TearDown() override { SetReportFrameFactory({}); }
+
+    // A report of one query X in the registry folder, stored by hand as before the rules on queries.
+    void StoreQueryReport(DbSession& sysdba, const char* name, const QString& query, const QByteArray& layout)
+    {
+        sysdba.Execute(
+            QStringLiteral("INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, REPORT, REPORT_QUERIES) "
+                           "VALUES (:F, :N, :N, :R, :Q)"),
+            {{"F", registry},
+             {"N", QString::fromLatin1(name)},
+             {"R", layout},
+             {"Q", (QStringLiteral("[REPORT_QUERIES]\r\nX=") + query + QStringLiteral("\r\n")).toUtf8()}});
+    }
+
+    // What the user is told when the report of the registry folder runs.
+    QStringList ToldRunning(TacReports& reports, const char* name)
+    {
+        shown.texts.clear();
+        const int id = reports.IDOfFullName(QStringLiteral("Registry.") + QLatin1String(name));
+        if (!reports.OpenReport(id, nullptr))
+            return shown.texts << QStringLiteral("not opened");
+        QStringList told = shown.texts;
+        shown.texts.clear();
+        try {
+            reports.OutputPPReport()->Run();
+        } catch (const kis::report::ReportError& error) {
+            told << error.Message();
+        }
+        return told << shown.texts;
+    }
 
     int NewReport(const QString& name, const QByteArray& layout, const QByteArray& queries,
                   const QString& frameName = {})
@@ -347,28 +378,13 @@ TEST_F(TacReportsTest, AReportRunsOnlyOneSelectPerQueryWhateverItsStoredQueriesO
     };
     DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
     for (const auto& c : cases)
-        sysdba.Execute(
-            QStringLiteral("INSERT INTO SYS$REPORTS (ID_FOLDER, NAME, CAPTION, REPORT, REPORT_QUERIES) "
-                           "VALUES (:F, :N, :N, :R, :Q)"),
-            {{"F", registry},
-             {"N", QString::fromLatin1(c.Name)},
-             {"R", c.Layout},
-             {"Q", (QStringLiteral("[REPORT_QUERIES]\r\nX=") + c.Query + QStringLiteral("\r\n")).toUtf8()}});
+        StoreQueryReport(sysdba, c.Name, c.Query, c.Layout);
     sysdba.Commit();
 
     TacReports& reports = Model(QStringLiteral("SPRAVCE"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        shown.texts.clear();
-        const int id = reports.IDOfFullName(QStringLiteral("Registry.") + QLatin1String(c.Name));
-        ASSERT_TRUE(reports.OpenReport(id, nullptr));
-        QStringList told = shown.texts;
-        try {
-            reports.OutputPPReport()->Run();
-        } catch (const kis::report::ReportError& error) {
-            told << error.Message();
-        }
-        told << shown.texts;
+        const QStringList told = ToldRunning(reports, c.Name);
         EXPECT_TRUE(told.join(u'\n').contains(
             QStringLiteral("Dotaz \"X\" tiskové sestavy musí být jediný příkaz SELECT (nebo WITH … SELECT)")))
             << told.join(u'\n').toStdString();
@@ -437,9 +453,39 @@ TEST_F(TacReportsTest, ALayoutSavedFromTheDesignerIsReadBackAndRendersTheSameTex
     QFile before(dir.filePath(QStringLiteral("before.txt"))),
         after(dir.filePath(QStringLiteral("after.txt")));
     ASSERT_TRUE(before.open(QIODevice::ReadOnly) && after.open(QIODevice::ReadOnly));
-    const QByteArray text = after.readAll();
-    EXPECT_TRUE(text.contains("Firmy podle typu (upraveno)"));
-    EXPECT_EQ(before.readAll(), text);
+    // The two runs may fall into different minutes: the print stamp ("d.m.yyyy h:nn") is no part
+    // of the layout. A two-digit hour widens it up to its label, so the spaces before it go too.
+    const auto withoutPrintStamp = [](const QByteArray& text) {
+        static const QRegularExpression stamp(
+            QStringLiteral(" *\\d{1,2}\\.\\d{1,2}\\.\\d{4} \\d{1,2}:\\d{2}\\b"));
+        QString plain = QString::fromUtf8(text);
+        EXPECT_GE(plain.count(stamp), 1) << plain.toStdString();
+        return plain.replace(stamp, QStringLiteral(" <vytištěno>"));
+    };
+    const QString text = withoutPrintStamp(after.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Firmy podle typu (upraveno)")));
+    EXPECT_EQ(withoutPrintStamp(before.readAll()), text);
+}
+
+TEST_F(TacReportsTest, PrintingAsksInTheSystemsOwnPrintDialog)
+{
+    TacReports& reports = Model();
+    QString className;
+    QString title;
+    QSize size;
+    bool framePanel = false;
+    kis::test::WhenModal([&](QWidget* dialog) {
+        className = QString::fromLatin1(dialog->metaObject()->className());
+        title = dialog->windowTitle();
+        size = dialog->size();
+        framePanel = dialog->findChild<QWidget*>(QStringLiteral("pnlFrame")) != nullptr;
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    reports.PrintReport(reports.IDOfFullName(SampleReport), nullptr);
+    EXPECT_EQ(className, QStringLiteral("TacPrintDialog"));
+    EXPECT_EQ(title, QStringLiteral(" Tisk "));
+    EXPECT_EQ(size, QSize(522, 386));
+    EXPECT_TRUE(framePanel);
 }
 
 TEST_F(TacReportsTest, AFullParameterListRunsAtOnceOtherwiseTheDialogAsksThroughTheFrame)
@@ -657,4 +703,77 @@ TEST_F(TacReportsTest, TheDesignerSavesThroughTheMenuAndAsksBeforeLosingChanges)
     EXPECT_TRUE(savedClean);
     EXPECT_FALSE(reports.OutputPPReport()->Report());
     EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(QLatin1Char('\n')).toStdString();
+}
+
+// A sequence steps in a read-only transaction too: a report whose query steps one, itself or
+// through a procedure (the generators' own, one that takes a next value, one that calls such a
+// procedure), could carry a number out of its reader's data to its author. Such a query is refused
+// before it runs, and the sequence stays where it was; a next value named in a string or a comment
+// is no step, and no shipped report steps one.
+TEST_F(TacReportsTest, AQueryThatStepsASequenceIsRefusedAndNoShippedReportDoes)
+{
+    DbSession sysdba(db, QStringLiteral("SYSDBA"), {});
+    sysdba.Execute(QStringLiteral("CREATE SEQUENCE G_ZKO_KROKY"));
+    sysdba.Execute(QStringLiteral("CREATE PROCEDURE P_ZKO_KROK RETURNS (ID BIGINT) AS BEGIN "
+                                  "ID = GEN_ID(G_ZKO_KROKY, 1); SUSPEND; END"));
+    sysdba.Commit();
+    sysdba.Execute(QStringLiteral("CREATE PROCEDURE P_ZKO_VYBER RETURNS (ID BIGINT) AS BEGIN "
+                                  "FOR SELECT ID FROM P_ZKO_KROK INTO ID DO SUSPEND; END"));
+    sysdba.Commit();
+    sysdba.Execute(QStringLiteral("GRANT EXECUTE ON PROCEDURE P_ZKO_KROK TO PROCEDURE P_ZKO_VYBER"));
+    sysdba.Execute(QStringLiteral("GRANT EXECUTE ON PROCEDURE P_ZKO_KROK TO ROLE USERS"));
+    sysdba.Execute(QStringLiteral("GRANT EXECUTE ON PROCEDURE P_ZKO_VYBER TO ROLE USERS"));
+    const struct
+    {
+        const char* Name;
+        QString Query;
+        QString Step; // empty: the report runs
+    } cases[] = {
+        {"Krok", QStringLiteral("SELECT ID FROM P_ZKO_KROK"), QStringLiteral("P_ZKO_KROK")},
+        {"Uvozeny", QStringLiteral("SELECT ID FROM \"P_SYS$GENERATOR_NEXT\"('G_ZKO_KROKY')"),
+         QStringLiteral("P_SYS$GENERATOR_NEXT")},
+        {"Pres", QStringLiteral("SELECT ID FROM p_zko_vyber"), QStringLiteral("P_ZKO_VYBER")},
+        {"Gen", QStringLiteral("SELECT GEN_ID(G_ZKO_KROKY, 1) FROM RDB$DATABASE"), QStringLiteral("GEN_ID")},
+        {"Dalsi", QStringLiteral("SELECT next  VALUE\tFOR G_ZKO_KROKY FROM RDB$DATABASE"),
+         QStringLiteral("NEXT VALUE FOR")},
+        {"Text",
+         QStringLiteral("SELECT 'NEXT VALUE FOR G_ZKO_KROKY' AS T /* GEN_ID(G_ZKO_KROKY, 1) "
+                        "P_ZKO_KROK */ FROM RDB$DATABASE"),
+         {}},
+    };
+    const QByteArray layout = "<?xml version=\"1.0\"?><KestrovanReport version=\"1\"><Report Name=\"R\" "
+                              "DataPipeline=\"plX\"/></KestrovanReport>";
+    for (const auto& c : cases)
+        StoreQueryReport(sysdba, c.Name, c.Query, layout);
+    sysdba.Commit();
+    const QString sequence = QStringLiteral("SELECT GEN_ID(G_ZKO_KROKY, 0) AS G FROM RDB$DATABASE");
+    const qint64 before = sysdba.Select(sequence).at(0)[QStringLiteral("G")].AsInt64();
+
+    TacReports& reports = Model(QStringLiteral("SPRAVCE"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QStringList told = ToldRunning(reports, c.Name);
+        if (c.Step.isEmpty())
+            EXPECT_EQ(told, QStringList());
+        else
+            EXPECT_TRUE(told.join(u'\n').contains(
+                QStringLiteral("Dotaz \"X\" tiskové sestavy posouvá generátor (%1)").arg(c.Step)))
+                << told.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(sysdba.Select(sequence).at(0)[QStringLiteral("G")].AsInt64(), before);
+
+    if (!connection->transaction.InTransaction())
+        connection->transaction.StartTransaction();
+    int shipped = 0;
+    for (const Row& report : sysdba.Select(
+             QStringLiteral("SELECT NAME, REPORT_QUERIES FROM SYS$REPORTS WHERE SYSTEM_REPORT = 1"))) {
+        for (const kis::report::ReportQuery& query :
+             kis::report::ParseReportQueries(report[QStringLiteral("REPORT_QUERIES")].AsBytes())) {
+            ++shipped;
+            EXPECT_EQ(TacReportQuery::SequenceStep(connection->database, connection->transaction, query.SQL),
+                      QString())
+                << report[QStringLiteral("NAME")].AsString().toStdString() << ": " << query.SQL.toStdString();
+        }
+    }
+    EXPECT_GT(shipped, 20);
 }

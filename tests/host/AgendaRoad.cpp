@@ -28,7 +28,7 @@ const bool machine = UseRoadMachine(KIS_ROAD_SCREEN);
 
 } // namespace
 
-QString Stored(const QString& database, const QString& sql)
+QList<QStringList> StoredRows(const QString& database, const QString& sql)
 {
     kis::fb::Attachment company;
     company.Attach(FirebirdServer::Shared().Params(database));
@@ -36,7 +36,20 @@ QString Stored(const QString& database, const QString& sql)
     transaction.Start();
     kis::fb::Statement select(company, transaction, sql);
     select.Execute();
-    return select.Fetch() && !select.Value(0).IsEmptyOrNull() ? select.Value(0).AsString() : QString();
+    QList<QStringList> rows;
+    while (select.Fetch()) {
+        QStringList values;
+        for (int column = 0; column < select.ColumnCount(); ++column)
+            values << (select.Value(column).IsEmptyOrNull() ? QString() : select.Value(column).AsString());
+        rows << values;
+    }
+    return rows;
+}
+
+QString Stored(const QString& database, const QString& sql)
+{
+    const QList<QStringList> rows = StoredRows(database, sql);
+    return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
 }
 
 QWidget* Focused()
@@ -80,6 +93,17 @@ void ClickInto(QWidget* control)
     BringToFront(target);
     QTest::mouseClick(target, Qt::LeftButton, {},
                       QPoint(std::min(12, target->width() / 2), target->height() / 2));
+    QCoreApplication::processEvents();
+}
+
+void ClickMiddle(QWidget* field)
+{
+    ASSERT_NE(field, nullptr);
+    BringToFront(field);
+    const QPoint middle = field->rect().center();
+    QWidget* hit = field->childAt(middle);
+    QWidget* target = hit ? hit : field;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(field, middle));
     QCoreApplication::processEvents();
 }
 

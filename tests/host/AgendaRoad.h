@@ -47,6 +47,8 @@ inline const QString Demo = QStringLiteral("Demo");
 inline const QString Empty = QStringLiteral("Prazdna");
 inline const QString NovakPassword = QStringLiteral("Heslo-Novak");
 
+// The rows of a select on a company database of the server, each as its values' texts ("" for null).
+QList<QStringList> StoredRows(const QString& database, const QString& sql);
 // The first value of a select on a company database of the server, as text ("" for null).
 QString Stored(const QString& database, const QString& sql);
 
@@ -63,6 +65,9 @@ void FocusOn(QWidget* control);
 
 // The user's click into a control: the focus goes there.
 void ClickInto(QWidget* control);
+
+// The user's click into the middle of a field, on the control he sees there (a spin box's text).
+void ClickMiddle(QWidget* field);
 
 // Types over the control's text and leaves it with Tab; a refusal is told once the focus has gone.
 void Type(QWidget* control, const QString& text);
@@ -124,21 +129,29 @@ protected:
     {
         FirebirdServer& server = FirebirdServer::Shared();
         server.AddDatabase(kis::fb::DatabaseKind::Settings, Settings);
-        server.AddDatabase(kis::fb::DatabaseKind::Base, Demo);
-        server.AddDatabase(kis::fb::DatabaseKind::Base, Empty);
         server.CreateUser(QStringLiteral("NOVAK"), NovakPassword);
         server.Execute(Settings, {QStringLiteral("INSERT INTO COMPANY (ID, NAME) VALUES (1, 'Firma')"),
                                   QStringLiteral("INSERT INTO COMPANY_DATABASE (ID, ID_COMPANY, NAME) "
                                                  "VALUES (1, 1, 'Demo')"),
                                   QStringLiteral("GRANT USERS TO NOVAK")});
-        LoadSampleData(server.Params(Demo), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
-        for (const QString& database : {Demo, Empty})
-            server.Execute(
-                database,
-                {QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, USER_NAME, PRACOVNIK, "
-                                "KMENOVY) VALUES ('Novák', 'Petr', 'NOVAK', 1, 1)"),
-                 QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, USER_NAME) "
-                                "VALUES ('Správce', 'Systému', 'SYSDBA')")});
+        AddCompanyDatabase(Demo, true);
+        AddCompanyDatabase(Empty, false);
+    }
+
+    // A company database of the server, with the demonstration data or without data: NOVAK a
+    // worker of the company and the administrator a person of it.
+    static void AddCompanyDatabase(const QString& database, bool demoData)
+    {
+        FirebirdServer& server = FirebirdServer::Shared();
+        server.AddDatabase(kis::fb::DatabaseKind::Base, database);
+        if (demoData)
+            LoadSampleData(server.Params(database),
+                           QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+        server.Execute(
+            database, {QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, USER_NAME, PRACOVNIK, "
+                                      "KMENOVY) VALUES ('Novák', 'Petr', 'NOVAK', 1, 1)"),
+                       QStringLiteral("INSERT INTO GLO_OSOBY_VSECHNY (PRIJMENI, JMENO, USER_NAME) "
+                                      "VALUES ('Správce', 'Systému', 'SYSDBA')")});
     }
 
     void TearDown() override
@@ -185,6 +198,23 @@ protected:
     QMenu* ModuleMenu(const char* module) const
     {
         return window->findChild<QMenu*>(QStringLiteral("mnu") + QLatin1String(module));
+    }
+
+    // The items of the modules' menus, each opening a window of its module.
+    QList<QAction*> ModuleItems() const
+    {
+        QList<QAction*> items;
+        for (QAction* moduleItem : window->menuBar()->actions()) {
+            const QMenu* menu = moduleItem->menu();
+            if (!menu || !menu->objectName().startsWith(QLatin1String("mnu")) ||
+                QStringList{"mnuAdministrace", "mnuFile", "mnuWindows", "mnuHelp"}.contains(
+                    menu->objectName()))
+                continue;
+            for (QAction* item : menu->actions())
+                if (!item->isSeparator() && !item->menu())
+                    items << item;
+        }
+        return items;
     }
 
     // The item of the module's menu that opens a window of the class.
@@ -261,21 +291,30 @@ protected:
         list.UpdateActions();
     }
 
-    // NOVAK keeps the firm's calls and their billing: he acts for others in the telephony of the demo
-    // company until the returned guard ends.
-    [[nodiscard]] static auto BillFirmsCalls()
+    // NOVAK acts for others in the modules ("TELEFONY", ...) of the company database (the demo
+    // company's unless named): the rights window gives him every right on their nodes, until the
+    // returned guard ends.
+    [[nodiscard]] static auto ActForOthers(const QStringList& modules, const QString& database = Demo)
     {
+        const QString nodes =
+            QStringLiteral("SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE NAME_KEY IN ('MODULES.%1')")
+                .arg(modules.join(QStringLiteral("', 'MODULES.")));
         FirebirdServer::Shared().Execute(
-            Demo, {QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
-                                  "SELECT ID_REFERENCE, 'NOVAK', -1 FROM SYS$RESOURCES "
-                                  "WHERE NAME_KEY = 'MODULES.TELEFONY'")});
-        return qScopeGuard([] {
+            database,
+            {QStringLiteral("INSERT INTO SYS$REFERENCES_RIGHTS (ID_REFERENCE, USER_NAME, ALLOW_RIGHTS) "
+                            "SELECT ID_REFERENCE, 'NOVAK', -1 FROM (%1)")
+                 .arg(nodes)});
+        return qScopeGuard([nodes, database] {
             FirebirdServer::Shared().Execute(
-                Demo, {QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND "
-                                      "ID_REFERENCE = (SELECT ID_REFERENCE FROM SYS$RESOURCES WHERE "
-                                      "NAME_KEY = 'MODULES.TELEFONY')")});
+                database, {QStringLiteral("DELETE FROM SYS$REFERENCES_RIGHTS WHERE USER_NAME = 'NOVAK' AND "
+                                          "ID_REFERENCE IN (%1)")
+                               .arg(nodes)});
         });
     }
+
+    // NOVAK keeps the firm's calls and their billing: he acts for others in the telephony of the demo
+    // company until the returned guard ends.
+    [[nodiscard]] static auto BillFirmsCalls() { return ActForOthers({QStringLiteral("TELEFONY")}); }
 
     // NOVAK's continuous form of the first day and the next, saved; its list and editor.
     std::pair<TrpsGridForm*, TrpsEditForm*> NewContinuousForm(const QDate& first)

@@ -91,45 +91,34 @@ TEST_F(AgendaRoad, EveryAgendaWindowOpensFromTheMainMenuForAWorkerAndTheAdminist
         QStringList failed;
         int lists = 0;
         int editors = 0;
-        for (QAction* moduleItem : window->menuBar()->actions()) {
-            QMenu* menu = moduleItem->menu();
-            if (!menu || !menu->objectName().startsWith(QLatin1String("mnu")) ||
-                menu->objectName() == QLatin1String("mnuAdministrace") ||
-                menu->objectName() == QLatin1String("mnuFile") ||
-                menu->objectName() == QLatin1String("mnuWindows") ||
-                menu->objectName() == QLatin1String("mnuHelp"))
+        for (QAction* item : ModuleItems()) {
+            shown.texts.clear();
+            DialogAnswers answers;
+            item->trigger();
+            const QPointer<QWidget> opened = Front();
+            if (!opened || !shown.texts.isEmpty()) {
+                failed << item->text() + QStringLiteral(": ") + shown.texts.join(u' ');
                 continue;
-            for (QAction* item : menu->actions()) {
-                if (item->isSeparator() || item->menu())
-                    continue;
-                shown.texts.clear();
-                DialogAnswers answers;
-                item->trigger();
-                const QPointer<QWidget> opened = Front();
-                if (!opened || !shown.texts.isEmpty()) {
-                    failed << item->text() + QStringLiteral(": ") + shown.texts.join(u' ');
-                    continue;
-                }
-                ++lists;
-                auto* list = qobject_cast<TrpsGridForm*>(opened.data());
-                if (list) {
-                    ChooseBook(*list);
-                    list->UpdateActions();
-                }
-                if (list && list->actNewRecord->isEnabled()) {
-                    list->actNewRecord->trigger();
-                    const QPointer<QWidget> editor = Front();
-                    if (editor == opened || !qobject_cast<TrpsEditForm*>(editor) || !shown.texts.isEmpty())
-                        failed << item->text() + QStringLiteral(" (nový záznam): ") + shown.texts.join(u' ');
-                    else
-                        ++editors;
-                    if (editor && editor != opened)
-                        Close(qobject_cast<TrpsEditForm*>(editor.data()));
-                }
-                if (opened)
-                    opened->close();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             }
+            ++lists;
+            auto* list = qobject_cast<TrpsGridForm*>(opened.data());
+            if (list) {
+                ChooseBook(*list);
+                list->UpdateActions();
+            }
+            if (list && list->actNewRecord->isEnabled()) {
+                list->actNewRecord->trigger();
+                const QPointer<QWidget> editor = Front();
+                if (editor == opened || !qobject_cast<TrpsEditForm*>(editor) || !shown.texts.isEmpty())
+                    failed << item->text() + QStringLiteral(" (nový záznam): ") + shown.texts.join(u' ');
+                else
+                    ++editors;
+                if (editor && editor != opened)
+                    Close(qobject_cast<TrpsEditForm*>(editor.data()));
+            }
+            if (opened)
+                opened->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         EXPECT_EQ(failed, QStringList());
         EXPECT_GT(lists, 50);
@@ -1019,36 +1008,28 @@ TEST_F(AgendaRoad, EveryListDeletesThroughItsRegistersOwnDelete)
     Start(QStringLiteral("SYSDBA"), FirebirdServer::Shared().AdminPassword());
     ASSERT_FALSE(HasFatalFailure());
     QStringList wrong;
-    for (QAction* moduleItem : window->menuBar()->actions()) {
-        QMenu* menu = moduleItem->menu();
-        if (!menu || !menu->objectName().startsWith(QLatin1String("mnu")) ||
-            QStringList{"mnuAdministrace", "mnuFile", "mnuWindows", "mnuHelp"}.contains(menu->objectName()))
+    for (QAction* item : ModuleItems()) {
+        DialogAnswers answers;
+        item->trigger();
+        auto* list = qobject_cast<TrpsGridForm*>(Front());
+        if (!list)
             continue;
-        for (QAction* item : menu->actions()) {
-            if (item->isSeparator() || item->menu())
-                continue;
-            DialogAnswers answers;
-            item->trigger();
-            auto* list = qobject_cast<TrpsGridForm*>(Front());
-            if (!list)
-                continue;
-            const TrpsGridProperties& properties = *list->GridProperties();
-            const QString procedure = properties.DeleteProcedure;
-            if (!procedure.isEmpty() &&
-                Stored(Demo,
-                       QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'USERS' AND "
-                                      "RDB$PRIVILEGE = 'X' AND RDB$RELATION_NAME = '%1'")
-                           .arg(procedure.toUpper())) != QLatin1String("1"))
-                wrong << procedure;
-            if (procedure.isEmpty()) {
-                FocusOn(list->Grid()->View());
-                list->UpdateActions();
-                if (list->actDeleteRecord->isEnabled())
-                    wrong << QLatin1String(list->metaObject()->className());
-            }
-            list->close();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const TrpsGridProperties& properties = *list->GridProperties();
+        const QString procedure = properties.DeleteProcedure;
+        if (!procedure.isEmpty() &&
+            Stored(Demo,
+                   QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'USERS' AND "
+                                  "RDB$PRIVILEGE = 'X' AND RDB$RELATION_NAME = '%1'")
+                       .arg(procedure.toUpper())) != QLatin1String("1"))
+            wrong << procedure;
+        if (procedure.isEmpty()) {
+            FocusOn(list->Grid()->View());
+            list->UpdateActions();
+            if (list->actDeleteRecord->isEnabled())
+                wrong << QLatin1String(list->metaObject()->className());
         }
+        list->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_EQ(wrong, QStringList());
 }

@@ -4,6 +4,9 @@
 // KIS_DRIVER_OPEN (class names separated by ",") from the main menu and saves a picture of the
 // main window before and after each one into KIS_DRIVER_OUT. Any other window that asks the user
 // something ends the run: its text goes to "unexpected.txt" and the program ends with code 3.
+// With KIS_DRIVER_USER (and KIS_DRIVER_PASSWORD) it logs in as that user instead; with
+// KIS_DRIVER_PREVIEW ("folder caption/report caption") it previews that report from the report
+// explorer and leaves the program to it.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -18,6 +21,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
 
 #include <utility>
 
@@ -28,7 +33,8 @@ class Driver : public QObject
 public:
     explicit Driver(QObject* owner)
         : QObject(owner), m_out(qEnvironmentVariable("KIS_DRIVER_OUT")),
-          m_pending(qEnvironmentVariable("KIS_DRIVER_OPEN").split(u',', Qt::SkipEmptyParts))
+          m_pending(qEnvironmentVariable("KIS_DRIVER_OPEN").split(u',', Qt::SkipEmptyParts)),
+          m_preview(qEnvironmentVariable("KIS_DRIVER_PREVIEW").split(u'/'))
     {
         m_timer.setInterval(50);
         connect(&m_timer, &QTimer::timeout, this, [this] { Step(); });
@@ -42,6 +48,11 @@ private:
             if (!window->isVisible())
                 continue;
             if (window->objectName() == QLatin1String("frmLogin")) {
+                if (const QString user = qEnvironmentVariable("KIS_DRIVER_USER"); !user.isEmpty()) {
+                    window->findChild<QLineEdit*>(QStringLiteral("edUser"))->setText(user);
+                    window->findChild<QLineEdit*>(QStringLiteral("edPassword"))
+                        ->setText(qEnvironmentVariable("KIS_DRIVER_PASSWORD"));
+                }
                 if (auto* login = window->findChild<QAbstractButton*>(QStringLiteral("btnLogin")))
                     login->click();
                 return;
@@ -83,6 +94,10 @@ private:
             m_mainSaved = Save(*main, QStringLiteral("kestrovan-main-window.png"));
             return;
         }
+        if (m_preview.size() == 2) {
+            Preview(*main, *area);
+            return;
+        }
         if (!m_opened.isEmpty()) {
             // The window opened last shows its rows: its picture beside the main window's.
             QMdiSubWindow* active = area->activeSubWindow();
@@ -121,6 +136,47 @@ private:
         action->trigger();
     }
 
+    // One step towards the report's preview: the explorer, its folder, the report, the preview.
+    void Preview(QMainWindow& main, QMdiArea& area)
+    {
+        QMdiSubWindow* active = area.activeSubWindow();
+        auto* folders =
+            active ? active->widget()->findChild<QTreeWidget*>(QStringLiteral("tvFolders")) : nullptr;
+        if (!folders) {
+            if (auto* explorer = main.findChild<QAction*>(QStringLiteral("actReportExplorer")))
+                explorer->trigger();
+            return;
+        }
+        const QList<QTreeWidgetItem*> folder =
+            folders->findItems(m_preview[0], Qt::MatchExactly | Qt::MatchRecursive);
+        if (folder.isEmpty())
+            return;
+        if (folders->currentItem() != folder.front()) {
+            folders->setCurrentItem(folder.front());
+            return;
+        }
+        const auto* grid = active->widget()->findChild<QWidget*>(QStringLiteral("Grid"));
+        auto* reports = grid ? grid->findChild<QTreeView*>() : nullptr;
+        QModelIndexList found;
+        for (int column = 0;
+             reports && reports->model() && column < reports->model()->columnCount() && found.isEmpty();
+             ++column)
+            found = reports->model()->match(reports->model()->index(0, column), Qt::DisplayRole, m_preview[1],
+                                            1, Qt::MatchExactly | Qt::MatchRecursive);
+        auto* preview = active->widget()->findChild<QAction*>(QStringLiteral("actPrintPreview"));
+        if (found.isEmpty() || !preview)
+            return;
+        if (reports->currentIndex().row() != found.front().row()) {
+            reports->setCurrentIndex(found.front());
+            return;
+        }
+        if (!preview->isEnabled())
+            return;
+        // The preview waits for its query from the event loop; this driver has done its part.
+        m_timer.stop();
+        QMetaObject::invokeMethod(preview, &QAction::trigger, Qt::QueuedConnection);
+    }
+
     QWidget* FindMainWindow() const
     {
         for (QWidget* window : QApplication::topLevelWidgets())
@@ -157,6 +213,7 @@ private:
 
     QString m_out;
     QStringList m_pending;
+    QStringList m_preview;
     QString m_opened;
     bool m_mainSaved = false;
     QTimer m_timer;

@@ -1,4 +1,5 @@
 // The built program itself, started as a process.
+#include "ProgramEnvironment.h"
 #include "TestEnvironment.h"
 
 #include "appframe/runtime/ac_FileVersion.h"
@@ -16,6 +17,8 @@
 #include <csignal>
 
 #include <sys/syscall.h>
+
+using kis::test::FirstStartEnvironment;
 
 namespace {
 
@@ -50,22 +53,6 @@ bool WaitsForEvents(qint64 pid)
         return true;
 #endif
     return number == SYS_ppoll;
-}
-
-// The environment of a first start: private runtime, data, configuration and cache folders under
-// home, no screen.
-QProcessEnvironment FirstStartEnvironment(const QTemporaryDir& home)
-{
-    const QString runtime = home.filePath(QStringLiteral("runtime"));
-    QDir().mkdir(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    return environment;
 }
 
 // Starts the program on a new data folder, waits until it has made its databases with the

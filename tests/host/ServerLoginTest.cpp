@@ -158,7 +158,7 @@ class ServerLogins : public ::testing::Test
 protected:
     // The databases of a firm on the server, as the program's set-up leaves them, shared by the
     // cases (each has users of its own).
-    static void SetUpTestSuite() { AddDemoFirm(Settings, Company, QStringLiteral("Demo")); }
+    static void SetUpTestSuite() { EnsureDemoFirm(Settings, Company, QStringLiteral("Demo")); }
 
     // Starts the program and logs in; the host is running afterwards when the login succeeded.
     std::unique_ptr<kestrovan::TKestrovanHost> Start(const QString& user, const QString& password)

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -52,6 +53,13 @@ inline void AddDemoFirm(const QString& settings, const QString& company, const Q
                                              .arg(name)} +
                                  moreSettings);
     LoadSampleData(server.Params(company), QDir(ProgramDir()).filePath(QStringLiteral("DemoData.sql")));
+}
+
+// The demonstration firm unless a case of the executable that ran before has made it.
+inline void EnsureDemoFirm(const QString& settings, const QString& company, const QString& name)
+{
+    if (!QFileInfo::exists(QDir(FirebirdServer::Shared().DataDir()).filePath(company)))
+        AddDemoFirm(settings, company, name);
 }
 
 // A login of the server who is a person of the company database and a member of roles in the

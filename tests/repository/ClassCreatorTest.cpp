@@ -10,6 +10,7 @@
 #include "appframe/ui/ac_DataModule.h"
 #include "appframe/ui/ac_ModalResult.h"
 
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST_F(ClassCreatorTest, FrameStandsOnTheOwnerAndDataModuleRunsAndFreesItself)
     EXPECT_EQ(creator.CreateClassAndShowModal(), 0);
 }
 
-TEST_F(ClassCreatorTest, PseudoModalWindowWithoutCallingFormIsClosedAgain)
+TEST_F(ClassCreatorTest, PseudoModalWindowWithoutCallingFormIsRefusedButStaysOpen)
 {
     ASSERT_TRUE(creator.SetClassName(QStringLiteral("TZkoConfig")));
     creator.InternalParameters().PutValue(QLatin1String(csCallFormClassName),
@@ -163,7 +164,11 @@ TEST_F(ClassCreatorTest, PseudoModalWindowWithoutCallingFormIsClosedAgain)
         EXPECT_EQ(error.Message(), QStringLiteral("Call form not specified"));
     }
     kis::test::FlushDeletes();
-    EXPECT_TRUE(main.area->subWindowList().isEmpty());
+    const QList<QMdiSubWindow*> windows = main.area->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.front()->isVisible());
+    EXPECT_TRUE(windows.front()->isEnabled());
+    EXPECT_EQ(windows.front()->widget()->metaObject()->className(), QByteArray("TZkoConfig"));
 }
 
 TEST_F(ClassCreatorTest, PseudoModalWindowBlocksOnlyItsOwner)

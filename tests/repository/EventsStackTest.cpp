@@ -51,22 +51,57 @@ TEST_F(EventsStackTest, NewestHandlerRunsFirstAndTheOriginalHandlerLast)
     EXPECT_EQ(Fire().size(), 4);
 }
 
-TEST_F(EventsStackTest, ThreeHandlersRemovedOutOfOrderLeaveTheOthersRunning)
+TEST_F(EventsStackTest, WithoutAnOldHandlerOnlyTheNewOneRunsAndItsRemovalLeavesNone)
 {
-    event = Handler(QStringLiteral("původní"));
     stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("seznam")));
-    stack->Add(event, &extended, QStringLiteral("DataChange"), Handler(QStringLiteral("rozšířený")));
-    stack->Add(event, &module, QStringLiteral("DataChange"), Handler(QStringLiteral("modul")));
-
-    // The middle one first, then the oldest, then the newest.
-    EXPECT_TRUE(stack->Remove(event, &extended, QStringLiteral("DataChange")));
-    EXPECT_EQ(Fire(), (QStringList{"modul", "seznam", "původní"}));
+    EXPECT_EQ(Fire(), QStringList{"seznam"});
     EXPECT_TRUE(stack->Remove(event, &list, QStringLiteral("DataChange")));
-    EXPECT_EQ(Fire(), (QStringList{"modul", "původní"}));
-    EXPECT_TRUE(stack->Remove(event, &module, QStringLiteral("DataChange")));
-    EXPECT_EQ(Fire(), QStringList{"původní"});
+    EXPECT_FALSE(event);
+}
+
+TEST_F(EventsStackTest, HandlersAreTakenOutNewestFirstAndAnOlderOneFirstIsRefused)
+{
+    event = Handler(QStringLiteral("A"));
+    stack->Add(event, &list, QStringLiteral("B"), Handler(QStringLiteral("B")));
+    stack->Add(event, &module, QStringLiteral("C"), Handler(QStringLiteral("C")));
+    const int entries = stack->Count();
+
+    try {
+        stack->Remove(event, &list, QStringLiteral("B"));
+        ADD_FAILURE() << "removed before the handler added after it";
+    } catch (const EEventsStackRemoveOrder& error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("EventsStack : incorect order of removed events !"));
+    }
+    EXPECT_EQ(stack->Count(), entries);
+    EXPECT_EQ(Fire(), (QStringList{"C", "B", "A"}));
+
+    EXPECT_TRUE(stack->Remove(event, &module, QStringLiteral("C")));
+    EXPECT_EQ(Fire(), (QStringList{"B", "A"}));
+    EXPECT_TRUE(stack->Remove(event, &list, QStringLiteral("B")));
+    EXPECT_EQ(Fire(), QStringList{"A"});
     // Gone once: a second removal finds nothing.
-    EXPECT_FALSE(stack->Remove(event, &module, QStringLiteral("DataChange")));
+    EXPECT_FALSE(stack->Remove(event, &list, QStringLiteral("B")));
+}
+
+TEST_F(EventsStackTest, IndexOfFindsTheNewestEntryOfAHandlerWhateverItsTarget)
+{
+    stack->Add(event, &list, QStringLiteral("DataChange"), Handler(QStringLiteral("seznam")));
+    stack->Add(event, &module, QStringLiteral("DataChange"), Handler(QStringLiteral("modul")));
+    const int newest = stack->Count() - 1;
+    EXPECT_EQ(stack->IndexOf(QStringLiteral("DataChange")), newest);
+    const TrpsEventsStackEvent* found = stack->FindEvent(QStringLiteral("DataChange"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Target(), &module);
+    EXPECT_FALSE(stack->IsUsed(found));
+    // The older entry is called after the newer one.
+    ASSERT_NE(found->Child(), nullptr);
+    EXPECT_EQ(found->Child()->Target(), &list);
+    EXPECT_TRUE(stack->IsUsed(found->Child()));
+    EXPECT_FALSE(stack->IsUsed(nullptr));
+    for (const QString& unknown : {QString(), QStringLiteral("CloseQuery")}) {
+        EXPECT_EQ(stack->IndexOf(unknown), -1);
+        EXPECT_EQ(stack->FindEvent(unknown), nullptr);
+    }
 }
 
 TEST_F(EventsStackTest, RemovalComparesTheTargetObjectAndTheName)
@@ -75,11 +110,11 @@ TEST_F(EventsStackTest, RemovalComparesTheTargetObjectAndTheName)
     stack->Add(event, &module, QStringLiteral("DataChange"), Handler(QStringLiteral("modul")));
     // The same name of another object, and another name of the same object, are not touched.
     EXPECT_FALSE(stack->Remove(event, &extended, QStringLiteral("DataChange")));
-    EXPECT_FALSE(stack->Remove(event, &list, QStringLiteral("Jiný")));
+    EXPECT_FALSE(stack->Remove(event, &module, QStringLiteral("Jiný")));
     EXPECT_EQ(Fire(), (QStringList{"modul", "seznam"}));
-    EXPECT_TRUE(stack->Remove(event, &list, QStringLiteral("DataChange")));
-    EXPECT_EQ(Fire(), QStringList{"modul"});
     EXPECT_TRUE(stack->Remove(event, &module, QStringLiteral("DataChange")));
+    EXPECT_EQ(Fire(), QStringList{"seznam"});
+    EXPECT_TRUE(stack->Remove(event, &list, QStringLiteral("DataChange")));
     EXPECT_FALSE(event);
 }
 

@@ -3,10 +3,12 @@
 #include "repository/controls/rps_ImageList.h"
 #include "repository/forms/rps_ProgressManager.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,34 @@ TEST_F(ProgressWindowTest, FailedSubActionGivesItsRootACloseButtonThatRemovesThe
     EXPECT_TRUE(kis::test::WaitFor([&] { return gone.isNull(); }));
     EXPECT_EQ(manager.GetCount(), 0);
     EXPECT_FALSE(manager.ProgressForm()->isVisible());
+    EXPECT_TRUE(main.window.isEnabled());
+}
+
+// Work the user can stop keeps every other window away while it shows (the program's events run
+// while it waits), and Esc in the window asks it to stop as "Přerušit" does, once.
+TEST_F(ProgressWindowTest, StoppableWorkIsModalAndEscAsksItToStopOnce)
+{
+    TacProgressAction* root = Root(QStringLiteral("Načítání dat"), pmText);
+    int stops = 0;
+    root->OnCancel = [&stops](TacProgressAction*) { ++stops; };
+    root->Show();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QTest::keyClick(manager.ProgressForm(), Qt::Key_Escape);
+    EXPECT_EQ(stops, 0);
+
+    root->SetCancellable(true);
+    EXPECT_EQ(QApplication::activeModalWidget(), manager.ProgressForm());
+    const QPushButton* stop = Display(root)->StopButton();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_TRUE(stop->isVisible());
+    QTest::keyClick(manager.ProgressForm(), Qt::Key_Escape);
+    QTest::keyClick(manager.ProgressForm(), Qt::Key_Escape);
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(root->Cancelled());
+    EXPECT_FALSE(stop->isEnabled());
+
+    manager.RemoveAction(root);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(main.window.isEnabled());
 }
 

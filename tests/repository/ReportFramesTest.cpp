@@ -21,12 +21,14 @@
 #include "ui/Grid.h"
 
 #include "ui/DateEdit.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -344,6 +346,50 @@ TEST_F(ReportFramesTest, RangesAreCheckedBeforeAnyValueIsWritten)
             EXPECT_EQ(frame->Parameters().GetCount(), 0);
         }
     }
+}
+
+// The report's dates and times are typed after a click into the middle of each field: a date into
+// the field emptied first, a time over the day's start or end it shows.
+TEST_F(ReportFramesTest, DatesAndTimesTypedAfterAClickAreTheReportsParameters)
+{
+    std::unique_ptr<TrpsReportFrame> frame(NewFrame(QStringLiteral("TfraDatumOdDoTelefonCas")));
+    ASSERT_TRUE(frame);
+    host.resize(520, 420);
+    frame->resize(host.size());
+    host.show();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    const struct
+    {
+        const char* Field;
+        bool Emptied;
+        const char* Typed;
+    } fields[] = {{"cxDatumOd", true, "1.2.2026"},
+                  {"cxDatumDo", true, "28.02.2026"},
+                  {"cxCasOd", false, "06:45:00"},
+                  {"cxCasDo", false, "17:30:00"}};
+    for (const auto& f : fields) {
+        auto* field = frame->findChild<QWidget*>(QLatin1String(f.Field));
+        ASSERT_NE(field, nullptr) << f.Field;
+        const QPoint middle = field->rect().center();
+        QWidget* target = field->childAt(middle) ? field->childAt(middle) : field;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(field, middle));
+        if (f.Emptied) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(field, middle));
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(f.Typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    kis::test::DialogAnswers answers;
+    ASSERT_TRUE(frame->SetParameters()) << answers.texts.join(u'\n').toStdString();
+    const TVarList& p = frame->Parameters();
+    EXPECT_EQ(p.GetValue(QStringLiteral("DatumOd")).AsDate(), QDate(2026, 2, 1));
+    EXPECT_EQ(p.GetValue(QStringLiteral("DatumDo")).AsDate(), QDate(2026, 2, 28));
+    EXPECT_EQ(p.GetValue(QStringLiteral("CasOd")).AsTime(), QTime(6, 45));
+    EXPECT_EQ(p.GetValue(QStringLiteral("CasDo")).AsTime(), QTime(17, 30));
 }
 
 TEST_F(ReportFramesTest, SelectionsAreWrittenAsEachFrameAsks)

@@ -17,6 +17,13 @@ inline int pendingModalSteps = 0;
 // started in it (a database built after its OK), and is expected meanwhile.
 inline QList<QPointer<QWidget>> modalsInSteps;
 
+// The program's progress window, modal while work the user can stop shows in it: no window a
+// step waits for, and no window left unanswered.
+inline bool IsProgressWindow(const QWidget* window)
+{
+    return window && window->objectName() == QLatin1String("frmProgress");
+}
+
 // Runs `step` on the next modal window that opens other than `current`, from the event loop
 // that the modal window runs. The step may itself arrange for windows it opens.
 inline void WhenModal(std::function<void(QWidget*)> step, QWidget* current = nullptr)
@@ -26,7 +33,7 @@ inline void WhenModal(std::function<void(QWidget*)> step, QWidget* current = nul
     ++pendingModalSteps;
     QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step), previous, current] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || (modal == current && previous))
+        if (!modal || IsProgressWindow(modal) || (modal == current && previous))
             return;
         timer->stop();
         timer->deleteLater();
@@ -37,6 +44,23 @@ inline void WhenModal(std::function<void(QWidget*)> step, QWidget* current = nul
             modalsInSteps.removeAll(QPointer<QWidget>());
         });
         step(modal);
+    });
+    timer->start(10);
+}
+
+// Runs `step` on the progress window once it shows, from the event loop that runs meanwhile.
+inline void WhenProgressShows(std::function<void(QWidget*)> step)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step = std::move(step)] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!IsProgressWindow(window) || !window->isVisible())
+                continue;
+            timer->stop();
+            timer->deleteLater();
+            step(window);
+            return;
+        }
     });
     timer->start(10);
 }

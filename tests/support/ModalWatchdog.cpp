@@ -47,7 +47,7 @@ private:
     void Check()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || pendingModalSteps > 0 || modalsInSteps.contains(modal)) {
+        if (!modal || IsProgressWindow(modal) || pendingModalSteps > 0 || modalsInSteps.contains(modal)) {
             m_seen = nullptr;
             return;
         }

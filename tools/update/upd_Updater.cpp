@@ -72,11 +72,9 @@ void TUpdater::RunMode(const QStringList& params, const QString& commandLine)
         RestartApplication(IsRestartSwitch(params[0]) ? params[1] : params[0]);
         break;
     case TUpdaterMode::BadParams:
-        ShowMessage(
-            QStringLiteral("Nesprávný počet parametrů: %1. Příkazový řádek: %2\nAktualizační program se "
-                           "spouští s cestou k programu, případně ještě s přepínačem -r.")
-                .arg(params.size())
-                .arg(commandLine));
+        ShowMessage(QStringLiteral("Incorect number of parameters:: PC:%1 ParamStr: %2")
+                        .arg(params.size())
+                        .arg(commandLine));
         break;
     }
 }

@@ -109,7 +109,7 @@ TacAppCentre::~TacAppCentre()
     OnSplashScreenText = nullptr;
     OnSplashScreenVersionBaseDatabase = nullptr;
     OnSplashScreenVersionSystemDatabase = nullptr;
-    d->progressManager = nullptr;
+    SetProgressManager(nullptr);
     if (d->connectedToSettings)
         SaveSettings();
     ClearModules();
@@ -129,6 +129,8 @@ TacAppCentre::~TacAppCentre()
     if (d->defaultLogger && ::DefaultLogger() == d->defaultLogger)
         ::SetDefaultLogger(nullptr);
     if (d->ownLogger) {
+        // What was written while the program ran reaches the file before the logger is off.
+        d->ownLogger->SaveLog();
         d->ownLogger->SetEnabled(false);
         delete d->ownLogger.data();
     }

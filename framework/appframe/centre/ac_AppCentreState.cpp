@@ -3,6 +3,7 @@
 #include "ac_AppCentrePrivate.h"
 
 #include "appframe/ui/ac_ProgressManager.h"
+#include "appframe/ui/ac_WaitNotice.h"
 #include "core/UpdateNames.h"
 
 TacLogger* TacAppCentre::DefaultLogger() const
@@ -398,6 +399,8 @@ TacProgressManager* TacAppCentre::ProgressManager() const
 void TacAppCentre::SetProgressManager(TacProgressManager* manager)
 {
     d->progressManager = manager;
+    // Queries the user waits for show in the progress window, which offers their stop.
+    kis::fb::SetWaitNoticeMaker(manager ? &TacWaitNotice::InCentre : kis::fb::WaitNoticeMaker());
 }
 
 const TacImageList& TacAppCentre::ModuleLargeImages() const

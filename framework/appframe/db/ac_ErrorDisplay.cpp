@@ -2,9 +2,12 @@
 
 #include "ac_DBUtils.h"
 
+#include "appframe/appframeStrings.h"
 #include "appframe/runtime/ac_Logger.h"
 #include "appframe/ui/ac_Dialogs.h"
 #include "appframe/ui/ac_MessageForm.h"
+
+#include "fb/Error.h"
 
 #include <QApplication>
 
@@ -57,6 +60,15 @@ void acShowErrorBox(const QString& caption, const QString& text)
 
 void acShowDatabaseException(const std::exception& error, const QString& text, QObject* sender)
 {
+    // A query the user stopped is no failure: he is told it was stopped, and nothing more.
+    if (const auto* engine = dynamic_cast<const kis::fb::Error*>(&error); engine && engine->IsCancelled()) {
+        const QString cancelled = appframeStrings::Text(appframeStrings::SQueryCancelled);
+        if (Replacement())
+            Replacement()(cancelled);
+        else if (HasWindows())
+            acMessageDlg(cancelled, mtInformation, {mbOK}, 0);
+        return;
+    }
     // Nothing works without the connection: wherever its loss surfaces, the user is told so and
     // the application ends.
     if (IsConnectionLost(error)) {

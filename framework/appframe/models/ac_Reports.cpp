@@ -188,13 +188,11 @@ bool TacReport::Update()
                    layout && !layout->isEmpty() ? Variant(*layout) : Variant::Null())
             .Param(QStringLiteral("AREPORT_QUERIES"), queries ? Variant(*queries) : Variant::Null());
         proc.Execute();
-        if (ID == -1) {
+        if (ID == -1)
             ID = proc.Output(QStringLiteral("ID")).AsInt();
-            Modified = proc.Output(QStringLiteral("MODIFIED")).AsDateTime();
-            ReportSize = proc.Output(QStringLiteral("REPORT_SIZE")).AsInt();
-        } else {
-            ReportSize = layout ? static_cast<int>(layout->size()) : ReportSize;
-        }
+        // The database stamps the change: a list showing the report shows the new time.
+        Modified = proc.Output(QStringLiteral("MODIFIED")).AsDateTime();
+        ReportSize = proc.Output(QStringLiteral("REPORT_SIZE")).AsInt();
         proc.Commit();
         return true;
     } catch (const std::exception& error) {

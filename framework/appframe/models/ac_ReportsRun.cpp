@@ -17,6 +17,7 @@
 #include "appframe/ui/ac_Form.h"
 #include "appframe/ui/ac_Frame.h"
 
+#include "fb/Error.h"
 #include "report/DesignerWindow.h"
 #include "report/Pipeline.h"
 #include "report/ReportQueries.h"
@@ -170,7 +171,18 @@ void TacReports::PrintOutput(const QString& device, bool directPrint)
 {
     m_output->SetDeviceType(device);
     m_output->SetDirectPrint(directPrint);
-    m_output->Print();
+    try {
+        m_output->Print();
+    } catch (const kis::fb::Error& error) {
+        if (!error.IsCancelled())
+            throw;
+        // The user stopped the report's query: he is told so, and the report is let go as its
+        // preview's close would.
+        acShowDatabaseException(error, {}, this);
+        if (!directPrint)
+            ClearOutputPPReport();
+        return;
+    }
     if (m_designAfterPreview >= 0)
         DesignAfterPreview(std::exchange(m_designAfterPreview, -1));
 }

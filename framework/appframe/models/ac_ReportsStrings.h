@@ -18,6 +18,8 @@ inline constexpr char EReportQueriesReadFailed[] = "Nepodařilo se načíst dota
 inline constexpr char EReportDataFailed[] = "Nepodařilo se načíst data tiskové sestavy!";
 inline constexpr char EReportQueryNotSelect[] =
     "Dotaz \"%1\" tiskové sestavy musí být jediný příkaz SELECT (nebo WITH … SELECT): sestava data jen čte.";
+inline constexpr char EReportQueryStepsSequence[] =
+    "Dotaz \"%1\" tiskové sestavy posouvá generátor (%2): sestava data jen čte.";
 inline constexpr char EReportNoEditRight[] = "Nemáte právo upravovat tiskovou sestavu \"%1\"!";
 inline constexpr char ReportSaveChanges[] = "Chcete uložit změny?";
 inline constexpr char ReportDesignButton[] = "Ná&vrh...";

@@ -16,6 +16,7 @@ TacppReport::TacppReport(QObject* owner) : kis::report::Report(owner) {}
 TacPrintDialog::TacPrintDialog(int pageCount, QWidget* parent) : kis::report::PrintDialog(pageCount, parent)
 {
     setWindowTitle(QStringLiteral(" Tisk "));
+    resize(522, 386);
     auto* frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("pnlFrame"));
     frame->setFixedHeight(8);

@@ -15,7 +15,7 @@
 namespace {
 
 std::atomic<TacLogger*> defaultLogger{nullptr};
-thread_local TacLoggerGroup currentGroup = TacLoggerGroup::Programmer;
+std::atomic<TacLoggerGroup> currentGroup{TacLoggerGroup::Programmer};
 
 const QString LineBreak = QStringLiteral("\r\n");
 // The deployment's Czech short date and long time formats, fixed so that archive names never
@@ -81,14 +81,8 @@ TacLogger::~TacLogger()
     m_destroying = true;
     TacLogger* self = this;
     defaultLogger.compare_exchange_strong(self, nullptr);
-    // What was accepted while the logger was on still belongs in the file, also when the owner
-    // switched the logger off before freeing it.
-    try {
-        QMutexLocker lock(&m_fileMutex);
-        if (!m_fileName.isEmpty())
-            SaveBuffer();
-    } catch (...) {
-    }
+    // A logger switched off writes nothing more; its owner saves what it wants kept before.
+    SaveLog();
 }
 
 QString TacLogger::FileName() const
@@ -363,8 +357,7 @@ void SetLoggerGroup(TacLoggerGroup group)
 
 void SwapLoggerGroup(TacLoggerGroup newGroup, TacLoggerGroup& previousGroup)
 {
-    previousGroup = currentGroup;
-    currentGroup = newGroup;
+    previousGroup = currentGroup.exchange(newGroup);
 }
 
 QString DefaultLogFileName()

@@ -141,8 +141,8 @@ TacLogger* FindLogger(const QObject* component);
 // "owner.component", each part the objectName or "(ClassName)" when that is empty.
 QString GetComponentName(const QObject* component);
 
-// The current group belongs to the calling thread, so that a worker switching to DBCommands
-// does not reclassify what other threads write meanwhile. Every thread starts at Programmer.
+// One current group for the whole process, Programmer at start: a worker thread switching to
+// DBCommands reclassifies what the other threads write meanwhile.
 TacLoggerGroup GetLoggerGroup();
 void SetLoggerGroup(TacLoggerGroup group);
 void SwapLoggerGroup(TacLoggerGroup newGroup, TacLoggerGroup& previousGroup);

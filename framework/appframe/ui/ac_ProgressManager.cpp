@@ -155,6 +155,15 @@ void TacProgressAction::SetCancellable(bool value)
     m_manager->ActionCancellableChanged(this);
 }
 
+void TacProgressAction::Cancel()
+{
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    if (OnCancel)
+        OnCancel(this);
+}
+
 void TacProgressAction::SetPropagateError(bool value)
 {
     m_propagateError = value;

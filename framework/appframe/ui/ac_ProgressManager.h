@@ -91,11 +91,12 @@ public:
     bool PropagateError() const { return m_propagateError; }
     void SetPropagateError(bool value);
 
-    // Work that looks at Cancelled() now and then offers the user a stop; the stop is asked for once.
+    // Work that looks at Cancelled() now and then, or hears OnCancel, offers the user a stop; the
+    // stop is asked for once.
     bool Cancellable() const { return m_cancellable; }
     void SetCancellable(bool value);
     bool Cancelled() const { return m_cancelled; }
-    void Cancel() { m_cancelled = true; }
+    void Cancel();
 
     bool Visible() const { return m_visible; }
     void SetVisible(bool value);
@@ -112,6 +113,8 @@ public:
 
     // Called with the action when it is destroyed.
     TacProgressActionEvent OnDestroy;
+    // Called with the action when the user asks its work to stop.
+    TacProgressActionEvent OnCancel;
 
     // Frees the sub-actions, announces the removal and leaves the manager's list.
     void Remove();

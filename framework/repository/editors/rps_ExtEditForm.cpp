@@ -11,6 +11,7 @@
 #include "appframe/models/ac_Documents.h"
 
 #include "data/DataSetModel.h"
+#include "ui/SidePages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +22,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
-#include <QToolBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -122,7 +122,7 @@ void TrpsExtEditForm::CreatePanel()
     m_dock->setWindowTitle(GetMessage(QStringLiteral("messages.captions.record")));
 
     TrpsEditProperties* properties = EditProperties();
-    QToolBox* pages = m_panel->tbPages();
+    kis::ui::SidePages* pages = m_panel->tbPages();
     const std::pair<QWidget*, bool> kept[] = {{m_panel->DocumentsPage(), properties->AllowDocuments},
                                               {m_panel->RecordInfoPage(), properties->AllowRecordInfo},
                                               {m_panel->NotationsPage(), properties->AllowNotations}};
@@ -132,7 +132,7 @@ void TrpsExtEditForm::CreatePanel()
     if (properties->AllowRelations)
         CreateRelationsPage();
     m_panel->SetActionFilter([this](const QAction* action) { return PanelActionAllowed(action); });
-    connect(pages, &QToolBox::currentChanged, this, [this] {
+    connect(pages, &kis::ui::SidePages::currentChanged, this, [this] {
         UpdateExtActions();
         if (m_panel->tbPages()->currentWidget() == m_panel->RecordInfoPage())
             RefreshRecordInfo();

@@ -7,10 +7,11 @@
 
 #include "appframe/models/ac_UserSettings.h"
 
+#include "ui/SidePages.h"
+
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMainWindow>
-#include <QToolBox>
 #include <QTreeWidget>
 #include <QtEndian>
 

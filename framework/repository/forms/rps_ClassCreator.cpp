@@ -137,10 +137,9 @@ int TrpsClassCreator::CreateClassAndShowModal()
     if (form->IsMDIChild()) {
         form->OnCloseModal = OnCloseModal;
         if (!m_callForm) {
-            // A window nobody waits for must not stay half made.
-            form->OnCloseQuery = nullptr;
-            form->OnCloseModal = nullptr;
-            form->Close();
+            // The window is made already: it stays open for the user, only nobody waits for it.
+            if (auto* base = qobject_cast<TrpsForm*>(form))
+                base->ShowForm();
             throw EClassCreator(QStringLiteral("Call form not specified"));
         }
         form->ShowModalToForm(m_callForm);

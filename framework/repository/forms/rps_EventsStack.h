@@ -1,5 +1,7 @@
 #pragma once
 
+#include "appframe/runtime/ac_Exception.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,12 +10,43 @@
 #include <memory>
 #include <vector>
 
+// A handler taken out of its chain while a handler put in front of it later is still there.
+class EEventsStackRemoveOrder : public EacException
+{
+public:
+    EEventsStackRemoveOrder()
+        : EacException(QStringLiteral("EventsStack : incorect order of removed events !"))
+    {}
+};
+
+// One entry of an events stack: a handler, known by its target object and its name, and the entry
+// called after it.
+class TrpsEventsStackEvent
+{
+public:
+    virtual ~TrpsEventsStackEvent() = default;
+
+    // The entry called after this one; none at the end of a chain.
+    const TrpsEventsStackEvent* Child() const { return m_child.lock().get(); }
+    const QObject* Target() const { return m_target; }
+    const QString& Name() const { return m_name; }
+
+protected:
+    friend class TrpsEventsStack;
+
+    std::weak_ptr<TrpsEventsStackEvent> m_child;
+    const QObject* m_target = nullptr;
+    QString m_name;
+    // Made by Add (the event held its dispatcher), not a plain handler found on the event.
+    bool m_chained = false;
+};
+
 // Lets the layers of a window chain their handlers on one event (a std::function member such
 // as OnCloseQuery) without knowing each other: each layer puts its handler in front of what the
-// event holds, and takes it out again, in any order. A handler is known by its target object
-// and its name. The chained event calls the newest handler first and the oldest last; a
-// reference argument (canClose, accept) is shared, so the oldest handler's value is final.
-// Events chained here are dead once the stack is gone: they call nothing any more.
+// event holds, and takes it out again, newest first. The chained event calls the newest handler
+// first and the oldest last; a reference argument (canClose, accept) is shared, so the oldest
+// handler's value is final. Events chained here are dead once the stack is gone: they call
+// nothing any more.
 class TrpsEventsStack : public QObject
 {
     Q_OBJECT
@@ -27,7 +60,7 @@ public:
     {
         if (!handler)
             return;
-        std::shared_ptr<Entry<Args...>> old = FindEntry(event);
+        std::shared_ptr<Entry<Args...>> old = ChainHead(event);
         if (!old && event) {
             old = std::make_shared<Entry<Args...>>();
             old->Handler = event;
@@ -35,53 +68,63 @@ public:
         }
         auto entry = std::make_shared<Entry<Args...>>();
         entry->Handler = std::move(handler);
-        entry->Target = target;
-        entry->Name = name;
-        entry->Child = old;
-        entry->Chained = true;
+        entry->m_target = target;
+        entry->m_name = name;
+        entry->m_child = old;
+        entry->m_chained = true;
         m_entries.push_back(entry);
         event = Dispatcher<Args...>{entry};
     }
 
-    // Takes the handler of that target and name out of the event's chain; the others keep
-    // running. False when the chain holds no such handler.
+    // Takes the handler of that target and name out of the event's chain; the event then runs the
+    // handlers that were in the chain before it. False when the chain holds no such handler.
+    // Raises EEventsStackRemoveOrder, and changes nothing, when a handler added after it is still
+    // in front of it.
     template <class... Args>
     bool Remove(std::function<void(Args...)>& event, const QObject* target, const QString& name)
     {
-        std::shared_ptr<Entry<Args...>> found = FindEntry(event);
-        bool head = true;
-        while (found && (found->Target != target || found->Name != name || !found->Chained)) {
-            head = false;
-            found = std::static_pointer_cast<Entry<Args...>>(found->Child.lock());
-        }
+        std::shared_ptr<Entry<Args...>> found = ChainHead(event);
+        while (found && (found->m_target != target || found->m_name != name || !found->m_chained))
+            found = std::static_pointer_cast<Entry<Args...>>(found->m_child.lock());
         if (!found)
             return false;
-        const std::shared_ptr<EntryBase> child = found->Child.lock();
-        if (head)
-            event = Handler(std::static_pointer_cast<Entry<Args...>>(child));
-        for (const std::shared_ptr<EntryBase>& other : m_entries) {
-            if (other->Child.lock() == found)
-                other->Child = child;
-        }
+        if (IsUsed(found.get()))
+            throw EEventsStackRemoveOrder();
+        event = Handler(std::static_pointer_cast<Entry<Args...>>(found->m_child.lock()));
         m_entries.erase(std::find(m_entries.begin(), m_entries.end(), found));
         return true;
+    }
+
+    // Index of the newest entry added under the name, whatever its target; -1 when none or for an
+    // empty name.
+    int IndexOf(const QString& name) const
+    {
+        if (name.isEmpty())
+            return -1;
+        for (int i = Count() - 1; i >= 0; --i)
+            if (m_entries[std::size_t(i)]->m_chained && m_entries[std::size_t(i)]->m_name == name)
+                return i;
+        return -1;
+    }
+    // The entry IndexOf finds; none when it finds none.
+    const TrpsEventsStackEvent* FindEvent(const QString& name) const
+    {
+        const int index = IndexOf(name);
+        return index < 0 ? nullptr : m_entries[std::size_t(index)].get();
+    }
+    // Whether some entry calls `entry` after itself; false for none.
+    bool IsUsed(const TrpsEventsStackEvent* entry) const
+    {
+        return entry && std::any_of(m_entries.begin(), m_entries.end(), [entry](const auto& other) {
+                   return other->m_child.lock().get() == entry;
+               });
     }
 
     // Entries held: chained handlers and the plain handlers they were put in front of.
     int Count() const { return static_cast<int>(m_entries.size()); }
 
 private:
-    struct EntryBase
-    {
-        virtual ~EntryBase() = default;
-        std::weak_ptr<EntryBase> Child;
-        const QObject* Target = nullptr;
-        QString Name;
-        // Made by Add (the event held its dispatcher), not a plain handler found on the event.
-        bool Chained = false;
-    };
-
-    template <class... Args> struct Entry : EntryBase
+    template <class... Args> struct Entry : TrpsEventsStackEvent
     {
         std::function<void(Args...)> Handler;
 
@@ -89,8 +132,8 @@ private:
         {
             if (Handler)
                 Handler(args...);
-            // Held while it runs: a handler may take others out of the chain.
-            if (const std::shared_ptr<EntryBase> child = Child.lock())
+            // Held while it runs: a handler may take itself out of the chain.
+            if (const std::shared_ptr<TrpsEventsStackEvent> child = m_child.lock())
                 static_cast<const Entry*>(child.get())->Fire(args...);
         }
     };
@@ -108,7 +151,7 @@ private:
 
     // The entry whose dispatcher the event holds, when it is one of this stack's.
     template <class... Args>
-    std::shared_ptr<Entry<Args...>> FindEntry(const std::function<void(Args...)>& event) const
+    std::shared_ptr<Entry<Args...>> ChainHead(const std::function<void(Args...)>& event) const
     {
         const auto* dispatcher = event.template target<Dispatcher<Args...>>();
         if (!dispatcher)
@@ -124,10 +167,10 @@ private:
     {
         if (!entry)
             return {};
-        if (!entry->Chained)
+        if (!entry->m_chained)
             return entry->Handler;
         return Dispatcher<Args...>{entry};
     }
 
-    std::vector<std::shared_ptr<EntryBase>> m_entries;
+    std::vector<std::shared_ptr<TrpsEventsStackEvent>> m_entries;
 };

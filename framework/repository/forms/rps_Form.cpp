@@ -511,7 +511,10 @@ QWidget* TrpsForm::FormWindow()
 
 void TrpsForm::ShowForm()
 {
-    FormWindow()->show();
+    // A window that opens comes to the front to be worked in, above a maximized one.
+    QWidget* window = FormWindow();
+    window->show();
+    window->raise();
     if (QMdiSubWindow* sub = MDISubWindow())
         sub->mdiArea()->setActiveSubWindow(sub);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
@@ -152,6 +153,7 @@ TrpsProgressManager::TrpsProgressManager(QObject* owner)
     m_container->setLineWidth(2);
     m_container->setGeometry(0, 0, FormWidth, 64);
     m_container->installEventFilter(this);
+    m_progressForm->installEventFilter(this);
 }
 
 TrpsProgressManager::~TrpsProgressManager()
@@ -178,7 +180,43 @@ bool TrpsProgressManager::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_container && event->type() == QEvent::Resize)
         ContainerResized();
+    // Esc, or closing the window, asks the work that can stop to stop, as "Přerušit" does.
+    if (watched == m_progressForm.get() && HasStoppableAction()) {
+        const bool escape =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if (escape || event->type() == QEvent::Close) {
+            event->ignore();
+            StopActions();
+            return true;
+        }
+    }
     return TacProgressManager::eventFilter(watched, event);
+}
+
+bool TrpsProgressManager::HasStoppableAction() const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        const TacProgressAction* action = GetActionByIndex(i);
+        if (action->IsRootAction() && action->Cancellable() && action->Visible() && !action->Removing())
+            return true;
+    }
+    return false;
+}
+
+void TrpsProgressManager::StopActions()
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        TacProgressAction* action = GetActionByIndex(i);
+        if (action->IsRootAction() && action->Cancellable() && action->Visible() && !action->Removing())
+            StopAction(action);
+    }
+}
+
+void TrpsProgressManager::StopAction(TacProgressAction* action)
+{
+    if (TrpsProgressAction* display = DisplayOf(action); display && display->StopButton())
+        display->StopButton()->setEnabled(false);
+    action->Cancel();
 }
 
 void TrpsProgressManager::ContainerResized()
@@ -192,7 +230,7 @@ void TrpsProgressManager::ContainerResized()
 void TrpsProgressManager::PlaceProgressForm()
 {
     const QWidget* over = QApplication::activeModalWidget();
-    if (!over || !over->isVisible())
+    if (!over || !over->isVisible() || over == m_progressForm.get())
         over = acMainWindow();
     QRect area;
     if (over && over->isVisible())
@@ -231,9 +269,18 @@ void TrpsProgressManager::ShowProgressForm()
             m_mainWindowLocked = true;
         }
     }
+    // Work the user can stop keeps every other window away meanwhile (the program's events run
+    // while it waits), and takes the keys, so that Esc reaches it.
+    const Qt::WindowModality modality = HasStoppableAction() ? Qt::ApplicationModal : Qt::NonModal;
+    if (m_progressForm->windowModality() != modality) {
+        m_progressForm->hide();
+        m_progressForm->setWindowModality(modality);
+    }
     PlaceProgressForm();
     m_progressForm->show();
     m_progressForm->raise();
+    if (modality != Qt::NonModal)
+        m_progressForm->activateWindow();
     Redraw();
     if (!ProcessingTimeUpdatesActive())
         ResumeProcessingTimeUpdates();
@@ -383,13 +430,14 @@ void TrpsProgressManager::ActionCancellableChanged(TacProgressAction* action)
     if (action->Cancellable() && !display->StopButton()) {
         QPushButton* button = display->CreateStopButton();
         const QPointer<TacProgressAction> guarded(action);
-        connect(button, &QPushButton::clicked, this, [guarded, button] {
+        connect(button, &QPushButton::clicked, this, [this, guarded] {
             if (guarded)
-                guarded->Cancel();
-            button->setEnabled(false);
+                StopAction(guarded);
         });
     }
     ActionsRedraw();
+    if (m_progressForm->isVisible())
+        UpdateProgressFormVisibility();
 }
 
 void TrpsProgressManager::CloseButtonPressed(TacProgressAction* root)

@@ -64,7 +64,8 @@ private:
 // The visible progress manager: every action of its tree is drawn in a small borderless window
 // on top of all windows, centred on the main window. While an action is visible the window shows
 // and the main window is locked; a failed tree keeps its root's "Zavřít" button until pressed, and
-// a cancellable root action shows "Přerušit", which asks its work to stop.
+// a cancellable root action shows "Přerušit", which asks its work to stop, as Esc does; while such
+// an action shows, the window is modal to the whole application.
 class TrpsProgressManager : public TacProgressManager
 {
     Q_OBJECT
@@ -122,6 +123,10 @@ protected:
 
 private:
     static TrpsProgressAction* DisplayOf(const TacProgressAction* action);
+    // A visible root action whose work can be stopped.
+    bool HasStoppableAction() const;
+    void StopActions();
+    void StopAction(TacProgressAction* action);
     void ContainerResized();
     void PlaceProgressForm();
     void CloseButtonPressed(TacProgressAction* root);

@@ -23,6 +23,7 @@
 #include "data/DataSet.h"
 #include "data/Field.h"
 #include "ui/Grid.h"
+#include "ui/SidePages.h"
 #include "ui/Values.h"
 
 #include <QBuffer>
@@ -37,7 +38,6 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QToolBox>
 #include <QTreeWidget>
 
 namespace {

@@ -195,6 +195,8 @@ void TrpsGridForm::ConnectGrid()
     connect(m_grid, &kis::ui::Grid::SelectionChanged, this, &TrpsGridForm::SelectionChanged);
     connect(m_grid, &kis::ui::Grid::SortingChanged, this, &TrpsGridForm::SortingChanged);
     connect(m_grid, &kis::ui::Grid::RowDoubleClicked, this, &TrpsGridForm::GridDoubleClick);
+    // A key pressed on the row just reached acts on that row, before the timer's next round.
+    connect(m_grid, &kis::ui::Grid::FocusedRowChanged, this, &TrpsGridForm::UpdateRecordActions);
     connect(m_grid, &kis::ui::Grid::ContextMenuRequested, this, &TrpsGridForm::ShowPopupMenu);
     connect(m_grid, &kis::ui::Grid::IncrementalSearchChanged, this, [this](const QString& text) {
         if (!m_statusPanels[3])

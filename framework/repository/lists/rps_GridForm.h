@@ -201,6 +201,8 @@ public:
 
     // Re-evaluates every action's enabled and ticked state (also done on a short timer).
     void UpdateActions();
+    // The record actions alone (also as the focus moves to another row) and what Enter runs.
+    void UpdateRecordActions();
 
     // ---- saved layout ----
     // Writes the layout into the user setting "DefaultTemplate".

@@ -18,6 +18,7 @@
 #include "ui/GridView.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -115,14 +116,10 @@ bool TrpsGridForm::OnDeleteRecordUpdate()
 void TrpsGridForm::SetRightEdit(bool value)
 {
     TrpsMenuForm::SetRightEdit(value);
-    // Where records cannot be edited, Enter opens them read-only.
-    QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O)};
-    if (!value)
-        shortcuts << QKeySequence(Qt::Key_Return);
-    actOpenRecord->setShortcuts(shortcuts);
+    UpdateRecordActions();
 }
 
-void TrpsGridForm::UpdateActions()
+void TrpsGridForm::UpdateRecordActions()
 {
     if (m_destroying)
         return;
@@ -130,6 +127,20 @@ void TrpsGridForm::UpdateActions()
     actOpenRecord->setEnabled(OnOpenRecordUpdate());
     actEditRecord->setEnabled(OnEditRecordUpdate());
     actDeleteRecord->setEnabled(OnDeleteRecordUpdate());
+    // Enter edits the focused record, or opens it read-only where it cannot be edited: without the
+    // write right, or on a row the window keeps from editing (a unit of the system).
+    QList<QKeySequence> shortcuts{QKeySequence(Qt::CTRL | Qt::Key_O)};
+    if (!actEditRecord->isEnabled())
+        shortcuts << QKeySequence(Qt::Key_Return);
+    if (actOpenRecord->shortcuts() != shortcuts)
+        actOpenRecord->setShortcuts(shortcuts);
+}
+
+void TrpsGridForm::UpdateActions()
+{
+    if (m_destroying)
+        return;
+    UpdateRecordActions();
     actRefresh->setEnabled(GetWorkWithGrid() && DataOpen());
     const QAbstractItemModel* rows = GridTV()->model();
     const int current = GridTV()->currentIndex().row();
@@ -161,7 +172,9 @@ void TrpsGridForm::StepRecord(int step)
     default:
         target = std::clamp(current + step, 0, rows->rowCount() - 1);
     }
-    GridTV()->setCurrentIndex(rows->index(target, 0));
+    // The row reached is the one marked, whatever keys are held while the action runs.
+    GridTV()->selectionModel()->setCurrentIndex(rows->index(target, 0), QItemSelectionModel::ClearAndSelect |
+                                                                            QItemSelectionModel::Rows);
 }
 
 // ---- editors ----
@@ -253,9 +266,12 @@ void TrpsGridForm::GridDoubleClick(int sourceRow)
         SelectValues();
         return;
     }
-    if (!m_editing && !GetEditClassName().isEmpty() && RightOpen() && RightEdit())
+    // What the actions allow on the row the click focused: a row the window keeps from editing
+    // opens read-only.
+    UpdateRecordActions();
+    if (actEditRecord->isEnabled())
         EditRecord();
-    else if (!m_opening && m_canCallEditForm && RightOpen())
+    else if (actOpenRecord->isEnabled())
         OpenRecord();
 }
 

@@ -1,4 +1,5 @@
 #include "rps_InfoPanel.h"
+#include "rps_NotationColumns.h"
 
 #include "ui_rps_InfoPanel.h"
 
@@ -22,6 +23,7 @@
 #include "repository/forms/rps_ScanImage.h"
 
 #include "core/BoundedFile.h"
+#include "ui/SidePages.h"
 
 #include <QApplication>
 #include <QFile>
@@ -31,12 +33,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollArea>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBox>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -72,19 +74,6 @@ QString DisplayText(const kis::Variant& value)
         return value.AsString();
     }
 }
-
-// Creation times of notations in the Czech short form.
-class TDateTimeDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QString displayText(const QVariant& value, const QLocale& locale) const override
-    {
-        if (value.typeId() == QMetaType::QDateTime)
-            return value.toDateTime().toString(ShortDate + QStringLiteral(" H:mm"));
-        return QStyledItemDelegate::displayText(value, locale);
-    }
-};
 
 } // namespace
 
@@ -153,7 +142,7 @@ TrpsInfoPanel::TrpsInfoPanel(QWidget* parent)
             &TrpsInfoPanel::ShowDocumentsMenu);
     connect(m_ui->NotationsGrid, &QWidget::customContextMenuRequested, this,
             &TrpsInfoPanel::ShowNotationsMenu);
-    connect(m_ui->tbPages, &QToolBox::currentChanged, this, &TrpsInfoPanel::PageChanged);
+    connect(m_ui->tbPages, &kis::ui::SidePages::currentChanged, this, &TrpsInfoPanel::PageChanged);
 
     m_documentsTransaction->setObjectName(QStringLiteral("traDocuments"));
     m_notationsTransaction->setObjectName(QStringLiteral("traNotations"));
@@ -161,11 +150,22 @@ TrpsInfoPanel::TrpsInfoPanel(QWidget* parent)
     m_notations->setObjectName(QStringLiteral("Notations"));
     m_documents->SetTransaction(m_documentsTransaction);
     m_notations->SetTransaction(m_notationsTransaction);
-    m_ui->NotationsGrid->setModel(m_notations->Notations());
-    m_ui->NotationsGrid->setWordWrap(false);
-    m_ui->NotationsGrid->verticalHeader()->setDefaultSectionSize(m_ui->NotationsGrid->fontMetrics().height() +
-                                                                 6);
-    m_ui->NotationsGrid->setItemDelegate(new TDateTimeDelegate(m_ui->NotationsGrid));
+    QTableView* notationsGrid = m_ui->NotationsGrid;
+    notationsGrid->setModel(new TrpsNotationColumns(*m_notations->Notations(), notationsGrid));
+    notationsGrid->setWordWrap(false);
+    notationsGrid->verticalHeader()->setDefaultSectionSize(notationsGrid->fontMetrics().height() + 6);
+    QHeaderView* notationColumns = notationsGrid->horizontalHeader();
+    notationColumns->setMinimumSectionSize(20);
+    notationColumns->setSectionResizeMode(TrpsNotationColumns::clValue, QHeaderView::Stretch);
+    // The designed widths, or what the longest date and time need in this font.
+    const std::tuple<int, int, QString> created[] = {
+        {TrpsNotationColumns::clDate, 58, QStringLiteral("28.12.2088")},
+        {TrpsNotationColumns::clTime, 52, QStringLiteral("23:59")}};
+    for (const auto& [column, width, longest] : created) {
+        notationColumns->setSectionResizeMode(column, QHeaderView::Fixed);
+        notationsGrid->setColumnWidth(
+            column, std::max(width, notationsGrid->fontMetrics().horizontalAdvance(longest) + 12));
+    }
     // Esc in the text of a new notation drops the notation; an ended cell edit changes what can be
     // saved.
     connect(m_ui->NotationsGrid->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
@@ -213,17 +213,6 @@ void TrpsInfoPanel::SetTableName(const QString& tableName)
     m_documents->SetActive(false);
     m_notations->SetActive(false);
     m_notations->SetTableName(tableName);
-    QTableView* grid = m_ui->NotationsGrid;
-    const TacRecordsModel* model = m_notations->Notations();
-    for (int column = 0; column < model->columnCount(); ++column) {
-        const QString name = model->ColumnName(column);
-        grid->setColumnHidden(column,
-                              name != QLatin1String("VALUE") && name != QLatin1String("CREATE_DATE_TIME"));
-    }
-    grid->horizontalHeader()->setSectionResizeMode(model->ColumnOf(QStringLiteral("VALUE")),
-                                                   QHeaderView::Stretch);
-    grid->horizontalHeader()->setSectionResizeMode(model->ColumnOf(QStringLiteral("CREATE_DATE_TIME")),
-                                                   QHeaderView::ResizeToContents);
     FillDocumentsItems();
     UpdateActions();
 }
@@ -242,7 +231,7 @@ void TrpsInfoPanel::SetRecord(std::optional<int> id, TrpsRecordValues values)
     RecordChanged();
 }
 
-QToolBox* TrpsInfoPanel::tbPages() const
+kis::ui::SidePages* TrpsInfoPanel::tbPages() const
 {
     return m_ui->tbPages;
 }
@@ -264,19 +253,7 @@ QWidget* TrpsInfoPanel::NotationsPage() const
 
 void TrpsInfoPanel::RemovePage(QWidget* page)
 {
-    QToolBox* pages = m_ui->tbPages;
-    const int index = pages->indexOf(page);
-    if (index < 0)
-        return;
-    // The tool box drops the page's scrolled frame only when the event loop next runs; until then
-    // the empty frame stays shown over the caption of the first page left.
-    QScrollArea* frame = nullptr;
-    for (auto* area : pages->findChildren<QScrollArea*>(Qt::FindDirectChildrenOnly))
-        if (area->widget() == page)
-            frame = area;
-    pages->removeItem(index);
-    page->hide();
-    delete frame;
+    m_ui->tbPages->removeItem(m_ui->tbPages->indexOf(page));
 }
 
 QTreeWidget* TrpsInfoPanel::DocumentsList() const
@@ -712,9 +689,8 @@ void TrpsInfoPanel::actNewNotationExecute()
     if (!m_notations->Active() || NotationsChanged())
         return;
     // Nothing is written before the user saves the notation.
-    TacRecordsModel* model = m_notations->Notations();
-    const int row = model->AppendPending();
-    const QModelIndex cell = model->index(row, model->ColumnOf(QStringLiteral("VALUE")));
+    const int row = m_notations->Notations()->AppendPending();
+    const QModelIndex cell = m_ui->NotationsGrid->model()->index(row, TrpsNotationColumns::clValue);
     m_ui->NotationsGrid->setFocus();
     m_ui->NotationsGrid->setCurrentIndex(cell);
     m_ui->NotationsGrid->edit(cell);
@@ -724,7 +700,9 @@ void TrpsInfoPanel::actNewNotationExecute()
 QWidget* TrpsInfoPanel::NotationEditor() const
 {
     const QTableView* grid = m_ui->NotationsGrid;
-    return grid->currentIndex().isValid() ? grid->indexWidget(grid->currentIndex()) : nullptr;
+    const QModelIndex current = grid->currentIndex();
+    return current.isValid() ? grid->indexWidget(current.siblingAtColumn(TrpsNotationColumns::clValue))
+                             : nullptr;
 }
 
 bool TrpsInfoPanel::NotationsChanged() const

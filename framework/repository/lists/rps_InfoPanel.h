@@ -13,7 +13,6 @@ class QAction;
 class QLabel;
 class QTableView;
 class QTimer;
-class QToolBox;
 class QTreeWidget;
 class TacDatabase;
 class TacDocuments;
@@ -23,6 +22,9 @@ class TVarList;
 
 namespace Ui {
 class TrpsInfoPanel;
+}
+namespace kis::ui {
+class SidePages;
 }
 
 // The value of a column of the focused record; none when the list has no such column.
@@ -58,7 +60,8 @@ public:
     void SetRecord(std::optional<int> id, TrpsRecordValues values = {});
     std::optional<int> RecordID() const { return m_recordID; }
 
-    QToolBox* tbPages() const;
+    // The pages, every one closed at first.
+    kis::ui::SidePages* tbPages() const;
     QWidget* DocumentsPage() const;
     QWidget* RecordInfoPage() const;
     QWidget* NotationsPage() const;

@@ -333,8 +333,6 @@ void TrpsStatesWizard::FillResult()
         table->setColumnWidth(column, FieldColumnWidth);
         table->resizeColumnToContents(column);
     }
-    // The reason a record was refused is what the user reads first; the fields only name it.
-    columns->moveSection(columns->visualIndex(errorColumn), 2);
     table->resizeColumnToContents(errorColumn);
 
     const bool anySuccessful = !successful.empty();

@@ -23,6 +23,7 @@
 
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScopeGuard>
@@ -999,6 +1000,16 @@ void TAdmDlgAdministration::ExportGrid()
 
 bool TAdmDlgAdministration::eventFilter(QObject* watched, QEvent* event)
 {
+    // Shift+F10 opens the tree's menu at its chosen node, as the Menu key does.
+    if (event->type() == QEvent::KeyPress && watched == m_ui->treeObjects) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier) {
+            QTreeWidget* tree = m_ui->treeObjects;
+            TreeContextMenu(tree->currentItem() ? tree->visualItemRect(tree->currentItem()).center()
+                                                : QPoint());
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_ui->treeObjects) {
             m_treeEntered = true;

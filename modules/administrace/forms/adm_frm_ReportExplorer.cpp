@@ -97,6 +97,17 @@ QStandardItem* TextItem(const QString& text)
     return item;
 }
 
+QString ModifiedText(const TacReport& report)
+{
+    return report.Modified.isValid() ? report.Modified.toString(QStringLiteral("dd.MM.yyyy  hh:mm "))
+                                     : QString();
+}
+
+QString SizeText(const TacReport& report)
+{
+    return BytesToWords(static_cast<quint32>(report.ReportSize)) + u' ';
+}
+
 // What the properties dialog may change of a report, taken before it is applied, so that a change
 // the database refuses leaves the report as it is stored.
 class TReportProperties
@@ -626,11 +637,8 @@ void TadmReportExplorer::FillGrid()
             system->setData(report->SystemReport ? 1 : 0, Qt::EditRole);
             m_gridModel->appendRow(
                 {IconItem(reports->Icons(), report->IDIcon), TextItem(report->ReportName),
-                 TextItem(report->Caption), system,
-                 TextItem(report->Modified.isValid()
-                              ? report->Modified.toString(QStringLiteral("dd.MM.yyyy  hh:mm "))
-                              : QString()),
-                 TextItem(BytesToWords(static_cast<quint32>(report->ReportSize)) + u' '),
+                 TextItem(report->Caption), system, TextItem(ModifiedText(*report)),
+                 TextItem(SizeText(*report)),
                  TextItem(report->IDGroup >= 0 ? QString::number(report->IDGroup) : QString()),
                  TextItem(report->CopyFrom)});
         }
@@ -1233,8 +1241,22 @@ void TadmReportExplorer::RunReport(int how)
         break;
     default:
         reports->EditReport(id, m_frame);
+        ShowSavedReport(id);
         break;
     }
+}
+
+void TadmReportExplorer::ShowSavedReport(int id)
+{
+    TacReports* reports = Reports();
+    const TacReport* report = reports ? reports->ItemsByID(id) : nullptr;
+    if (!report)
+        return;
+    const std::pair<int, QString> cells[] = {{clDate, ModifiedText(*report)}, {clSize, SizeText(*report)}};
+    for (int row = 0; row < m_gridModel->rowCount(); ++row)
+        if (ReportOfRow(row) == report)
+            for (const auto& [column, text] : cells)
+                m_gridModel->item(row, column)->setData(text, Qt::EditRole);
 }
 
 void TadmReportExplorer::CopyReportPath()

@@ -119,6 +119,8 @@ private:
     void ApplyReportValues(TacReport& report, const TVarList& values);
     void DeleteReports();
     void RunReport(int how);
+    // The grid row of a report shows what the designer saved of it: its time and size.
+    void ShowSavedReport(int id);
     void CopyReportPath();
     void Navigate(int step);
 

@@ -549,8 +549,7 @@ void TBilGridBilance::SetFilter(const QString& filter)
 {
     const TacHourGlassCursor cursor;
     if (const std::optional<QString> failure = m_filterPanel->SetFilter(filter))
-        acExceptionDlg(nullptr, QStringLiteral("Nepodařilo se načíst nastavení filtru: %1").arg(*failure),
-                       this, false, false);
+        acWarningMessage(QStringLiteral("Nepodařilo se načíst nastavení filtru: %1").arg(*failure));
 }
 
 TBilQuery TBilGridBilance::GetSQL() const

@@ -273,11 +273,11 @@ void TBilGridBilance::SaveFilterToFile(const QString& path)
 void TBilGridBilance::LoadFilterFromFile(const QString& path)
 {
     const TBilFilterFile file = ReadFilterFile(path);
-    if (!file.ErrorText.isEmpty()) {
-        acExceptionDlg(nullptr, file.ErrorText, this, false, false);
-        return;
-    }
-    SetFilter(file.Filter);
+    if (file.Read)
+        SetFilter(file.Filter);
+    // A refused file or value is the user's to mend, no fault of the program.
+    if (!file.ErrorText.isEmpty())
+        acWarningMessage(file.ErrorText);
 }
 
 bool TBilGridBilance::PromptFilterFile(QString& path, bool save, const QString& titleKey) const

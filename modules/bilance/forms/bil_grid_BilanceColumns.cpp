@@ -28,16 +28,16 @@ const QStringList csHiddenColumns = {"ID", "ID_REFERENCE", "ID_MJ", "ID_REFERENC
 // The unit of measure of hours.
 constexpr int ciHoursUnit = 2;
 
-// A sum as plain text: no thousands separators, only the decimals it has.
+// A sum as plain text in the user's numbers: no thousands separators, only the decimals it has.
 QString PlainNumber(const QVariant& value)
 {
-    QLocale locale = kis::ui::CzechLocale();
+    QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(std::round(value.toDouble() * 10000) / 10000, 'g', QLocale::FloatingPointShortest);
 }
 
-// A column of one of the query's sums of a group ("Náklad = 150 Kč"); the column itself stays
-// hidden.
+// A column of one of the query's sums of a group ("Náklad = 150 Kč", in the user's currency); the
+// column itself stays hidden.
 kis::ui::GridColumn GroupSumColumn(const QString& field, const QString& name)
 {
     kis::ui::GridColumn column(field, name, 140);
@@ -45,7 +45,7 @@ kis::ui::GridColumn GroupSumColumn(const QString& field, const QString& name)
     column.Customizable = false;
     column.GroupRowSummaries = {
         {kis::ui::SummaryKind::Sum, [name](const QVariant& sum, const QString&) {
-             return QStringLiteral("%1 = %2 %3").arg(name, PlainNumber(sum), QStringLiteral("Kč"));
+             return QStringLiteral("%1 = %2 %3").arg(name, PlainNumber(sum), QLocale().currencySymbol());
          }}};
     return column;
 }
@@ -136,9 +136,9 @@ void TBilGridBilance::SetGridColumns()
             column.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
             column.Lookup = lookup("Sides");
         } else if (name == QLatin1String("TYP")) {
-            // The cost type of the row's side, wide enough to be read whole.
+            // The cost type of the row's side.
             column.Caption = QStringLiteral("Typ");
-            column.Width = 110;
+            column.Width = 50;
             column.Alignment = Qt::AlignLeft | Qt::AlignVCenter;
             if (agendaField >= 0 && sideField >= 0)
                 column.RowValue = [this, agendaField, sideField, field](int row) {

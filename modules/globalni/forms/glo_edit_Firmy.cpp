@@ -18,6 +18,7 @@
 #include "appframe/ui/ac_WaitCursor.h"
 
 #include "data/DataSet.h"
+#include "data/Field.h"
 #include "data/UpdateSql.h"
 #include "fb/Statement.h"
 
@@ -152,6 +153,9 @@ bool TGloEditFirmy::OpenFirmTypes()
 
 void TGloEditFirmy::NewRecord(kis::data::DataSet& dataSet)
 {
+    // A new firm is active, as the database stores it.
+    if (kis::data::Field* active = dataSet.FindField(QStringLiteral("AKTIVNI")); active && active->IsNull())
+        active->SetValue(1);
     kis::data::Field* type = dataSet.FindField(QStringLiteral("ID_TYPU_FIRMY"));
     if (!type || !type->IsNull())
         return;

@@ -53,10 +53,19 @@ TVstEditMachinelog::TVstEditMachinelog(QObject* owner, const TVarList* parameter
             before(dataSet);
         if (kis::data::Field* machine = dataSet.FindField(QStringLiteral("ID_STROJE")))
             machine->OnChange = [this](kis::data::Field&) { MachineChanged(); };
-        for (const char* name : {"SC_POCET", "SC_JEDNOTKOVA_CENA"})
-            if (kis::data::Field* field = dataSet.FindField(QLatin1String(name)))
-                field->OnChange = [this](kis::data::Field&) { ShowContractPrice(); };
     };
+    // The price follows the record as it stands: typed, read again, or its changes cancelled.
+    using kis::data::DataSet;
+    for (const auto change : {&DataSet::ModelReset, &DataSet::AllRowsChanged, &DataSet::StateChanged})
+        connect(qMain(), change, this, &TVstEditMachinelog::ShowContractPrice);
+    for (const auto change : {&DataSet::CurrentRowChanged, &DataSet::RowChanged})
+        connect(qMain(), change, this, &TVstEditMachinelog::ShowContractPrice);
+}
+
+TVstEditMachinelog::~TVstEditMachinelog()
+{
+    // The bases close the record after this part of the window has gone.
+    disconnect(qMain(), nullptr, this, nullptr);
 }
 
 void TVstEditMachinelog::AfterInit()
@@ -67,7 +76,6 @@ void TVstEditMachinelog::AfterInit()
     if (qMain()->State() == kis::data::DataSetState::Insert)
         OperatorRule();
     RecordingRule();
-    qMain()->AfterScroll = [this](kis::data::DataSet&) { ShowContractPrice(); };
     ShowContractPrice();
 }
 

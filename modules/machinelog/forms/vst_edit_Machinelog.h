@@ -13,6 +13,7 @@ class TVstEditMachinelog : public TAgdEditForm
 public:
     Q_INVOKABLE explicit TVstEditMachinelog(QObject* owner = nullptr, const TVarList* parameters = nullptr,
                                             const TVarList* internalParameters = nullptr);
+    ~TVstEditMachinelog() override;
 
     QLabel* ContractPrice() const { return m_contractPrice; }
 

@@ -36,7 +36,8 @@ const TAgdRegister& Pujcovny()
         TAgdField founded;
         founded.Name = QStringLiteral("DATUM_ZALOZENI");
         founded.Caption = QStringLiteral("&Datum založení:");
-        founded.FieldKind = TAgdField::Date;
+        // The moment a new outlet is founded, as the database keeps it.
+        founded.FieldKind = TAgdField::Moment;
         founded.NewPreset = TAgdField::Now;
         outlets.Fields.push_back(founded);
         outlets.Columns.push_back(AgdFields::Column("DATUM_ZALOZENI", "Datum založení", 120));

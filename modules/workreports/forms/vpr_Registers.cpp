@@ -251,7 +251,7 @@ const TVprRegister& PremiePracovniku()
                                      QStringLiteral("ID_PRACOVNIKA"), QStringLiteral("PREMIE"),
                                      QStringLiteral("ID_UTVARU"),     QStringLiteral("ID_POLOZKY_UTVARU"),
                                      QStringLiteral("STAV_ZAZNAMU"),  QStringLiteral("SCHVALENO")};
-    static const TVprRegister reg{QStringLiteral("Prémie pracovníků"),
+    static const TVprRegister reg{QStringLiteral(" Sazby pracovníků"),
                                   11090,
                                   QStringLiteral("WORKREPORTS.SAZBY_PRACOVNIKU"),
                                   QStringLiteral("VPR_PREMIE_PRACOVNIK"),
@@ -346,13 +346,7 @@ TVprGridRegister::TVprGridRegister(QObject* owner, const TVarList* parameters,
     if (m_contextWorker)
         Grid()->SetColumnVisible(Grid()->ColumnOfField(QStringLiteral("PRACOVNIK")), false);
     const auto editorParameters = [this](TVarList& parameters) {
-        const kis::data::DataSet* rows = GetCurrentDataSet();
-        const kis::Variant worker = m_contextWorker ? kis::Variant(*m_contextWorker)
-                                    : rows && rows->Active() && FocusedRow() >= 0
-                                        ? VprRowValue(*rows, FocusedRow(), "ID_PRACOVNIKA")
-                                        : kis::Variant();
-        parameters.PutValue(QStringLiteral("ID_PRACOVNIKA"), worker);
-        parameters.PutValue(QStringLiteral("ZPracovniku"), m_contextWorker ? 1 : 0);
+        VprPutEditedWorker(*this, m_contextWorker, parameters);
     };
     properties.OnGetInsertParameters = editorParameters;
     properties.OnGetOpenParameters = editorParameters;

@@ -19,6 +19,7 @@
 #include "repository/forms/rps_EventsStack.h"
 
 #include "appframe/centre/ac_AppCentre.h"
+#include "appframe/centre/ac_ModuleCentre.h"
 #include "appframe/db/ac_DBComponents.h"
 #include "appframe/db/ac_Query.h"
 #include "appframe/ui/ac_Dialogs.h"
@@ -160,6 +161,14 @@ bool TVprEditWorkreports::Editing() const
     return record && record->Active() &&
            (record->State() == kis::data::DataSetState::Edit ||
             record->State() == kis::data::DataSetState::Insert);
+}
+
+void TVprEditWorkreports::SetRights()
+{
+    TrpsExtEditForm::SetRights();
+    // The database refuses an approval from a user without its right: he is not offered it.
+    const bool all = (AppCentre && AppCentre->TestModul()) || !FormInfo();
+    m_ui->chbSchvaleno->setEnabled(all || FormInfo()->IsRightEnabled(17));
 }
 
 void TVprEditWorkreports::AfterLoadFormSettings()

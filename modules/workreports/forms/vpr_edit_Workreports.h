@@ -41,6 +41,7 @@ protected:
     TVprEditWorkreports(QObject* owner, const TVarList* parameters, const TVarList* internalParameters,
                         const QString& securityTag);
 
+    void SetRights() override;
     void AfterLoadFormSettings() override;
     void DoMainQueryAfterInsert(kis::data::DataSet& dataSet) override;
     void DoMainDataSourceDataChange() override;

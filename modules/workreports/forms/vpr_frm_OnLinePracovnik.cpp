@@ -31,6 +31,7 @@
 #include "data/DataSetModel.h"
 #include "data/Field.h"
 #include "fb/Events.h"
+#include "ui/DateTimeTyping.h"
 #include "ui/Grid.h"
 #include "ui/GridView.h"
 
@@ -51,15 +52,6 @@
 namespace {
 
 const QDate NoDay(2000, 1, 1);
-
-// The rounded "hh:mm" of a duration.
-QString RoundedText(double days)
-{
-    const long long minutes = std::llround(days * 1440);
-    const QTime rounded =
-        RoundTime(QTime(int(std::min<long long>(minutes / 60, 23)), int(minutes % 60)), rtFiveMinute);
-    return rounded.toString(QStringLiteral("hh:mm"));
-}
 
 int IntField(const kis::data::DataSet& rows, int row, const char* field)
 {
@@ -118,7 +110,7 @@ TVprFrmOnLinePracovnik::TVprFrmOnLinePracovnik(QObject* owner, const TVarList* p
     m_ui->nbMenu->setCurrentRow(0);
     connect(m_ui->nbMenu, &QListWidget::currentRowChanged, this, &TVprFrmOnLinePracovnik::ShowMenuPage);
     m_ui->dedDatStopky->setMinimumDate(NoDay);
-    m_ui->dedDatStopky->setSpecialValueText(QStringLiteral(" "));
+    kis::ui::MakeNullable(*m_ui->dedDatStopky);
     connect(m_ui->dedDatStopky, &QDateEdit::dateChanged, this, &TVprFrmOnLinePracovnik::DayChosen);
     connect(m_ui->btnDnes, &QToolButton::clicked, this, [this] { SetChosenDay(Now().date()); });
     connect(m_ui->btnVsechnyDny, &QToolButton::clicked, this, [this] { SetChosenDay({}); });
@@ -313,8 +305,7 @@ QStyledItemDelegate* TVprFrmOnLinePracovnik::ElapsedDelegate(kis::ui::Grid& grid
     // "01:23 (01:25)" with the rounded time, or the plain "hh:mm".
     return new TVprElapsedDelegate(grid, [this, withRounded](const kis::data::DataSet& rows, int row) {
         const double elapsed = ElapsedOfRow(rows, row);
-        return withRounded ? QStringLiteral("%1 (%2)").arg(VprHoursText(elapsed), RoundedText(elapsed))
-                           : VprHoursText(elapsed);
+        return withRounded ? VprDurationText(elapsed) : VprHoursText(elapsed);
     });
 }
 
@@ -708,8 +699,7 @@ void TVprFrmOnLinePracovnik::ShowActivitiesSum()
     double total = 0;
     for (int row = 0; row < m_qStopky->RecordCount(); ++row)
         total += ElapsedOfRow(*m_qStopky, row);
-    m_ui->lblSoucetStopek->setText(
-        QStringLiteral("Součet: %1 (%2)").arg(VprHoursText(total), RoundedText(total)));
+    m_ui->lblSoucetStopek->setText(QStringLiteral("Součet: %1").arg(VprDurationText(total)));
     if (auto* panel = findChild<QLabel*>(QStringLiteral("lblNastopovano")))
         panel->setText(QStringLiteral(" Nastopováno: %1").arg(VprHoursText(total)));
 }
@@ -739,6 +729,16 @@ QString TVprFrmOnLinePracovnik::GetSelectedRecord(kis::ui::Grid* grid, TGetRecsR
         return {};
     ids.chop(1);
     return u'(' + ids + u')';
+}
+
+bool TVprFrmOnLinePracovnik::RunningActivityKeepsDeleteOff()
+{
+    UpdateActions();
+    if (actDeleteActivity->isEnabled() || !ActivitiesHaveFocus() || !m_qStopky->Active() ||
+        m_qStopky->IsEmpty() || !ChosenIsLoggedIn())
+        return false;
+    const kis::Variant status = FocusedValue(m_ui->grdStopky, QStringLiteral("STATUS"));
+    return !status.IsNull() && status.AsInt() == 1;
 }
 
 bool TVprFrmOnLinePracovnik::ActivitiesHaveFocus() const
@@ -1034,6 +1034,12 @@ bool TVprFrmOnLinePracovnik::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (key->modifiers() == Qt::NoModifier)
                 StartStopActivity();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier &&
+            RunningActivityKeepsDeleteOff()) {
+            // The delete is off while the running slice is focused; the key still says why.
+            DeleteRows(false);
             return true;
         }
     }

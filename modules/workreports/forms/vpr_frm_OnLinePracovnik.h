@@ -131,6 +131,8 @@ private:
     void ReadSettings();
     void ShowError(const std::exception& error, const QString& text);
     bool ActivitiesHaveFocus() const;
+    // The focused activity runs, so the delete is off though it would be offered for any other.
+    bool RunningActivityKeepsDeleteOff();
     void FocusLastSlice();
     int FocusedActivityRow() const;
     kis::Variant FocusedValue(kis::ui::Grid* grid, const QString& field) const;

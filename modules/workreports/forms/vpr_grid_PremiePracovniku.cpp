@@ -1,6 +1,7 @@
 #include "vpr_grid_PremiePracovniku.h"
 
 #include "vpr_u_columneditors.h"
+#include "vpr_u_workerfilter.h"
 
 #include "repository/controls/rps_Properties.h"
 #include "repository/controls/rps_SecurityTags.h"
@@ -41,4 +42,8 @@ TVprGridPremiePracovniku::TVprGridPremiePracovniku(QObject* owner, const TVarLis
     properties.GridColumnAutoWidth = false;
     for (const char* field : {"DATUM", "PRACOVNIK"})
         properties.Sorting().Add().FieldName = QLatin1String(field);
+    // A new bonus is the focused row's worker's, as a new membership is.
+    properties.OnGetInsertParameters = [this](TVarList& parameters) {
+        VprPutEditedWorker(*this, std::nullopt, parameters);
+    };
 }

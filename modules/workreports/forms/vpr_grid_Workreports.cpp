@@ -51,8 +51,15 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
     hours.FooterSummary = kis::ui::SummaryKind::Sum;
     Column confirmed = Shown("SCHVALENO", "Schváleno", 70);
     confirmed.CheckBox = true;
-    // The entry source is made from the row's form links.
+    // The entry source is the text of the row's form links: shown, sorted, grouped and filtered by.
     Column source = Shown("ID_VPR_VYKAZ_M_P", "Zdroj zadání", 170);
+    source.RowValue = [this](int row) -> QVariant {
+        const kis::data::DataSet* rows = GetCurrentDataSet();
+        if (!rows || !rows->Active() || row < 0 || row >= rows->RecordCount())
+            return {};
+        return VprSourceType(!VprRowValue(*rows, row, "ID_VPR_VYKAZ_M_P").IsEmptyOrNull(),
+                             !VprRowValue(*rows, row, "ID_VPR_VYKAZ_D_P").IsEmptyOrNull());
+    };
     Grid()->SetColumns({Shown("NAZEV_FIRMY", "Firma", 120), Shown("PLNE_JMENO_PRACOVNIKA", "Pracovník", 150),
                         Shown("DATUM", "Datum", 80, "dd.mm.yyyy"), Shown("CAS_OD", "Od", 50, "hh:nn"),
                         Shown("CAS_DO", "Do", 50, "hh:nn"), hours, unit, item, Shown("POPIS", "Popis", 220),
@@ -61,10 +68,6 @@ TVprGridWorkreports::TVprGridWorkreports(QObject* owner, const TVarList* paramet
                         Hidden("CHYBA", "Chyba"), Hidden("DATOVY_ZDROJ", "Datový zdroj"),
                         Hidden("PLNE_JMENO_ZADAVATELE", "Zadal")});
     VprShowColumnAsHours(*Grid(), QStringLiteral("POCET_HODIN"));
-    VprShowColumnAs(*Grid(), QStringLiteral("ID_VPR_VYKAZ_M_P"), [](const kis::data::DataSet& rows, int row) {
-        return VprSourceType(!VprRowValue(rows, row, "ID_VPR_VYKAZ_M_P").IsEmptyOrNull(),
-                             !VprRowValue(rows, row, "ID_VPR_VYKAZ_D_P").IsEmptyOrNull());
-    });
 
     TrpsGridProperties& properties = *GridProperties();
     properties.SetAllowPeriods(true);

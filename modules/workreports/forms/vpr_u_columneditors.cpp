@@ -136,30 +136,6 @@ private:
     TVprTextColumnEditor& m_editor;
 };
 
-// Shows a cell by a text made from its row of the grid's data set.
-class RowTextDelegate : public QStyledItemDelegate
-{
-public:
-    RowTextDelegate(kis::ui::Grid& grid, TVprRowText text)
-        : QStyledItemDelegate(&grid), m_grid(grid), m_text(std::move(text))
-    {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* model = qobject_cast<const kis::data::DataSetModel*>(m_grid.SourceModel());
-        const kis::data::DataSet* rows = model ? model->GetDataSet() : nullptr;
-        const int row = m_grid.SourceRowOf(index);
-        if (rows && rows->Active() && row >= 0 && row < rows->RecordCount())
-            option->text = m_text(*rows, row);
-    }
-
-private:
-    kis::ui::Grid& m_grid;
-    TVprRowText m_text;
-};
-
 } // namespace
 
 kis::Variant VprRowValue(const kis::data::DataSet& rows, int row, const char* field)
@@ -170,8 +146,20 @@ kis::Variant VprRowValue(const kis::data::DataSet& rows, int row, const char* fi
 
 void VprShowColumnAs(kis::ui::Grid& grid, const QString& field, TVprRowText text)
 {
-    grid.View()->setItemDelegateForColumn(grid.ColumnOfField(field),
-                                          new RowTextDelegate(grid, std::move(text)));
+    // The text goes with the column's declaration, which stays the field's when the window sets its
+    // columns anew (the record-state columns added), where a delegate would stay at a position.
+    const int column = grid.ColumnOfField(field);
+    if (column < 0)
+        return;
+    kis::ui::GridColumn declaration = grid.Column(column);
+    declaration.RowText = [&grid, text = std::move(text)](int sourceRow) -> std::optional<QString> {
+        const auto* model = qobject_cast<const kis::data::DataSetModel*>(grid.SourceModel());
+        const kis::data::DataSet* rows = model ? model->GetDataSet() : nullptr;
+        if (!rows || !rows->Active() || sourceRow < 0 || sourceRow >= rows->RecordCount())
+            return std::nullopt;
+        return text(*rows, sourceRow);
+    };
+    grid.UpdateColumn(column, declaration);
 }
 
 void VprShowColumnAsHours(kis::ui::Grid& grid, const QString& field)

@@ -171,11 +171,7 @@ void TVprRozpracPage::SetUpGrid()
             const double days = value.toDouble(&ok);
             if (value.isNull() || !ok)
                 return {};
-            const long long minutes = std::llround(days * 1440);
-            const QTime rounded =
-                RoundTime(QTime(int(std::min<long long>(minutes / 60, 23)), int(minutes % 60)), rtFiveMinute);
-            return QStringLiteral("%1 (%2)").arg(VprHoursText(days),
-                                                 rounded.toString(QStringLiteral("hh:mm")));
+            return VprDurationText(days);
         });
     grid.SetColumns(columns);
     grid.SetSourceModel(m_dsRozprac);

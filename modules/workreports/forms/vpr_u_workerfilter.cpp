@@ -1,5 +1,7 @@
 #include "vpr_u_workerfilter.h"
 
+#include "vpr_u_columneditors.h"
+
 #include "../vpr_u_utils.h"
 
 #include "repository/forms/rps_ClassCreator.h"
@@ -121,7 +123,10 @@ void TVprWorkerFilter::ApplyRight(bool editAllWorkers)
     if (editAllWorkers && m_options.WithAll) {
         m_combo->setCurrentIndex(0);
     } else {
-        SelectWorker(VprUserPersonID());
+        if (m_options.NothingForOwn)
+            m_combo->setCurrentIndex(-1);
+        else
+            SelectWorker(VprUserPersonID());
         m_combo->setEnabled(editAllWorkers);
     }
     m_lastFilter = Filter();
@@ -188,6 +193,17 @@ int VprWorkerOfRow(const TrpsGridForm& list, int sourceRow)
         return -1;
     const kis::Variant value = rows->ValueAt(sourceRow, worker->FieldNo());
     return value.IsEmptyOrNull() ? -1 : value.AsInt();
+}
+
+void VprPutEditedWorker(const TrpsGridForm& list, std::optional<int> listWorker, TVarList& parameters)
+{
+    const kis::data::DataSet* rows = list.GetCurrentDataSet();
+    const kis::Variant worker = listWorker ? kis::Variant(*listWorker)
+                                : rows && rows->Active() && list.FocusedRow() >= 0
+                                    ? VprRowValue(*rows, list.FocusedRow(), "ID_PRACOVNIKA")
+                                    : kis::Variant();
+    parameters.PutValue(QStringLiteral("ID_PRACOVNIKA"), worker);
+    parameters.PutValue(QStringLiteral("ZPracovniku"), listWorker ? 1 : 0);
 }
 
 void VprKeepOwnRowsSelected(TrpsGridForm& list)

@@ -11,12 +11,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
 class TacTransaction;
 class TrpsGridForm;
 class TrpsMenuForm;
+class TVarList;
 
 namespace kis::data {
 class Param;
@@ -50,6 +52,9 @@ public:
         bool WithAll = true; // the item "[Vše]" first
         bool Sorted = false;
         kis::Variant OwnEmployees = 1; // AVLASTNI of P_GLO_OSOBY_PRACOVNICI_R
+        // Without the right to work for all nothing is chosen, which the list reads as the user's
+        // own rows (AID_PRACOVNIKA -1); otherwise the user is chosen.
+        bool NothingForOwn = false;
     };
 
     // Builds the bar and the combo on the form (call it from the form's BuildToolbars).
@@ -58,8 +63,8 @@ public:
     QComboBox* Combo() const { return m_combo; }
     // Reads the workers into the combo; a failure shows the error and leaves "[Vše]" alone.
     void Fill(TacTransaction* transaction);
-    // With the right to work for all, "[Vše]"; without it, the user's person chosen and the
-    // combo disabled.
+    // With the right to work for all, "[Vše]"; without it, the user's own rows (see NothingForOwn)
+    // and the combo disabled.
     void ApplyRight(bool editAllWorkers);
     // Chooses the worker of the ID; false when he is not listed.
     bool SelectWorker(int id);
@@ -86,6 +91,9 @@ private:
 void VprSetWorkerParam(kis::data::Param* worker, const TVprWorkerFilter* filter);
 // The worker of a row of the list's data; -1 without one.
 int VprWorkerOfRow(const TrpsGridForm& list, int sourceRow);
+// What a list of workers' rows hands to the editor of a record: "ID_PRACOVNIKA", the worker the
+// list is opened for or else the focused row's, and "ZPracovniku", 1 when the list is his alone.
+void VprPutEditedWorker(const TrpsGridForm& list, std::optional<int> listWorker, TVarList& parameters);
 // Leaves selected only the rows of the user's own person.
 void VprKeepOwnRowsSelected(TrpsGridForm& list);
 // The records a caller handed to the list as "EDITEDRECORDS" (IDs separated by "," or ";"), stored

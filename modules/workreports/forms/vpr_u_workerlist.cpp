@@ -18,7 +18,8 @@ void TVprGridWorkerList::BuildToolbars()
     TrpsExtGridForm::BuildToolbars();
     const kis::Variant ownEmployees =
         m_filterWorkers == TFilterWorkers::OwnEmployees ? kis::Variant(1) : kis::Variant::Null();
-    m_workerFilter = new TVprWorkerFilter(*this, {QStringLiteral("Pracovníci "), true, true, ownEmployees});
+    m_workerFilter =
+        new TVprWorkerFilter(*this, {QStringLiteral("Pracovníci "), true, true, ownEmployees, true});
     m_workerFilter->OnChange = [this] { RefreshData(); };
 }
 

@@ -472,7 +472,7 @@ Použijte % pro libovolnou řadu znaků</translation>
     </message>
     <message>
         <source>Print Preview</source>
-        <translation>Tisk náhledu</translation>
+        <translation> Náhled před tiskem..</translation>
     </message>
     <message>
         <source>The stored view belongs to another version of the grid.</source>

@@ -163,6 +163,18 @@ protected:
         Execute(Demo, QStringLiteral(
                           "UPDATE SYS$REPORTS SET SYSTEM_REPORT = 0 WHERE NAME = 'SeznamOsobJednoradkovy'"));
         GrantOnFolder(QStringLiteral("Telefony"), 0);
+        // A report last changed long ago, so that a change now shows in the list.
+        Execute(Demo, QStringLiteral("ALTER TRIGGER SYS$REPORTS_BU INACTIVE"));
+        Execute(Demo, QStringLiteral("UPDATE SYS$REPORTS SET MODIFIED = '2001-02-03 04:05:00' "
+                                     "WHERE NAME = 'SeznamOsobJednoradkovy'"));
+        Execute(Demo, QStringLiteral("ALTER TRIGGER SYS$REPORTS_BU ACTIVE"));
+    }
+
+    // The text of a column of the focused report's row.
+    static QString FocusedCell(TadmReportExplorer& explorer, int column)
+    {
+        kis::ui::Grid* grid = explorer.ReportsGrid();
+        return grid->SourceModel()->index(grid->FocusedSourceRow(), column).data().toString();
     }
 };
 
@@ -639,6 +651,34 @@ TEST_F(ReportExplorerAdminTest, ADesignTheDatabaseRefusedAndTheAdministratorDisc
               QStringLiteral("Karta odběratele"));
     EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("REPORT")).arg(id)).AsBytes(), layout);
     EXPECT_EQ(DemoValue(stored.arg(QStringLiteral("REPORT_QUERIES")).arg(id)).AsBytes(), queries);
+}
+
+// The administrator saves a report in the designer: its row shows the time of the change at once.
+TEST_F(ReportExplorerAdminTest, AReportSavedInTheDesignerShowsItsNewTimeInTheList)
+{
+    constexpr int ModifiedColumn = 4;
+    TadmReportExplorer* explorer = OpenExplorer(remEdit);
+    ASSERT_NE(explorer, nullptr);
+    OpenFolder(*explorer, QStringLiteral("Společné registry"));
+    FindReport(*explorer, QStringLiteral("Seznam osob"), QStringLiteral("Seznam osob"));
+    const int id = explorer->CurrentReport()->ID;
+    EXPECT_EQ(FocusedCell(*explorer, ModifiedColumn), QStringLiteral("03.02.2001  04:05 "));
+
+    WhenModal([&](QWidget* designer) {
+        Reports().OutputPPReport()->SetModified(true);
+        designer->findChild<QAction*>(QStringLiteral("mniFileSave"))->trigger();
+        designer->close();
+    });
+    explorer->ReportsGrid()->View()->setFocus();
+    QTest::keyClick(explorer->ReportsGrid()->View(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    const QDateTime saved =
+        DemoValue(QStringLiteral("SELECT MODIFIED FROM SYS$REPORTS WHERE ID = %1").arg(id)).AsDateTime();
+    EXPECT_EQ(saved.date(), QDate::currentDate());
+    ASSERT_TRUE(explorer->CurrentReport());
+    EXPECT_EQ(explorer->CurrentReport()->ID, id);
+    EXPECT_EQ(FocusedCell(*explorer, ModifiedColumn), saved.toString(QStringLiteral("dd.MM.yyyy  hh:mm ")));
 }
 
 // A new report whose query the database refuses is not made: neither the database nor the list keeps

@@ -40,10 +40,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -381,6 +383,45 @@ TEST_F(AdmWindowTest, TheBranchActionCollapsesAndExpandsTheWholeBranchAlone)
     EXPECT_TRUE(expanded.contains(QStringLiteral("Moduly+"))) << expanded.join(u' ').toStdString();
     EXPECT_TRUE(expanded.filter(QRegularExpression(QStringLiteral("-$"))).isEmpty())
         << expanded.join(u' ').toStdString();
+    EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+}
+
+// Shift+F10 opens the context menu of the tree's chosen node by the keys, offering what a right
+// click on that node offers.
+TEST_F(AdmWindowTest, ShiftF10OpensTheTreesContextMenuAsARightClickDoes)
+{
+    TAdmDlgAdministration* server = OpenAdministration();
+    ASSERT_TRUE(server && !server->CloseForm()) << Errors().toStdString();
+    auto* tree = server->findChild<QTreeWidget*>(QStringLiteral("treeObjects"));
+    tree->expandAll();
+    QTreeWidgetItem* companies = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !companies; ++it)
+        if ((*it)->text(0) == QStringLiteral("Společnosti"))
+            companies = *it;
+    ASSERT_NE(companies, nullptr);
+    tree->setFocus();
+    tree->setCurrentItem(companies);
+    QCoreApplication::processEvents();
+    const auto offered = [](const std::function<void()>& ask) {
+        QStringList items;
+        QTimer::singleShot(0, [&items] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (const QAction* item : menu->actions())
+                    if (!item->isSeparator() && item->isVisible())
+                        items << item->text();
+                menu->close();
+            }
+        });
+        ask();
+        return items;
+    };
+    const QPoint at = tree->visualItemRect(companies).center();
+    const QStringList clicked = offered([&] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &click);
+    });
+    ASSERT_FALSE(clicked.isEmpty());
+    EXPECT_EQ(offered([tree] { QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier); }), clicked);
     EXPECT_TRUE(Errors().isEmpty()) << Errors().toStdString();
 }
 

@@ -222,9 +222,11 @@ TEST(BilFilterFile, AHostileFileIsReadAsDataOnly)
     EXPECT_EQ(skipped.ErrorText, "");
     EXPECT_EQ(skipped.Filter, "Agenda=2");
 
-    const QString injected = WriteFilterText(folder, "g.flt", "[g]\nAgenda=1\nUtvar=1) OR (1=1\n");
+    const QString injected = WriteFilterText(folder, "g.flt", "[g]\nAgenda=1\nUtvar=1) OR (1=1\nStroj=4\n");
     const TBilFilterFile refused = ReadFilterFile(injected);
-    EXPECT_EQ(refused.Filter, "");
+    // The items read before the bad value stay; nothing after it is taken.
+    EXPECT_TRUE(refused.Read);
+    EXPECT_EQ(refused.Filter, "Agenda=1");
     EXPECT_TRUE(refused.ErrorText.contains(QStringLiteral("řádek 3"))) << refused.ErrorText.toStdString();
     EXPECT_TRUE(refused.ErrorText.contains(injected));
 
@@ -235,6 +237,7 @@ TEST(BilFilterFile, AHostileFileIsReadAsDataOnly)
     const TBilFilterFile huge =
         ReadFilterFile(WriteFilterText(folder, "i.flt", QByteArray(2 * 1024 * 1024, 'A')));
     EXPECT_FALSE(huge.ErrorText.isEmpty());
+    EXPECT_FALSE(huge.Read);
     EXPECT_FALSE(ReadFilterFile(QDir(folder.path()).filePath("chybi.flt")).ErrorText.isEmpty());
 }
 

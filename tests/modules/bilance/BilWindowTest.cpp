@@ -2,6 +2,7 @@
 // choosing the filter in the tree and its pages with keys.
 #include "../globalni/GloWindowsFixture.h"
 #include "Artifacts.h"
+#include "ModalDriver.h"
 #include "TestEnvironment.h"
 
 #include "bilance/forms/bil_grid_Bilance.h"
@@ -14,6 +15,7 @@
 #include "repository/lists/rps_GridForm.h"
 
 #include "appframe/db/ac_Query.h"
+#include "appframe/ui/ac_MessageForm.h"
 
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
@@ -24,6 +26,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -194,11 +198,21 @@ TEST_F(BilWindowTest, AMonthsBalanceSumsWhatTheAgendasFedAndShowsTheFocusedRowsF
     EXPECT_GT(cost, 0);
     EXPECT_GT(revenue, 0);
     const auto plain = [](double sum) { return QString::number(sum, 'g', 15).replace(u'.', u','); };
+    const QString sums = QStringLiteral("Strana: A (Náklad = %1 %4, Výnos = %2 %4, Bilance = %3 %4)");
     grid->SetGrouping({{grid->ColumnOfField(QStringLiteral("STRANA")), Qt::AscendingOrder}});
     EXPECT_EQ(grid->GroupModel()->index(0, 0).data().toString(),
-              QStringLiteral("Strana: A (Náklad = %1 Kč, Výnos = %2 Kč, Bilance = %3 Kč)")
-                  .arg(plain(cost), plain(revenue), plain(revenue - cost)));
+              sums.arg(plain(cost), plain(revenue), plain(revenue - cost), QStringLiteral("Kč")));
     grid->SetGrouping({});
+    // The sums name the currency of the user's numbers.
+    const QLocale czech;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    grid->SetGrouping({{grid->ColumnOfField(QStringLiteral("STRANA")), Qt::AscendingOrder}});
+    EXPECT_EQ(grid->GroupModel()->index(0, 0).data().toString(),
+              sums.arg(plain(cost), plain(revenue), plain(revenue - cost), QStringLiteral("€")));
+    QLocale::setDefault(czech);
+    grid->SetGrouping({});
+    EXPECT_EQ(grid->Column(grid->ColumnOfField(QStringLiteral("TYP"))).Caption, QStringLiteral("Typ"));
+    EXPECT_EQ(grid->Column(grid->ColumnOfField(QStringLiteral("TYP"))).Width, 50);
     EXPECT_FALSE(grid->ColumnVisible(grid->ColumnOfField(QStringLiteral("ID_REFERENCE"))));
     EXPECT_EQ(grid->Column(grid->ColumnOfField(QStringLiteral("ID_AGENDY"))).Caption,
               QStringLiteral("Agenda"));
@@ -494,6 +508,33 @@ TEST_F(BilWindowTest, SpaceSwitchesAFilterItemWithoutReloadingTheData)
     EXPECT_EQ(window->RecordsCount(), monthly);
 }
 
+// The period's dates typed after a click into the middle of each field, wherever the click put the
+// cursor, are the filter's dates, as they are when typed after Tab.
+TEST_F(BilWindowTest, ThePeriodsDatesTypedAfterAClickAreTheFiltersDates)
+{
+    TBilGridBilance* window = OpenBalance();
+    ASSERT_NE(window, nullptr);
+    EnableByKeys(*window, QStringLiteral("Období"));
+    Key(window->FilterPanel()->Tree(), Qt::Key_Return);
+    const struct
+    {
+        QDateEdit* Field;
+        QDate Typed;
+    } dates[] = {{window->FilterPanel()->DateFrom(), QDate(2025, 3, 4)},
+                 {window->FilterPanel()->DateTo(), QDate(2025, 11, 28)}};
+    for (const auto& d : dates) {
+        const QPoint middle = d.Field->rect().center();
+        QWidget* target = d.Field->childAt(middle) ? d.Field->childAt(middle) : d.Field;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(d.Field, middle));
+        QTest::keyClicks(QApplication::focusWidget(), d.Typed.toString(QStringLiteral("d.M.yyyy")));
+        Key(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(d.Field->date(), d.Typed) << d.Field->objectName().toStdString();
+    }
+    const QString memo = window->FilterPanel()->Memo()->toPlainText();
+    EXPECT_TRUE(memo.contains(QStringLiteral("4.3.2025")) && memo.contains(QStringLiteral("28.11.2025")))
+        << memo.toStdString();
+}
+
 // The window's panels, the panel in front and the printer's page come back for the user when the
 // window opens again.
 TEST_F(BilWindowTest, DockingLayoutAndPrinterSettingsComeBackForTheUser)
@@ -549,6 +590,29 @@ TEST_F(BilWindowTest, SavedFiltersComeBackFromTheSettingsAndFromAFile)
     window->LoadFilterFromFile(file);
     EXPECT_EQ(window->Filter(), QStringLiteral("Agenda=2\r\n"));
     EXPECT_TRUE(SaveArtifact(*window->FormWindow(), QStringLiteral("TBilGridBilance-filter.png")));
+
+    // A file with a bad value: the items before it are kept, and the refusal is a warning in words.
+    const QString bad = QDir(folder.path()).filePath(QStringLiteral("Stroje.flt"));
+    QFile badFile(bad);
+    ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+    badFile.write("[Stroje]\r\nAgenda=2\r\nStroj=x\r\n");
+    badFile.close();
+    window->FilterPanel()->SetAllEnabled(false);
+    QString warning;
+    QString caption;
+    kis::test::WhenModal([&](QWidget* box) {
+        auto* message = qobject_cast<TacMessageForm*>(box);
+        ASSERT_NE(message, nullptr);
+        warning = message->MessageLabel()->text();
+        caption = message->windowTitle();
+        static_cast<QDialog*>(message)->reject();
+    });
+    window->LoadFilterFromFile(bad);
+    EXPECT_EQ(kis::test::pendingModalSteps, 0);
+    EXPECT_EQ(warning, QStringLiteral("Soubor filtru „%1“, řádek 3: „x“ není celé číslo.").arg(bad));
+    EXPECT_EQ(caption, QStringLiteral("Varování"));
+    EXPECT_TRUE(shown.texts.isEmpty()) << Errors().toStdString();
+    EXPECT_EQ(window->Filter(), QStringLiteral("Agenda=2\r\n"));
 
     window->FormWindow()->close();
     QCoreApplication::processEvents();

@@ -848,7 +848,7 @@ TEST_F(GloRoadTest, TheRegistersShowTheirColumnsAndBarsByTheirCzechNames)
 }
 
 // A firm's logo: the firms list offers it, and shown it is the picture, not its bytes. The list
-// previews its print under the title "Tisk náhledu", and a firm's phone numbers call their type
+// previews its print under the title " Náhled před tiskem..", and a firm's phone numbers call their type
 // "Typ".
 TEST_F(GloRoadTest, TheFirmsListShowsALogoAndPreviewsItsPrintAndAFirmsNumbersNameTheirType)
 {
@@ -892,7 +892,7 @@ TEST_F(GloRoadTest, TheFirmsListShowsALogoAndPreviewsItsPrintAndAFirmsNumbersNam
     QAction* preview = firms->findChild<QAction*>(QStringLiteral("actPrintPreview"));
     ASSERT_NE(preview, nullptr);
     preview->trigger();
-    EXPECT_EQ(previewTitle, QStringLiteral("Tisk náhledu"));
+    EXPECT_EQ(previewTitle, QStringLiteral(" Náhled před tiskem.."));
 
     ClickInto(grid.View());
     ASSERT_TRUE(Focus(*firms, QStringLiteral("ID"), firm));

@@ -30,6 +30,7 @@
 #include "ui/Grid.h"
 #include "ui/GridHeader.h"
 #include "ui/GridView.h"
+#include "ui/SidePages.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,7 +58,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolBox>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -628,10 +628,16 @@ TEST_F(GloInfoPanelTest, AFileLinkedUnderANameTheRecordHoldsAsksWhetherToReplace
 }
 
 // "Nová" starts a notation that is written only when the user saves it: Esc drops it, Ctrl+S
-// writes it, and leaving the grid asks.
+// writes it, and leaving the grid asks. The list opens with every page of its panel closed; the
+// notations page opens by its caption and shows the text, the day and the time of each notation.
 TEST_F(GloInfoPanelTest, ANewNotationIsWrittenOnlyWhenSaved)
 {
-    panel->tbPages()->setCurrentWidget(panel->NotationsPage());
+    kis::ui::SidePages* pages = panel->tbPages();
+    EXPECT_EQ(pages->currentIndex(), -1);
+    for (QWidget* page : {panel->DocumentsPage(), panel->RecordInfoPage(), panel->NotationsPage()})
+        EXPECT_FALSE(page->isVisible()) << page->objectName().toStdString();
+    QTest::mouseClick(pages->Caption(pages->indexOf(panel->NotationsPage())), Qt::LeftButton);
+    ASSERT_EQ(pages->currentWidget(), panel->NotationsPage());
     ASSERT_TRUE(WaitFor([&] {
         return panel->Notations()->Active() && panel->Notations()->IDReference() >= 0;
     })) << Errors().toStdString();
@@ -653,12 +659,20 @@ TEST_F(GloInfoPanelTest, ANewNotationIsWrittenOnlyWhenSaved)
     EXPECT_EQ(StoredNotations(), before);
     Press(Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(StoredNotations(), before + 1);
-    EXPECT_EQ(grid->model()
-                  ->index(0, 0)
-                  .siblingAtColumn(panel->Notations()->Notations()->ColumnOf(QStringLiteral("VALUE")))
-                  .data()
-                  .toString(),
-              QStringLiteral("Zavolat zpět"));
+    const QAbstractItemModel* shown = grid->model();
+    QStringList captions;
+    for (int column = 0; column < shown->columnCount(); ++column)
+        if (!grid->isColumnHidden(column))
+            captions << shown->headerData(column, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Poznámka", "Datum", "Čas"}));
+    EXPECT_EQ(shown->index(0, 0).data().toString(), QStringLiteral("Zavolat zpět"));
+    const QDateTime created =
+        DemoValue(QStringLiteral("SELECT MAX(N.CREATE_DATE_TIME) FROM SYS$NOTATIONS N JOIN GLO_FIRMY F ON "
+                                 "F.ID_REFERENCE = N.ID_RECORD_REF WHERE F.ID = %1")
+                      .arg(firm))
+            .AsDateTime();
+    EXPECT_EQ(shown->index(0, 1).data().toString(), created.toString(QStringLiteral("d.M.yyyy")));
+    EXPECT_EQ(shown->index(0, 2).data().toString(), created.toString(QStringLiteral("H:mm")));
 
     // Leaving the grid with a notation being written asks; "Ne" drops it.
     grid->setFocus();

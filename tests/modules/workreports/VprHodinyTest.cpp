@@ -90,6 +90,28 @@ TEST(VprBooking, PatternLengthsRoundToHalfHours)
     EXPECT_EQ(VprRoundToHalfHours(7.3), 7.5);
 }
 
+// A duration shows its whole minutes, as a time does, and beside it the time rounded to five
+// minutes with its seconds dropped.
+TEST(VprBooking, DurationsShowTheirWholeMinutesAndTheFiveMinuteRounding)
+{
+    constexpr double Second = 1.0 / 86400;
+    const struct
+    {
+        double Days;
+        const char* Shown;
+    } cases[] = {
+        {31.7 * Second, "00:00 (00:00)"},
+        {83 / 1440.0, "01:23 (01:25)"},
+        {(82 * 60 + 29) * Second, "01:22 (01:20)"},
+        {(82 * 60 + 59.6) * Second, "01:22 (01:20)"},
+        {0, "00:00 (00:00)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VprDurationText(c.Days), QString::fromLatin1(c.Shown)) << c.Days * 86400;
+    EXPECT_EQ(VprHoursText(31.7 * Second), "00:00");
+    EXPECT_EQ(VprHoursText(25 + 59.6 / 1440), "600:59");
+}
+
 TEST(VprBooking, HoursAreShownAndReadAsHoursAndMinutes)
 {
     EXPECT_EQ(VprHoursText(1.5), "36:00");

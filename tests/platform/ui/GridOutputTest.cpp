@@ -169,6 +169,11 @@ TEST_F(GridExport, TextKeepsGroupsFootersAndLeavesCollapsedRowsOut)
     EXPECT_EQ(Lines(Path("selected.txt")).mid(1, 3),
               (QStringList{"Město: Brno (10)", "Procházka 4\t150,00\t13.1.2026\t4",
                            "Procházka 12\t250,00\t6.2.2026\t5"}));
+    // Its footer sums the rows it holds, not the grid's.
+    QString footer = Lines(Path("selected.txt")).last();
+    EXPECT_EQ(footer.section('\t', 1, 1).replace(QChar(0xA0), ' '), QStringLiteral("Suma: 400,00"));
+    EXPECT_EQ(footer.section('\t', 3, 3), QStringLiteral("Počet: 2"));
+    EXPECT_EQ(grid.FooterText(Count), QStringLiteral("Počet: 40"));
 
     QString error;
     EXPECT_FALSE(grid.ExportToText(QStringLiteral("/nonexistent/folder/x.txt"), RowScope::All, &error));

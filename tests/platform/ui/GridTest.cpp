@@ -20,14 +20,17 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPageLayout>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -527,7 +530,7 @@ TEST_F(GridFixture, PreviewAndPageSetupAreCzech)
     grid.SetGrouping({{Town, Qt::AscendingOrder}});
     grid.ExpandAll();
     kis::test::WhenModal([](QWidget* preview) {
-        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Tisk náhledu"));
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral(" Náhled před tiskem.."));
         QStringList actions;
         for (const QAction* action : preview->findChildren<QAction*>())
             actions << action->text();
@@ -550,6 +553,60 @@ TEST_F(GridFixture, PreviewAndPageSetupAreCzech)
     });
     EXPECT_FALSE(grid.PageSetup());
     EXPECT_EQ(grid.PageLayout(), before);
+}
+
+// The preview's page holds the keys as it opens and Tab comes back to it from the tool bar: zoomed
+// in, the arrows and Page Down scroll through the pages, End shows the last line, Home the first.
+TEST_F(GridFixture, ThePreviewIsReadByTheKeysAtAnyZoom)
+{
+    kis::test::WhenModal([](QWidget* preview) {
+        auto* page = preview->findChild<QGraphicsView*>();
+        ASSERT_NE(page, nullptr);
+        QTest::qWait(0);
+        EXPECT_EQ(QApplication::focusWidget(), page);
+        auto* zoom = preview->findChild<QComboBox*>();
+        ASSERT_NE(zoom, nullptr);
+        zoom->setFocus();
+        for (int tab = 0; tab < 10 && QApplication::focusWidget() != page; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), page);
+        preview->findChild<QPrintPreviewWidget*>()->setZoomFactor(4);
+        QScrollBar* lines = page->verticalScrollBar();
+        lines->setValue(lines->minimum());
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_PageDown}) {
+            const int before = lines->value();
+            QTest::keyClick(page, key);
+            EXPECT_GT(lines->value(), before) << key;
+        }
+        QTest::keyClick(page, Qt::Key_End);
+        EXPECT_EQ(lines->value(), lines->maximum());
+        const int last = lines->value();
+        QTest::keyClick(page, Qt::Key_PageUp);
+        EXPECT_LT(lines->value(), last);
+        QTest::keyClick(page, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(lines->value(), lines->minimum());
+        preview->close();
+    });
+    grid.PrintPreview(QStringLiteral("Seznam osob"));
+}
+
+// Ctrl+Home and Ctrl+End go to the first and the last row and mark only the row reached, so that
+// a deletion takes no row the user left; with Shift they mark the rows on the way.
+TEST_F(GridFixture, CtrlHomeAndCtrlEndMarkOnlyTheRowReached)
+{
+    GridView* view = grid.View();
+    grid.activateWindow();
+    view->setFocus();
+    grid.SetFocusedSourceRow(5);
+    ASSERT_EQ(grid.SelectedSourceRows(), std::vector<int>{5});
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_NE(grid.FocusedSourceRow(), 5);
+    EXPECT_EQ(grid.SelectedSourceRows(), std::vector<int>{grid.FocusedSourceRow()});
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.SelectedSourceRows(), std::vector<int>{grid.FocusedSourceRow()});
+    EXPECT_EQ(view->currentIndex().row(), 0);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(grid.SelectedCount(), grid.RecordCount());
 }
 
 // Tab and Shift+Tab in a drop-down cell's editor go on to the next and the previous cell, and the

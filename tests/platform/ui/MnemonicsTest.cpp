@@ -1,4 +1,5 @@
 #include "ui/Mnemonics.h"
+#include "ui/SidePages.h"
 #include "ui/WindowMnemonics.h"
 
 #include <QAction>
@@ -132,6 +133,35 @@ TEST(WindowMnemonics, AWindowsControlsTakeLettersOfTheirOwn)
     kis::ui::AssignWindowMnemonics(window);
     EXPECT_EQ(editor->text(), QStringLiteral("E&ditor:"));
     EXPECT_EQ(names.last()->text(), QStringLiteral("J&méno:"));
+}
+
+// The captions of a side panel's pages give way to the window's own labels and take the letters
+// left; the controls on its pages take theirs after them, whether a page is open or not.
+TEST(WindowMnemonics, SidePagesGiveWayToTheWindowsLabels)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* date = new QLabel(QStringLiteral("&Datum:"), &window);
+    date->setBuddy(new QLineEdit(&window));
+    layout->addWidget(date);
+    layout->addWidget(date->buddy());
+    auto* side = new kis::ui::SidePages(&window);
+    layout->addWidget(side);
+    auto* documents = new QWidget;
+    documents->setLayout(new QVBoxLayout);
+    auto* name = new QLabel(QStringLiteral("&Název:"), documents);
+    name->setBuddy(new QLineEdit(documents));
+    documents->layout()->addWidget(name);
+    documents->layout()->addWidget(name->buddy());
+    side->addItem(documents, QStringLiteral("&Dokumenty"));
+    side->addItem(new QWidget, QStringLiteral("Poznámky"));
+    EXPECT_EQ(side->currentIndex(), -1);
+
+    kis::ui::AssignWindowMnemonics(window);
+    EXPECT_EQ(date->text(), QStringLiteral("&Datum:"));
+    EXPECT_EQ(side->itemText(0), QStringLiteral("D&okumenty"));
+    EXPECT_EQ(side->itemText(1), QStringLiteral("&Poznámky"));
+    EXPECT_EQ(name->text(), QStringLiteral("&Název:"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "data/DataSet.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -33,13 +34,15 @@ protected:
         DefineField("PRACE", FieldType::Float, 0);       // decimal hours
         DefineField("KM", FieldType::Integer, 0);
         DefineField("CASTKA", FieldType::Float, 0);
+        DefineField("CAS_DO", FieldType::Time, 0);
+        DefineField("DATUM", FieldType::Date, 0);
         CheckFieldsDefined();
     }
     bool InternalFetch(int) override
     {
         if (!m_fetched)
-            AppendRecord(
-                {Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null()});
+            AppendRecord({Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+                          Variant::Null(), Variant::Null()});
         m_fetched = true;
         return false;
     }
@@ -95,6 +98,15 @@ protected:
     }
 
     Variant Stored(const char* field) const { return record.FieldByName(QLatin1String(field)).Value(); }
+
+    // A click into the middle of the field, where the user sees it: on the control there.
+    static void ClickMiddle(QWidget* field)
+    {
+        const QPoint middle = field->rect().center();
+        QWidget* hit = field->childAt(middle);
+        QWidget* target = hit ? hit : field;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(field, middle));
+    }
 
     QWidget window;
     kis::ui::TimeEdit* time = new kis::ui::TimeEdit;
@@ -248,4 +260,66 @@ TEST_F(TypedFieldsTest, SavingTakesTheTextStillBeingTyped)
     EXPECT_EQ(refusals.size(), 1);
     EXPECT_EQ(Stored("CAS_OD").AsTime(), QTime(8, 15));
     EXPECT_EQ(time->text(), QStringLiteral("08:15"));
+}
+
+// A field that shows no value (a blank) takes what is typed after a click into its middle, wherever
+// the click put the cursor, as it does after Tab: numbers right-aligned as the windows show them,
+// a time and a date of the date-time edits, their parts' separators typed or not.
+TEST_F(TypedFieldsTest, AFieldShowingNoValueTakesWhatIsTypedAfterAClickIntoIt)
+{
+    distance->setMinimum(-1);
+    amount->setMinimum(-1);
+    for (QAbstractSpinBox* number : std::initializer_list<QAbstractSpinBox*>{distance, amount}) {
+        number->setAlignment(Qt::AlignRight);
+        number->setSpecialValueText(QStringLiteral(" "));
+    }
+    auto* end = new QTimeEdit;
+    end->setDisplayFormat(QStringLiteral("HH:mm"));
+    end->setProperty("dataField", QStringLiteral("CAS_DO"));
+    auto* day = new QDateEdit;
+    day->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    day->setProperty("dataField", QStringLiteral("DATUM"));
+    window.layout()->addWidget(end);
+    window.layout()->addWidget(day);
+    binder.Bind(&window);
+    binder.Refresh();
+    QCoreApplication::processEvents();
+
+    const struct
+    {
+        QAbstractSpinBox* Field;
+        const char* Typed;
+        const char* Name;
+        QVariant Stored;
+    } cases[] = {
+        {distance, "123", "KM", 123},
+        {amount, "12,5", "CASTKA", 12.5},
+        {end, "6:45", "CAS_DO", QTime(6, 45)},
+        {day, "01.02.2024", "DATUM", QDate(2024, 2, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        EXPECT_TRUE(c.Field->text().trimmed().isEmpty()) << c.Field->text().toStdString();
+        ClickMiddle(c.Field);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.Typed));
+        ClickMiddle(after);
+        EXPECT_EQ(Stored(c.Name).ToQVariant().toString(), c.Stored.toString());
+    }
+    EXPECT_EQ(refusals, QStringList());
+    // Once left, a time of no value shows its blank again.
+    ClickMiddle(end);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ClickMiddle(after);
+    EXPECT_TRUE(Stored("CAS_DO").IsNull());
+    EXPECT_EQ(end->text(), QStringLiteral(" "));
+
+    // A time that always shows one (a report's "from") is typed over whole after a click too.
+    auto* from = new QTimeEdit(QTime(0, 0));
+    from->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    window.layout()->addWidget(from);
+    QCoreApplication::processEvents();
+    ClickMiddle(from);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("06:45:30"));
+    ClickMiddle(after);
+    EXPECT_EQ(from->time().toString(), QStringLiteral("06:45:30"));
 }

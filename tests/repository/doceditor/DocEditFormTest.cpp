@@ -16,6 +16,8 @@
 #include "appframe/models/ac_Notations.h"
 #include "appframe/models/ac_UserSettings.h"
 
+#include "ui/SidePages.h"
+
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -26,7 +28,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
-#include <QToolBox>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtEndian>
 
@@ -338,6 +340,10 @@ TEST_F(DocEditFormTest, ThePanelShowsTheDocumentsAndNotationsOfTheEditedRecord)
     EXPECT_TRUE(form->InfoPanelVisible());
     EXPECT_TRUE(form->actInfoPanel()->isChecked());
     ASSERT_TRUE(form->qMain()->Locate(QStringLiteral("ID"), 1));
+    // The panel opens with its pages closed; the documents' caption opens their page.
+    kis::ui::SidePages* pages = form->InfoPanel()->tbPages();
+    EXPECT_EQ(pages->currentIndex(), -1);
+    QTest::mouseClick(pages->Caption(pages->indexOf(form->InfoPanel()->DocumentsPage())), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return ListedDocuments(form) == QStringList{QStringLiteral("smlouva.pdf")}; }))
         << ListedDocuments(form).join(u',').toStdString();
     // Linking works on a saved record in edit mode.
@@ -397,6 +403,7 @@ TEST_F(DocEditFormTest, BrowsingShowsDocumentsButChangesNothing)
     Attach(1, {QStringLiteral("smlouva.pdf")}, QStringLiteral("Nájem zaplacen"));
     TTstEditDoklad* form = Open(emBrowse, BookFV, 1, 1);
     ASSERT_TRUE(form);
+    form->InfoPanel()->tbPages()->setCurrentWidget(form->InfoPanel()->DocumentsPage());
     EXPECT_TRUE(WaitFor([&] { return ListedDocuments(form) == QStringList{QStringLiteral("smlouva.pdf")}; }));
     form->InfoPanel()->DocumentsList()->setCurrentItem(form->InfoPanel()->DocumentsList()->topLevelItem(0));
     EXPECT_TRUE(form->actShowDocument()->isEnabled());

@@ -23,6 +23,7 @@
 #include "data/DataSet.h"
 #include "ui/FilterProxy.h"
 #include "ui/Grid.h"
+#include "ui/SidePages.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -33,7 +34,8 @@
 #include <QPointer>
 #include <QTabBar>
 #include <QTableView>
-#include <QToolBox>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -296,6 +298,10 @@ TEST_F(DocGridFormTest, InformationPanelFollowsTheFocusedRow)
         return values;
     };
 
+    // The window opens with every page of its panel closed; the user opens the documents.
+    kis::ui::SidePages* pages = panel->tbPages();
+    EXPECT_EQ(pages->currentIndex(), -1);
+    QTest::mouseClick(pages->Caption(pages->indexOf(panel->DocumentsPage())), Qt::LeftButton);
     FocusRecord(1);
     FocusRecord(2);
     ASSERT_TRUE(

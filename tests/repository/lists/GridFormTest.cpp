@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -41,6 +42,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 
@@ -653,3 +655,54 @@ TEST_F(GridFormTest, TheStateWizardChangesTheSelectedRowsAndSelectsTheFailedOnes
 }
 
 } // namespace
+
+// The list's reading procedure turned to count the catalogue against itself before its first row:
+// a refresh then waits for minutes. Esc in the progress window that comes after a second stops it at
+// once, the engine runs the statement no longer, the user is told, and the list takes the next
+// refresh, quick again, with all its rows.
+TEST_F(GridFormTest, AnEndlessRefreshIsStoppedByEscAndTheListTakesTheNextOne)
+{
+    QMainWindow main;
+    main.resize(900, 600);
+    main.show();
+    TrpsProgressManager progress;
+    centre->SetProgressManager(&progress);
+    const auto restore = qScopeGuard([&] { centre->SetProgressManager(nullptr); });
+    auto* doklady = Open<TZkoGridDoklady>(QStringLiteral("TZkoGridDoklady"));
+    ASSERT_NE(doklady, nullptr);
+    doklady->ShowForm();
+    ASSERT_EQ(doklady->RecordCount(), 12);
+    doklady->UpdateActions();
+
+    const QString quick = QString::fromUtf8(AgendaObjects[2])
+                              .replace(QLatin1String("CREATE PROCEDURE"), QLatin1String("ALTER PROCEDURE"));
+    Execute(QStringLiteral("Firma.fdb"),
+            QString(quick).replace(QLatin1String("WHERE ("),
+                                   QLatin1String("WHERE (SELECT COUNT(*) FROM RDB$FIELDS A CROSS JOIN "
+                                                 "RDB$FIELDS B CROSS JOIN RDB$FIELDS C) >= 0 AND (")));
+    QElapsedTimer sinceEsc;
+    kis::test::WhenProgressShows([&](QWidget* window) {
+        sinceEsc.start();
+        QTest::keyClick(window, Qt::Key_Escape);
+    });
+    ASSERT_TRUE(doklady->actRefresh->isEnabled());
+    doklady->actRefresh->trigger();
+    EXPECT_TRUE(sinceEsc.isValid());
+    EXPECT_LT(sinceEsc.elapsed(), 3000);
+    EXPECT_EQ(Errors(), QStringLiteral("Načítání dat bylo přerušeno."));
+    EXPECT_EQ(DatabaseValue(QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE <> 0 "
+                                           "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                           "AND MON$SQL_TEXT CONTAINING 'P_ZKO_DOKLADY_SEZNAM'"))
+                  .AsInt(),
+              0);
+    EXPECT_FALSE(progress.ProgressForm()->isVisible());
+    EXPECT_TRUE(main.isEnabled());
+
+    Execute(QStringLiteral("Firma.fdb"), quick);
+    shown.texts.clear();
+    doklady->UpdateActions();
+    ASSERT_TRUE(doklady->actRefresh->isEnabled());
+    doklady->actRefresh->trigger();
+    EXPECT_EQ(doklady->RecordCount(), 12);
+    EXPECT_EQ(Errors(), QString());
+}

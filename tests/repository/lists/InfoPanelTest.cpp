@@ -9,6 +9,8 @@
 #include "appframe/runtime/ac_VarList.h"
 #include "repository/forms/rps_ScanImage.h"
 
+#include "ui/SidePages.h"
+
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
@@ -17,7 +19,8 @@
 #include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QToolBox>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -105,7 +108,13 @@ protected:
 TEST_F(InfoPanelTest, FollowsTheFocusedRecordOncePausedOnIt)
 {
     panel.show();
-    ASSERT_EQ(panel.tbPages()->currentWidget(), panel.DocumentsPage());
+    // Every page starts closed; a click on a caption opens its page.
+    kis::ui::SidePages* pages = panel.tbPages();
+    EXPECT_EQ(pages->currentIndex(), -1);
+    EXPECT_FALSE(panel.DocumentsPage()->isVisible());
+    QTest::mouseClick(pages->Caption(pages->indexOf(panel.DocumentsPage())), Qt::LeftButton);
+    ASSERT_EQ(pages->currentWidget(), panel.DocumentsPage());
+    EXPECT_TRUE(panel.DocumentsPage()->isVisible());
 
     // Running over both regions reads nothing; stopping on the second reads its documents.
     panel.SetRecord(regions[0]);
@@ -169,6 +178,11 @@ TEST_F(InfoPanelTest, FollowsTheFocusedRecordOncePausedOnIt)
     EXPECT_FALSE(untitled.Notations()->Active());
     EXPECT_FALSE(untitled.actLinkFromFile()->isEnabled());
     EXPECT_FALSE(untitled.actLinkFromScan()->isEnabled());
+
+    // A click on the open page's caption closes it again.
+    QTest::mouseClick(pages->Caption(pages->indexOf(panel.RecordInfoPage())), Qt::LeftButton);
+    EXPECT_EQ(pages->currentIndex(), -1);
+    EXPECT_FALSE(panel.RecordInfoPage()->isVisible());
     EXPECT_TRUE(env.shown.texts.isEmpty()) << env.shown.texts.join(u'|').toStdString();
 }
 

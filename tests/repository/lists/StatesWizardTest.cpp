@@ -9,6 +9,7 @@
 #include "appframe/ui/ac_ModalResult.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -201,6 +202,8 @@ TEST_F(StatesWizardTest, FiveHundredRecordsWithTwoFailingCommitOnlyTheRecordsWit
         EXPECT_TRUE(table->isColumnHidden(0));
         EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Číslo"));
         EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("Popis chyby"));
+        // The error text stands last, after the fields that name the record.
+        EXPECT_EQ(table->horizontalHeader()->visualIndex(4), 4);
         std::set<QString> failed;
         for (int row = 0; row < table->rowCount(); ++row) {
             const QString mark = table->item(row, 1)->data(Qt::AccessibleTextRole).toString();

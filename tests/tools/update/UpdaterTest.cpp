@@ -80,9 +80,7 @@ TEST(Updater, TooManyParametersAreShownAndNothingRuns)
     const auto shown = AnswerNextBox();
     updater.RunMode({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")},
                     QStringLiteral("update a b c"));
-    EXPECT_EQ(shown->Text,
-              QStringLiteral("Nesprávný počet parametrů: 3. Příkazový řádek: update a b c\nAktualizační "
-                             "program se spouští s cestou k programu, případně ještě s přepínačem -r."));
+    EXPECT_EQ(shown->Text, QStringLiteral("Incorect number of parameters:: PC:3 ParamStr: update a b c"));
 }
 
 TEST(Updater, LockListHoldsTheProgramFilesButNotTheUpdaterNorTheSettings)
