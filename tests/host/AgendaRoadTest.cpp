@@ -591,8 +591,8 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
     }
     // The days scroll between the unit and item kept at the left edge and the total kept at the
     // right one: the worker walks the row to its total and back by the arrows, and the unit, the
-    // total and their captions stay where they are, each day's caption whole; the days' band is
-    // never narrower than 990 pixels.
+    // total and their captions stay where they are, each day's caption and value whole; the days'
+    // band is never narrower than 990 pixels.
     const auto cellAt = [&](const QString& field) {
         const QModelIndex current = work->View()->currentIndex();
         return work->View()->visualRect(current.sibling(current.row(), work->ColumnOfField(field)));
@@ -609,6 +609,11 @@ TEST_F(AgendaRoad, AWorkerTypesTheHoursOfAMonthlyForm)
         for (const QString& line : header.model()->headerData(column, Qt::Horizontal).toString().split(u'\n'))
             EXPECT_LE(header.fontMetrics().horizontalAdvance(line) + margins, header.sectionSize(column))
                 << day << " " << line.toStdString();
+        // A day's longest value is shown whole in its cells, not "7,..." for 7,25.
+        const int cellMargins = 2 * (rows.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &rows) + 1);
+        EXPECT_LE(rows.fontMetrics().horizontalAdvance(QStringLiteral("10,00")) + cellMargins,
+                  header.sectionSize(column))
+            << day;
     }
     EXPECT_GE(days, 990);
     const int unitWidth = header.sectionSize(work->ColumnOfField(QStringLiteral("ID_UTVARU"))) +

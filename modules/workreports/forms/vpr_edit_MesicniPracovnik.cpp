@@ -31,7 +31,10 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,6 +70,7 @@ void TypingStartsEditing(kis::ui::Grid& grid)
 
 constexpr std::size_t DaysBand = 1;
 constexpr int LeastDaysWidth = 990;
+constexpr int DayWidth = 38;
 
 // The grid under its three bands: the row's key (its columns shown as the flags say) kept at the
 // left edge, the days of the month as far as the month has them, and the total kept at the right
@@ -84,11 +88,22 @@ void ShowBands(kis::ui::Grid& grid, const QString& keyCaption, int keyWidth,
     TypingStartsEditing(grid);
 }
 
-// The days take the grid's width beside the other bands, never less than a month needs to be read.
+// A day's cell shows a day's longest value ("10,00") whole, beside the cell's margins.
+int LeastDayWidth(const QWidget& view)
+{
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return std::max(DayWidth, view.fontMetrics().horizontalAdvance(QStringLiteral("00,00")) + 2 * margin + 2);
+}
+
+// The days take the grid's width beside the other bands, never less than a month needs to be read:
+// the band scrolls rather than cut a day's value short.
 void FitDaysBand(kis::ui::Grid& grid)
 {
+    int days = 0;
+    for (int day = 1; day <= 31; ++day)
+        days += grid.ColumnVisible(grid.ColumnOfField(DayField(day))) ? 1 : 0;
     const int rest = grid.View()->viewport()->width() - grid.BandWidth(0) - grid.BandWidth(2) - 5;
-    grid.SetBandWidth(DaysBand, std::max(rest, LeastDaysWidth));
+    grid.SetBandWidth(DaysBand, std::max({rest, LeastDaysWidth, days * LeastDayWidth(*grid.View())}));
 }
 
 // Fits the grid's days to its width whenever its rows are laid out anew (the page control's size
@@ -114,7 +129,6 @@ private:
 
 const QColor WeekendColour(157, 185, 253);
 const QColor HolidayColour(240, 0, 0);
-constexpr int DayWidth = 38;
 
 QStringList WorkCells()
 {
